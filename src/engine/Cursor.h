@@ -1,0 +1,29 @@
+// Rows of a query, fetched one at a time, with the description of their columns.
+#pragma once
+
+#include "engine/Value.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ColumnDescription {
+    std::string name;               // as Oracle shows it: upper-cased unless quoted or an expression's text
+    OraType type = OraType::Varchar2;
+    int size = 0;                   // DATA_LENGTH for character columns, 22 for NUMBER, 7 for DATE
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
+};
+
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual const std::vector<ColumnDescription>& columns() const = 0;
+    // Fills `row` with the next row (one value per column; DATE values as Julian days)
+    // and returns true, or returns false at the end. Throws OraError (ORA-01013 after a break).
+    virtual bool fetch(std::vector<Value>& row) = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,238 @@
+// The dictionary's base tables: what the engine stores about schema objects, users and grants.
+// They live in the database file beside the data, under Oracle's SYS names, and the
+// ALL_/DBA_/USER_ views are defined over them.
+#pragma once
+
+namespace engine::catalog {
+
+// Object type numbers as Oracle's OBJ$.TYPE# has them.
+enum class ObjectType : int {
+    Index = 1,
+    Table = 2,
+    View = 4,
+    Synonym = 5,
+    Sequence = 6,
+    Procedure = 7,
+    Function = 8,
+    Package = 9,
+    PackageBody = 11,
+    Trigger = 12,
+};
+
+// Well-known user numbers.
+constexpr int kSysUserId = 0;
+constexpr int kPublicUserId = 1;
+
+// Creates the base tables in an empty database. Every statement is plain SQLite.
+inline constexpr const char* kCatalogSchemaSql = R"SQL(
+CREATE TABLE "SYS.USER$" (
+  "USER#" INTEGER PRIMARY KEY,
+  "NAME" TEXT NOT NULL UNIQUE,
+  "TYPE#" INTEGER NOT NULL,              -- 0 role, 1 user
+  "PASSWORD" TEXT,
+  "DEFAULT_TABLESPACE" TEXT,
+  "TEMPORARY_TABLESPACE" TEXT,
+  "CTIME" REAL
+);
+CREATE TABLE "SYS.OBJ$" (
+  "OBJ#" INTEGER PRIMARY KEY,
+  "OWNER#" INTEGER NOT NULL,
+  "NAME" TEXT NOT NULL,
+  "TYPE#" INTEGER NOT NULL,
+  "CTIME" REAL,                          -- created (Julian day)
+  "MTIME" REAL,                          -- last DDL
+  "STIME" REAL,                          -- specification time stamp
+  "STATUS" INTEGER NOT NULL DEFAULT 1,   -- 1 VALID, 5 INVALID
+  "SQLITE_NAME" TEXT                     -- the SQLite table or view holding the rows
+);
+CREATE UNIQUE INDEX "SYS.I_OBJ2" ON "SYS.OBJ$" ("OWNER#", "NAME", "TYPE#");
+CREATE TABLE "SYS.TAB$" (
+  "OBJ#" INTEGER PRIMARY KEY,
+  "TABLESPACE" TEXT,
+  "CORRUPT_FROM" INTEGER                 -- test hook: reads reaching this row number fail (ORA-01578)
+);
+CREATE TABLE "SYS.COL$" (
+  "OBJ#" INTEGER NOT NULL,
+  "COL#" INTEGER NOT NULL,               -- 1-based column order
+  "NAME" TEXT NOT NULL,
+  "TYPE_NAME" TEXT NOT NULL,             -- VARCHAR2, NUMBER, DATE, CHAR, LONG, CLOB, BLOB, RAW, ROWID ...
+  "LENGTH" INTEGER,                      -- bytes, as DATA_LENGTH
+  "PRECISION#" INTEGER,
+  "SCALE" INTEGER,
+  "NULLABLE" INTEGER NOT NULL DEFAULT 1, -- 0 when NOT NULL
+  "DEFAULT$" TEXT,                       -- default expression as written
+  PRIMARY KEY ("OBJ#", "COL#")
+);
+CREATE TABLE "SYS.CON$" (
+  "CON#" INTEGER PRIMARY KEY,
+  "OWNER#" INTEGER NOT NULL,
+  "NAME" TEXT NOT NULL,
+  "TYPE" TEXT NOT NULL,                  -- P, U, R, C
+  "OBJ#" INTEGER NOT NULL,               -- the table
+  "R_CON#" INTEGER,                      -- for R: the referenced P or U constraint
+  "SEARCH_CONDITION" TEXT,               -- for C, as written
+  "STATUS" TEXT NOT NULL DEFAULT 'ENABLED',
+  "VALIDATED" TEXT NOT NULL DEFAULT 'VALIDATED',
+  "DELETE_RULE" TEXT,                    -- for R: NO ACTION, CASCADE, SET NULL
+  "GENERATED" TEXT NOT NULL DEFAULT 'USER NAME',
+  "INDEX_OBJ#" INTEGER                   -- for P and U: the index enforcing it
+);
+CREATE UNIQUE INDEX "SYS.I_CON1" ON "SYS.CON$" ("OWNER#", "NAME");
+CREATE TABLE "SYS.CCOL$" (
+  "CON#" INTEGER NOT NULL,
+  "OBJ#" INTEGER NOT NULL,
+  "NAME" TEXT NOT NULL,                  -- column name
+  "POS#" INTEGER,
+  PRIMARY KEY ("CON#", "NAME")
+);
+CREATE TABLE "SYS.IND$" (
+  "OBJ#" INTEGER PRIMARY KEY,            -- the index
+  "BO#" INTEGER NOT NULL,                -- the table
+  "UNIQUENESS" TEXT NOT NULL,            -- UNIQUE, NONUNIQUE
+  "TABLESPACE" TEXT
+);
+CREATE TABLE "SYS.ICOL$" (
+  "OBJ#" INTEGER NOT NULL,
+  "BO#" INTEGER NOT NULL,
+  "NAME" TEXT NOT NULL,
+  "POS#" INTEGER NOT NULL,
+  "DESCEND" TEXT NOT NULL DEFAULT 'ASC',
+  PRIMARY KEY ("OBJ#", "POS#")
+);
+CREATE TABLE "SYS.SEQ$" (
+  "OBJ#" INTEGER PRIMARY KEY,
+  "INCREMENT$" INTEGER NOT NULL DEFAULT 1,
+  "MINVALUE" NUMERIC,
+  "MAXVALUE" NUMERIC,
+  "CYCLE#" INTEGER NOT NULL DEFAULT 0,
+  "CACHE" INTEGER NOT NULL DEFAULT 20,
+  "LAST_NUMBER" NUMERIC NOT NULL          -- the next value NEXTVAL hands out
+);
+CREATE TABLE "SYS.SYN$" (
+  "OBJ#" INTEGER PRIMARY KEY,            -- the synonym (owner PUBLIC for public synonyms)
+  "OWNER" TEXT,                          -- target owner
+  "NAME" TEXT NOT NULL,                  -- target name
+  "NODE" TEXT                            -- target database link
+);
+CREATE TABLE "SYS.VIEW$" (
+  "OBJ#" INTEGER PRIMARY KEY,
+  "TEXT" TEXT NOT NULL                   -- the query as written
+);
+CREATE TABLE "SYS.SOURCE$" (
+  "OBJ#" INTEGER NOT NULL,
+  "LINE" INTEGER NOT NULL,
+  "SOURCE" TEXT,                         -- the line with its line end
+  PRIMARY KEY ("OBJ#", "LINE")
+);
+CREATE TABLE "SYS.ERROR$" (
+  "OBJ#" INTEGER NOT NULL,
+  "SEQUENCE#" INTEGER NOT NULL,
+  "LINE" INTEGER NOT NULL,
+  "POSITION#" INTEGER NOT NULL,
+  "TEXTLENGTH" INTEGER,
+  "TEXT" TEXT NOT NULL,
+  "PROPERTY" INTEGER NOT NULL DEFAULT 0, -- 0 error, 1 warning
+  "MESSAGE_NUMBER" INTEGER,
+  PRIMARY KEY ("OBJ#", "SEQUENCE#")
+);
+CREATE TABLE "SYS.DEPENDENCY$" (
+  "D_OBJ#" INTEGER NOT NULL,             -- the dependant
+  "P_OBJ#" INTEGER NOT NULL,             -- what it uses
+  PRIMARY KEY ("D_OBJ#", "P_OBJ#")
+);
+CREATE TABLE "SYS.TRIGGER$" (
+  "OBJ#" INTEGER PRIMARY KEY,
+  "BASEOBJECT" INTEGER,                  -- the table
+  "TRIGGER_TYPE" TEXT,                   -- BEFORE EACH ROW, AFTER STATEMENT, ...
+  "TRIGGERING_EVENT" TEXT,               -- INSERT OR UPDATE ...
+  "REFERENCING_NAMES" TEXT,
+  "WHEN_CLAUSE" TEXT,
+  "DESCRIPTION" TEXT,
+  "BODY" TEXT,
+  "ENABLED" INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE "SYS.ARGUMENT$" (
+  "OBJ#" INTEGER NOT NULL,               -- the procedure, function or package
+  "PROCEDURE$" TEXT,                     -- member name for packages
+  "OVERLOAD#" INTEGER NOT NULL DEFAULT 0,
+  "POSITION#" INTEGER NOT NULL,          -- 0 for a function's result
+  "SEQUENCE#" INTEGER NOT NULL,
+  "ARGUMENT" TEXT,                       -- null for a function's result
+  "TYPE_NAME" TEXT,
+  "IN_OUT" INTEGER NOT NULL DEFAULT 0,   -- 0 IN, 1 OUT, 2 IN/OUT
+  "DEFAULT$" TEXT
+);
+CREATE TABLE "SYS.COM$" (
+  "OBJ#" INTEGER NOT NULL,
+  "COL#" INTEGER,                        -- null for the table's own comment
+  "COMMENT$" TEXT
+);
+CREATE TABLE "SYS.LINK$" (
+  "OWNER#" INTEGER NOT NULL,             -- 1 (PUBLIC) for public links
+  "NAME" TEXT NOT NULL,
+  "USERID" TEXT,
+  "PASSWORD" TEXT,
+  "HOST" TEXT,                           -- connect string or alias of the remote database
+  "CTIME" REAL,
+  PRIMARY KEY ("OWNER#", "NAME")
+);
+CREATE TABLE "SYS.SYSAUTH$" (
+  "GRANTEE#" INTEGER NOT NULL,
+  "PRIVILEGE" TEXT NOT NULL,             -- a system privilege, or a role name
+  "IS_ROLE" INTEGER NOT NULL DEFAULT 0,
+  "ADMIN_OPTION" TEXT NOT NULL DEFAULT 'NO',
+  PRIMARY KEY ("GRANTEE#", "PRIVILEGE")
+);
+CREATE TABLE "SYS.OBJAUTH$" (
+  "OBJ#" INTEGER NOT NULL,
+  "GRANTOR#" INTEGER NOT NULL,
+  "GRANTEE#" INTEGER NOT NULL,
+  "PRIVILEGE" TEXT NOT NULL,             -- SELECT, INSERT, UPDATE, DELETE, EXECUTE, ...
+  "GRANTABLE" TEXT NOT NULL DEFAULT 'NO',
+  PRIMARY KEY ("OBJ#", "GRANTEE#", "PRIVILEGE")
+);
+CREATE TABLE "SYS.TS$" (
+  "TS#" INTEGER PRIMARY KEY,
+  "NAME" TEXT NOT NULL UNIQUE,
+  "BLOCK_SIZE" INTEGER NOT NULL DEFAULT 8192,
+  "STATUS" TEXT NOT NULL DEFAULT 'ONLINE',
+  "CONTENTS" TEXT NOT NULL DEFAULT 'PERMANENT'
+);
+CREATE TABLE "SYS.FILE$" (
+  "FILE#" INTEGER PRIMARY KEY,
+  "TS#" INTEGER NOT NULL,
+  "NAME" TEXT NOT NULL,
+  "BYTES" INTEGER NOT NULL
+);
+CREATE TABLE "SYS.FREE$" (
+  "FILE#" INTEGER NOT NULL,
+  "TS#" INTEGER NOT NULL,
+  "BLOCK#" INTEGER NOT NULL,
+  "BYTES" INTEGER NOT NULL
+);
+CREATE TABLE "SYS.PROPS$" (
+  "NAME" TEXT PRIMARY KEY,               -- BANNER, COMPATIBLE, NEXT_OBJ#, DB_NAME, ...
+  "VALUE$" TEXT
+);
+CREATE TABLE "SYS.PARAMETER$" (
+  "NAME" TEXT PRIMARY KEY,               -- lower case, as V$PARAMETER shows it
+  "VALUE" TEXT,
+  "TYPE" INTEGER NOT NULL DEFAULT 2      -- 1 boolean, 2 string, 3 integer
+);
+CREATE TABLE "SYS.ROLLSEG$" (
+  "USN" INTEGER PRIMARY KEY,
+  "NAME" TEXT NOT NULL UNIQUE,
+  "STATUS" TEXT NOT NULL DEFAULT 'ONLINE'
+);
+CREATE TABLE "SYS.UNDO$" (
+  "SESSION_ID" INTEGER NOT NULL,
+  "SEQ" INTEGER NOT NULL,
+  "OBJ#" INTEGER NOT NULL,
+  "OP" TEXT NOT NULL,                    -- I, U, D
+  "ROW_ID" INTEGER NOT NULL,
+  "OLD_VALUES" BLOB,                     -- the row before the change (U, D)
+  PRIMARY KEY ("SESSION_ID", "SEQ")
+);
+)SQL";
+
+} // namespace engine::catalog

@@ -1,0 +1,53 @@
+// The result of compiling one Oracle SQL statement: SQLite SQL to run, and what the
+// executor must know to run it the Oracle way.
+#pragma once
+
+#include "engine/Cursor.h"
+#include "engine/Session.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sql {
+
+enum class Verb {
+    Select, Insert, Update, Delete, Merge,
+    Ddl,            // executed by engine/ddl, not as SQLite text
+    SessionControl, // ALTER SESSION, SET TRANSACTION
+    SystemControl,  // ALTER SYSTEM
+    Commit, Rollback, Savepoint,
+    PlSqlBlock,     // anonymous block or CALL
+};
+
+// One SQLite parameter: which bind (by name) or which generated value fills it.
+struct Parameter {
+    std::string bindName;        // upper-cased bind name
+    OraType expectedType = OraType::Unknown;  // the type the context wants (conversions applied)
+};
+
+struct CompiledStatement {
+    Verb verb = Verb::Select;
+    StatementKind kind = StatementKind::Query;
+    std::string sqliteSql;                 // uses ?1, ?2 ... in `parameters` order
+    std::vector<Parameter> parameters;
+    std::vector<ColumnDescription> columns;    // queries: the described result
+    std::vector<std::int64_t> referencedObjects; // OBJ# of every object the statement reads or writes
+
+    // DML: the target table (undo, locks, triggers)
+    std::optional<std::int64_t> targetObject;
+    // SELECT ... FOR UPDATE: the tables whose rows are locked and the hidden result columns
+    // (indexes into the SQLite result, after `columns`) that carry their row ids.
+    bool forUpdate = false;
+    bool nowait = false;
+    std::vector<std::pair<std::int64_t, int>> lockRowidColumns;
+    // INSERT/UPDATE/DELETE ... RETURNING expr INTO :b: the bind names, in order; the SQLite
+    // statement then returns those values (SQLite RETURNING).
+    std::vector<std::string> returningInto;
+    // Database links the statement reaches (a query over a link opens a transaction).
+    std::vector<std::string> links;
+};
+
+} // namespace engine::sql

@@ -1,0 +1,34 @@
+// Splits SQL and PL/SQL text into tokens, one at a time; comments and hints are skipped.
+#pragma once
+
+#include "engine/sql/Token.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine::sql {
+
+class Lexer {
+public:
+    explicit Lexer(std::string_view text);
+
+    // The next token; TokenKind::End at the end, again on every later call.
+    // An unterminated string or quoted name, or a character that starts no token,
+    // throws ORA-01756 / ORA-01740 / ORA-00911 with its offset.
+    Token next();
+
+    // All tokens up to and including the End token.
+    static std::vector<Token> tokenize(std::string_view text);
+
+private:
+    void skipSpaceAndComments();
+    char peek(int ahead = 0) const;
+    void advance(int count = 1);
+
+    std::string_view text_;
+    int pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+} // namespace engine::sql
