@@ -1,0 +1,19 @@
+// What the SQL functions need to know of the session that runs the statement.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine::builtins {
+
+class FunctionHost {
+public:
+    virtual ~FunctionHost() = default;
+    virtual std::string nlsDateFormat() = 0;   // the running session's NLS_DATE_FORMAT
+    virtual double now() = 0;                  // SYSDATE as a Julian day (the clock tests may fix)
+    virtual std::string user() = 0;            // USER
+    virtual std::int64_t uid() = 0;            // UID
+    virtual std::string userenv(const std::string& parameter) = 0;  // USERENV('SESSIONID') ...
+};
+
+} // namespace engine::builtins
