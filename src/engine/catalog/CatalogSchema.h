@@ -233,6 +233,32 @@ CREATE TABLE "SYS.UNDO$" (
   "OLD_VALUES" BLOB,                     -- the row before the change (U, D)
   PRIMARY KEY ("SESSION_ID", "SEQ")
 );
+-- Live state, refreshed by the server before a statement that reads the V$ views over it.
+CREATE TABLE "SYS.X$SESSION" (
+  "SID" INTEGER PRIMARY KEY,
+  "SERIAL#" INTEGER,
+  "USER#" INTEGER,
+  "USERNAME" TEXT,
+  "SCHEMANAME" TEXT,
+  "OSUSER" TEXT,
+  "MACHINE" TEXT,
+  "TERMINAL" TEXT,
+  "PROGRAM" TEXT,
+  "STATUS" TEXT,                         -- ACTIVE while a call runs, else INACTIVE
+  "LOGON_TIME" REAL,
+  "LAST_CALL_ET" INTEGER,                -- seconds since the current or last call began
+  "BLOCK_GETS" INTEGER,
+  "CONSISTENT_GETS" INTEGER,
+  "PHYSICAL_READS" INTEGER,
+  "BLOCK_CHANGES" INTEGER,
+  "CONSISTENT_CHANGES" INTEGER
+);
+CREATE TABLE "SYS.X$DB_PIPES" (
+  "OWNERID" INTEGER,
+  "NAME" TEXT NOT NULL,
+  "TYPE" TEXT,                           -- PUBLIC, PRIVATE
+  "PIPE_SIZE" INTEGER
+);
 )SQL";
 
 } // namespace engine::catalog
