@@ -1,0 +1,42 @@
+// Reads and writes text files the way the program's Windows class library does: byte-order marks, Windows-1250, any line end.
+#pragma once
+
+#include "platform/TextEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+class TextFile {
+public:
+    struct Content {
+        QStringList lines;
+        TextEncoding encoding; // what the file was found to be, so that a rewrite can keep it
+    };
+
+    // A file without a byte-order mark is read in `fallback` (Windows-1250 unless the settings
+    // say otherwise). Empty when the file cannot be opened.
+    static std::optional<Content> read(const QString& path,
+                                       TextEncoding fallback = TextEncoding::Windows1250);
+
+    static Content decode(const QByteArray& bytes, TextEncoding fallback = TextEncoding::Windows1250);
+
+    // CR LF, LF and a lone CR each end a line; a line end at the very end opens no further line.
+    static QStringList splitLines(const QString& text);
+
+    // Lines are written each followed by CR LF. False when the file cannot be written.
+    static bool write(const QString& path, const QStringList& lines,
+                      TextEncoding encoding = TextEncoding::Windows1250);
+
+    // The text as it stands, without adding line ends.
+    static bool writeText(const QString& path, const QString& text,
+                          TextEncoding encoding = TextEncoding::Windows1250);
+
+    static QByteArray encode(const QString& text, TextEncoding encoding);
+};
+
+} // namespace platform

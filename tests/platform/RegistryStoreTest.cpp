@@ -1,0 +1,68 @@
+// Tests of the registry store: string values under backslash-separated keys.
+#include "platform/RegistryStore.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using platform::RegistryStore;
+
+namespace {
+
+const QString kLogin = "Software\\WQDSorvane\\KalVendo\\LoginData";
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    QString file() const { return dir_.filePath("registry.conf"); }
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(RegistryStoreTest, ValuesPersistAcrossInstances) {
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(store.writeString(kLogin, "User", "x/y\\z=1"));
+        ASSERT_TRUE(store.writeString(kLogin, "Base", ""));
+    }
+    RegistryStore store(file());
+    EXPECT_EQ(store.readString(kLogin, "User"), QString("x/y\\z=1"));
+    EXPECT_EQ(store.readString(kLogin, "Base"), QString(""));
+    EXPECT_FALSE(store.readString(kLogin, "Password").has_value());
+    EXPECT_TRUE(store.keyExists(kLogin));
+    EXPECT_TRUE(store.keyExists("Software\\WQDSorvane"));
+}
+
+TEST_F(RegistryStoreTest, DeleteValueKeepsTheRestOfTheKey) {
+    RegistryStore store(file());
+    store.writeString(kLogin, "User", "PLOM");
+    store.writeString(kLogin, "Password", "secret");
+    ASSERT_TRUE(store.deleteValue(kLogin, "Password"));
+    EXPECT_FALSE(store.readString(kLogin, "Password").has_value());
+    EXPECT_EQ(store.readString(kLogin, "User"), QString("PLOM"));
+}
+
+TEST_F(RegistryStoreTest, DeleteKeyRemovesItsValuesAndSubkeysOnly) {
+    RegistryStore store(file());
+    store.writeString(kLogin, "User", "PLOM");
+    store.writeString(kLogin + "\\Sub", "V", "1");
+    store.writeString("Software\\Other", "V", "2");
+    ASSERT_TRUE(store.deleteKey(kLogin));
+    EXPECT_FALSE(store.keyExists(kLogin));
+    EXPECT_FALSE(store.readString(kLogin + "\\Sub", "V").has_value());
+    EXPECT_EQ(store.readString("Software\\Other", "V"), QString("2"));
+    EXPECT_FALSE(store.deleteKey(""));
+    EXPECT_EQ(store.readString("Software\\Other", "V"), QString("2"));
+}
+
+TEST_F(RegistryStoreTest, TrailingAndLeadingBackslashesNameTheSameKey) {
+    RegistryStore store(file());
+    store.writeString("\\Software\\A\\", "V", "1");
+    EXPECT_EQ(store.readString("Software\\A", "V"), QString("1"));
+}
+
+TEST(RegistryStoreDefaults, CurrentUserValuesLiveInUserConfigFolder) {
+    EXPECT_TRUE(RegistryStore().location().endsWith("/KALVENDO/registry.conf"));
+}
