@@ -1,0 +1,64 @@
+// A package the server provides in C++ (DBMS_OUTPUT, DBMS_SQL, ...): its members' signatures,
+// so that PL/SQL binds positional and named arguments to them as to stored code, and the call.
+#pragma once
+
+#include "engine/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Session;
+}
+namespace engine::server {
+class SessionState;
+}
+
+namespace engine::plsql {
+
+enum class ParamMode { In, Out, InOut };
+
+struct ParamSpec {
+    std::string name;                 // upper-cased, as named notation uses it
+    OraType type = OraType::Varchar2;
+    ParamMode mode = ParamMode::In;
+    std::optional<Value> defaultValue;  // set when the argument may be left out
+};
+
+// One member (overloads are several specs with the same name, told apart by argument types).
+struct MemberSpec {
+    std::string name;                 // upper-cased
+    std::vector<ParamSpec> params;
+    std::optional<OraType> returnType;  // set for functions
+};
+
+// What a built-in member may use of the calling session.
+class BuiltinContext {
+public:
+    virtual ~BuiltinContext() = default;
+    virtual Session& session() = 0;                  // to run SQL (DBMS_SQL, DBMS_JOB ...)
+    virtual server::SessionState& sessionState() = 0; // output buffer, sid, user ...
+    virtual void checkBreak() = 0;                   // throws ORA-01013 when the call was broken
+    virtual double now() = 0;                        // SYSDATE as a Julian day
+    // State a package keeps per session (DBMS_SQL cursors) or per database (pipes, jobs).
+    virtual std::shared_ptr<void>& sessionSlot(const std::string& package) = 0;
+    virtual std::shared_ptr<void>& databaseSlot(const std::string& package) = 0;
+};
+
+class BuiltinPackage {
+public:
+    virtual ~BuiltinPackage() = default;
+    virtual const std::string& name() const = 0;            // "DBMS_OUTPUT"
+    virtual const std::vector<MemberSpec>& members() const = 0;
+    // Runs `member` (one of members()); `args` hold one value per parameter of the spec, in
+    // order, with defaults filled in; OUT and IN OUT values are written back into `args`.
+    // Returns the function result (ignored for procedures). Errors are thrown as OraError;
+    // PL/SQL maps ORA-01403 to NO_DATA_FOUND and so on.
+    virtual Value call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) = 0;
+    // Package constants (DBMS_SCHEDULER.LOGGING_RUNS, DBMS_REPAIR.TABLE_OBJECT).
+    virtual std::optional<Value> constant(const std::string& name) const { (void)name; return std::nullopt; }
+};
+
+} // namespace engine::plsql
