@@ -97,6 +97,16 @@ const std::map<int, const char*>& standardTexts() {
         {8002, "sequence %s.CURRVAL is not yet defined in this session"},
         {12154, "TNS:could not resolve the connect identifier specified"},
         {1481, "invalid number format model"},
+        {1426, "numeric overflow"},
+        {1428, "argument '%s' is out of range"},
+        {1846, "not a valid day of the week"},
+        {1848, "day of year must be between 1 and 365 (366 for leap year)"},
+        {1849, "hour must be between 1 and 12"},
+        {1853, "seconds in day must be between 0 and 86399"},
+        {1854, "julian date must be between 1 and 5373484"},
+        {1855, "AM/A.M. or PM/P.M. required"},
+        {1862, "the numeric value does not match the length of the format item"},
+        {30001, "trim set should have only one character"},
     };
     return texts;
 }

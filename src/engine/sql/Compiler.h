@@ -3,6 +3,7 @@
 
 #include "engine/Binds.h"
 #include "engine/sql/CompiledStatement.h"
+#include "engine/sql/NameScope.h"
 #include "engine/sql/SchemaLookup.h"
 
 #include <string_view>
@@ -26,9 +27,14 @@ public:
     // written as "NEW"."COL" (for CHECK constraints): used by DDL.
     std::string compileCondition(std::string_view condition, const ObjectInfo& table, const std::string& rowAlias);
 
+    // PL/SQL: names that are no column are offered to `scope`, which may turn them into binds.
+    // The scope must outlive the compile calls; nullptr switches the hook off.
+    void setNameScope(NameScope* scope) { nameScope_ = scope; }
+
 private:
     SchemaLookup& schema_;
     CompileOptions options_;
+    NameScope* nameScope_ = nullptr;
 };
 
 } // namespace engine::sql

@@ -1,0 +1,197 @@
+// Writing and reading numbers with Oracle number masks, the subset the tool and its users need.
+#include "engine/builtins/OracleNumberFormat.h"
+
+#include "engine/OraError.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine::builtins {
+
+namespace {
+
+bool startsWithIgnoringCase(const std::string& text, std::size_t pos, const char* upper) {
+    for (std::size_t i = 0; upper[i]; ++i)
+        if (pos + i >= text.size() || std::toupper(static_cast<unsigned char>(text[pos + i])) != upper[i])
+            return false;
+    return true;
+}
+
+std::string trimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+OracleNumberFormat OracleNumberFormat::compile(const std::string& mask) {
+    OracleNumberFormat format;
+    std::size_t pos = 0;
+    if (startsWithIgnoringCase(mask, pos, "FM")) {
+        format.fill_ = true;
+        pos += 2;
+    }
+    const std::size_t bodyStart = pos;
+    if (startsWithIgnoringCase(mask, pos, "S")) {
+        format.signPlace_ = SignPlace::LeadingS;
+        ++pos;
+    }
+    while (pos < mask.size()) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(mask[pos])));
+        const bool atEnd = pos + 1 == mask.size();
+        if (c == '9' || c == '0') {
+            (format.hasDecimalPoint_ ? format.decimalSlots_ : format.integerSlots_)
+                .push_back(c == '9' ? Slot::Nine : Slot::Zero);
+        } else if (c == ',' || c == 'G') {
+            if (format.hasDecimalPoint_ || format.integerSlots_.empty()) throw oraError(1481);
+            format.integerSlots_.push_back(Slot::Group);
+        } else if (c == '.' || c == 'D') {
+            if (format.hasDecimalPoint_) throw oraError(1481);
+            format.hasDecimalPoint_ = true;
+        } else if (c == '$' && !format.dollar_) {
+            format.dollar_ = true;
+        } else if (c == 'S' && atEnd && format.signPlace_ == SignPlace::Floating) {
+            format.signPlace_ = SignPlace::TrailingS;
+        } else if (startsWithIgnoringCase(mask, pos, "MI") && pos + 2 == mask.size() &&
+                   format.signPlace_ == SignPlace::Floating) {
+            format.signPlace_ = SignPlace::TrailingMinus;
+            ++pos;
+        } else {
+            throw oraError(1481);
+        }
+        ++pos;
+    }
+    format.width_ = mask.size() - bodyStart;
+    return format;
+}
+
+std::string OracleNumberFormat::integerPart(const DecimalNumber& rounded, bool& anyDigit) const {
+    const std::string& digits = rounded.digits();
+    const int integerDigits = rounded.integerDigitCount();
+    const int slotCount = static_cast<int>(std::count_if(integerSlots_.begin(), integerSlots_.end(),
+                                                         [](Slot s) { return s != Slot::Group; }));
+    // A 0 in the mask prints zeros from there on; Oracle also shows a lone 0 for a zero
+    // integer part when the mask has no decimals to show instead.
+    int zerosFrom = slotCount;
+    int slot = 0;
+    for (Slot s : integerSlots_) {
+        if (s == Slot::Zero) {
+            zerosFrom = slot;
+            break;
+        }
+        if (s != Slot::Group) ++slot;
+    }
+    if (integerDigits == 0 && decimalSlots_.empty() && slotCount > 0) zerosFrom = std::min(zerosFrom, slotCount - 1);
+
+    std::string out;
+    const int leading = slotCount - integerDigits;
+    slot = 0;
+    anyDigit = false;
+    for (Slot s : integerSlots_) {
+        if (s == Slot::Group) {
+            out += anyDigit ? ',' : ' ';
+            continue;
+        }
+        if (slot < leading) {
+            const bool zero = slot >= zerosFrom;
+            out += zero ? '0' : ' ';
+            anyDigit = anyDigit || zero;
+        } else {
+            const int index = slot - leading;
+            out += index < static_cast<int>(digits.size()) ? digits[index] : '0';
+            anyDigit = true;
+        }
+        ++slot;
+    }
+    return out;
+}
+
+std::string OracleNumberFormat::decimalPart(const DecimalNumber& rounded) const {
+    if (!hasDecimalPoint_) return {};
+    const std::string& digits = rounded.digits();
+    const int point = rounded.pointPosition();
+    std::string decimals;
+    for (std::size_t i = 0; i < decimalSlots_.size(); ++i) {
+        const long long index = static_cast<long long>(point) + static_cast<long long>(i);
+        decimals += index >= 0 && index < static_cast<long long>(digits.size()) ? digits[index] : '0';
+    }
+    if (fill_) {
+        // FM drops the trailing zeros that only 9s asked for (so FM999.99 writes 1 as "1.").
+        std::size_t keep = decimals.size();
+        while (keep > 0 && decimals[keep - 1] == '0' && decimalSlots_[keep - 1] == Slot::Nine) --keep;
+        decimals.resize(keep);
+    }
+    return "." + decimals;
+}
+
+std::string OracleNumberFormat::format(const DecimalNumber& value) const {
+    const DecimalNumber rounded = value.roundedTo(static_cast<int>(decimalSlots_.size()));
+    const auto slotCount = std::count_if(integerSlots_.begin(), integerSlots_.end(),
+                                         [](Slot s) { return s != Slot::Group; });
+    if (rounded.integerDigitCount() > slotCount) return std::string(width_ + 1, '#');
+
+    bool anyDigit = false;
+    std::string body = integerPart(rounded, anyDigit) + decimalPart(rounded);
+    const bool negative = rounded.isNegative();
+
+    std::string prefix = dollar_ ? "$" : "";
+    std::string suffix;
+    switch (signPlace_) {
+    case SignPlace::Floating: prefix.insert(0, negative ? "-" : " "); break;
+    case SignPlace::LeadingS: prefix.insert(0, negative ? "-" : "+"); break;
+    case SignPlace::TrailingS: suffix = negative ? "-" : "+"; break;
+    case SignPlace::TrailingMinus: suffix = negative ? "-" : " "; break;
+    }
+    // The sign and the dollar float to the first position that shows something.
+    const auto firstShown = std::min(body.find_first_not_of(' '), body.size());
+    body.insert(firstShown, prefix);
+    body += suffix;
+    if (fill_) {
+        body.erase(0, std::min(body.find_first_not_of(' '), body.size()));
+        while (!body.empty() && body.back() == ' ') body.pop_back();
+    }
+    return body;
+}
+
+std::optional<DecimalNumber> OracleNumberFormat::parse(const std::string& text) const {
+    std::string rest = trimBlanks(text);
+    bool negative = false;
+    if (!rest.empty() && (signPlace_ == SignPlace::TrailingMinus || signPlace_ == SignPlace::TrailingS) &&
+        (rest.back() == '-' || rest.back() == '+')) {
+        negative = rest.back() == '-';
+        rest.pop_back();
+    } else if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.erase(0, 1);
+    }
+    if (dollar_ && !rest.empty() && rest.front() == '$') rest.erase(0, 1);
+
+    const bool hasGroups = std::find(integerSlots_.begin(), integerSlots_.end(), Slot::Group) != integerSlots_.end();
+    std::string plain;
+    int integerDigits = 0;
+    int decimalDigits = 0;
+    bool afterPoint = false;
+    for (char c : rest) {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            plain += c;
+            ++(afterPoint ? decimalDigits : integerDigits);
+        } else if (c == ',' && hasGroups && !afterPoint) {
+            continue;
+        } else if (c == '.' && hasDecimalPoint_ && !afterPoint) {
+            plain += c;
+            afterPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const auto slotCount = std::count_if(integerSlots_.begin(), integerSlots_.end(),
+                                         [](Slot s) { return s != Slot::Group; });
+    if (integerDigits + decimalDigits == 0 || integerDigits > slotCount ||
+        decimalDigits > static_cast<int>(decimalSlots_.size()))
+        return std::nullopt;
+    return DecimalNumber::fromText((negative ? "-" : "") + plain);
+}
+
+} // namespace engine::builtins

@@ -1,0 +1,41 @@
+// An Oracle number mask ('999,999.99', 'FM990D00', 'S9999'): writes numbers with it and reads them back.
+#pragma once
+
+#include "engine/builtins/DecimalNumber.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::builtins {
+
+class OracleNumberFormat {
+public:
+    // Elements: 9 0 , . G D FM S MI $. Anything else fails with ORA-01481
+    // "invalid number format model".
+    static OracleNumberFormat compile(const std::string& mask);
+
+    // TO_CHAR(n, mask). A value whose integer part does not fit gives '#' for every
+    // position of the mask plus the sign.
+    std::string format(const DecimalNumber& value) const;
+
+    // TO_NUMBER(text, mask); empty when the text does not fit the mask (ORA-01722).
+    std::optional<DecimalNumber> parse(const std::string& text) const;
+
+private:
+    enum class Slot { Nine, Zero, Group };
+    enum class SignPlace { Floating, LeadingS, TrailingS, TrailingMinus };
+
+    std::string integerPart(const DecimalNumber& rounded, bool& anyDigit) const;
+    std::string decimalPart(const DecimalNumber& rounded) const;
+
+    std::vector<Slot> integerSlots_;
+    std::vector<Slot> decimalSlots_;   // Nine or Zero only
+    bool hasDecimalPoint_ = false;
+    bool fill_ = false;
+    bool dollar_ = false;
+    SignPlace signPlace_ = SignPlace::Floating;
+    std::size_t width_ = 0;            // positions of the mask, FM excluded
+};
+
+} // namespace engine::builtins

@@ -1,0 +1,187 @@
+// Argument conversion and the bridge between SQLite's C callbacks and our function bodies.
+#include "engine/builtins/SqlFunctionCall.h"
+
+#include "engine/OraError.h"
+#include "engine/builtins/NumberText.h"
+#include "engine/builtins/OracleDateFormat.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace engine::builtins {
+
+namespace {
+
+struct Registration {
+    FunctionHost* host;
+    ScalarFunction body;
+};
+
+void setResult(sqlite3_context* context, const Value& result) {
+    const auto& storage = result.storage();
+    if (auto p = std::get_if<std::int64_t>(&storage)) {
+        sqlite3_result_int64(context, *p);
+    } else if (auto p = std::get_if<double>(&storage)) {
+        sqlite3_result_double(context, *p);
+    } else if (auto p = std::get_if<std::string>(&storage)) {
+        sqlite3_result_text(context, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
+    } else if (auto p = std::get_if<Blob>(&storage)) {
+        sqlite3_result_blob(context, p->bytes.data(), static_cast<int>(p->bytes.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_null(context);
+    }
+}
+
+void invoke(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    auto* registration = static_cast<Registration*>(sqlite3_user_data(context));
+    try {
+        SqlFunctionCall call(context, argc, argv, *registration->host);
+        setResult(context, registration->body(call));
+    } catch (const OraError& e) {
+        sqlite3_result_error(context, e.message().c_str(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(context, e.what(), -1);
+    }
+}
+
+void destroyRegistration(void* registration) {
+    delete static_cast<Registration*>(registration);
+}
+
+std::string hexOf(const unsigned char* bytes, int size) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+    return hex;
+}
+
+void deleteSharedDateFormat(void* format) {
+    delete static_cast<std::shared_ptr<const OracleDateFormat>*>(format);
+}
+
+} // namespace
+
+bool SqlFunctionCall::isNull(int index) const {
+    if (index >= argc_) return true;
+    const int type = sqlite3_value_type(argv_[index]);
+    // An empty text is NULL to Oracle, should one ever reach a function.
+    return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(argv_[index]) == 0);
+}
+
+bool SqlFunctionCall::anyNull() const {
+    for (int i = 0; i < argc_; ++i)
+        if (isNull(i)) return true;
+    return false;
+}
+
+Value SqlFunctionCall::value(int index) const {
+    if (isNull(index)) return Value::null();
+    sqlite3_value* v = argv_[index];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Value::text(std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
+    }
+    default: return Value::null();
+    }
+}
+
+std::string SqlFunctionCall::text(int index) const {
+    if (index >= argc_) return {};
+    sqlite3_value* v = argv_[index];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return numberToText(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return numberToText(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    }
+    case SQLITE_BLOB: {
+        // A RAW becomes its hexadecimal text, as in Oracle.
+        const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+        return hexOf(p, sqlite3_value_bytes(v));
+    }
+    default: return {};
+    }
+}
+
+Value SqlFunctionCall::number(int index) const {
+    if (isNull(index)) return Value::null();
+    sqlite3_value* v = argv_[index];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        auto converted = textToNumber(text(index));
+        if (!converted) throw oraError(1722);
+        return *converted;
+    }
+    case SQLITE_BLOB: throw oraError(932, "expected NUMBER got BINARY");
+    default: return Value::null();
+    }
+}
+
+double SqlFunctionCall::real(int index) const {
+    return number(index).asReal();
+}
+
+std::int64_t SqlFunctionCall::integer(int index) const {
+    const Value n = number(index);
+    if (n.isInteger()) return n.asInteger();
+    const double d = std::trunc(n.asReal());
+    if (d >= 9.2e18) return INT64_MAX;
+    if (d <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(d);
+}
+
+double SqlFunctionCall::date(int index) const {
+    if (index >= argc_) return 0;
+    sqlite3_value* v = argv_[index];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_TEXT: return OracleDateFormat::compile(host_.nlsDateFormat()).parse(text(index), host_.now());
+    case SQLITE_BLOB: throw oraError(932, "expected DATE got BINARY");
+    default: return 0;
+    }
+}
+
+std::shared_ptr<const OracleDateFormat> SqlFunctionCall::dateFormat(int index) const {
+    using Shared = std::shared_ptr<const OracleDateFormat>;
+    if (auto* cached = static_cast<Shared*>(sqlite3_get_auxdata(context_, index))) return *cached;
+    auto compiled = std::make_shared<const OracleDateFormat>(OracleDateFormat::compile(text(index)));
+    // SQLite keeps the copy while the argument stays the same constant and may drop it
+    // at any time, even at once; the returned pointer lives on regardless.
+    sqlite3_set_auxdata(context_, index, new Shared(compiled), deleteSharedDateFormat);
+    return compiled;
+}
+
+void registerScalarFunctions(sqlite3* db, FunctionHost& host, std::span<const SqlFunctionSpec> specs) {
+    for (const auto& spec : specs) {
+        const int last = spec.maxArgs < 0 ? spec.minArgs : spec.maxArgs;
+        for (int argc = spec.minArgs; argc <= last; ++argc) {
+            const int sqliteArgc = spec.maxArgs < 0 ? -1 : argc;
+            const int flags = SQLITE_UTF8 | (spec.deterministic ? SQLITE_DETERMINISTIC : 0);
+            auto* registration = new Registration{&host, spec.body};
+            const int rc = sqlite3_create_function_v2(db, spec.name, sqliteArgc, flags, registration, invoke,
+                                                      nullptr, nullptr, destroyRegistration);
+            if (rc != SQLITE_OK) throw std::runtime_error(std::string("cannot register ") + spec.name);
+        }
+    }
+}
+
+} // namespace engine::builtins

@@ -1,0 +1,17 @@
+// The SQL functions of each family, as tables the registration walks.
+#pragma once
+
+#include "engine/builtins/SqlFunctionCall.h"
+
+#include <span>
+
+namespace engine::builtins {
+
+std::span<const SqlFunctionSpec> textFunctionSpecs();        // SUBSTR, INSTR, LPAD, ... and ||
+std::span<const SqlFunctionSpec> numberFunctionSpecs();      // ROUND, TRUNC, MOD, exact division, ...
+std::span<const SqlFunctionSpec> comparisonFunctionSpecs();  // GREATEST, LEAST
+std::span<const SqlFunctionSpec> dateFunctionSpecs();        // TRUNC, ROUND, ADD_MONTHS, ... on dates
+std::span<const SqlFunctionSpec> conversionFunctionSpecs();  // TO_CHAR, TO_DATE, TO_NUMBER
+std::span<const SqlFunctionSpec> sessionFunctionSpecs();     // SYSDATE, USER, UID, USERENV
+
+} // namespace engine::builtins

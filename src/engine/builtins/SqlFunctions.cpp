@@ -1,0 +1,14 @@
+// Registers every family of ORA_* functions on a connection.
+#include "engine/builtins/SqlFunctions.h"
+
+#include "engine/builtins/SqlFunctionFamilies.h"
+
+namespace engine::builtins {
+
+void registerSqlFunctions(sqlite3* db, FunctionHost& host) {
+    for (auto specs : {textFunctionSpecs(), numberFunctionSpecs(), comparisonFunctionSpecs(), dateFunctionSpecs(),
+                       conversionFunctionSpecs(), sessionFunctionSpecs()})
+        registerScalarFunctions(db, host, specs);
+}
+
+} // namespace engine::builtins

@@ -1,0 +1,176 @@
+// The parse tree of Oracle SQL: what the text says, before any name is looked up.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sql::ast {
+
+struct Query;
+using QueryPtr = std::shared_ptr<Query>;
+
+enum class ExprKind {
+    NumberLiteral,   // text: as written
+    StringLiteral,   // text: the value; '' never reaches here (it is Null)
+    Null,
+    Bind,            // text: upper-cased name
+    Name,            // parts: a, a.b, a.b.c (upper-cased unless quoted); outerJoin when followed by (+)
+    Call,            // parts: the function name; args; distinct; star for COUNT(*)
+    Unary,           // op: "-", "+"
+    Binary,          // op: "+", "-", "*", "/", "||"
+    Compare,         // op: "=", "<>", "<", "<=", ">", ">="
+    And,
+    Or,
+    Not,
+    IsNull,          // negated: IS NOT NULL
+    Like,            // args: value, pattern[, escape]; negated
+    Between,         // args: value, low, high; negated
+    InList,          // args: value, items...; negated
+    InQuery,         // args: value (or several when a row constructor); query; negated
+    Exists,          // query
+    Subquery,        // scalar subquery
+    Case,            // args: [operand] (when, then)... [else]; hasOperand, hasElse
+    Prior,           // PRIOR expr inside CONNECT BY
+    Row,             // (a, b) on the left of IN
+};
+
+struct Expr;
+using ExprPtr = std::shared_ptr<Expr>;
+
+struct Expr {
+    ExprKind kind = ExprKind::Null;
+    int offset = 0;
+    std::string text;
+    std::vector<std::string> parts;
+    std::vector<ExprPtr> args;
+    QueryPtr query;
+    bool negated = false;
+    bool distinct = false;
+    bool star = false;
+    bool outerJoin = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    bool hasParens = false;   // a call written with parentheses, even empty ones
+
+    std::string toString() const;
+};
+
+struct SelectItem {
+    int offset = 0;
+    ExprPtr expr;                     // null for * and t.*
+    bool star = false;
+    std::vector<std::string> starQualifier;  // t or owner.t for t.*
+    std::string alias;
+    bool aliasQuoted = false;
+    std::string exprText;             // upper-cased, blanks removed outside literals
+};
+
+enum class JoinType { Comma, Inner, Left, Right, Cross };
+
+struct FromItem;
+using FromItemPtr = std::shared_ptr<FromItem>;
+
+struct FromItem {
+    enum class Kind { Table, Subquery, Join } kind = Kind::Table;
+    int offset = 0;
+    std::string owner;          // Table
+    std::string name;
+    std::string link;
+    QueryPtr query;             // Subquery
+    std::string alias;
+    FromItemPtr left, right;    // Join
+    JoinType join = JoinType::Inner;
+    ExprPtr on;
+
+    std::string toString() const;
+};
+
+enum class NullsOrder { Default, First, Last };
+
+struct OrderItem {
+    ExprPtr expr;
+    bool descending = false;
+    NullsOrder nulls = NullsOrder::Default;
+};
+
+struct QueryBlock {
+    int offset = 0;
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<FromItemPtr> from;
+    ExprPtr where;
+    ExprPtr startWith;
+    ExprPtr connectBy;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+};
+
+enum class SetOp { UnionAll, Union, Minus, Intersect };
+
+struct ForUpdate {
+    int offset = 0;
+    std::vector<ExprPtr> columns;
+    bool nowait = false;
+};
+
+struct Query {
+    int offset = 0;
+    std::shared_ptr<QueryBlock> block;   // set for a plain block
+    SetOp op = SetOp::Union;             // else a set operation of left and right
+    QueryPtr left, right;
+    std::vector<OrderItem> orderBy;
+    std::optional<ForUpdate> forUpdate;
+
+    std::string toString() const;
+};
+
+struct TableTarget {
+    int offset = 0;
+    std::string owner, name, link, alias;
+};
+
+struct Returning {
+    std::vector<ExprPtr> exprs;
+    std::vector<std::string> intoBinds;
+};
+
+struct InsertStatement {
+    TableTarget table;
+    std::vector<std::pair<std::string, int>> columns;   // name and its offset
+    std::vector<ExprPtr> values;                        // VALUES (...)
+    int valuesOffset = 0;
+    QueryPtr query;                                     // or INSERT ... SELECT
+    std::optional<Returning> returning;
+};
+
+struct Assignment {
+    std::vector<std::pair<std::string, int>> columns;  // one, or several for (a, b) = (subquery)
+    ExprPtr value;
+};
+
+struct UpdateStatement {
+    TableTarget table;
+    std::vector<Assignment> sets;
+    ExprPtr where;
+    std::optional<Returning> returning;
+};
+
+struct DeleteStatement {
+    TableTarget table;
+    ExprPtr where;
+    std::optional<Returning> returning;
+};
+
+enum class StatementType { Select, Insert, Update, Delete };
+
+struct Statement {
+    StatementType type = StatementType::Select;
+    QueryPtr query;
+    std::shared_ptr<InsertStatement> insert;
+    std::shared_ptr<UpdateStatement> update;
+    std::shared_ptr<DeleteStatement> del;
+};
+
+} // namespace engine::sql::ast

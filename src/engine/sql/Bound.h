@@ -1,0 +1,144 @@
+// The bound tree: a statement after name resolution and type inference, ready to emit as SQLite SQL.
+#pragma once
+
+#include "engine/Value.h"
+#include "engine/sql/Ast.h"
+#include "engine/sql/SchemaLookup.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sql::bound {
+
+struct Query;
+using QueryPtr = std::shared_ptr<Query>;
+
+enum class Kind {
+    Literal,       // text: SQLite literal text
+    Param,         // paramIndex: 1-based SQLite parameter
+    Column,        // text: source alias (empty: unqualified); column: name
+    RowNumber,     // text: source alias; SQLite's own rowid of that row
+    Rowid,         // text: source alias; objectId: the table; Oracle ROWID text
+    Call,          // text: SQLite function name; args; distinct; star (count(*))
+    Unary,         // text: operator
+    Arithmetic,    // text: + - *
+    Compare,       // text: = <> < <= > >=
+    And, Or, Not,
+    IsNull, Like, Between, InList, InQuery, Exists,   // negated
+    Subquery,
+    Case,          // hasOperand, hasElse, args as in the parse tree
+    Row,
+};
+
+struct Expr;
+using ExprPtr = std::shared_ptr<Expr>;
+
+struct Expr {
+    Kind kind = Kind::Literal;
+    int offset = 0;
+    OraType type = OraType::Unknown;
+    int size = 0;
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
+    std::string text;
+    std::string column;
+    std::int64_t objectId = 0;
+    int paramIndex = 0;
+    std::vector<ExprPtr> args;
+    QueryPtr query;
+    bool negated = false;
+    bool distinct = false;
+    bool star = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    bool aggregate = false;     // an aggregate call, or an expression containing one
+
+    std::string toString() const;
+};
+
+enum class SourceJoin { First, Comma, Inner, Left, Right, Cross };
+
+struct Source {
+    std::string alias;          // the SQLite alias, unique within the statement
+    std::string oracleAlias;    // the alias as written, or the table's name
+    bool aliased = false;
+    std::string owner;          // tables: the owner and name as resolved
+    std::string name;
+    std::string sqliteName;     // tables: what to read
+    QueryPtr query;             // inline views
+    std::vector<ColumnInfo> columns;
+    std::int64_t objectId = 0;
+    bool hasRowid = false;      // a stored table (not a view or inline view)
+    SourceJoin join = SourceJoin::Comma;
+    std::vector<ExprPtr> on;    // ANDed
+};
+
+struct OutputColumn {
+    ExprPtr expr;
+    ColumnDescription description;
+};
+
+struct OrderTerm {
+    ExprPtr expr;         // null when `position` is used
+    int position = 0;     // 1-based select-list position
+    bool descending = false;
+    ast::NullsOrder nulls = ast::NullsOrder::Default;
+};
+
+// CONNECT BY as a recursive walk: the rows of `source` reached from START WITH by the
+// parent/child condition, each with its LEVEL.
+struct Hierarchy {
+    std::string cteName;
+    std::string levelColumn;
+    ExprPtr startWith;          // over the source
+    ExprPtr connect;            // over the source (child) and `priorAlias` (parent)
+    std::string priorAlias;
+};
+
+struct Block {
+    bool distinct = false;
+    std::vector<Source> sources;
+    ExprPtr where;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+    std::vector<OutputColumn> columns;
+    std::vector<ExprPtr> hidden;           // after `columns`: row ids for FOR UPDATE
+    std::vector<OrderTerm> orderBy;
+    ExprPtr limit;                         // from ROWNUM in WHERE
+    std::optional<Hierarchy> hierarchy;
+};
+
+struct Query {
+    std::shared_ptr<Block> block;          // a plain block, or
+    ast::SetOp op = ast::SetOp::Union;     // a set operation
+    QueryPtr left, right;
+    std::vector<OrderTerm> orderBy;        // set operations: positions only
+    std::vector<ColumnDescription> columns;
+};
+
+} // namespace engine::sql::bound
+
+namespace engine::sql::bound {
+
+struct Assignment {
+    std::vector<std::string> columns;   // one, or several set from one subquery
+    ExprPtr value;
+};
+
+struct Dml {
+    ast::StatementType type = ast::StatementType::Insert;
+    Source target;
+    std::vector<std::string> insertColumns;
+    std::vector<ExprPtr> values;       // INSERT ... VALUES
+    QueryPtr query;                    // INSERT ... SELECT
+    std::vector<Assignment> sets;      // UPDATE
+    ExprPtr where;
+    ExprPtr limit;                     // ROWNUM in the WHERE of a DELETE or UPDATE
+    std::vector<ExprPtr> returning;
+};
+
+} // namespace engine::sql::bound

@@ -1,0 +1,82 @@
+// SQLite text of INSERT, UPDATE and DELETE, with ROWNUM limits and RETURNING.
+#include "engine/sql/SqliteEmitter.h"
+
+#include "engine/sql/TypeRules.h"
+
+namespace engine::sql {
+
+using types::quoteIdentifier;
+
+void SqliteEmitter::emitWhereWithLimit(const bound::Dml& dml, std::string& out) {
+    const std::string alias = quoteIdentifier(dml.target.alias);
+    if (dml.limit) {
+        // ROWNUM picks the first rows in scan order: the same rows a query with the same filter returns
+        out += " WHERE rowid IN (SELECT " + alias + ".rowid FROM " + quoteIdentifier(dml.target.sqliteName) + " AS " + alias;
+        if (dml.where) {
+            out += " WHERE ";
+            emitExpr(*dml.where, out);
+        }
+        out += " ORDER BY " + alias + ".rowid LIMIT ";
+        emitExpr(*dml.limit, out);
+        out += ")";
+        return;
+    }
+    if (dml.where) {
+        out += " WHERE ";
+        emitExpr(*dml.where, out);
+    }
+}
+
+std::string SqliteEmitter::dml(const bound::Dml& dml) {
+    std::string out;
+    const std::string table = quoteIdentifier(dml.target.sqliteName);
+    // with a ROWNUM limit the alias lives in the inner select only
+    const std::string target = dml.limit ? table : table + " AS " + quoteIdentifier(dml.target.alias);
+    switch (dml.type) {
+    case ast::StatementType::Insert:
+        out += "INSERT INTO " + target + " (";
+        for (std::size_t i = 0; i < dml.insertColumns.size(); ++i) out += (i ? ", " : "") + quoteIdentifier(dml.insertColumns[i]);
+        out += ") ";
+        if (dml.query) {
+            // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause
+            out += "SELECT * FROM (";
+            emitQuery(*dml.query, out);
+            out += ")";
+        } else {
+            out += "VALUES (";
+            emitList(dml.values, 0, out);
+            out += ")";
+        }
+        break;
+    case ast::StatementType::Update:
+        out += "UPDATE " + target + " SET ";
+        for (std::size_t i = 0; i < dml.sets.size(); ++i) {
+            const auto& set = dml.sets[i];
+            if (i) out += ", ";
+            if (set.columns.size() == 1) {
+                out += quoteIdentifier(set.columns[0]);
+            } else {
+                out += "(";
+                for (std::size_t c = 0; c < set.columns.size(); ++c) out += (c ? ", " : "") + quoteIdentifier(set.columns[c]);
+                out += ")";
+            }
+            out += " = ";
+            emitExpr(*set.value, out);
+        }
+        emitWhereWithLimit(dml, out);
+        break;
+    case ast::StatementType::Delete:
+        out += "DELETE FROM " + target;
+        emitWhereWithLimit(dml, out);
+        break;
+    case ast::StatementType::Select:
+        break;
+    }
+    if (!dml.returning.empty()) {
+        out += " RETURNING ";
+        emitList(dml.returning, 0, out);
+    }
+    return out;
+}
+
+} // namespace engine::sql

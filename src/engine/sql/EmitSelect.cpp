@@ -1,0 +1,179 @@
+// SQLite text of queries: blocks, joins, set operations, Oracle's NULL ordering and ROWNUM limits.
+#include "engine/sql/SqliteEmitter.h"
+
+#include "engine/sql/TypeRules.h"
+
+namespace engine::sql {
+
+using types::quoteIdentifier;
+
+std::string SqliteEmitter::query(const bound::Query& q) {
+    std::string out;
+    emitQuery(q, out);
+    return out;
+}
+
+void SqliteEmitter::emitQuery(const bound::Query& q, std::string& out) {
+    if (q.block) {
+        emitBlock(*q.block, out);
+        return;
+    }
+    emitCompoundMember(*q.left, out);
+    switch (q.op) {
+    case ast::SetOp::UnionAll: out += " UNION ALL "; break;
+    case ast::SetOp::Union: out += " UNION "; break;
+    case ast::SetOp::Minus: out += " EXCEPT "; break;
+    case ast::SetOp::Intersect: out += " INTERSECT "; break;
+    }
+    // SQLite groups set operations from the left, as Oracle does; a nested right side needs its own level
+    if (q.right->block) emitCompoundMember(*q.right, out);
+    else {
+        out += "SELECT * FROM (";
+        emitQuery(*q.right, out);
+        out += ")";
+    }
+    emitOrder(q.orderBy, out);
+}
+
+void SqliteEmitter::emitCompoundMember(const bound::Query& q, std::string& out) {
+    bool standsAlone = q.block && q.block->orderBy.empty() && !q.block->limit && !q.block->hierarchy;
+    if (!q.block && q.orderBy.empty()) standsAlone = true;
+    if (standsAlone) {
+        emitQuery(q, out);
+        return;
+    }
+    out += "SELECT * FROM (";
+    emitQuery(q, out);
+    out += ")";
+}
+
+void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
+    switch (s.join) {
+    case bound::SourceJoin::First: break;
+    case bound::SourceJoin::Comma: out += ", "; break;
+    case bound::SourceJoin::Inner: out += " JOIN "; break;
+    case bound::SourceJoin::Left: out += " LEFT JOIN "; break;
+    case bound::SourceJoin::Right: out += " RIGHT JOIN "; break;
+    case bound::SourceJoin::Cross: out += " CROSS JOIN "; break;
+    }
+    if (s.query) {
+        out += "(";
+        emitQuery(*s.query, out);
+        out += ")";
+    } else {
+        out += quoteIdentifier(s.sqliteName);
+    }
+    out += " AS " + quoteIdentifier(s.alias);
+    if (s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right) {
+        out += " ON ";
+        if (s.on.empty()) out += "1";
+        for (std::size_t i = 0; i < s.on.size(); ++i) {
+            if (i) out += " AND ";
+            emitExpr(*s.on[i], out);
+        }
+    } else if (!s.on.empty()) {
+        // conditions of a comma join still restrict it
+        out += " ON ";
+        for (std::size_t i = 0; i < s.on.size(); ++i) {
+            if (i) out += " AND ";
+            emitExpr(*s.on[i], out);
+        }
+    }
+}
+
+void SqliteEmitter::emitOrder(const std::vector<bound::OrderTerm>& terms, std::string& out) {
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const auto& t = terms[i];
+        out += i ? ", " : " ORDER BY ";
+        if (t.expr) emitExpr(*t.expr, out);
+        else out += std::to_string(t.position);
+        if (t.descending) out += " DESC";
+        // Oracle puts NULLs last ascending and first descending; SQLite does the opposite
+        bool nullsFirst = t.nulls == ast::NullsOrder::Default ? t.descending : t.nulls == ast::NullsOrder::First;
+        out += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+    }
+}
+
+void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
+    const auto& h = *b.hierarchy;
+    const auto& s = b.sources[0];
+    std::string cte = quoteIdentifier(h.cteName);
+    std::string table = quoteIdentifier(s.sqliteName);
+    std::string child = quoteIdentifier(s.alias);
+    std::string parent = quoteIdentifier(h.priorAlias);
+    std::string level = quoteIdentifier(h.levelColumn);
+    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\") AS (SELECT " + child + ".rowid, 1, '/' || printf('%012d', " +
+           child + ".rowid) FROM " + table + " AS " + child;
+    if (h.startWith) {
+        out += " WHERE ";
+        emitExpr(*h.startWith, out);
+    }
+    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + cte + ".\"path\" || '/' || printf('%012d', " +
+           child + ".rowid) FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte +
+           ".\"rid\" JOIN " + table + " AS " + child + " ON ";
+    emitExpr(*h.connect, out);
+    // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
+    out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0) ";
+}
+
+void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
+    if (b.hierarchy) emitHierarchy(b, out);
+    out += "SELECT ";
+    if (b.distinct) out += "DISTINCT ";
+    for (std::size_t i = 0; i < b.columns.size(); ++i) {
+        if (i) out += ", ";
+        emitExpr(*b.columns[i].expr, out);
+        out += " AS " + quoteIdentifier(b.columns[i].description.name);
+    }
+    for (const auto& h : b.hidden) {
+        out += ", ";
+        emitExpr(*h, out);
+    }
+    if (!b.sources.empty()) {
+        out += " FROM ";
+        if (b.hierarchy) {
+            const auto& s = b.sources[0];
+            out += quoteIdentifier(b.hierarchy->cteName) + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
+                   quoteIdentifier(s.alias) + " ON " + quoteIdentifier(s.alias) + ".rowid = " +
+                   quoteIdentifier(b.hierarchy->cteName) + ".\"rid\"";
+        } else {
+            for (const auto& s : b.sources) emitSource(s, out);
+        }
+    }
+    if (b.where) {
+        out += " WHERE ";
+        emitExpr(*b.where, out);
+    }
+    if (!b.groupBy.empty()) {
+        out += " GROUP BY ";
+        emitList(b.groupBy, 0, out);
+    }
+    if (b.having) {
+        out += " HAVING ";
+        emitExpr(*b.having, out);
+    }
+    bool scanOrder = b.limit && b.sources.size() == 1 && b.sources[0].hasRowid && b.groupBy.empty() && !b.distinct;
+    if (b.limit && !b.orderBy.empty()) {
+        // ROWNUM counts rows before ORDER BY sorts them: limit first, then sort the survivors
+        std::string inner = out;
+        out.clear();
+        out += "SELECT * FROM (" + inner;
+        if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
+        out += " LIMIT ";
+        emitExpr(*b.limit, out);
+        out += ")";
+        emitOrder(b.orderBy, out);
+        return;
+    }
+    if (b.hierarchy && b.orderBy.empty()) {
+        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\"";
+    }
+    emitOrder(b.orderBy, out);
+    if (b.limit) {
+        if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
+        out += " LIMIT ";
+        emitExpr(*b.limit, out);
+    }
+}
+
+} // namespace engine::sql

@@ -1,0 +1,57 @@
+// The table of built-in functions that map one to one onto registered SQLite functions.
+#include "engine/sql/FunctionTable.h"
+
+#include <array>
+
+namespace engine::sql {
+
+namespace {
+
+constexpr std::array kFunctions = {
+    FunctionSpec{"SUBSTR", "ORA_SUBSTR", 2, 3, ResultRule::Text},
+    FunctionSpec{"INSTR", "ORA_INSTR", 2, 4, ResultRule::Number},
+    FunctionSpec{"LENGTH", "ORA_LENGTH", 1, 1, ResultRule::Number},
+    FunctionSpec{"UPPER", "ORA_UPPER", 1, 1, ResultRule::Text},
+    FunctionSpec{"LOWER", "ORA_LOWER", 1, 1, ResultRule::Text},
+    FunctionSpec{"INITCAP", "ORA_INITCAP", 1, 1, ResultRule::Text},
+    FunctionSpec{"LPAD", "ORA_LPAD", 2, 3, ResultRule::Text},
+    FunctionSpec{"RPAD", "ORA_RPAD", 2, 3, ResultRule::Text},
+    FunctionSpec{"LTRIM", "ORA_LTRIM", 1, 2, ResultRule::Text},
+    FunctionSpec{"RTRIM", "ORA_RTRIM", 1, 2, ResultRule::Text},
+    FunctionSpec{"TRIM", "ORA_TRIM", 1, 1, ResultRule::Text},
+    FunctionSpec{"TRIM_FULL", "ORA_TRIM_FULL", 3, 3, ResultRule::Text},
+    FunctionSpec{"REPLACE", "ORA_REPLACE", 2, 3, ResultRule::Text},
+    FunctionSpec{"TRANSLATE", "ORA_TRANSLATE", 3, 3, ResultRule::Text},
+    FunctionSpec{"CHR", "ORA_CHR", 1, 1, ResultRule::Text},
+    FunctionSpec{"ASCII", "ORA_ASCII", 1, 1, ResultRule::Number},
+    FunctionSpec{"MOD", "ORA_MOD", 2, 2, ResultRule::Number},
+    FunctionSpec{"ABS", "ORA_ABS", 1, 1, ResultRule::Number},
+    FunctionSpec{"SIGN", "ORA_SIGN", 1, 1, ResultRule::Number},
+    FunctionSpec{"FLOOR", "ORA_FLOOR", 1, 1, ResultRule::Number},
+    FunctionSpec{"CEIL", "ORA_CEIL", 1, 1, ResultRule::Number},
+    FunctionSpec{"POWER", "ORA_POWER", 2, 2, ResultRule::Number},
+    FunctionSpec{"SQRT", "ORA_SQRT", 1, 1, ResultRule::Number},
+    FunctionSpec{"GREATEST", "ORA_GREATEST", 1, -1, ResultRule::FirstArgument},
+    FunctionSpec{"LEAST", "ORA_LEAST", 1, -1, ResultRule::FirstArgument},
+    FunctionSpec{"ADD_MONTHS", "ORA_ADD_MONTHS", 2, 2, ResultRule::Date, ArgumentRule::DatesFirst},
+    FunctionSpec{"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN", 2, 2, ResultRule::Number, ArgumentRule::AllDates},
+    FunctionSpec{"LAST_DAY", "ORA_LAST_DAY", 1, 1, ResultRule::Date, ArgumentRule::DatesFirst},
+    FunctionSpec{"TO_DATE", "ORA_TO_DATE", 1, 3, ResultRule::Date},
+    FunctionSpec{"TO_NUMBER", "ORA_TO_NUMBER", 1, 3, ResultRule::Number},
+    FunctionSpec{"USERENV", "ORA_USERENV", 1, 1, ResultRule::Text},
+    FunctionSpec{"COUNT", "count", 0, 1, ResultRule::Number, ArgumentRule::AsIs, true},
+    FunctionSpec{"SUM", "sum", 1, 1, ResultRule::Number, ArgumentRule::AsIs, true},
+    FunctionSpec{"AVG", "avg", 1, 1, ResultRule::Number, ArgumentRule::AsIs, true},
+    FunctionSpec{"MIN", "min", 1, 1, ResultRule::FirstArgument, ArgumentRule::AsIs, true},
+    FunctionSpec{"MAX", "max", 1, 1, ResultRule::FirstArgument, ArgumentRule::AsIs, true},
+};
+
+} // namespace
+
+const FunctionSpec* findBuiltinFunction(const std::string& name) {
+    for (const auto& f : kFunctions)
+        if (name == f.oracleName) return &f;
+    return nullptr;
+}
+
+} // namespace engine::sql

@@ -1,0 +1,24 @@
+// A hook for names the compiler cannot find among columns: PL/SQL turns its variables into binds.
+#pragma once
+
+#include "engine/Value.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sql {
+
+struct ScopedName {
+    std::string bindName;                 // the bind that carries the value
+    OraType type = OraType::Unknown;
+};
+
+class NameScope {
+public:
+    virtual ~NameScope() = default;
+    // `parts` as written, upper-cased unless quoted (`v`, `rec.field`, `pkg.var`).
+    virtual std::optional<ScopedName> resolve(const std::vector<std::string>& parts) = 0;
+};
+
+} // namespace engine::sql

@@ -1,0 +1,336 @@
+// Parsing of expressions and conditions, by precedence level.
+#include "engine/sql/Parser.h"
+
+#include "engine/OraError.h"
+
+namespace engine::sql {
+
+using ast::Expr;
+using ast::ExprKind;
+using ast::ExprPtr;
+
+namespace {
+
+ExprPtr makeExpr(ExprKind kind, int offset) {
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->offset = offset;
+    return e;
+}
+
+ExprPtr makeBinary(ExprKind kind, const std::string& op, ExprPtr left, ExprPtr right) {
+    auto e = makeExpr(kind, left->offset);
+    e->text = op;
+    e->args = {std::move(left), std::move(right)};
+    return e;
+}
+
+const char* comparisonOperator(const Token& t) {
+    if (t.kind != TokenKind::Operator) return nullptr;
+    if (t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=") return t.text.c_str();
+    if (t.text == "<>" || t.text == "!=" || t.text == "^=" || t.text == "~=") return "<>";
+    return nullptr;
+}
+
+// Words that may start an expression although Oracle reserves them.
+bool isPseudoColumnWord(const std::string& w) {
+    return w == "ROWID" || w == "ROWNUM" || w == "LEVEL" || w == "USER" || w == "UID" || w == "SYSDATE";
+}
+
+} // namespace
+
+ExprPtr Parser::parseCondition() { return parseOr(); }
+ExprPtr Parser::parseExpression() { return parseArithmetic(); }
+
+bool Parser::atQueryStart() const {
+    std::size_t i = 0;
+    while (peek(i).isOperator("(")) ++i;
+    return peek(i).isWord("SELECT") || peek(i).isWord("WITH");
+}
+
+ExprPtr Parser::parseOr() {
+    ExprPtr left = parseAnd();
+    while (current().isWord("OR")) {
+        advance();
+        left = makeBinary(ExprKind::Or, "OR", left, parseAnd());
+    }
+    return left;
+}
+
+ExprPtr Parser::parseAnd() {
+    ExprPtr left = parseNot();
+    while (current().isWord("AND")) {
+        advance();
+        left = makeBinary(ExprKind::And, "AND", left, parseNot());
+    }
+    return left;
+}
+
+ExprPtr Parser::parseNot() {
+    if (current().isWord("NOT")) {
+        int offset = advance().offset;
+        auto e = makeExpr(ExprKind::Not, offset);
+        e->args.push_back(parseNot());
+        return e;
+    }
+    return parsePredicate();
+}
+
+ExprPtr Parser::parsePredicate() {
+    if (current().isWord("EXISTS")) {
+        int offset = advance().offset;
+        expectOperator("(", 906);
+        auto e = makeExpr(ExprKind::Exists, offset);
+        e->query = parseQuery();
+        expectOperator(")", 907);
+        return e;
+    }
+    ExprPtr left = parseArithmetic();
+    int offset = left->offset;
+    if (const char* op = comparisonOperator(current())) {
+        std::string opText = op;
+        advance();
+        if (current().isWord("ANY") || current().isWord("ALL") || current().isWord("SOME"))
+            fail(3001, current(), "ANY/ALL comparison");
+        return makeBinary(ExprKind::Compare, opText, left, parseArithmetic());
+    }
+    if (current().isWord("IS")) {
+        advance();
+        auto e = makeExpr(ExprKind::IsNull, offset);
+        e->negated = acceptWord("NOT");
+        expectWord("NULL", 908);
+        e->args.push_back(left);
+        return e;
+    }
+    bool negated = false;
+    if (current().isWord("NOT") &&
+        (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN"))) {
+        advance();
+        negated = true;
+    }
+    if (acceptWord("LIKE")) {
+        auto e = makeExpr(ExprKind::Like, offset);
+        e->negated = negated;
+        e->args = {left, parseArithmetic()};
+        if (acceptWord("ESCAPE")) e->args.push_back(parseArithmetic());
+        return e;
+    }
+    if (acceptWord("BETWEEN")) {
+        auto e = makeExpr(ExprKind::Between, offset);
+        e->negated = negated;
+        e->args.push_back(left);
+        e->args.push_back(parseArithmetic());
+        expectWord("AND", 905);
+        e->args.push_back(parseArithmetic());
+        return e;
+    }
+    if (acceptWord("IN")) return parseInTail(left, negated, offset);
+    if (negated) fail(905, current());
+    return left;
+}
+
+ExprPtr Parser::parseInTail(ExprPtr value, bool negated, int offset) {
+    if (!current().isOperator("(")) {
+        // IN with a single value needs no parentheses in Oracle
+        auto e = makeExpr(ExprKind::InList, offset);
+        e->negated = negated;
+        e->args = {value, parseArithmetic()};
+        return e;
+    }
+    if (atQueryStart()) {
+        advance();
+        auto e = makeExpr(ExprKind::InQuery, offset);
+        e->negated = negated;
+        e->args.push_back(value);
+        e->query = parseQuery();
+        expectOperator(")", 907);
+        return e;
+    }
+    advance();
+    auto e = makeExpr(ExprKind::InList, offset);
+    e->negated = negated;
+    e->args.push_back(value);
+    do {
+        e->args.push_back(parseArithmetic());
+    } while (acceptOperator(","));
+    expectOperator(")", 907);
+    return e;
+}
+
+ExprPtr Parser::parseArithmetic() {
+    ExprPtr left = parseTerm();
+    for (;;) {
+        const Token& t = current();
+        if (t.isOperator("+") || t.isOperator("-") || t.isOperator("||")) {
+            std::string op = t.text;
+            advance();
+            left = makeBinary(ExprKind::Binary, op, left, parseTerm());
+        } else {
+            return left;
+        }
+    }
+}
+
+ExprPtr Parser::parseTerm() {
+    ExprPtr left = parseUnary();
+    for (;;) {
+        const Token& t = current();
+        if (t.isOperator("*") || t.isOperator("/")) {
+            std::string op = t.text;
+            advance();
+            left = makeBinary(ExprKind::Binary, op, left, parseUnary());
+        } else {
+            return left;
+        }
+    }
+}
+
+ExprPtr Parser::parseUnary() {
+    const Token& t = current();
+    if (t.isOperator("-") || t.isOperator("+")) {
+        auto e = makeExpr(ExprKind::Unary, t.offset);
+        e->text = t.text;
+        advance();
+        e->args.push_back(parseUnary());
+        return e;
+    }
+    if (t.isWord("PRIOR")) {
+        auto e = makeExpr(ExprKind::Prior, t.offset);
+        advance();
+        e->args.push_back(parseUnary());
+        return e;
+    }
+    return parsePrimary();
+}
+
+ExprPtr Parser::parsePrimary() {
+    const Token& t = current();
+    switch (t.kind) {
+    case TokenKind::Number: {
+        auto e = makeExpr(ExprKind::NumberLiteral, t.offset);
+        e->text = advance().text;
+        return e;
+    }
+    case TokenKind::String: {
+        // '' is NULL in Oracle, a literal included
+        auto e = makeExpr(t.text.empty() ? ExprKind::Null : ExprKind::StringLiteral, t.offset);
+        e->text = advance().text;
+        return e;
+    }
+    case TokenKind::Bind: {
+        auto e = makeExpr(ExprKind::Bind, t.offset);
+        e->text = advance().text;
+        return e;
+    }
+    case TokenKind::QuotedIdentifier:
+        return parseNameOrCall();
+    case TokenKind::Identifier:
+        if (t.text == "NULL") {
+            auto e = makeExpr(ExprKind::Null, t.offset);
+            advance();
+            return e;
+        }
+        if (t.text == "CASE") return parseCase();
+        if (!isReservedWord(t.text) || isPseudoColumnWord(t.text)) return parseNameOrCall();
+        fail(936, t);
+    case TokenKind::Operator:
+        if (t.isOperator("(")) {
+            int offset = t.offset;
+            if (atQueryStart()) {
+                advance();
+                auto e = makeExpr(ExprKind::Subquery, offset);
+                e->query = parseQuery();
+                expectOperator(")", 907);
+                return e;
+            }
+            advance();
+            ExprPtr inner = parseCondition();
+            if (current().isOperator(",")) {
+                auto row = makeExpr(ExprKind::Row, offset);
+                row->args.push_back(inner);
+                while (acceptOperator(",")) row->args.push_back(parseArithmetic());
+                expectOperator(")", 907);
+                return row;
+            }
+            expectOperator(")", 907);
+            return inner;
+        }
+        fail(936, t);
+    case TokenKind::End:
+        fail(936, t);
+    }
+    fail(936, t);
+}
+
+ExprPtr Parser::parseNameOrCall() {
+    auto e = makeExpr(ExprKind::Name, current().offset);
+    e->parts.push_back(advance().text);
+    while (current().isOperator(".") &&
+           (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
+        advance();
+        e->parts.push_back(advance().text);
+    }
+    if (current().isOperator("(") && peek(1).isOperator("+") && peek(2).isOperator(")")) {
+        advance(); advance(); advance();
+        e->outerJoin = true;
+        return e;
+    }
+    if (!current().isOperator("(")) return e;
+
+    e->kind = ExprKind::Call;
+    e->hasParens = true;
+    advance();
+    const std::string& fn = e->parts.back();
+    if (e->parts.size() == 1 && fn == "TRIM" &&
+        (current().isWord("LEADING") || current().isWord("TRAILING") || current().isWord("BOTH") ||
+         peek(1).isWord("FROM") || current().isWord("FROM"))) {
+        // TRIM([LEADING|TRAILING|BOTH] [char] FROM s)
+        auto mode = makeExpr(ExprKind::StringLiteral, current().offset);
+        mode->text = "BOTH";
+        if (current().isWord("LEADING") || current().isWord("TRAILING") || current().isWord("BOTH"))
+            mode->text = advance().text;
+        ExprPtr trimChar = makeExpr(ExprKind::Null, current().offset);
+        if (!current().isWord("FROM")) trimChar = parseArithmetic();
+        expectWord("FROM", 905);
+        ExprPtr source = parseArithmetic();
+        expectOperator(")", 907);
+        e->parts.back() = "TRIM_FULL";
+        e->args = {mode, trimChar, source};
+        return e;
+    }
+    if (acceptOperator(")")) return e;
+    if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
+    else acceptWord("ALL");
+    if (current().isOperator("*") && peek(1).isOperator(")")) {
+        advance();
+        e->star = true;
+    } else {
+        do {
+            e->args.push_back(parseArithmetic());
+        } while (acceptOperator(","));
+    }
+    expectOperator(")", 907);
+    return e;
+}
+
+ExprPtr Parser::parseCase() {
+    auto e = makeExpr(ExprKind::Case, advance().offset);
+    if (!current().isWord("WHEN")) {
+        e->hasOperand = true;
+        e->args.push_back(parseArithmetic());
+    }
+    if (!current().isWord("WHEN")) fail(905, current());
+    while (acceptWord("WHEN")) {
+        e->args.push_back(e->hasOperand ? parseArithmetic() : parseCondition());
+        expectWord("THEN", 905);
+        e->args.push_back(parseArithmetic());
+    }
+    if (acceptWord("ELSE")) {
+        e->hasElse = true;
+        e->args.push_back(parseArithmetic());
+    }
+    expectWord("END", 905);
+    return e;
+}
+
+} // namespace engine::sql

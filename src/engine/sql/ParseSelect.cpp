@@ -1,0 +1,282 @@
+// Parsing of queries: set operations, select blocks, FROM items, ORDER BY and FOR UPDATE.
+#include "engine/sql/Parser.h"
+
+#include "engine/OraError.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine::sql {
+
+using namespace ast;
+
+QueryPtr Parser::parseQuery() {
+    int offset = current().offset;
+    QueryPtr query = parseSetTerm();
+    for (;;) {
+        SetOp op;
+        if (current().isWord("UNION")) {
+            advance();
+            op = acceptWord("ALL") ? SetOp::UnionAll : SetOp::Union;
+        } else if (acceptWord("MINUS")) {
+            op = SetOp::Minus;
+        } else if (acceptWord("INTERSECT")) {
+            op = SetOp::Intersect;
+        } else {
+            break;
+        }
+        auto combined = std::make_shared<Query>();
+        combined->offset = offset;
+        combined->op = op;
+        combined->left = query;
+        combined->right = parseSetTerm();
+        query = combined;
+    }
+    if (current().isWord("ORDER")) {
+        if (!query->orderBy.empty()) fail(907, current());
+        query->orderBy = parseOrderBy();
+    }
+    if (current().isWord("FOR")) query->forUpdate = parseForUpdate();
+    return query;
+}
+
+QueryPtr Parser::parseSetTerm() {
+    if (current().isOperator("(")) {
+        advance();
+        QueryPtr inner = parseQuery();
+        expectOperator(")", 907);
+        return inner;
+    }
+    if (!current().isWord("SELECT")) fail(928, current());
+    auto query = std::make_shared<Query>();
+    query->offset = current().offset;
+    query->block = parseBlock();
+    return query;
+}
+
+std::shared_ptr<QueryBlock> Parser::parseBlock() {
+    auto block = std::make_shared<QueryBlock>();
+    block->offset = advance().offset;   // SELECT
+    if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) block->distinct = true;
+    else acceptWord("ALL");
+    do {
+        block->items.push_back(parseSelectItem());
+    } while (acceptOperator(","));
+    if (!acceptWord("FROM")) fail(923, current());
+    do {
+        block->from.push_back(parseFromItem());
+    } while (acceptOperator(","));
+    if (acceptWord("WHERE")) block->where = parseCondition();
+    for (int i = 0; i < 2; ++i) {
+        if (current().isWord("START") && !block->startWith) {
+            advance();
+            expectWord("WITH", 905);
+            block->startWith = parseCondition();
+        } else if (current().isWord("CONNECT") && !block->connectBy) {
+            advance();
+            expectWord("BY", 924);
+            acceptWord("NOCYCLE");
+            block->connectBy = parseCondition();
+        }
+    }
+    if (block->startWith && !block->connectBy) fail(905, current());
+    if (acceptWord("GROUP")) {
+        expectWord("BY", 924);
+        do {
+            block->groupBy.push_back(parseArithmetic());
+        } while (acceptOperator(","));
+    }
+    if (acceptWord("HAVING")) block->having = parseCondition();
+    return block;
+}
+
+SelectItem Parser::parseSelectItem() {
+    SelectItem item;
+    item.offset = current().offset;
+    if (acceptOperator("*")) {
+        item.star = true;
+        return item;
+    }
+    // t.* and owner.t.*
+    for (std::size_t parts = 1; parts <= 2; ++parts) {
+        bool matches = true;
+        for (std::size_t i = 0; i < parts && matches; ++i) {
+            const Token& name = peek(2 * i);
+            matches = (name.is(TokenKind::Identifier) || name.is(TokenKind::QuotedIdentifier)) &&
+                      peek(2 * i + 1).isOperator(".");
+        }
+        if (matches && peek(2 * parts).isOperator("*")) {
+            item.star = true;
+            for (std::size_t i = 0; i < parts; ++i) {
+                item.starQualifier.push_back(advance().text);
+                advance();
+            }
+            advance();
+            return item;
+        }
+    }
+    std::size_t first = pos_;
+    item.expr = parseArithmetic();
+    item.exprText = spanText(first, pos_);
+    if (acceptWord("AS")) {
+        item.aliasQuoted = current().is(TokenKind::QuotedIdentifier);
+        item.alias = takeName(923);
+    } else if (current().is(TokenKind::QuotedIdentifier) ||
+               (atName() && !isClauseWord(current().text))) {
+        item.aliasQuoted = current().is(TokenKind::QuotedIdentifier);
+        item.alias = advance().text;
+    }
+    return item;
+}
+
+FromItemPtr Parser::parseFromItem() {
+    FromItemPtr left = parseTableReference();
+    for (;;) {
+        JoinType type;
+        int offset = current().offset;
+        if (current().isWord("JOIN") || (current().isWord("INNER") && peek(1).isWord("JOIN"))) {
+            acceptWord("INNER");
+            type = JoinType::Inner;
+        } else if (current().isWord("LEFT") || current().isWord("RIGHT")) {
+            type = current().isWord("LEFT") ? JoinType::Left : JoinType::Right;
+            advance();
+            acceptWord("OUTER");
+            if (!current().isWord("JOIN")) fail(905, current());
+        } else if (current().isWord("CROSS") && peek(1).isWord("JOIN")) {
+            advance();
+            type = JoinType::Cross;
+        } else if (current().isWord("FULL") || current().isWord("NATURAL")) {
+            fail(3001, current(), current().text + " JOIN");
+        } else {
+            return left;
+        }
+        expectWord("JOIN", 905);
+        auto join = std::make_shared<FromItem>();
+        join->kind = FromItem::Kind::Join;
+        join->offset = offset;
+        join->join = type;
+        join->left = left;
+        join->right = parseTableReference();
+        if (type != JoinType::Cross) {
+            if (current().isWord("USING")) fail(3001, current(), "JOIN ... USING");
+            expectWord("ON", 905);
+            join->on = parseCondition();
+        }
+        left = join;
+    }
+}
+
+FromItemPtr Parser::parseTableReference() {
+    auto item = std::make_shared<FromItem>();
+    item->offset = current().offset;
+    if (current().isOperator("(")) {
+        if (atQueryStart()) {
+            advance();
+            item->kind = FromItem::Kind::Subquery;
+            item->query = parseQuery();
+            expectOperator(")", 907);
+            item->alias = parseAlias();
+            return item;
+        }
+        advance();
+        FromItemPtr inner = parseFromItem();
+        expectOperator(")", 907);
+        return inner;
+    }
+    item->name = takeName(903);
+    if (current().isOperator(".")) {
+        advance();
+        item->owner = item->name;
+        item->offset = current().offset;
+        if (!current().is(TokenKind::Identifier) && !current().is(TokenKind::QuotedIdentifier)) fail(903, current());
+        item->name = advance().text;
+    }
+    if (acceptOperator("@")) item->link = parseLinkName();
+    item->alias = parseAlias();
+    return item;
+}
+
+std::string Parser::parseAlias() {
+    if (current().is(TokenKind::QuotedIdentifier)) return advance().text;
+    if (atName() && !isClauseWord(current().text)) return advance().text;
+    return {};
+}
+
+std::string Parser::parseLinkName() {
+    if (!current().is(TokenKind::Identifier) && !current().is(TokenKind::QuotedIdentifier)) fail(903, current());
+    std::string link = advance().text;
+    while (current().isOperator(".") && peek(1).is(TokenKind::Identifier)) {
+        advance();
+        link += "." + advance().text;
+    }
+    return link;
+}
+
+std::vector<OrderItem> Parser::parseOrderBy() {
+    advance();  // ORDER
+    expectWord("BY", 924);
+    std::vector<OrderItem> items;
+    do {
+        OrderItem item;
+        item.expr = parseArithmetic();
+        if (acceptWord("DESC")) item.descending = true;
+        else acceptWord("ASC");
+        if (acceptWord("NULLS")) {
+            if (acceptWord("FIRST")) item.nulls = NullsOrder::First;
+            else if (acceptWord("LAST")) item.nulls = NullsOrder::Last;
+            else fail(905, current());
+        }
+        items.push_back(std::move(item));
+    } while (acceptOperator(","));
+    return items;
+}
+
+ForUpdate Parser::parseForUpdate() {
+    ForUpdate forUpdate;
+    forUpdate.offset = advance().offset;  // FOR
+    expectWord("UPDATE", 905);
+    if (acceptWord("OF")) {
+        do {
+            forUpdate.columns.push_back(parseNameOrCall());
+        } while (acceptOperator(","));
+    }
+    if (acceptWord("NOWAIT")) {
+        forUpdate.nowait = true;
+    } else if (current().isWord("WAIT")) {
+        advance();
+        if (current().is(TokenKind::Number)) advance();
+    } else if (current().isWord("SKIP")) {
+        fail(3001, current(), "SKIP LOCKED");
+    }
+    return forUpdate;
+}
+
+std::string Parser::spanText(std::size_t first, std::size_t last) const {
+    std::string text;
+    for (std::size_t i = first; i < last && i < tokens_.size(); ++i) {
+        const Token& t = tokens_[i];
+        switch (t.kind) {
+        case TokenKind::String: {
+            std::string value;
+            for (char c : t.text) {
+                value += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (c == '\'') value += '\'';
+            }
+            text += "'" + value + "'";
+            break;
+        }
+        case TokenKind::QuotedIdentifier: text += "\"" + t.text + "\""; break;
+        case TokenKind::Bind: text += ":" + t.text; break;
+        case TokenKind::Number: {
+            std::string n = t.text;
+            std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            text += n;
+            break;
+        }
+        default: text += t.text; break;
+        }
+    }
+    return text;
+}
+
+} // namespace engine::sql

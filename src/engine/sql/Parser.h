@@ -1,0 +1,84 @@
+// Recursive-descent parser of Oracle SQL over a token vector; PL/SQL reuses it for the
+// expressions and queries inside its statements.
+#pragma once
+
+#include "engine/sql/Ast.h"
+#include "engine/sql/Token.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace engine::sql {
+
+class Parser {
+public:
+    // `tokens` must end with the End token (Lexer::tokenize gives that).
+    explicit Parser(std::vector<Token> tokens, std::size_t position = 0);
+
+    // A whole SELECT, INSERT, UPDATE or DELETE up to the end of the tokens. Throws OraError.
+    ast::Statement parseStatement();
+
+    // The pieces, each stopping at the first token that cannot continue it.
+    ast::QueryPtr parseQuery();
+    ast::ExprPtr parseExpression();   // a value: arithmetic, calls, CASE, subqueries
+    ast::ExprPtr parseCondition();    // a boolean: comparisons, AND/OR/NOT, IN, LIKE ...
+
+    std::size_t position() const { return pos_; }
+    void setPosition(std::size_t position) { pos_ = position; }
+    const Token& peek(std::size_t ahead = 0) const;
+    const std::vector<Token>& tokens() const { return tokens_; }
+
+    // Words that end a table reference or expression, so they never become an alias.
+    static bool isClauseWord(const std::string& upperWord);
+
+private:
+    // cursor
+    const Token& current() const { return peek(0); }
+    const Token& advance();
+    bool acceptWord(const char* word);
+    bool acceptOperator(const char* op);
+    void expectWord(const char* word, int code);
+    void expectOperator(const char* op, int code);
+    [[noreturn]] void fail(int code, const Token& at, const std::string& detail = {}) const;
+    bool atName() const;            // an identifier usable as a name here (quoted or non-reserved)
+    std::string takeName(int codeWhenMissing);
+
+    // expressions (ParseExpression.cpp)
+    ast::ExprPtr parseOr();
+    ast::ExprPtr parseAnd();
+    ast::ExprPtr parseNot();
+    ast::ExprPtr parsePredicate();
+    ast::ExprPtr parseInTail(ast::ExprPtr value, bool negated, int offset);
+    ast::ExprPtr parseArithmetic();
+    ast::ExprPtr parseTerm();
+    ast::ExprPtr parseUnary();
+    ast::ExprPtr parsePrimary();
+    ast::ExprPtr parseNameOrCall();
+    ast::ExprPtr parseCase();
+    bool atQueryStart() const;      // SELECT, or ( leading to SELECT
+
+    // queries (ParseSelect.cpp)
+    ast::QueryPtr parseSetTerm();
+    std::shared_ptr<ast::QueryBlock> parseBlock();
+    ast::SelectItem parseSelectItem();
+    ast::FromItemPtr parseFromItem();
+    ast::FromItemPtr parseTableReference();
+    std::string parseAlias();
+    std::string parseLinkName();
+    std::vector<ast::OrderItem> parseOrderBy();
+    ast::ForUpdate parseForUpdate();
+    std::string spanText(std::size_t first, std::size_t last) const;
+
+    // DML (ParseDml.cpp)
+    std::shared_ptr<ast::InsertStatement> parseInsert();
+    std::shared_ptr<ast::UpdateStatement> parseUpdate();
+    std::shared_ptr<ast::DeleteStatement> parseDelete();
+    ast::TableTarget parseTarget(bool allowAlias);
+    std::optional<ast::Returning> parseReturning();
+
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace engine::sql

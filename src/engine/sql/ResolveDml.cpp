@@ -1,0 +1,127 @@
+// Binding of INSERT, UPDATE and DELETE against their target table.
+#include "engine/sql/Resolver.h"
+
+#include "engine/sql/TypeRules.h"
+
+#include <algorithm>
+
+namespace engine::sql {
+
+using bound::ExprPtr;
+
+namespace {
+
+const ColumnInfo* findTargetColumn(const bound::Source& target, const std::string& name) {
+    for (const auto& c : target.columns)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+} // namespace
+
+bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
+    bound::Dml dml;
+    dml.type = statement.type;
+    const ast::TableTarget* table = nullptr;
+    const char* privilege = "INSERT";
+    if (statement.insert) table = &statement.insert->table;
+    if (statement.update) { table = &statement.update->table; privilege = "UPDATE"; }
+    if (statement.del) { table = &statement.del->table; privilege = "DELETE"; }
+    if (!table->link.empty()) context_.fail(3001, table->offset, "DML over a database link");
+    ObjectInfo object = findTable(table->owner, table->name, table->link, privilege, table->offset);
+    dml.target = tableSource(object, table->alias);
+
+    std::vector<bound::Source> sources{dml.target};
+    Scope scope;
+    scope.sources = &sources;
+    Scope returningScope = scope;
+    returningScope.unqualifiedColumns = true;
+
+    auto resolveWhere = [&](const ast::Expr* where) {
+        if (!where) return;
+        std::vector<const ast::Expr*> conjuncts;
+        splitWhere(where, conjuncts);
+        std::vector<ExprPtr> kept;
+        for (const ast::Expr* c : conjuncts) {
+            if (auto limit = rownumLimit(*c, scope)) {
+                dml.limit = limit;
+                continue;
+            }
+            kept.push_back(resolveExpr(*c, scope, Clause::Where));
+        }
+        for (auto& k : kept) {
+            if (!dml.where) { dml.where = k; continue; }
+            auto both = std::make_shared<bound::Expr>();
+            both->kind = bound::Kind::And;
+            both->type = OraType::Boolean;
+            both->args = {dml.where, k};
+            dml.where = both;
+        }
+    };
+    auto resolveReturning = [&](const std::optional<ast::Returning>& returning) {
+        if (!returning) return;
+        for (const auto& e : returning->exprs) dml.returning.push_back(resolveExpr(*e, returningScope, Clause::Returning));
+    };
+
+    if (statement.insert) {
+        const auto& insert = *statement.insert;
+        std::vector<const ColumnInfo*> targets;
+        if (insert.columns.empty()) {
+            for (const auto& c : dml.target.columns) targets.push_back(&c);
+        } else {
+            for (const auto& [name, offset] : insert.columns) {
+                const ColumnInfo* c = findTargetColumn(dml.target, name);
+                if (!c) context_.fail(904, offset, types::quoteIdentifier(name));
+                if (std::find(targets.begin(), targets.end(), c) != targets.end()) context_.fail(957, offset);
+                targets.push_back(c);
+            }
+        }
+        for (const auto* c : targets) dml.insertColumns.push_back(c->name);
+        if (insert.query) {
+            dml.query = resolveQuery(*insert.query, nullptr);
+            if (dml.query->columns.size() < targets.size()) context_.fail(947, insert.query->offset);
+            if (dml.query->columns.size() > targets.size()) context_.fail(913, insert.query->offset);
+        } else {
+            if (insert.values.size() < targets.size()) context_.fail(947, insert.valuesOffset);
+            if (insert.values.size() > targets.size()) context_.fail(913, insert.values[targets.size()]->offset);
+            Scope none;
+            for (std::size_t i = 0; i < insert.values.size(); ++i)
+                dml.values.push_back(types::convertTo(resolveExpr(*insert.values[i], none, Clause::Values), targets[i]->type));
+        }
+        resolveReturning(insert.returning);
+    } else if (statement.update) {
+        const auto& update = *statement.update;
+        for (const auto& set : update.sets) {
+            bound::Assignment assignment;
+            std::vector<const ColumnInfo*> targets;
+            for (const auto& [name, offset] : set.columns) {
+                const ColumnInfo* c = findTargetColumn(dml.target, name);
+                if (!c) context_.fail(904, offset, types::quoteIdentifier(name));
+                targets.push_back(c);
+                assignment.columns.push_back(c->name);
+            }
+            ExprPtr value;
+            if (targets.size() == 1) {
+                value = types::convertTo(resolveExpr(*set.value, scope, Clause::Set), targets[0]->type);
+            } else {
+                if (set.value->kind != ast::ExprKind::Subquery) context_.fail(936, set.value->offset);
+                value = std::make_shared<bound::Expr>();
+                value->kind = bound::Kind::Subquery;
+                value->offset = set.value->offset;
+                value->query = resolveSubquery(*set.value->query, scope);
+                if (value->query->columns.size() < targets.size()) context_.fail(947, set.value->offset);
+                if (value->query->columns.size() > targets.size()) context_.fail(913, set.value->offset);
+            }
+            assignment.value = value;
+            dml.sets.push_back(std::move(assignment));
+        }
+        resolveWhere(update.where.get());
+        resolveReturning(update.returning);
+    } else {
+        resolveWhere(statement.del->where.get());
+        resolveReturning(statement.del->returning);
+    }
+    return dml;
+}
+
+} // namespace engine::sql

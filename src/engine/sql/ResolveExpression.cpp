@@ -1,0 +1,406 @@
+// Binding of expressions: names, literals, binds, operators and conditions.
+#include "engine/sql/Resolver.h"
+
+#include "engine/sql/TypeRules.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine::sql {
+
+using ast::ExprKind;
+using bound::ExprPtr;
+using bound::Kind;
+
+namespace {
+
+void inheritAggregate(bound::Expr& e) {
+    for (const auto& a : e.args)
+        if (a && a->aggregate) e.aggregate = true;
+}
+
+// Oracle keeps integral numbers integral; SQLite would read 1.0 or 1e3 as REAL.
+std::string normalizedNumber(const std::string& text) {
+    if (text.find_first_of(".eE") == std::string::npos) return text;
+    double d = std::strtod(text.c_str(), nullptr);
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) return std::to_string(static_cast<long long>(d));
+    return text.front() == '.' ? "0" + text : text;
+}
+
+bool isConditionKind(Kind k) {
+    switch (k) {
+    case Kind::Compare: case Kind::And: case Kind::Or: case Kind::Not: case Kind::IsNull: case Kind::Like:
+    case Kind::Between: case Kind::InList: case Kind::InQuery: case Kind::Exists: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    switch (expr.kind) {
+    case ExprKind::NumberLiteral:
+        return types::makeLiteral(normalizedNumber(expr.text), OraType::Number, expr.offset);
+    case ExprKind::StringLiteral: {
+        auto e = types::makeLiteral(types::quoteString(expr.text), OraType::Char, expr.offset);
+        e->size = static_cast<int>(expr.text.size());
+        return e;
+    }
+    case ExprKind::Null:
+        return types::nullLiteral(expr.offset);
+    case ExprKind::Bind: {
+        const BindVariable* declared = context_.binds.find(expr.text);
+        OraType type = declared ? declared->type : OraType::Varchar2;
+        auto e = types::makeNode(Kind::Param, expr.offset, type);
+        e->paramIndex = context_.addParameter(expr.text, type);
+        if (declared && declared->maxSize > 0 && types::isText(type)) e->size = declared->maxSize;
+        return e;
+    }
+    case ExprKind::Name:
+        return resolveName(expr, scope, clause);
+    case ExprKind::Call:
+        return resolveCall(expr, scope, clause);
+    case ExprKind::Unary: {
+        auto e = types::makeNode(Kind::Unary, expr.offset, OraType::Number);
+        e->text = expr.text;
+        e->args.push_back(types::toNumber(resolveExpr(*expr.args[0], scope, clause)));
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::Binary:
+        return resolveArithmetic(expr, scope, clause);
+    case ExprKind::Compare:
+        return resolveComparison(expr, scope, clause);
+    case ExprKind::And:
+    case ExprKind::Or:
+    case ExprKind::Not: {
+        auto e = types::makeNode(expr.kind == ExprKind::And ? Kind::And : expr.kind == ExprKind::Or ? Kind::Or : Kind::Not,
+                          expr.offset, OraType::Boolean);
+        for (const auto& a : expr.args) {
+            auto arg = resolveExpr(*a, scope, clause);
+            if (!isConditionKind(arg->kind)) context_.fail(920, a->offset);
+            e->args.push_back(arg);
+        }
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::IsNull: {
+        auto e = types::makeNode(Kind::IsNull, expr.offset, OraType::Boolean);
+        e->negated = expr.negated;
+        e->args.push_back(resolveExpr(*expr.args[0], scope, clause));
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::Like: {
+        auto e = types::makeNode(Kind::Like, expr.offset, OraType::Boolean);
+        e->negated = expr.negated;
+        for (const auto& a : expr.args) e->args.push_back(types::toText(resolveExpr(*a, scope, clause)));
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::Between: {
+        auto e = types::makeNode(Kind::Between, expr.offset, OraType::Boolean);
+        e->negated = expr.negated;
+        auto value = resolveExpr(*expr.args[0], scope, clause);
+        auto low = resolveExpr(*expr.args[1], scope, clause);
+        auto high = resolveExpr(*expr.args[2], scope, clause);
+        auto valueForLow = value, valueForHigh = value;
+        types::unifyForComparison(valueForLow, low);
+        types::unifyForComparison(valueForHigh, high);
+        e->args = {valueForLow != value ? valueForLow : valueForHigh, low, high};
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::InList: {
+        auto e = types::makeNode(Kind::InList, expr.offset, OraType::Boolean);
+        e->negated = expr.negated;
+        auto value = resolveExpr(*expr.args[0], scope, clause);
+        e->args.push_back(value);
+        for (std::size_t i = 1; i < expr.args.size(); ++i) {
+            auto item = resolveExpr(*expr.args[i], scope, clause);
+            auto converted = value;
+            types::unifyForComparison(converted, item);
+            if (converted != value) e->args[0] = converted;
+            e->args.push_back(item);
+        }
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::InQuery: {
+        auto e = types::makeNode(Kind::InQuery, expr.offset, OraType::Boolean);
+        e->negated = expr.negated;
+        auto value = resolveExpr(*expr.args[0], scope, clause);
+        e->query = resolveSubquery(*expr.query, scope);
+        std::size_t width = value->kind == Kind::Row ? value->args.size() : 1;
+        if (e->query->columns.size() > width) context_.fail(913, expr.query->offset);
+        if (e->query->columns.size() < width) context_.fail(947, expr.query->offset);
+        if (width == 1) {
+            // a text value against numbers compares as a number, as Oracle does
+            auto probe = types::makeLiteral("NULL", e->query->columns[0].type, expr.offset);
+            types::unifyForComparison(value, probe);
+        }
+        e->args.push_back(value);
+        inheritAggregate(*e);
+        return e;
+    }
+    case ExprKind::Exists: {
+        auto e = types::makeNode(Kind::Exists, expr.offset, OraType::Boolean);
+        e->query = resolveSubquery(*expr.query, scope);
+        return e;
+    }
+    case ExprKind::Subquery: {
+        auto q = resolveSubquery(*expr.query, scope);
+        if (q->columns.size() > 1) context_.fail(913, expr.query->offset);
+        auto e = types::makeNode(Kind::Subquery, expr.offset, q->columns[0].type);
+        e->size = q->columns[0].size;
+        e->query = q;
+        return e;
+    }
+    case ExprKind::Case:
+        return resolveCase(expr, scope, clause);
+    case ExprKind::Prior: {
+        if (clause != Clause::ConnectBy || !scope.hierarchy) context_.fail(936, expr.offset);
+        Scope prior = scope;
+        prior.inPrior = true;
+        return resolveExpr(*expr.args[0], prior, clause);
+    }
+    case ExprKind::Row: {
+        auto e = types::makeNode(Kind::Row, expr.offset, OraType::Unknown);
+        for (const auto& a : expr.args) e->args.push_back(resolveExpr(*a, scope, clause));
+        inheritAggregate(*e);
+        return e;
+    }
+    }
+    context_.fail(936, expr.offset);
+}
+
+bound::QueryPtr Resolver::resolveSubquery(const ast::Query& query, const Scope& scope) {
+    return resolveQuery(query, &scope);
+}
+
+ExprPtr Resolver::resolveArithmetic(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    auto left = resolveExpr(*expr.args[0], scope, clause);
+    auto right = resolveExpr(*expr.args[1], scope, clause);
+    const std::string& op = expr.text;
+    ExprPtr e;
+    if (op == "||") {
+        e = types::makeCall("ORA_CONCAT", {types::toText(left), types::toText(right)}, OraType::Varchar2, expr.offset);
+        int size = (left->size ? left->size : 4000) + (right->size ? right->size : 4000);
+        e->size = size > 4000 ? 4000 : size;
+        return e;
+    }
+    if (op == "/") {
+        return types::makeCall("ORA_DIV", {types::toNumber(left), types::toNumber(right)}, OraType::Number, expr.offset);
+    }
+    OraType type = OraType::Number;
+    if (op == "+" || op == "-") {
+        bool leftDate = left->type == OraType::Date, rightDate = right->type == OraType::Date;
+        if (leftDate && rightDate) {
+            if (op == "+") context_.fail(975, expr.offset, "date + date not allowed");
+            type = OraType::Number;
+        } else if (leftDate) {
+            right = types::toNumber(right);
+            type = OraType::Date;
+        } else if (rightDate) {
+            if (op == "-") context_.fail(932, expr.offset, "inconsistent datatypes: expected DATE got NUMBER");
+            left = types::toNumber(left);
+            type = OraType::Date;
+        } else {
+            left = types::toNumber(left);
+            right = types::toNumber(right);
+        }
+    } else {
+        left = types::toNumber(left);
+        right = types::toNumber(right);
+    }
+    e = types::makeNode(Kind::Arithmetic, expr.offset, type);
+    e->text = op;
+    e->args = {left, right};
+    inheritAggregate(*e);
+    return e;
+}
+
+ExprPtr Resolver::resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    auto left = resolveExpr(*expr.args[0], scope, clause);
+    auto right = resolveExpr(*expr.args[1], scope, clause);
+    auto e = types::makeNode(Kind::Compare, expr.offset, OraType::Boolean);
+    e->text = expr.text;
+    // ROWID compares as SQLite's row number, so that the lookup is a key search
+    auto asRowNumber = [](const ExprPtr& rowid) {
+        auto n = std::make_shared<bound::Expr>(*rowid);
+        n->kind = Kind::RowNumber;
+        n->type = OraType::Number;
+        return n;
+    };
+    if (left->kind == Kind::Rowid || right->kind == Kind::Rowid) {
+        if (left->kind == Kind::Rowid && right->kind == Kind::Rowid) {
+            left = asRowNumber(left);
+            right = asRowNumber(right);
+        } else if (left->kind == Kind::Rowid) {
+            left = asRowNumber(left);
+            right = types::makeCall("ORA_ROWID_NUM", {right}, OraType::Number, right->offset);
+        } else {
+            right = asRowNumber(right);
+            left = types::makeCall("ORA_ROWID_NUM", {left}, OraType::Number, left->offset);
+        }
+    } else if (left->kind == Kind::Row || right->kind == Kind::Row) {
+        // row comparisons go through as SQLite row values
+    } else {
+        types::unifyForComparison(left, right);
+    }
+    e->args = {left, right};
+    inheritAggregate(*e);
+    return e;
+}
+
+ExprPtr Resolver::resolveCase(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    auto e = types::makeNode(Kind::Case, expr.offset, OraType::Unknown);
+    e->hasOperand = expr.hasOperand;
+    e->hasElse = expr.hasElse;
+    std::size_t i = 0;
+    ExprPtr operand;
+    if (expr.hasOperand) {
+        operand = resolveExpr(*expr.args[0], scope, clause);
+        e->args.push_back(operand);
+        i = 1;
+    }
+    std::size_t pairsEnd = expr.args.size() - (expr.hasElse ? 1 : 0);
+    std::vector<std::size_t> resultIndexes;
+    for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+        auto when = resolveExpr(*expr.args[i], scope, clause);
+        if (operand) {
+            auto converted = operand;
+            types::unifyForComparison(converted, when);
+            if (converted != operand) e->args[0] = converted;
+        } else if (!isConditionKind(when->kind)) {
+            context_.fail(920, expr.args[i]->offset);
+        }
+        e->args.push_back(when);
+        resultIndexes.push_back(e->args.size());
+        e->args.push_back(resolveExpr(*expr.args[i + 1], scope, clause));
+    }
+    if (expr.hasElse) {
+        resultIndexes.push_back(e->args.size());
+        e->args.push_back(resolveExpr(*expr.args.back(), scope, clause));
+    }
+    for (std::size_t r : resultIndexes) {
+        if (e->args[r]->type != OraType::Unknown) {
+            e->type = e->args[r]->type;
+            e->size = e->args[r]->size;
+            break;
+        }
+    }
+    if (types::isText(e->type)) e->type = OraType::Varchar2;
+    for (std::size_t r : resultIndexes)
+        if (e->type == OraType::Date || types::isText(e->type)) e->args[r] = types::convertTo(e->args[r], e->type);
+    inheritAggregate(*e);
+    return e;
+}
+
+ExprPtr Resolver::findColumn(const std::vector<std::string>& parts, const Scope& scope, int offset) {
+    const std::size_t n = parts.size();
+    if (n > 3) return nullptr;
+    for (const Scope* s = &scope; s; s = s->parent) {
+        if (!s->sources) continue;
+        const bound::Source* found = nullptr;
+        const ColumnInfo* column = nullptr;
+        bool sourceMatched = false;
+        for (const auto& source : *s->sources) {
+            if (n == 2 && source.oracleAlias != parts[0]) continue;
+            if (n == 3 && (source.aliased || source.owner != parts[0] || source.name != parts[1])) continue;
+            sourceMatched = true;
+            const std::string& name = parts.back();
+            if (name == "ROWID" && n > 1) {
+                if (!source.hasRowid) context_.fail(1445, offset, "cannot select ROWID from, or sample, a join view without a key-preserved table");
+                auto e = types::makeNode(Kind::Rowid, offset, OraType::Rowid);
+                e->text = source.alias;
+                e->objectId = source.objectId;
+                return e;
+            }
+            for (const auto& c : source.columns) {
+                if (c.name != name) continue;
+                if (found) context_.fail(918, offset);
+                found = &source;
+                column = &c;
+                break;
+            }
+        }
+        if (found) {
+            auto e = types::makeNode(Kind::Column, offset, column->type);
+            e->text = s->unqualifiedColumns ? std::string() : found->alias;
+            if (s->inPrior && s->hierarchy) e->text = s->hierarchy->priorAlias;
+            e->column = column->name;
+            e->size = column->length ? column->length : types::defaultSize(column->type);
+            e->precision = column->precision;
+            e->scale = column->scale;
+            e->nullable = column->nullable;
+            return e;
+        }
+        if (sourceMatched && n > 1) context_.fail(904, offset, types::quoteParts(parts));
+    }
+    return nullptr;
+}
+
+ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    const auto& parts = expr.parts;
+    const int offset = expr.offset;
+    if (parts.size() == 1) {
+        const std::string& word = parts[0];
+        if (word == "USER") return types::makeCall("ORA_USER", {}, OraType::Varchar2, offset);
+        if (word == "UID") return types::makeCall("ORA_UID", {}, OraType::Number, offset);
+        if (word == "SYSDATE") return types::makeCall("ORA_SYSDATE", {}, OraType::Date, offset);
+        if (word == "ROWNUM") {
+            if (clause != Clause::SelectList && clause != Clause::OrderBy)
+                context_.fail(3001, offset, "ROWNUM in this position");
+            return types::makeLiteral("row_number() OVER ()", OraType::Number, offset);
+        }
+        if (word == "LEVEL") {
+            for (const Scope* s = &scope; s; s = s->parent) {
+                if (!s->hierarchy) continue;
+                // the walk keeps LEVEL beside each row; in CONNECT BY it is the parent's
+                auto e = types::makeNode(Kind::Column, offset, OraType::Number);
+                e->text = s->hierarchy->cteName;
+                e->column = s->hierarchy->levelColumn;
+                return e;
+            }
+            context_.fail(1788, offset, "CONNECT BY clause required in this query block");
+        }
+        if (word == "ROWID") {
+            for (const Scope* s = &scope; s; s = s->parent) {
+                if (!s->sources || s->sources->empty()) continue;
+                if (s->sources->size() > 1) context_.fail(918, offset);
+                const auto& source = s->sources->front();
+                if (!source.hasRowid) context_.fail(1445, offset, "cannot select ROWID from, or sample, a join view without a key-preserved table");
+                auto e = types::makeNode(Kind::Rowid, offset, OraType::Rowid);
+                e->text = s->unqualifiedColumns ? std::string() : source.alias;
+                e->objectId = source.objectId;
+                return e;
+            }
+            context_.fail(904, offset, "\"ROWID\"");
+        }
+    }
+    if (expr.outerJoin && clause != Clause::Where) context_.fail(1705, offset, "an outer join cannot be specified on a correlation column");
+    if (auto column = findColumn(parts, scope, offset)) return column;
+
+    const std::string& last = parts.back();
+    if (parts.size() >= 2 && (last == "NEXTVAL" || last == "CURRVAL")) {
+        std::string owner = parts.size() == 3 ? parts[0] : std::string();
+        auto object = context_.schema.findObject(owner, parts[parts.size() - 2]);
+        if (object && object->type == catalog::ObjectType::Sequence && context_.schema.mayAccess(*object, "SELECT")) {
+            context_.reference(object->objectId);
+            auto id = types::makeLiteral(std::to_string(object->objectId), OraType::Number, offset);
+            return types::makeCall(last == "NEXTVAL" ? "ORA_NEXTVAL" : "ORA_CURRVAL", {id}, OraType::Number, offset);
+        }
+    }
+    if (context_.names) {
+        if (auto scoped = context_.names->resolve(parts)) {
+            auto e = types::makeNode(Kind::Param, offset, scoped->type);
+            e->paramIndex = context_.addParameter(scoped->bindName, scoped->type);
+            return e;
+        }
+    }
+    if (auto call = resolveStoredCall(expr, {}, false)) return call;
+    context_.fail(904, offset, types::quoteParts(parts));
+}
+
+} // namespace engine::sql

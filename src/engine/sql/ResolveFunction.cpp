@@ -1,0 +1,184 @@
+// Binding of function calls: built-ins onto ORA_ functions, aggregates, and stored functions.
+#include "engine/sql/Resolver.h"
+
+#include "engine/sql/FunctionTable.h"
+#include "engine/sql/TypeRules.h"
+
+namespace engine::sql {
+
+using bound::ExprPtr;
+using bound::Kind;
+
+namespace {
+
+bool aggregatesForbidden(Clause clause) {
+    return clause == Clause::Where || clause == Clause::On || clause == Clause::GroupBy ||
+           clause == Clause::ConnectBy || clause == Clause::Values || clause == Clause::Set ||
+           clause == Clause::Check || clause == Clause::Returning;
+}
+
+} // namespace
+
+ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    const int offset = expr.offset;
+    std::vector<ExprPtr> args;
+    for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
+    const int argc = static_cast<int>(args.size());
+    auto needArgs = [&](int min, int max) {
+        if (argc < min || (max >= 0 && argc > max)) context_.fail(909, offset);
+    };
+
+    if (expr.parts.size() != 1) return resolveStoredCall(expr, std::move(args), true);
+    const std::string& name = expr.parts[0];
+
+    if (const FunctionSpec* spec = findBuiltinFunction(name)) {
+        if (spec->aggregate) {
+            if (aggregatesForbidden(clause)) context_.fail(934, offset);
+            if (!expr.star) needArgs(1, 1);
+        } else {
+            needArgs(spec->minArgs, spec->maxArgs);
+        }
+        if (spec->arguments == ArgumentRule::DatesFirst && argc > 0) args[0] = types::toDate(args[0]);
+        if (spec->arguments == ArgumentRule::AllDates)
+            for (auto& a : args) a = types::toDate(a);
+        OraType type = OraType::Number;
+        int size = 22;
+        switch (spec->result) {
+        case ResultRule::Number: break;
+        case ResultRule::Date: type = OraType::Date; size = 7; break;
+        case ResultRule::Text:
+            type = OraType::Varchar2;
+            size = argc > 0 && args[0]->size > 0 ? args[0]->size : 4000;
+            break;
+        case ResultRule::FirstArgument:
+            type = argc > 0 ? args[0]->type : OraType::Unknown;
+            if (types::isText(type)) type = OraType::Varchar2;
+            size = argc > 0 ? args[0]->size : 0;
+            break;
+        }
+        auto e = types::makeCall(spec->sqliteName, std::move(args), type, offset);
+        e->size = size;
+        if (spec->aggregate) {
+            e->aggregate = true;
+            e->distinct = expr.distinct;
+            e->star = expr.star;
+        }
+        return e;
+    }
+
+    if (name == "TO_CHAR") {
+        needArgs(1, 3);
+        OraType t = args[0]->type;
+        if (argc == 3) args.pop_back();   // NLS parameters: the session's are the only ones
+        if (t == OraType::Date) {
+            if (argc == 1) args.push_back(types::nullLiteral(offset));
+            return types::makeCall("ORA_TO_CHAR_DATE", std::move(args), OraType::Varchar2, offset);
+        }
+        if (types::isText(t) && argc == 1) {
+            auto e = std::make_shared<bound::Expr>(*args[0]);
+            e->type = OraType::Varchar2;
+            return e;
+        }
+        if (types::isText(t)) args[0] = types::toNumber(args[0]);
+        return types::makeCall("ORA_TO_CHAR_NUMBER", std::move(args), OraType::Varchar2, offset);
+    }
+    if (name == "TRUNC" || name == "ROUND") {
+        needArgs(1, 2);
+        bool isDate = args[0]->type == OraType::Date;
+        if (!isDate) args[0] = types::toNumber(args[0]);
+        std::string fn = "ORA_" + name + (isDate ? "_DATE" : "_NUMBER");
+        return types::makeCall(fn, std::move(args), isDate ? OraType::Date : OraType::Number, offset);
+    }
+    if (name == "NVL" || name == "COALESCE") {
+        if (name == "NVL") needArgs(2, 2);
+        else needArgs(1, -1);
+        OraType t = OraType::Unknown;
+        int size = 0;
+        for (const auto& a : args)
+            if (a->type != OraType::Unknown) { t = a->type; size = a->size; break; }
+        for (auto& a : args) a = types::convertTo(a, t);
+        if (types::isText(t)) t = OraType::Varchar2;
+        auto e = types::makeCall("coalesce", std::move(args), t, offset);
+        e->size = size;
+        return e;
+    }
+    if (name == "NVL2" || name == "DECODE") {
+        if (name == "NVL2") needArgs(3, 3);
+        else needArgs(3, -1);
+        auto e = types::makeNode(Kind::Case, offset, OraType::Unknown);
+        std::vector<std::size_t> results;
+        if (name == "NVL2") {
+            auto test = types::makeNode(Kind::IsNull, offset, OraType::Boolean);
+            test->negated = true;
+            test->args.push_back(args[0]);
+            e->args = {test, args[1], args[2]};
+            e->hasElse = true;
+            results = {1, 2};
+        } else {
+            // DECODE matches NULL with NULL: IS, not =
+            std::size_t i = 1;
+            for (; i + 1 < args.size(); i += 2) {
+                auto value = args[0];
+                auto search = args[i];
+                types::unifyForComparison(value, search);
+                auto test = types::makeNode(Kind::Compare, args[i]->offset, OraType::Boolean);
+                test->text = "IS";
+                test->args = {value, search};
+                e->args.push_back(test);
+                results.push_back(e->args.size());
+                e->args.push_back(args[i + 1]);
+            }
+            if (i < args.size()) {
+                e->hasElse = true;
+                results.push_back(e->args.size());
+                e->args.push_back(args[i]);
+            }
+        }
+        for (std::size_t r : results)
+            if (e->args[r]->type != OraType::Unknown) { e->type = e->args[r]->type; e->size = e->args[r]->size; break; }
+        if (types::isText(e->type)) e->type = OraType::Varchar2;
+        for (std::size_t r : results)
+            if (e->type == OraType::Date || types::isText(e->type)) e->args[r] = types::convertTo(e->args[r], e->type);
+        for (const auto& a : e->args) e->aggregate = e->aggregate || a->aggregate;
+        return e;
+    }
+    return resolveStoredCall(expr, std::move(args), true);
+}
+
+ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> args, bool mustExist) {
+    const auto& p = expr.parts;
+    std::optional<ObjectInfo> object;
+    std::string qualified;
+    auto lookup = [&](const std::string& owner, const std::string& name, catalog::ObjectType type) {
+        auto found = context_.schema.findObject(owner, name);
+        if (found && found->type == type) return found;
+        return std::optional<ObjectInfo>();
+    };
+    if (p.size() == 1) {
+        object = lookup("", p[0], catalog::ObjectType::Function);
+        if (!object) object = lookup("", p[0], catalog::ObjectType::Procedure);
+        if (object) qualified = object->owner + "." + object->name;
+    } else if (p.size() == 2) {
+        object = lookup("", p[0], catalog::ObjectType::Package);
+        if (object) {
+            qualified = object->owner + "." + object->name + "." + p[1];
+        } else {
+            object = lookup(p[0], p[1], catalog::ObjectType::Function);
+            if (object) qualified = object->owner + "." + object->name;
+        }
+    } else if (p.size() == 3) {
+        object = lookup(p[0], p[1], catalog::ObjectType::Package);
+        if (object) qualified = object->owner + "." + object->name + "." + p[2];
+    }
+    if (!object || !context_.schema.mayAccess(*object, "EXECUTE")) {
+        if (mustExist) context_.fail(904, expr.offset, types::quoteParts(p));
+        return nullptr;
+    }
+    context_.reference(object->objectId);
+    args.insert(args.begin(), types::makeLiteral(types::quoteString(qualified), OraType::Varchar2, expr.offset));
+    auto e = types::makeCall("ORA_CALL", std::move(args), OraType::Varchar2, expr.offset);
+    e->size = 4000;
+    return e;
+}
+
+} // namespace engine::sql

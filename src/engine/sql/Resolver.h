@@ -1,0 +1,77 @@
+// Binds a parse tree to the dictionary: names to tables and columns, binds to parameters,
+// Oracle types and conversions to every expression. Builds a new bound tree.
+#pragma once
+
+#include "engine/sql/Ast.h"
+#include "engine/sql/Bound.h"
+#include "engine/sql/CompileContext.h"
+
+namespace engine::sql {
+
+// Which clause an expression stands in: decides what it may contain.
+enum class Clause { SelectList, Where, On, GroupBy, Having, OrderBy, ConnectBy, Values, Set, Returning, Check };
+
+// The FROM items visible at one query level, inside those of enclosing levels.
+struct Scope {
+    std::vector<bound::Source>* sources = nullptr;
+    const Scope* parent = nullptr;
+    const bound::Hierarchy* hierarchy = nullptr;   // LEVEL and PRIOR are valid here
+    bool inPrior = false;                          // names bind to the parent row
+    bool unqualifiedColumns = false;               // RETURNING: SQLite wants bare names
+};
+
+class Resolver {
+public:
+    explicit Resolver(CompileContext& context) : context_(context) {}
+
+    bound::QueryPtr resolveQuery(const ast::Query& query, const Scope* outer, bool topLevel = false);
+    bound::Dml resolveDml(const ast::Statement& statement);
+    bound::ExprPtr resolveExpr(const ast::Expr& expr, const Scope& scope, Clause clause);
+
+    // For a bound top-level query: FOR UPDATE details.
+    struct LockInfo {
+        bool forUpdate = false;
+        bool nowait = false;
+        std::vector<std::pair<std::int64_t, int>> rowidColumns;
+    };
+    const LockInfo& locks() const { return locks_; }
+
+    // A table or view named in the statement, checked for `privilege`.
+    ObjectInfo findTable(const std::string& owner, const std::string& name, const std::string& link,
+                         const std::string& privilege, int offset);
+    bound::Source tableSource(const ObjectInfo& object, const std::string& alias);
+
+private:
+    // ResolveSelect.cpp
+    std::shared_ptr<bound::Block> resolveBlock(const ast::Query& query, const Scope* outer, bool topLevel,
+                                               std::vector<ColumnDescription>& columns);
+    void addFromItem(const ast::FromItem& item, bound::SourceJoin join, const Scope* outer,
+                     std::vector<bound::Source>& sources, std::vector<std::pair<std::size_t, const ast::Expr*>>& ons);
+    void resolveSelectList(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
+    void resolveOrderBy(const std::vector<ast::OrderItem>& items, const ast::QueryBlock* block, bound::Block* out,
+                        const Scope* scope, std::vector<bound::OrderTerm>& terms, const std::vector<ColumnDescription>& columns);
+    void resolveForUpdate(const ast::ForUpdate& forUpdate, bound::Block& block, const Scope& scope);
+    void splitWhere(const ast::Expr* where, std::vector<const ast::Expr*>& conjuncts);
+    bound::ExprPtr rownumLimit(const ast::Expr& conjunct, const Scope& scope);
+    void checkGrouping(const bound::Block& block, int offset);
+
+    // ResolveHierarchy.cpp
+    void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
+
+    // ResolveExpression.cpp
+    bound::ExprPtr resolveName(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr findColumn(const std::vector<std::string>& parts, const Scope& scope, int offset);
+    bound::ExprPtr resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveArithmetic(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveCase(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::QueryPtr resolveSubquery(const ast::Query& query, const Scope& scope);
+
+    // ResolveFunction.cpp
+    bound::ExprPtr resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);
+
+    CompileContext& context_;
+    LockInfo locks_;
+};
+
+} // namespace engine::sql

@@ -1,0 +1,31 @@
+// Writes a bound statement as SQLite SQL text.
+#pragma once
+
+#include "engine/sql/Bound.h"
+
+#include <string>
+
+namespace engine::sql {
+
+class SqliteEmitter {
+public:
+    std::string query(const bound::Query& query);
+    std::string dml(const bound::Dml& dml);
+    std::string expression(const bound::Expr& expr);
+
+private:
+    // EmitExpression.cpp
+    void emitExpr(const bound::Expr& e, std::string& out);
+    void emitList(const std::vector<bound::ExprPtr>& list, std::size_t from, std::string& out);
+    // EmitSelect.cpp
+    void emitQuery(const bound::Query& q, std::string& out);
+    void emitCompoundMember(const bound::Query& q, std::string& out);
+    void emitBlock(const bound::Block& b, std::string& out);
+    void emitHierarchy(const bound::Block& b, std::string& out);
+    void emitSource(const bound::Source& s, std::string& out);
+    void emitOrder(const std::vector<bound::OrderTerm>& terms, std::string& out);
+    // EmitDml.cpp
+    void emitWhereWithLimit(const bound::Dml& dml, std::string& out);
+};
+
+} // namespace engine::sql

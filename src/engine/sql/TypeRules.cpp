@@ -1,0 +1,148 @@
+// Oracle's implicit conversions between text, NUMBER and DATE, as calls of the ORA_ functions.
+#include "engine/sql/TypeRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine::sql::types {
+
+using bound::Expr;
+using bound::ExprPtr;
+using bound::Kind;
+
+bool isText(OraType type) {
+    return type == OraType::Varchar2 || type == OraType::Char || type == OraType::Long || type == OraType::Clob;
+}
+
+bool isNumber(OraType type) { return type == OraType::Number; }
+
+ExprPtr makeCall(const std::string& function, std::vector<ExprPtr> args, OraType type, int offset) {
+    auto e = std::make_shared<Expr>();
+    e->kind = Kind::Call;
+    e->text = function;
+    e->args = std::move(args);
+    e->type = type;
+    e->size = defaultSize(type);
+    e->offset = offset;
+    for (const auto& a : e->args) e->aggregate = e->aggregate || a->aggregate;
+    return e;
+}
+
+ExprPtr makeLiteral(const std::string& sqlText, OraType type, int offset) {
+    auto e = std::make_shared<Expr>();
+    e->kind = Kind::Literal;
+    e->text = sqlText;
+    e->type = type;
+    e->size = defaultSize(type);
+    e->offset = offset;
+    return e;
+}
+
+ExprPtr nullLiteral(int offset) { return makeLiteral("NULL", OraType::Unknown, offset); }
+
+namespace {
+
+// The SQL text of a string literal's value when it reads as a number, else empty.
+std::string numericLiteralText(const std::string& quoted) {
+    if (quoted.size() < 2 || quoted.front() != '\'') return {};
+    std::string value = quoted.substr(1, quoted.size() - 2);
+    std::size_t b = value.find_first_not_of(' ');
+    std::size_t e = value.find_last_not_of(' ');
+    if (b == std::string::npos) return {};
+    value = value.substr(b, e - b + 1);
+    char* end = nullptr;
+    double d = std::strtod(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || !std::isfinite(d)) return {};
+    if (value.find_first_of("xXnNiI") != std::string::npos) return {};
+    if (d == std::floor(d) && std::fabs(d) < 9e15) return std::to_string(static_cast<long long>(d));
+    return value;
+}
+
+bool isStringLiteral(const ExprPtr& e) { return e->kind == Kind::Literal && !e->text.empty() && e->text[0] == '\''; }
+
+} // namespace
+
+ExprPtr toNumber(ExprPtr e) {
+    if (!isText(e->type)) return e;
+    if (isStringLiteral(e)) {
+        std::string n = numericLiteralText(e->text);
+        if (!n.empty()) return makeLiteral(n, OraType::Number, e->offset);
+    }
+    return makeCall("ORA_TEXT_TO_NUMBER", {e}, OraType::Number, e->offset);
+}
+
+ExprPtr toDate(ExprPtr e) {
+    if (!isText(e->type)) return e;
+    return makeCall("ORA_TO_DATE", {e, nullLiteral(e->offset)}, OraType::Date, e->offset);
+}
+
+ExprPtr toText(ExprPtr e) {
+    if (e->type == OraType::Date) return makeCall("ORA_TO_CHAR_DATE", {e, nullLiteral(e->offset)}, OraType::Varchar2, e->offset);
+    if (e->type == OraType::Number) {
+        if (e->kind == Kind::Literal) return makeLiteral("'" + e->text + "'", OraType::Varchar2, e->offset);
+        return makeCall("ORA_TO_CHAR_NUMBER", {e}, OraType::Varchar2, e->offset);
+    }
+    return e;
+}
+
+ExprPtr convertTo(ExprPtr e, OraType target) {
+    if (isNumber(target)) return toNumber(e);
+    if (target == OraType::Date) return toDate(e);
+    if (isText(target)) return toText(e);
+    return e;
+}
+
+void unifyForComparison(ExprPtr& left, ExprPtr& right) {
+    OraType l = left->type, r = right->type;
+    if (l == OraType::Date && isText(r)) right = toDate(right);
+    else if (r == OraType::Date && isText(l)) left = toDate(left);
+    else if (isNumber(l) && isText(r)) right = toNumber(right);
+    else if (isNumber(r) && isText(l)) left = toNumber(left);
+}
+
+int defaultSize(OraType type) {
+    switch (type) {
+    case OraType::Number: return 22;
+    case OraType::Date: return 7;
+    case OraType::Rowid: return 18;
+    case OraType::Varchar2:
+    case OraType::Char: return 4000;
+    default: return 0;
+    }
+}
+
+std::string quoteIdentifier(const std::string& name) {
+    std::string s = "\"";
+    for (char c : name) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    return s + "\"";
+}
+
+std::string quoteParts(const std::vector<std::string>& parts) {
+    std::string s;
+    for (const auto& p : parts) s += (s.empty() ? "" : ".") + quoteIdentifier(p);
+    return s;
+}
+
+ExprPtr makeNode(Kind kind, int offset, OraType type) {
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->offset = offset;
+    e->type = type;
+    e->size = defaultSize(type);
+    return e;
+}
+
+std::string quoteString(const std::string& text) {
+    std::string s = "'";
+    for (char c : text) {
+        if (c == '\'') s += '\'';
+        s += c;
+    }
+    return s + "'";
+}
+
+} // namespace engine::sql::types
