@@ -11,7 +11,7 @@
 namespace engine {
 
 class Database;
-namespace server { class SessionState; }
+namespace server { class SessionState; class DatabaseState; }
 
 enum class StatementKind { Query, Dml, PlSql, Ddl, Other };
 
@@ -56,6 +56,7 @@ public:
 
 private:
     friend class Database;
+    friend class server::DatabaseState;   // creates the sessions it keeps
     explicit Session(std::unique_ptr<server::SessionState> state);
     std::unique_ptr<server::SessionState> state_;
 };

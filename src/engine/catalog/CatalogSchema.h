@@ -222,7 +222,9 @@ CREATE TABLE "SYS.PARAMETER$" (
 CREATE TABLE "SYS.ROLLSEG$" (
   "USN" INTEGER PRIMARY KEY,
   "NAME" TEXT NOT NULL UNIQUE,
-  "STATUS" TEXT NOT NULL DEFAULT 'ONLINE'
+  "STATUS" TEXT NOT NULL DEFAULT 'ONLINE',
+  "EXTENTS" INTEGER NOT NULL DEFAULT 2,
+  "RSSIZE" INTEGER NOT NULL DEFAULT 1056768  -- bytes
 );
 CREATE TABLE "SYS.UNDO$" (
   "SESSION_ID" INTEGER NOT NULL,
@@ -231,6 +233,7 @@ CREATE TABLE "SYS.UNDO$" (
   "OP" TEXT NOT NULL,                    -- I, U, D
   "ROW_ID" INTEGER NOT NULL,
   "OLD_VALUES" BLOB,                     -- the row before the change (U, D)
+  "SQLITE_NAME" TEXT,                    -- the changed SQLite table (also for tables outside OBJ$)
   PRIMARY KEY ("SESSION_ID", "SEQ")
 );
 -- Live state, refreshed by the server before a statement that reads the V$ views over it.
@@ -258,6 +261,53 @@ CREATE TABLE "SYS.X$DB_PIPES" (
   "NAME" TEXT NOT NULL,
   "TYPE" TEXT,                           -- PUBLIC, PRIVATE
   "PIPE_SIZE" INTEGER
+);
+-- Jobs: DBMS_JOB's queue, DBMS_SCHEDULER's jobs and the jobs running now.
+CREATE TABLE "SYS.JOB$" (
+  "JOB" INTEGER PRIMARY KEY,
+  "LOWNER" TEXT,                         -- the user who submitted it (LOG_USER)
+  "POWNER" TEXT,                         -- whose privileges it runs with (PRIV_USER)
+  "COWNER" TEXT,                         -- its default schema (SCHEMA_USER)
+  "LAST_DATE" REAL,                      -- last successful start
+  "THIS_DATE" REAL,                      -- start of the current run, null when not running
+  "NEXT_DATE" REAL NOT NULL,
+  "TOTAL" REAL NOT NULL DEFAULT 0,       -- seconds spent in all runs (TOTAL_TIME)
+  "INTERVAL#" TEXT NOT NULL DEFAULT 'null', -- the date expression giving the next run
+  "FAILURES" INTEGER,
+  "BROKEN" TEXT NOT NULL DEFAULT 'N',    -- Y, N
+  "WHAT" TEXT NOT NULL,                  -- the PL/SQL it runs
+  "NLSENV" TEXT,
+  "INSTANCE" INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE "SYS.SCHEDULER_JOB$" (
+  "OWNER" TEXT NOT NULL,
+  "JOB_NAME" TEXT NOT NULL,
+  "JOB_TYPE" TEXT,                       -- PLSQL_BLOCK, STORED_PROCEDURE, ...
+  "JOB_ACTION" TEXT,
+  "NUMBER_OF_ARGUMENTS" INTEGER NOT NULL DEFAULT 0,
+  "START_DATE" REAL,
+  "REPEAT_INTERVAL" TEXT,
+  "END_DATE" REAL,
+  "JOB_CLASS" TEXT NOT NULL DEFAULT 'DEFAULT_JOB_CLASS',
+  "ENABLED" TEXT NOT NULL DEFAULT 'FALSE', -- TRUE, FALSE
+  "AUTO_DROP" TEXT NOT NULL DEFAULT 'TRUE',
+  "STATE" TEXT NOT NULL DEFAULT 'DISABLED', -- DISABLED, SCHEDULED, RUNNING, SUCCEEDED, FAILED, BROKEN, STOPPED, COMPLETED
+  "RUN_COUNT" INTEGER NOT NULL DEFAULT 0,
+  "FAILURE_COUNT" INTEGER NOT NULL DEFAULT 0,
+  "LAST_START_DATE" REAL,
+  "LAST_RUN_DURATION" REAL,              -- seconds
+  "NEXT_RUN_DATE" REAL,
+  "COMMENTS" TEXT,
+  "CTIME" REAL,
+  PRIMARY KEY ("OWNER", "JOB_NAME")
+);
+CREATE TABLE "SYS.JOBS_RUNNING$" (
+  "JOB" INTEGER PRIMARY KEY,             -- a JOB$ job being run now
+  "SID" INTEGER,                         -- the session running it
+  "FAILURES" INTEGER,
+  "LAST_DATE" REAL,
+  "THIS_DATE" REAL,
+  "INSTANCE" INTEGER NOT NULL DEFAULT 0
 );
 )SQL";
 

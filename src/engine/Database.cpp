@@ -1,0 +1,71 @@
+// The registry of open databases and the logon to one of them.
+#include "engine/Database.h"
+
+#include "engine/OraError.h"
+#include "engine/Session.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/Logon.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace engine {
+
+struct Server::Impl {
+    // Recursive: seeding a new database may reach another one through a link.
+    std::recursive_mutex mutex;
+    std::map<std::string, std::weak_ptr<Database>> open;
+    std::function<std::string(const std::string&)> resolver;
+};
+
+Server::Server() : impl_(std::make_unique<Impl>()) {}
+Server::~Server() = default;
+
+std::shared_ptr<Database> Server::open(const std::string& path) {
+    std::error_code ec;
+    std::string canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec).string();
+    if (ec) canonical = path;
+    std::lock_guard lock(impl_->mutex);
+    if (auto it = impl_->open.find(canonical); it != impl_->open.end())
+        if (auto db = it->second.lock()) return db;
+    std::shared_ptr<Database> db(new Database(*this, canonical));
+    db->state().open();
+    impl_->open[canonical] = db;
+    return db;
+}
+
+void Server::setLinkResolver(std::function<std::string(const std::string& host)> resolver) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->resolver = std::move(resolver);
+}
+
+std::string Server::resolveLinkHost(const std::string& host) const {
+    std::function<std::string(const std::string&)> resolver;
+    {
+        std::lock_guard lock(impl_->mutex);
+        resolver = impl_->resolver;
+    }
+    if (resolver) return resolver(host);
+    // Without a resolver, a link's host may name the file itself ("embedded:PATH" or PATH).
+    std::string path = host.rfind("embedded:", 0) == 0 ? host.substr(9) : host;
+    return std::filesystem::exists(path) ? path : std::string();
+}
+
+Database::Database(Server& server, std::string path)
+    : state_(std::make_unique<server::DatabaseState>(server, *this, std::move(path))) {}
+
+Database::~Database() = default;
+
+const std::string& Database::path() const { return state_->path(); }
+Server& Database::server() { return state_->server(); }
+TestHooks& Database::testHooks() { return state_->hooks(); }
+server::DatabaseState& Database::state() { return *state_; }
+
+std::unique_ptr<Session> Database::logon(const std::string& user, const std::string& password, LogonMode mode,
+                                         const ClientInfo& client) {
+    auto identity = server::authenticate(*state_, user, password, mode);
+    return state_->createSession(identity.user, identity.userId, identity.sysdba, client);
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+// Test levers: clock, injected failures, version banner, corrupt tables, raw setup.
+#include "engine/TestHooks.h"
+
+#include "engine/OraError.h"
+#include "engine/server/CallScope.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqliteError.h"
+#include "engine/server/SqliteStmt.h"
+#include "engine/server/StatementRunner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return u;
+}
+
+std::vector<std::string> parts(const std::string& version) {
+    std::vector<std::string> out;
+    std::stringstream in(version);
+    for (std::string p; std::getline(in, p, '.');) out.push_back(p);
+    while (out.size() < 5) out.push_back("0");
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& p) {
+    return p[0] + "." + p[1] + "." + p[2] + "." + p[3] + "." + p[4];
+}
+
+} // namespace
+
+void TestHooks::setFixedClock(double julianDay) {
+    std::lock_guard lock(mutex_);
+    clock_ = julianDay;
+}
+
+void TestHooks::clearFixedClock() {
+    std::lock_guard lock(mutex_);
+    clock_.reset();
+}
+
+std::optional<double> TestHooks::fixedClock() const {
+    std::lock_guard lock(mutex_);
+    return clock_;
+}
+
+void TestHooks::failExecution(const std::string& textContains, int nth, int oraCode, const std::string& detail) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(Fault{upper(textContains), nth, 0, oraCode, detail});
+}
+
+void TestHooks::checkFault(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (faults_.empty()) return;
+    std::string t = upper(text);
+    for (auto& f : faults_) {
+        if (t.find(f.textContains) == std::string::npos) continue;
+        if (++f.seen == f.nth) throw oraError(f.code, f.detail);
+    }
+}
+
+std::string TestHooks::bannerFor(const std::string& version) {
+    auto p = parts(version);
+    std::string release = joined(p);
+    int major = std::atoi(p[0].c_str());
+    if (major <= 7) return "Oracle7 Server Release " + release + " - Production";
+    if (major == 8) return "Oracle8" + std::string(p[1] == "0" ? "" : "i") + " Enterprise Edition Release " + release + " - Production";
+    if (major == 9) return "Oracle9i Enterprise Edition Release " + release + " - Production";
+    if (major <= 11) {
+        std::string letter = major >= 10 ? "g" : "";
+        return "Oracle Database " + p[0] + letter + " Enterprise Edition Release " + release + " - 64bit Production";
+    }
+    return "Oracle Database " + p[0] + "c Enterprise Edition Release " + release + " - Production";
+}
+
+void TestHooks::setServerVersion(const std::string& version) {
+    server::StatementLock lock(db_, nullptr);
+    sqlite3* conn = db_.connection();
+    server::SqliteStmt banner(conn, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('BANNER', ?1)");
+    banner.bind(1, bannerFor(version)).run();
+    server::SqliteStmt compatible(conn, "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES ('compatible', ?1) "
+                                        "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
+    compatible.bind(1, joined(parts(version))).run();
+}
+
+void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
+    server::StatementLock lock(db_, nullptr);
+    server::SqliteStmt q(db_.connection(),
+                         "UPDATE \"SYS.TAB$\" SET \"CORRUPT_FROM\" = ?3 WHERE \"OBJ#\" = (SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o "
+                         "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
+                         "AND o.\"TYPE#\" = 2)");
+    q.bind(1, upper(owner)).bind(2, upper(table)).bind(3, fromRow).run();
+}
+
+void TestHooks::executeSqlite(const std::string& sql) {
+    server::StatementLock lock(db_, nullptr);
+    server::execSqlite(db_.connection(), sql);
+}
+
+ExecResult TestHooks::executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds) {
+    server::CallScope call(session.state());
+    auto compiled = std::make_shared<const sql::CompiledStatement>(statement);
+    return server::StatementRunner(db_, session.state()).run(compiled, binds);
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+// Levers for tests only: a fixed clock, injected failures, a chosen server version, corrupt tables.
+// The program never reaches them; tests get them through Database::testHooks().
+#pragma once
+
+#include "engine/Session.h"
+#include "engine/sql/CompiledStatement.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+namespace server { class DatabaseState; }
+
+class TestHooks {
+public:
+    explicit TestHooks(server::DatabaseState& db) : db_(db) {}
+
+    // SYSDATE (and every time the server stamps) answers this Julian day until cleared.
+    void setFixedClock(double julianDay);
+    void clearFixedClock();
+    std::optional<double> fixedClock() const;
+
+    // The `nth` (1-based) execution of a statement whose text contains `textContains` (without
+    // regard to case) fails with ORA-`oraCode`, worded as oraError(oraCode, detail) words it.
+    void failExecution(const std::string& textContains, int nth, int oraCode, const std::string& detail = {});
+    // Called by the server before each statement; throws the injected error when one is due.
+    void checkFault(std::string_view text);
+
+    // "7.3.4", "8.1.7", "11.2.0.4", "19.0.0": the banner in SYS.PROPS$ and `compatible`.
+    void setServerVersion(const std::string& version);
+    static std::string bannerFor(const std::string& version);
+
+    // Reads of OWNER.TABLE reaching row `fromRow` are to fail with ORA-01578.
+    void markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow);
+
+    // Plain SQLite on the database's connection, for setting up what a test needs.
+    void executeSqlite(const std::string& sql);
+    // Runs a statement compiled by hand as if `session` had sent it.
+    ExecResult executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds);
+
+private:
+    struct Fault {
+        std::string textContains;   // upper-cased
+        int nth = 1;
+        int seen = 0;
+        int code = 0;
+        std::string detail;
+    };
+
+    server::DatabaseState& db_;
+    mutable std::mutex mutex_;
+    std::optional<double> clock_;
+    std::vector<Fault> faults_;
+};
+
+} // namespace engine

@@ -1,0 +1,196 @@
+// Resolving names the Oracle way: current schema, private then public synonyms, links;
+// and hiding what the session may not see.
+#include "engine/catalog/CatalogLookup.h"
+
+#include "engine/OraError.h"
+#include "engine/server/SqliteStmt.h"
+
+namespace engine::catalog {
+
+using server::SqliteStmt;
+
+namespace {
+
+constexpr int kMaxSynonymDepth = 16;
+
+std::string quoted(const std::string& alias, const char* table) {
+    return "\"" + alias + "\".\"" + table + "\"";
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A remote object is read through a temporary view named "ALIAS:OWNER.NAME", so that it is
+// one plain name like every local object, whoever quotes it.
+std::string remoteView(sqlite3* db, const std::string& alias, const std::string& remoteName) {
+    std::string view = alias + ":" + remoteName;
+    std::string sql = "CREATE TEMP VIEW IF NOT EXISTS \"" + view + "\" AS SELECT * FROM \"" + alias + "\".\"" +
+                      remoteName + "\"";
+    SqliteStmt(db, sql).run();
+    return view;
+}
+
+} // namespace
+
+OraType oraTypeFromName(const std::string& typeName) {
+    static const std::pair<const char*, OraType> names[] = {
+        {"VARCHAR2", OraType::Varchar2}, {"VARCHAR", OraType::Varchar2}, {"NVARCHAR2", OraType::Varchar2},
+        {"CHAR", OraType::Char},         {"NCHAR", OraType::Char},       {"NUMBER", OraType::Number},
+        {"INTEGER", OraType::Number},    {"FLOAT", OraType::Number},     {"DATE", OraType::Date},
+        {"TIMESTAMP", OraType::Date},    {"LONG", OraType::Long},        {"CLOB", OraType::Clob},
+        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},        {"RAW", OraType::Raw},
+        {"LONG RAW", OraType::LongRaw},  {"ROWID", OraType::Rowid},      {"UROWID", OraType::Rowid},
+    };
+    for (const auto& [name, type] : names)
+        if (typeName == name) return type;
+    return OraType::Varchar2;
+}
+
+CatalogLookup::CatalogLookup(sqlite3* db, LookupIdentity identity)
+    : db_(db), identity_(std::move(identity)), privileges_(db, identity_.userId, identity_.sysdba) {}
+
+bool CatalogLookup::isPublicDictionaryName(const std::string& name) {
+    return startsWith(name, "ALL_") || startsWith(name, "USER_") || name == "DUAL";
+}
+
+std::optional<sql::ObjectInfo> CatalogLookup::findObject(const std::string& owner, const std::string& name,
+                                                         const std::string& link) {
+    if (!link.empty()) return findRemote(owner, name, link);
+    auto object = resolve("main", owner, name, identity_.schema, identity_.user, 0);
+    if (!object || !object->link.empty()) return object;
+    if (!visible(*object)) return std::nullopt;
+    return object;
+}
+
+std::optional<sql::ObjectInfo> CatalogLookup::resolve(const std::string& alias, const std::string& owner,
+                                                      const std::string& name, const std::string& defaultSchema,
+                                                      const std::string& userForSynonyms, int depth) {
+    if (depth > kMaxSynonymDepth) return std::nullopt;
+    std::int64_t synonymId = 0;
+    if (!owner.empty()) {
+        auto object = objectIn(alias, owner, name, synonymId);
+        if (object) return object;
+        if (synonymId) return followSynonym(alias, synonymId, userForSynonyms, depth);
+        return std::nullopt;
+    }
+    if (auto object = objectIn(alias, defaultSchema, name, synonymId)) return object;
+    if (synonymId) return followSynonym(alias, synonymId, userForSynonyms, depth);
+    if (userForSynonyms != defaultSchema) {
+        // Only the user's synonyms count here; its objects are not in the current schema.
+        objectIn(alias, userForSynonyms, name, synonymId);
+        if (synonymId) return followSynonym(alias, synonymId, userForSynonyms, depth);
+    }
+    synonymId = 0;
+    objectIn(alias, "PUBLIC", name, synonymId);
+    if (synonymId) return followSynonym(alias, synonymId, userForSynonyms, depth);
+    return std::nullopt;
+}
+
+std::optional<sql::ObjectInfo> CatalogLookup::objectIn(const std::string& alias, const std::string& owner,
+                                                       const std::string& name, std::int64_t& synonymId) {
+    synonymId = 0;
+    // Indexes, package bodies and triggers live in other namespaces than the names a
+    // statement uses.
+    SqliteStmt q(db_, "SELECT o.\"OBJ#\", o.\"TYPE#\", o.\"SQLITE_NAME\", u.\"NAME\" FROM " + quoted(alias, "SYS.OBJ$") +
+                          " o JOIN " + quoted(alias, "SYS.USER$") +
+                          " u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
+                          "AND o.\"TYPE#\" NOT IN (1, 11, 12) ORDER BY o.\"TYPE#\" = 5");
+    q.bind(1, owner).bind(2, name);
+    if (!q.step()) return std::nullopt;
+    auto type = static_cast<ObjectType>(q.integer(1));
+    if (type == ObjectType::Synonym) {
+        synonymId = q.integer(0);
+        return std::nullopt;
+    }
+    sql::ObjectInfo info;
+    info.objectId = q.integer(0);
+    info.type = type;
+    info.owner = q.text(3);
+    info.name = name;
+    info.sqliteName = q.isNull(2) ? owner + "." + name : q.text(2);
+    if (alias != "main") info.sqliteName = remoteView(db_, alias, info.sqliteName);
+    loadColumns(alias, info);
+    return info;
+}
+
+std::optional<sql::ObjectInfo> CatalogLookup::followSynonym(const std::string& alias, std::int64_t synonymId,
+                                                            const std::string& userForSynonyms, int depth) {
+    SqliteStmt q(db_, "SELECT \"OWNER\", \"NAME\", \"NODE\" FROM " + quoted(alias, "SYS.SYN$") + " WHERE \"OBJ#\" = ?1");
+    q.bind(1, synonymId);
+    if (!q.step()) return std::nullopt;
+    std::string owner = q.text(0), name = q.text(1), node = q.text(2);
+    if (!node.empty() && alias == "main") return findRemote(owner, name, node);
+    if (owner.empty()) owner = userForSynonyms;
+    return resolve(alias, owner, name, owner, userForSynonyms, depth + 1);
+}
+
+std::optional<sql::ObjectInfo> CatalogLookup::findRemote(const std::string& owner, const std::string& name,
+                                                         const std::string& link) {
+    // The user's own link first, then a public one; a link named X.WORLD answers to X too.
+    SqliteStmt q(db_, "SELECT \"USERID\", \"HOST\", \"NAME\" FROM \"SYS.LINK$\" WHERE \"OWNER#\" IN (?1, 1) AND "
+                      "(\"NAME\" = ?2 OR \"NAME\" LIKE ?2 || '.%') ORDER BY \"OWNER#\" = 1, length(\"NAME\")");
+    q.bind(1, identity_.userId).bind(2, link);
+    if (!q.step()) throw oraError(2019, "connection description for remote database not found");
+    std::string remoteUser = q.isNull(0) ? identity_.user : q.text(0);
+    std::string host = q.text(1), linkName = q.text(2);
+    if (!identity_.openLink) throw oraError(12154);
+    std::string alias = identity_.openLink(host);
+    auto object = resolve(alias, owner, name, remoteUser, remoteUser, 0);
+    if (object) object->link = linkName;
+    return object;
+}
+
+void CatalogLookup::loadColumns(const std::string& alias, sql::ObjectInfo& object) {
+    SqliteStmt q(db_, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\" FROM " +
+                          quoted(alias, "SYS.COL$") + " WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
+    q.bind(1, object.objectId);
+    while (q.step()) {
+        sql::ColumnInfo c;
+        c.name = q.text(0);
+        c.typeName = q.text(1);
+        c.type = oraTypeFromName(c.typeName);
+        c.length = static_cast<int>(q.integer(2));
+        c.precision = static_cast<int>(q.integer(3));
+        c.scale = static_cast<int>(q.integer(4));
+        c.nullable = q.isNull(5) || q.integer(5) != 0;
+        c.defaultText = q.text(6);
+        object.columns.push_back(std::move(c));
+    }
+}
+
+bool CatalogLookup::visible(const sql::ObjectInfo& object) {
+    if (object.owner == identity_.user || identity_.sysdba || identity_.userId == kSysUserId) return true;
+    if (object.owner == "SYS") {
+        if (isPublicDictionaryName(object.name)) return true;
+        if (privileges_.hasObjectPrivilege(object.objectId)) return true;
+        // The ANY privileges do not reach the dictionary; only this one does.
+        return privileges_.isDba() || privileges_.hasSystemPrivilege("SELECT ANY DICTIONARY");
+    }
+    if (privileges_.isDba() || privileges_.hasObjectPrivilege(object.objectId)) return true;
+    switch (object.type) {
+    case ObjectType::Table:
+    case ObjectType::View:
+        return privileges_.hasSystemPrivilege("SELECT ANY TABLE") || privileges_.hasSystemPrivilege("INSERT ANY TABLE") ||
+               privileges_.hasSystemPrivilege("UPDATE ANY TABLE") || privileges_.hasSystemPrivilege("DELETE ANY TABLE");
+    case ObjectType::Sequence: return privileges_.hasSystemPrivilege("SELECT ANY SEQUENCE");
+    case ObjectType::Procedure:
+    case ObjectType::Function:
+    case ObjectType::Package: return privileges_.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
+    default: return false;
+    }
+}
+
+bool CatalogLookup::mayAccess(const sql::ObjectInfo& object, const std::string& privilege) {
+    if (!object.link.empty()) return true;   // the remote side decides; we do not model it
+    if (object.owner == identity_.user || identity_.sysdba || identity_.userId == kSysUserId) return true;
+    if (privileges_.hasObjectPrivilege(object.objectId, privilege)) return true;
+    if (object.owner == "SYS") {
+        if (privilege == "SELECT" && isPublicDictionaryName(object.name)) return true;
+        return privilege == "SELECT" && (privileges_.isDba() || privileges_.hasSystemPrivilege("SELECT ANY DICTIONARY"));
+    }
+    if (privileges_.isDba()) return true;
+    if (privilege == "EXECUTE") return privileges_.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
+    if (object.type == ObjectType::Sequence) return privileges_.hasSystemPrivilege("SELECT ANY SEQUENCE");
+    return privileges_.hasSystemPrivilege(privilege + " ANY TABLE");
+}
+
+} // namespace engine::catalog

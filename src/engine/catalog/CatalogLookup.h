@@ -1,0 +1,60 @@
+// Name resolution and visibility over the catalog, as one session sees it.
+#pragma once
+
+#include "engine/catalog/Privileges.h"
+#include "engine/sql/SchemaLookup.h"
+
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
+namespace engine::catalog {
+
+// Who is asking, and how a database link's HOST becomes an attached schema alias.
+struct LookupIdentity {
+    std::string user;
+    std::int64_t userId = 0;
+    std::string schema;
+    bool sysdba = false;
+    // HOST of a link -> the alias of the attached database; throws ORA-12154.
+    std::function<std::string(const std::string& host)> openLink;
+};
+
+class CatalogLookup : public sql::SchemaLookup {
+public:
+    CatalogLookup(sqlite3* db, LookupIdentity identity);
+
+    std::string currentUser() const override { return identity_.user; }
+    std::string currentSchema() const override { return identity_.schema; }
+    std::optional<sql::ObjectInfo> findObject(const std::string& owner, const std::string& name,
+                                              const std::string& link = {}) override;
+    bool mayAccess(const sql::ObjectInfo& object, const std::string& privilege) override;
+
+    Privileges& privileges() { return privileges_; }
+
+    // True for the SYS objects every user sees (ALL_*, USER_*, DUAL).
+    static bool isPublicDictionaryName(const std::string& name);
+
+private:
+    // `alias` is "main" or an attached link target; `depth` guards synonym loops.
+    std::optional<sql::ObjectInfo> resolve(const std::string& alias, const std::string& owner, const std::string& name,
+                                           const std::string& defaultSchema, const std::string& userForSynonyms,
+                                           int depth);
+    std::optional<sql::ObjectInfo> objectIn(const std::string& alias, const std::string& owner, const std::string& name,
+                                            std::int64_t& synonymId);
+    std::optional<sql::ObjectInfo> followSynonym(const std::string& alias, std::int64_t synonymId,
+                                                 const std::string& userForSynonyms, int depth);
+    std::optional<sql::ObjectInfo> findRemote(const std::string& owner, const std::string& name, const std::string& link);
+    void loadColumns(const std::string& alias, sql::ObjectInfo& object);
+    bool visible(const sql::ObjectInfo& object);
+
+    sqlite3* db_;
+    LookupIdentity identity_;
+    Privileges privileges_;
+};
+
+// The engine's type for a catalog type name (VARCHAR2, NUMBER, LONG RAW, ...).
+OraType oraTypeFromName(const std::string& typeName);
+
+} // namespace engine::catalog

@@ -1,0 +1,17 @@
+// The seeds of a new database: the system part in plain SQLite, then the schemas through the engine.
+#pragma once
+
+#include "engine/seed/SystemSeed.h"
+
+namespace engine {
+class Session;
+}
+
+namespace engine::seed {
+
+// Creates the tool's, the application's and the audit schemas' tables with their demo rows,
+// running each statement on the session of SYS as a client would. Commits. Throws OraError
+// naming the failing statement.
+void seedSchemas(Session& sys);
+
+} // namespace engine::seed

@@ -1,0 +1,123 @@
+// Transaction control, table locks and session/system settings. ALTER SESSION and ALTER SYSTEM
+// leave the transaction as it is.
+#include "engine/server/ControlExecutor.h"
+
+#include "engine/OraError.h"
+#include "engine/builtins/OracleDateFormat.h"
+#include "engine/catalog/CatalogLookup.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqlCompilation.h"
+#include "engine/server/SqliteStmt.h"
+#include "engine/server/StatementRunner.h"
+#include "engine/server/Transaction.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine::server {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+} // namespace
+
+void ControlExecutor::run(const ControlStatement& c) {
+    switch (c.kind) {
+    case ControlKind::Commit: Transaction::commit(db_, session_); break;
+    case ControlKind::Rollback: Transaction::rollback(db_, session_); break;
+    case ControlKind::RollbackToSavepoint: Transaction::rollbackTo(db_, session_, c.name); break;
+    case ControlKind::Savepoint: Transaction::savepoint(session_, c.name); break;
+    case ControlKind::SetTransaction:
+        if (session_.inTransaction) throw oraError(1453);
+        // The rollback segment is only a name here; the statement opens the transaction.
+        session_.inTransaction = true;
+        break;
+    case ControlKind::LockTable: lockTable(c); break;
+    case ControlKind::AlterSession:
+        for (const auto& s : c.settings) alterSession(s);
+        break;
+    case ControlKind::AlterSystemRestricted: setRestricted(c.enable); break;
+    case ControlKind::AlterSystemSet:
+        for (const auto& s : c.settings) alterSystemSet(s);
+        break;
+    }
+}
+
+void ControlExecutor::lockTable(const ControlStatement& c) {
+    std::string table;
+    {
+        StatementLock lock(db_, &session_);
+        catalog::CatalogLookup lookup(db_.connection(), lookupIdentity(db_, session_));
+        auto object = lookup.findObject(c.owner, c.name);
+        if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, c.nameOffset);
+        table = object->sqliteName;
+    }
+    for (;;) {
+        int holder = db_.locks().tryLockTable(session_.sid, table, c.mode);
+        if (holder == 0) break;
+        StatementRunner::waitOut(db_, session_, LockConflict{holder, true, RowKey{table, 0}, c.mode}, c.nowait);
+    }
+    session_.inTransaction = true;
+}
+
+void ControlExecutor::alterSession(const Setting& s) {
+    if (s.name == "NLS_DATE_FORMAT") {
+        builtins::OracleDateFormat::compile(s.value);   // ORA-01821 for a mask Oracle would refuse
+        session_.nlsDateFormat = s.value;
+        return;
+    }
+    if (s.name == "CURRENT_SCHEMA") {
+        std::string schema = upper(s.value);
+        StatementLock lock(db_, &session_);
+        SqliteStmt q(db_.connection(), "SELECT 1 FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+        q.bind(1, schema);
+        if (!q.step()) throw oraError(1435, "user does not exist", s.offset);
+        session_.schema = schema;
+        return;
+    }
+    // Settings that change nothing the engine models are accepted, as a server would.
+    static const char* const accepted[] = {"NLS_LANGUAGE", "NLS_TERRITORY", "NLS_NUMERIC_CHARACTERS", "NLS_SORT",
+                                           "NLS_COMP", "NLS_CURRENCY", "NLS_DATE_LANGUAGE", "NLS_TIMESTAMP_FORMAT",
+                                           "OPTIMIZER_MODE", "OPTIMIZER_GOAL", "SQL_TRACE", "TIME_ZONE",
+                                           "ISOLATION_LEVEL", "SKIP_UNUSABLE_INDEXES", "EVENTS", "TRACEFILE_IDENTIFIER",
+                                           "SORT_AREA_SIZE", "HASH_AREA_SIZE", "CURSOR_SHARING", "STATISTICS_LEVEL",
+                                           "PLSQL_WARNINGS", "PLSQL_OPTIMIZE_LEVEL", "DB_FILE_MULTIBLOCK_READ_COUNT"};
+    for (const char* name : accepted)
+        if (s.name == name) return;
+    throw oraError(2248, "invalid option for ALTER SESSION", s.offset);
+}
+
+void ControlExecutor::requireAlterSystem() {
+    StatementLock lock(db_, &session_);
+    catalog::Privileges privileges(db_.connection(), session_.userId, session_.sysdba);
+    if (!privileges.hasSystemPrivilege("ALTER SYSTEM")) throw oraError(1031);
+}
+
+void ControlExecutor::alterSystemSet(const Setting& s) {
+    requireAlterSystem();
+    StatementLock lock(db_, &session_);
+    SqliteStmt q(db_.connection(),
+                 "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES (?1, ?2) "
+                 "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
+    q.bind(1, lower(s.name)).bind(2, s.value).run();
+}
+
+void ControlExecutor::setRestricted(bool on) {
+    requireAlterSystem();
+    StatementLock lock(db_, &session_);
+    SqliteStmt q(db_.connection(), "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', ?1)");
+    q.bind(1, std::string(on ? "YES" : "NO")).run();
+    db_.setRestricted(on);
+}
+
+} // namespace engine::server

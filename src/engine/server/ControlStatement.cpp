@@ -1,0 +1,161 @@
+// Parsing of the server's own statements over the engine's tokens.
+#include "engine/server/ControlStatement.h"
+
+#include "engine/OraError.h"
+#include "engine/sql/Lexer.h"
+
+namespace engine::server {
+
+namespace {
+
+using sql::Token;
+using sql::TokenKind;
+
+class Reader {
+public:
+    explicit Reader(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+    const Token& peek(std::size_t ahead = 0) const { return t_[std::min(pos_ + ahead, t_.size() - 1)]; }
+    bool word(const char* w) {
+        if (!peek().isWord(w)) return false;
+        ++pos_;
+        return true;
+    }
+    void expect(const char* w) {
+        if (!word(w)) throw oraError(905, {}, peek().offset);
+    }
+    bool op(const char* o) {
+        if (!peek().isOperator(o)) return false;
+        ++pos_;
+        return true;
+    }
+    std::string name() {
+        const Token& tok = peek();
+        if (tok.kind != TokenKind::Identifier && tok.kind != TokenKind::QuotedIdentifier) throw oraError(905, {}, tok.offset);
+        ++pos_;
+        return tok.text;
+    }
+    // A value of SET: 'text', "text", a word or a number.
+    std::string value() {
+        const Token& tok = peek();
+        if (tok.kind == TokenKind::End) throw oraError(936, {}, tok.offset);
+        ++pos_;
+        return tok.text;
+    }
+    void end() {
+        if (peek().isOperator(";")) throw oraError(911, {}, peek().offset);
+        if (peek().kind != TokenKind::End) throw oraError(933, {}, peek().offset);
+    }
+    const Token& take() { return t_[pos_ < t_.size() - 1 ? pos_++ : pos_]; }
+
+private:
+    std::vector<Token> t_;
+    std::size_t pos_ = 0;
+};
+
+TableLockMode lockMode(Reader& r) {
+    if (r.word("ROW")) {
+        if (r.word("SHARE")) return TableLockMode::RowShare;
+        r.expect("EXCLUSIVE");
+        return TableLockMode::RowExclusive;
+    }
+    if (r.word("SHARE")) {
+        if (r.word("UPDATE")) return TableLockMode::RowShare;
+        if (r.word("ROW")) {
+            r.expect("EXCLUSIVE");
+            return TableLockMode::ShareRowExclusive;
+        }
+        return TableLockMode::Share;
+    }
+    r.expect("EXCLUSIVE");
+    return TableLockMode::Exclusive;
+}
+
+std::vector<Setting> settings(Reader& r, bool system) {
+    std::vector<Setting> list;
+    do {
+        Setting s;
+        s.offset = r.peek().offset;
+        s.name = r.name();
+        if (!r.op("=")) throw oraError(927, {}, r.peek().offset);
+        s.value = r.value();
+        list.push_back(std::move(s));
+        // ALTER SYSTEM SET x = y SCOPE = BOTH ...: the scope does not matter here.
+        if (system && (r.peek().isWord("SCOPE") || r.peek().isWord("SID") || r.peek().isWord("COMMENT"))) {
+            r.take();
+            if (!r.op("=")) throw oraError(927, {}, r.peek().offset);
+            r.value();
+        }
+    } while (r.peek().kind == TokenKind::Identifier || r.peek().kind == TokenKind::QuotedIdentifier);
+    return list;
+}
+
+} // namespace
+
+std::optional<ControlStatement> parseControlStatement(std::string_view text) {
+    Reader r(sql::Lexer::tokenize(text));
+    ControlStatement c;
+    if (r.word("COMMIT")) {
+        c.kind = ControlKind::Commit;
+        r.word("WORK");
+        if (r.word("COMMENT")) r.value();
+    } else if (r.word("ROLLBACK")) {
+        c.kind = ControlKind::Rollback;
+        r.word("WORK");
+        if (r.word("TO")) {
+            r.word("SAVEPOINT");
+            c.kind = ControlKind::RollbackToSavepoint;
+            c.nameOffset = r.peek().offset;
+            c.name = r.name();
+        }
+    } else if (r.word("SAVEPOINT")) {
+        c.kind = ControlKind::Savepoint;
+        c.nameOffset = r.peek().offset;
+        c.name = r.name();
+    } else if (r.peek().isWord("SET") && r.peek(1).isWord("TRANSACTION")) {
+        r.take();
+        r.take();
+        c.kind = ControlKind::SetTransaction;
+        // USE ROLLBACK SEGMENT x, READ ONLY, READ WRITE, ISOLATION LEVEL ...: all accepted as they are.
+        while (r.peek().kind != TokenKind::End && !r.peek().isOperator(";")) r.take();
+    } else if (r.peek().isWord("LOCK") && r.peek(1).isWord("TABLE")) {
+        r.take();
+        r.take();
+        c.kind = ControlKind::LockTable;
+        c.nameOffset = r.peek().offset;
+        c.name = r.name();
+        if (r.op(".")) {
+            c.owner = c.name;
+            c.name = r.name();
+        }
+        r.expect("IN");
+        c.mode = lockMode(r);
+        r.expect("MODE");
+        c.nowait = r.word("NOWAIT");
+    } else if (r.peek().isWord("ALTER") && r.peek(1).isWord("SESSION")) {
+        r.take();
+        r.take();
+        c.kind = ControlKind::AlterSession;
+        r.expect("SET");
+        c.settings = settings(r, false);
+    } else if (r.peek().isWord("ALTER") && r.peek(1).isWord("SYSTEM")) {
+        r.take();
+        r.take();
+        if (r.word("ENABLE") || r.peek().isWord("DISABLE")) {
+            c.enable = !r.word("DISABLE");
+            c.kind = ControlKind::AlterSystemRestricted;
+            r.expect("RESTRICTED");
+            r.expect("SESSION");
+        } else if (r.word("SET")) {
+            c.kind = ControlKind::AlterSystemSet;
+            c.settings = settings(r, true);
+        } else {
+            throw unimplemented("ALTER SYSTEM " + r.peek().text, r.peek().offset);
+        }
+    } else {
+        return std::nullopt;
+    }
+    r.end();
+    return c;
+}
+
+} // namespace engine::server

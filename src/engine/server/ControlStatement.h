@@ -1,0 +1,47 @@
+// The statements the server answers itself: transaction control, LOCK TABLE, ALTER SESSION,
+// ALTER SYSTEM.
+#pragma once
+
+#include "engine/server/LockManager.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::server {
+
+enum class ControlKind {
+    Commit,
+    Rollback,
+    RollbackToSavepoint,
+    Savepoint,
+    SetTransaction,
+    LockTable,
+    AlterSession,
+    AlterSystemRestricted,
+    AlterSystemSet,
+};
+
+struct Setting {
+    std::string name;    // upper-cased
+    std::string value;   // without its quotes
+    int offset = 0;
+};
+
+struct ControlStatement {
+    ControlKind kind = ControlKind::Commit;
+    std::string name;                 // savepoint; LOCK TABLE: the table
+    std::string owner;                // LOCK TABLE: the owner, if written
+    int nameOffset = 0;
+    TableLockMode mode = TableLockMode::Exclusive;
+    bool nowait = false;
+    bool enable = false;              // ALTER SYSTEM ENABLE|DISABLE RESTRICTED SESSION
+    std::vector<Setting> settings;    // ALTER SESSION / SYSTEM SET
+};
+
+// Nothing when the text is none of these statements; throws ORA-00905, 00933, 00911 ... with
+// the offset for one that is malformed.
+std::optional<ControlStatement> parseControlStatement(std::string_view text);
+
+} // namespace engine::server

@@ -1,0 +1,145 @@
+// Lock bookkeeping, waits and deadlock detection over the waits-for graph.
+#include "engine/server/LockManager.h"
+
+#include "engine/OraError.h"
+
+#include <chrono>
+
+namespace engine::server {
+
+bool compatible(TableLockMode held, TableLockMode wanted) {
+    // Oracle's table lock compatibility matrix.
+    static const bool table[5][5] = {
+        //            RS     RX     S      SRX    X
+        /* RS  */ {true, true, true, true, false},
+        /* RX  */ {true, true, false, false, false},
+        /* S   */ {true, false, true, false, false},
+        /* SRX */ {true, false, false, false, false},
+        /* X   */ {false, false, false, false, false},
+    };
+    return table[static_cast<int>(held)][static_cast<int>(wanted)];
+}
+
+int LockManager::rowHolder(int sid, const RowKey& key) const {
+    auto it = rows_.find(key);
+    if (it == rows_.end() || it->second == sid) return 0;
+    return it->second;
+}
+
+int LockManager::tableConflict(int sid, const std::string& table, TableLockMode mode) const {
+    auto it = tables_.find(table);
+    if (it == tables_.end()) return 0;
+    for (const auto& [holder, held] : it->second)
+        if (holder != sid && !compatible(held, mode)) return holder;
+    return 0;
+}
+
+int LockManager::tryLockRow(int sid, const RowKey& key, bool& acquired) {
+    std::lock_guard lock(mutex_);
+    acquired = false;
+    if (int holder = rowHolder(sid, key)) return holder;
+    auto [it, inserted] = rows_.emplace(key, sid);
+    if (inserted) {
+        rowsBySession_[sid].insert(key);
+        acquired = true;
+    }
+    return 0;
+}
+
+int LockManager::tryLockTable(int sid, const std::string& table, TableLockMode mode) {
+    std::lock_guard lock(mutex_);
+    if (int holder = tableConflict(sid, table, mode)) return holder;
+    auto& held = tables_[table];
+    auto it = held.find(sid);
+    if (it == held.end()) held.emplace(sid, mode);
+    else if (static_cast<int>(mode) > static_cast<int>(it->second)) it->second = mode;
+    return 0;
+}
+
+void LockManager::releaseRows(int sid, const std::vector<RowKey>& keys) {
+    {
+        std::lock_guard lock(mutex_);
+        auto& mine = rowsBySession_[sid];
+        for (const auto& key : keys) {
+            auto it = rows_.find(key);
+            if (it != rows_.end() && it->second == sid) rows_.erase(it);
+            mine.erase(key);
+        }
+    }
+    changed_.notify_all();
+}
+
+void LockManager::releaseAll(int sid) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = rowsBySession_.find(sid); it != rowsBySession_.end()) {
+            for (const auto& key : it->second) rows_.erase(key);
+            rowsBySession_.erase(it);
+        }
+        for (auto it = tables_.begin(); it != tables_.end();) {
+            it->second.erase(sid);
+            it = it->second.empty() ? tables_.erase(it) : std::next(it);
+        }
+    }
+    changed_.notify_all();
+}
+
+bool LockManager::holdsAny(int sid) const {
+    std::lock_guard lock(mutex_);
+    auto it = rowsBySession_.find(sid);
+    if (it != rowsBySession_.end() && !it->second.empty()) return true;
+    for (const auto& [table, held] : tables_)
+        if (held.count(sid)) return true;
+    return false;
+}
+
+bool LockManager::isWaiting(int sid) const {
+    std::lock_guard lock(mutex_);
+    return waitsFor_.count(sid) > 0;
+}
+
+bool LockManager::closesCycle(int sid, int blocker) const {
+    int at = blocker;
+    for (std::size_t steps = 0; steps <= waitsFor_.size(); ++steps) {
+        if (at == sid) return true;
+        auto it = waitsFor_.find(at);
+        if (it == waitsFor_.end()) return false;
+        at = it->second;
+    }
+    return false;
+}
+
+template <class Blocker>
+void LockManager::waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk) {
+    std::unique_lock lock(mutex_);
+    struct Leave {
+        std::map<int, int>& waits;
+        int sid;
+        ~Leave() { waits.erase(sid); }
+    } leave{waitsFor_, sid};
+    for (;;) {
+        if (brk.load()) throw oraError(1013);
+        int holder = blocker();
+        if (holder == 0) return;
+        // The session whose wait would close the cycle is the one told of the deadlock.
+        if (closesCycle(sid, holder)) throw oraError(60);
+        waitsFor_[sid] = holder;
+        // The timeout only guards against a missed wake-up; releases and breaks notify.
+        changed_.wait_for(lock, std::chrono::milliseconds(200));
+    }
+}
+
+void LockManager::waitForRow(int sid, const RowKey& key, const std::atomic<bool>& brk) {
+    waitWhile(sid, [&] { return rowHolder(sid, key); }, brk);
+}
+
+void LockManager::waitForTable(int sid, const std::string& table, TableLockMode mode, const std::atomic<bool>& brk) {
+    waitWhile(sid, [&] { return tableConflict(sid, table, mode); }, brk);
+}
+
+void LockManager::wake() {
+    { std::lock_guard lock(mutex_); }
+    changed_.notify_all();
+}
+
+} // namespace engine::server

@@ -1,0 +1,59 @@
+// Authentication as Oracle 7 to 10 did it: user names and passwords without regard to case.
+#include "engine/server/Logon.h"
+
+#include "engine/OraError.h"
+#include "engine/catalog/CatalogSchema.h"
+#include "engine/catalog/Privileges.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SqliteStmt.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine::server {
+
+namespace {
+
+std::string normalName(const std::string& name) {
+    std::string n = name;
+    // A quoted name keeps its case; an unquoted one is upper-cased.
+    if (n.size() >= 2 && n.front() == '"' && n.back() == '"') return n.substr(1, n.size() - 2);
+    n.erase(0, n.find_first_not_of(" \t"));
+    n.erase(n.find_last_not_of(" \t") + 1);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return n;
+}
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+} // namespace
+
+LogonIdentity authenticate(DatabaseState& db, const std::string& user, const std::string& password, LogonMode mode) {
+    StatementLock lock(db, nullptr);
+    sqlite3* conn = db.connection();
+    std::string name = normalName(user);
+    SqliteStmt q(conn, "SELECT \"USER#\", \"PASSWORD\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+    q.bind(1, name);
+    if (name.empty() || !q.step()) throw oraError(1017);
+    std::int64_t userId = q.integer(0);
+    if (q.isNull(1) || upper(q.text(1)) != upper(password)) throw oraError(1017);
+
+    bool sysdba = mode == LogonMode::SysDba || userId == catalog::kSysUserId;
+    if (sysdba && userId != catalog::kSysUserId) {
+        SqliteStmt grant(conn, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = 'SYSDBA'");
+        grant.bind(1, userId);
+        if (!grant.step()) throw oraError(1031);
+    }
+    if (sysdba) return LogonIdentity{"SYS", catalog::kSysUserId, true};
+
+    if (db.restricted()) {
+        catalog::Privileges privileges(conn, userId, false);
+        if (!privileges.hasSystemPrivilege("RESTRICTED SESSION")) throw oraError(1035);
+    }
+    return LogonIdentity{name, userId, false};
+}
+
+} // namespace engine::server

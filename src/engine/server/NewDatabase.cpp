@@ -1,0 +1,19 @@
+// The parts of a new database come from the dictionary and seed modules, in this order.
+#include "engine/server/NewDatabase.h"
+
+#include "engine/catalog/CatalogSchema.h"
+#include "engine/catalog/dictionary/Dictionary.h"
+#include "engine/seed/Seed.h"
+#include "engine/server/SqliteError.h"
+
+namespace engine::server {
+
+void createCatalog(sqlite3* db) {
+    execSqlite(db, catalog::kCatalogSchemaSql);
+    catalog::installDictionary(db);
+    seed::seedSystem(db);
+}
+
+void seedSchemas(Session& sys) { seed::seedSchemas(sys); }
+
+} // namespace engine::server

@@ -1,0 +1,45 @@
+// The place where the PL/SQL interpreter plugs into the server; until one is installed,
+// blocks and stored units fail with ORA-03001.
+#pragma once
+
+#include "engine/Binds.h"
+#include "engine/Value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+class Session;
+}
+
+namespace engine::server {
+
+class SessionState;
+
+class PlSqlEngine {
+public:
+    virtual ~PlSqlEngine() = default;
+
+    // An anonymous block (DECLARE/BEGIN) or CALL; every bind is IN OUT. Runs without the
+    // database's statement lock: the block's SQL goes through Session::execute.
+    virtual void executeBlock(std::string_view text, BindSet& binds, Session& session) = 0;
+
+    // CREATE [OR REPLACE] PROCEDURE/FUNCTION/PACKAGE [BODY]/TRIGGER/TYPE. Called with the
+    // session's transaction committed, like every DDL.
+    virtual void executeUnitDdl(std::string_view text, Session& session) = 0;
+
+    // A stored function called from SQL (ORA_CALL): runs inside the calling SQLite statement,
+    // with the statement lock held by `session`.
+    virtual Value callFunction(const std::string& name, const std::vector<Value>& args, SessionState& session) = 0;
+
+    // Rewrites "SYS.X$DB_PIPES" from the live pipes; called with the statement lock held.
+    virtual void refreshPipes(sqlite3* db) { (void)db; }
+
+    // The session logged off: its package state and private pipes go.
+    virtual void sessionEnded(int sid) { (void)sid; }
+};
+
+} // namespace engine::server

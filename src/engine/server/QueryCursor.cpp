@@ -1,0 +1,164 @@
+// Query execution and incremental fetch under the statement lock, one row per step.
+#include "engine/server/QueryCursor.h"
+
+#include "engine/OraError.h"
+#include "engine/server/CallScope.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/RowId.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqliteError.h"
+#include "engine/server/SqliteStmt.h"
+#include "engine/server/StatementRunner.h"
+
+#include <sqlite3.h>
+
+namespace engine::server {
+
+QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_ptr<const sql::CompiledStatement> statement)
+    : db_(db), session_(&session), statement_(std::move(statement)) {
+    session_->openCursors.insert(this);
+}
+
+QueryCursor::~QueryCursor() {
+    if (!session_) return;
+    session_->openCursors.erase(this);
+    if (stmt_) {
+        StatementLock lock(db_, session_);
+        release();
+    }
+}
+
+void QueryCursor::detach() {
+    if (stmt_) {
+        StatementLock lock(db_, session_);
+        release();
+    }
+    hasRow_ = false;
+    rows_.clear();
+    session_ = nullptr;
+}
+
+void QueryCursor::release() {
+    db_.prepared().giveBack(statement_->sqliteSql, stmt_);
+    stmt_ = nullptr;
+}
+
+std::vector<Value> QueryCursor::readRow() const {
+    std::vector<Value> row;
+    const auto& cols = statement_->columns;
+    int n = sqlite3_column_count(stmt_);
+    row.reserve(cols.size());
+    for (std::size_t i = 0; i < cols.size() && static_cast<int>(i) < n; ++i) row.push_back(columnValue(stmt_, static_cast<int>(i)));
+    return row;
+}
+
+bool QueryCursor::stepLocked() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        current_ = readRow();
+        hasRow_ = true;
+        session_->io.consistentGets += 1;
+        return true;
+    }
+    hasRow_ = false;
+    if (rc == SQLITE_DONE) {
+        release();
+        return false;
+    }
+    OraError error = oraErrorFromSqlite(db_.connection(), rc);
+    release();
+    throw error;
+}
+
+void QueryCursor::open(BindSet& binds) {
+    while (!openOnce(binds)) {
+        LockConflict conflict = *session_->work.conflict;
+        session_->work.clear();
+        StatementRunner::waitOut(db_, *session_, conflict, statement_->nowait);
+    }
+}
+
+bool QueryCursor::openOnce(BindSet& binds) {
+    StatementLock lock(db_, session_);
+    session_->work.clear();
+    db_.refreshLiveState(statement_->referencedObjects);
+    stmt_ = db_.prepared().take(statement_->sqliteSql);
+    try {
+        bindParameters(stmt_, *statement_, binds);
+    } catch (...) {
+        release();
+        throw;
+    }
+    if (!statement_->forUpdate) {
+        stepLocked();
+        return true;
+    }
+    // FOR UPDATE: read everything, then lock the rows the hidden row id columns name.
+    buffered_ = true;
+    rows_.clear();
+    std::vector<RowKey> wanted;
+    for (;;) {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            OraError error = oraErrorFromSqlite(db_.connection(), rc);
+            release();
+            throw error;
+        }
+        rows_.push_back(readRow());
+        for (const auto& [objectId, column] : statement_->lockRowidColumns) {
+            if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) continue;
+            std::int64_t rowid = 0;
+            if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT) {
+                auto decoded = decodeRowId(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)));
+                if (!decoded) continue;
+                rowid = decoded->rowid;
+            } else {
+                rowid = sqlite3_column_int64(stmt_, column);
+            }
+            wanted.push_back(RowKey{db_.sqliteNameOf(objectId), rowid});
+        }
+    }
+    release();
+    auto& work = session_->work;
+    for (const auto& key : wanted) {
+        if (int holder = db_.locks().tryLockTable(session_->sid, key.table, TableLockMode::RowShare)) {
+            work.conflict = LockConflict{holder, true, RowKey{key.table, 0}, TableLockMode::RowShare};
+            break;
+        }
+        bool acquired = false;
+        if (int holder = db_.locks().tryLockRow(session_->sid, key, acquired)) {
+            work.conflict = LockConflict{holder, false, key, TableLockMode::RowShare};
+            break;
+        }
+        if (acquired) work.acquiredRows.push_back(key);
+    }
+    if (work.conflict) {
+        db_.locks().releaseRows(session_->sid, work.acquiredRows);
+        rows_.clear();
+        return false;
+    }
+    work.clear();
+    next_ = 0;
+    return true;
+}
+
+bool QueryCursor::fetch(std::vector<Value>& row) {
+    if (!session_) return false;
+    CallScope call(*session_);
+    if (buffered_) {
+        if (next_ >= rows_.size()) return false;
+        row = rows_[next_++];
+        return true;
+    }
+    if (!hasRow_) {
+        if (!stmt_) return false;
+        StatementLock lock(db_, session_);
+        if (!stepLocked()) return false;
+    }
+    row = std::move(current_);
+    hasRow_ = false;
+    return true;
+}
+
+} // namespace engine::server

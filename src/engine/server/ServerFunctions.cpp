@@ -1,0 +1,147 @@
+// Row ids, sequences (not transactional, as in Oracle) and the bridge to stored functions.
+#include "engine/server/ServerFunctions.h"
+
+#include "engine/OraError.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/RowId.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqliteStmt.h"
+
+#include <sqlite3.h>
+
+namespace engine::server {
+
+namespace {
+
+DatabaseState& stateOf(sqlite3_context* ctx) { return *static_cast<DatabaseState*>(sqlite3_user_data(ctx)); }
+
+void fail(sqlite3_context* ctx, const OraError& error) { sqlite3_result_error(ctx, error.message().c_str(), -1); }
+
+Value valueOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    case SQLITE_BLOB: {
+        auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
+    }
+    default: return Value::null();
+    }
+}
+
+void resultValue(sqlite3_context* ctx, const Value& value) {
+    const auto& s = value.storage();
+    if (std::holds_alternative<std::int64_t>(s)) sqlite3_result_int64(ctx, std::get<std::int64_t>(s));
+    else if (std::holds_alternative<double>(s)) sqlite3_result_double(ctx, std::get<double>(s));
+    else if (std::holds_alternative<std::string>(s)) {
+        const auto& t = std::get<std::string>(s);
+        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (std::holds_alternative<Blob>(s)) {
+        const auto& b = std::get<Blob>(s).bytes;
+        sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
+    } else sqlite3_result_null(ctx);
+}
+
+void rowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string text = encodeRowId(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]));
+    sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void rowidNumFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string text(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    auto decoded = decodeRowId(text);
+    if (!decoded) return fail(ctx, oraError(1410, "invalid ROWID"));
+    sqlite3_result_int64(ctx, decoded->rowid);
+}
+
+std::string sequenceName(sqlite3* db, std::int64_t objectId) {
+    SqliteStmt q(db, "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
+                     "ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+    q.bind(1, objectId);
+    return q.step() ? q.text(0) : std::to_string(objectId);
+}
+
+void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto& state = stateOf(ctx);
+    sqlite3* db = state.connection();
+    std::int64_t objectId = sqlite3_value_int64(argv[0]);
+    try {
+        SqliteStmt q(db, "SELECT \"LAST_NUMBER\", \"INCREMENT$\", \"MINVALUE\", \"MAXVALUE\", \"CYCLE#\" "
+                         "FROM \"SYS.SEQ$\" WHERE \"OBJ#\" = ?1");
+        q.bind(1, objectId);
+        if (!q.step()) return fail(ctx, oraError(2289));
+        Value current = q.value(0);
+        std::int64_t increment = q.integer(1);
+        Value value = current;
+        bool overflow = increment > 0 ? (!q.isNull(3) && current.asReal() > q.real(3))
+                                      : (!q.isNull(2) && current.asReal() < q.real(2));
+        if (overflow) {
+            if (q.integer(4) == 0) {
+                std::string name = sequenceName(db, objectId);
+                return fail(ctx, oraError(8004, "sequence " + name + (increment > 0 ? ".NEXTVAL exceeds MAXVALUE"
+                                                                                     : ".NEXTVAL goes below MINVALUE") +
+                                                    " and cannot be instantiated"));
+            }
+            value = increment > 0 ? q.value(2) : q.value(3);
+        }
+        Value next = value.isInteger() ? Value::integer(value.asInteger() + increment)
+                                       : Value::real(value.asReal() + static_cast<double>(increment));
+        q.reset();
+        SqliteStmt upd(db, "UPDATE \"SYS.SEQ$\" SET \"LAST_NUMBER\" = ?2 WHERE \"OBJ#\" = ?1");
+        upd.bind(1, objectId).bind(2, next).run();
+        if (auto* s = state.current()) s->currval[objectId] = value;
+        resultValue(ctx, value);
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
+void currvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto& state = stateOf(ctx);
+    std::int64_t objectId = sqlite3_value_int64(argv[0]);
+    auto* s = state.current();
+    if (s) {
+        auto it = s->currval.find(objectId);
+        if (it != s->currval.end()) return resultValue(ctx, it->second);
+    }
+    try {
+        fail(ctx, oraError(8002, sequenceName(state.connection(), objectId)));
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
+void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto& state = stateOf(ctx);
+    auto* engine = state.plsql();
+    auto* s = state.current();
+    if (!engine || !s) return fail(ctx, unimplemented("PL/SQL"));
+    std::string name = argc > 0 && sqlite3_value_type(argv[0]) == SQLITE_TEXT
+                           ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))
+                           : std::string();
+    std::vector<Value> args;
+    for (int i = 1; i < argc; ++i) args.push_back(valueOf(argv[i]));
+    try {
+        resultValue(ctx, engine->callFunction(name, args, *s));
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
+} // namespace
+
+void registerServerFunctions(sqlite3* db, DatabaseState& state) {
+    constexpr int flags = SQLITE_UTF8;
+    constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "ORA_ROWID", 2, pure, &state, rowidFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_ROWID_NUM", 1, pure, &state, rowidNumFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_NEXTVAL", 1, flags, &state, nextvalFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_CURRVAL", 1, flags, &state, currvalFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_CALL", -1, flags, &state, callFunction, nullptr, nullptr, nullptr);
+}
+
+} // namespace engine::server

@@ -1,0 +1,42 @@
+// DDL's view of the session; a changed object drops cached statements and invalidates its
+// dependants.
+#include "engine/server/SessionDdlContext.h"
+
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqlCompilation.h"
+#include "engine/server/SqliteStmt.h"
+
+namespace engine::server {
+
+SessionDdlContext::SessionDdlContext(DatabaseState& db, SessionState& session)
+    : db_(db), session_(session), lookup_(db.connection(), lookupIdentity(db, session)) {}
+
+sqlite3* SessionDdlContext::connection() { return db_.connection(); }
+
+sql::CompileOptions SessionDdlContext::compileOptions() {
+    sql::CompileOptions options;
+    options.nlsDateFormat = session_.nlsDateFormat;
+    return options;
+}
+
+std::string SessionDdlContext::user() { return session_.user; }
+std::int64_t SessionDdlContext::userId() { return session_.userId; }
+
+bool SessionDdlContext::hasSystemPrivilege(const std::string& privilege) {
+    return lookup_.privileges().hasSystemPrivilege(privilege);
+}
+
+double SessionDdlContext::now() { return db_.now(); }
+
+void SessionDdlContext::objectChanged(std::int64_t objectId) {
+    db_.schemaChanged();
+    // Everything that depends on the object, directly or not, must be compiled again.
+    SqliteStmt q(db_.connection(),
+                 "WITH RECURSIVE dep(id) AS (SELECT \"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" WHERE \"P_OBJ#\" = ?1 "
+                 "UNION SELECT d.\"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" d JOIN dep ON d.\"P_OBJ#\" = dep.id) "
+                 "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" IN (SELECT id FROM dep) AND \"OBJ#\" <> ?1");
+    q.bind(1, objectId).run();
+}
+
+} // namespace engine::server

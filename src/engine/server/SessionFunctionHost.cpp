@@ -1,0 +1,47 @@
+// The running session's view of USER, UID, USERENV and its date format. Without a session
+// (the server's own work at open) it answers as SYS would.
+#include "engine/server/SessionFunctionHost.h"
+
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine::server {
+
+std::string SessionFunctionHost::nlsDateFormat() {
+    auto* s = db_.current();
+    return s ? s->nlsDateFormat : "DD-MON-RR";
+}
+
+double SessionFunctionHost::now() { return db_.now(); }
+
+std::string SessionFunctionHost::user() {
+    auto* s = db_.current();
+    return s ? s->user : "SYS";
+}
+
+std::int64_t SessionFunctionHost::uid() {
+    auto* s = db_.current();
+    return s ? s->userId : 0;
+}
+
+std::string SessionFunctionHost::userenv(const std::string& parameter) {
+    std::string p = parameter;
+    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    auto* s = db_.current();
+    if (p == "SESSIONID" || p == "SID") return std::to_string(s ? s->sid : 0);
+    if (p == "SCHEMAID") return std::to_string(s ? s->userId : 0);   // the schema's id is the user's here
+    if (p == "CURRENT_SCHEMA") return s ? s->schema : "SYS";
+    if (p == "CURRENT_USER" || p == "SESSION_USER") return s ? s->user : "SYS";
+    if (p == "TERMINAL") return s ? s->client.terminal : std::string();
+    if (p == "OS_USER") return s ? s->client.osUser : std::string();
+    if (p == "LANGUAGE") return "AMERICAN_AMERICA.EE8MSWIN1250";
+    if (p == "LANG") return "US";
+    if (p == "ISDBA") return s && s->sysdba ? "TRUE" : "FALSE";
+    if (p == "INSTANCE") return "1";
+    return {};
+}
+
+} // namespace engine::server

@@ -1,0 +1,41 @@
+// The bridge between a session and the SQL compiler.
+#include "engine/server/SqlCompilation.h"
+
+#include "engine/Database.h"
+#include "engine/OraError.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/sql/Compiler.h"
+
+namespace engine::server {
+
+catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session) {
+    catalog::LookupIdentity identity;
+    identity.user = session.user;
+    identity.userId = session.userId;
+    identity.schema = session.schema;
+    identity.sysdba = session.sysdba;
+    identity.openLink = [&db](const std::string& host) {
+        std::string path = db.server().resolveLinkHost(host);
+        if (path.empty()) throw oraError(12154);
+        auto target = db.server().open(path);
+        if (target.get() != &db.database()) db.links().keepOpen(target);
+        return db.links().aliasFor(target->path());
+    };
+    return identity;
+}
+
+std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db, SessionState& session,
+                                                               std::string_view text, const BindSet& binds) {
+    std::string key = StatementCache::key(text, binds, session.user, session.schema, session.nlsDateFormat);
+    if (auto cached = db.compiled().find(key)) return cached;
+    catalog::CatalogLookup lookup(db.connection(), lookupIdentity(db, session));
+    sql::CompileOptions options;
+    options.nlsDateFormat = session.nlsDateFormat;
+    sql::Compiler compiler(lookup, options);
+    auto compiled = std::make_shared<const sql::CompiledStatement>(compiler.compile(text, binds));
+    db.compiled().store(key, compiled);
+    return compiled;
+}
+
+} // namespace engine::server

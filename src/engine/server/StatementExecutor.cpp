@@ -1,0 +1,129 @@
+// Queries and DML go to the compiler and the statement runner, DDL to the DDL executor with a
+// commit before and after, blocks to the PL/SQL engine, the rest to the server's own handlers.
+#include "engine/server/StatementExecutor.h"
+
+#include "engine/OraError.h"
+#include "engine/TestHooks.h"
+#include "engine/ddl/DdlExecutor.h"
+#include "engine/server/ControlExecutor.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionDdlContext.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqlCompilation.h"
+#include "engine/server/SqliteError.h"
+#include "engine/server/StatementRunner.h"
+#include "engine/server/Transaction.h"
+#include "engine/server/UndoLog.h"
+#include "engine/sql/Lexer.h"
+
+#include <sqlite3.h>
+
+namespace engine::server {
+
+bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
+    try {
+        sql::Lexer lexer(text);
+        if (!lexer.next().isWord("CREATE")) return false;
+        sql::Token t = lexer.next();
+        if (t.isWord("OR")) {
+            if (!lexer.next().isWord("REPLACE")) return false;
+            t = lexer.next();
+        }
+        if (t.isWord("EDITIONABLE") || t.isWord("NONEDITIONABLE")) t = lexer.next();
+        return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
+               t.isWord("TYPE");
+    } catch (const OraError&) {
+        return false;
+    }
+}
+
+ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
+    db_.hooks().checkFault(text);
+    StatementKind kind = Session::classify(text);
+    switch (kind) {
+    case StatementKind::Query:
+    case StatementKind::Dml: return runSql(text, binds);
+    case StatementKind::PlSql: runPlSql(text, binds, false); break;
+    case StatementKind::Ddl:
+        if (isStoredUnitDdl(text) && db_.plsql()) runPlSql(text, binds, true);
+        else if (ddl::DdlExecutor::handles(text)) runDdl(text);
+        else throw oraError(900);
+        break;
+    case StatementKind::Other: {
+        auto control = parseControlStatement(text);
+        if (!control) throw oraError(900);
+        ControlExecutor(db_, session_).run(*control);
+        break;
+    }
+    }
+    ExecResult result;
+    result.kind = kind;
+    return result;
+}
+
+ExecResult StatementExecutor::runSql(std::string_view text, BindSet& binds) {
+    std::shared_ptr<const sql::CompiledStatement> compiled;
+    {
+        StatementLock lock(db_, &session_);
+        compiled = compileStatement(db_, session_, text, binds);
+    }
+    return StatementRunner(db_, session_).run(std::move(compiled), binds);
+}
+
+std::vector<ColumnDescription> StatementExecutor::describe(std::string_view text, BindSet& binds) {
+    if (Session::classify(text) != StatementKind::Query) return {};
+    StatementLock lock(db_, &session_);
+    return compileStatement(db_, session_, text, binds)->columns;
+}
+
+void StatementExecutor::runDdl(std::string_view text) {
+    Transaction::commit(db_, session_);
+    {
+        StatementLock lock(db_, &session_);
+        sqlite3* conn = db_.connection();
+        SessionDdlContext context(db_, session_);
+        db_.setRecordingSuspended(true);
+        execSqlite(conn, "SAVEPOINT \"ORA$DDL\"");
+        try {
+            ddl::DdlExecutor().execute(text, context);
+            execSqlite(conn, "RELEASE \"ORA$DDL\"");
+        } catch (...) {
+            sqlite3_exec(conn, "ROLLBACK TO \"ORA$DDL\"; RELEASE \"ORA$DDL\"", nullptr, nullptr, nullptr);
+            db_.setRecordingSuspended(false);
+            db_.schemaChanged();
+            throw;
+        }
+        db_.setRecordingSuspended(false);
+        db_.schemaChanged();
+    }
+    Transaction::commit(db_, session_);
+}
+
+void StatementExecutor::runPlSql(std::string_view text, BindSet& binds, bool unitDdl) {
+    auto* engine = db_.plsql();
+    if (!engine) throw unimplemented("PL/SQL");
+    Session& session = *session_.owner;
+    if (unitDdl) {
+        Transaction::commit(db_, session_);
+        engine->executeUnitDdl(text, session);
+        {
+            StatementLock lock(db_, &session_);
+            db_.schemaChanged();
+        }
+        Transaction::commit(db_, session_);
+        return;
+    }
+    // A block that ends in an unhandled error leaves nothing of its own work behind.
+    std::int64_t mark = session_.nextUndoSeq;
+    try {
+        engine->executeBlock(text, binds, session);
+    } catch (...) {
+        if (session_.nextUndoSeq > mark) {
+            StatementLock lock(db_, &session_);
+            UndoLog::rollback(db_, session_.sid, mark);
+        }
+        throw;
+    }
+}
+
+} // namespace engine::server

@@ -1,0 +1,40 @@
+// Runs a compiled query or DML statement for a session: binds, statement-level atomicity,
+// undo, row locks and the waits they bring.
+#pragma once
+
+#include "engine/Session.h"
+#include "engine/sql/CompiledStatement.h"
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace engine::server {
+
+class DatabaseState;
+class SessionState;
+struct LockConflict;
+
+class StatementRunner {
+public:
+    StatementRunner(DatabaseState& db, SessionState& session) : db_(db), session_(session) {}
+
+    // The caller holds the session's call (not the statement lock).
+    ExecResult run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds);
+
+    // Gives up (NOWAIT: ORA-00054) or waits until the conflicting lock is released.
+    static void waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait);
+
+private:
+    long long runDml(const sql::CompiledStatement& statement, BindSet& binds);
+    // One try; false when another session's lock stopped it (everything it did is undone).
+    bool tryDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows);
+
+    DatabaseState& db_;
+    SessionState& session_;
+};
+
+// Binds the statement's parameters from `binds` by name (ORA-01008 for a missing one).
+void bindParameters(sqlite3_stmt* stmt, const sql::CompiledStatement& statement, const BindSet& binds);
+
+} // namespace engine::server

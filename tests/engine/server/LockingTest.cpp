@@ -1,0 +1,104 @@
+// Row and table locks between two sessions: NOWAIT, waiting until the holder ends, deadlocks.
+#include "ServerFixture.h"
+
+#include "engine/server/DatabaseState.h"
+
+#include <future>
+#include <thread>
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+class Locking : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        first = logon("plom", "plom");
+        exec(*first, "create table t (id number primary key, a number)");
+        exec(*first, "insert into t values (1, 1)");
+        exec(*first, "insert into t values (2, 2)");
+        first->commit();
+        second = logon("system", "manager");
+    }
+
+    // Returns once `session` waits for a lock; the lock manager tells, no clock involved.
+    void awaitWaiting(Session& session) {
+        auto& locks = db_->state().locks();
+        while (!locks.isWaiting(session.sessionId())) std::this_thread::yield();
+    }
+
+    static std::future<int> runAsync(Session& session, std::string sql) {
+        return std::async(std::launch::async, [&session, sql] { return errorOf(session, sql); });
+    }
+
+    std::unique_ptr<Session> first;
+    std::unique_ptr<Session> second;
+};
+
+TEST_F(Locking, NowaitOnLockedRowOrTableFailsWithResourceBusy) {
+    exec(*first, "update t set a = 10 where id = 1");
+    const char* statements[] = {
+        "select * from plom.t where id = 1 for update nowait",
+        "lock table plom.t in exclusive mode nowait",
+        "lock table plom.t in share mode nowait",
+    };
+    for (const char* sql : statements) EXPECT_EQ(errorOf(*second, sql), 54) << sql;
+    // Other rows and compatible modes stay free.
+    EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 2 for update nowait"), 0);
+    EXPECT_EQ(errorOf(*second, "lock table plom.t in row share mode nowait"), 0);
+}
+
+TEST_F(Locking, ExclusiveTableLockMakesOthersWaitForItOrFail) {
+    exec(*first, "lock table t in exclusive mode");
+    EXPECT_EQ(errorOf(*second, "lock table plom.t in row exclusive mode nowait"), 54);
+    auto update = runAsync(*second, "update plom.t set a = a + 1 where id = 2");
+    awaitWaiting(*second);
+    first->commit();
+    EXPECT_EQ(update.get(), 0);
+    EXPECT_EQ(rows(*second, "select a from plom.t where id = 2"), std::vector<std::string>{"3"});
+}
+
+TEST_F(Locking, WaitingUpdateProceedsAfterTheHolderCommits) {
+    exec(*first, "update t set a = 10 where id = 1");
+    auto update = runAsync(*second, "update plom.t set a = a + 1 where id = 1");
+    awaitWaiting(*second);
+    first->commit();
+    EXPECT_EQ(update.get(), 0);
+    second->commit();
+    // The waiter ran again after the commit and saw the committed value.
+    EXPECT_EQ(rows(*first, "select a from t where id = 1"), std::vector<std::string>{"11"});
+}
+
+TEST_F(Locking, WaitingUpdateProceedsAfterTheHolderRollsBack) {
+    exec(*first, "update t set a = 10 where id = 1");
+    auto update = runAsync(*second, "update plom.t set a = a + 1 where id = 1");
+    awaitWaiting(*second);
+    first->rollback();
+    EXPECT_EQ(update.get(), 0);
+    EXPECT_EQ(rows(*first, "select a from t where id = 1"), std::vector<std::string>{"2"});
+}
+
+TEST_F(Locking, DeadlockIsReportedToTheSessionThatClosesTheCycle) {
+    exec(*first, "update t set a = 10 where id = 1");
+    exec(*second, "update plom.t set a = 20 where id = 2");
+    auto firstWaits = runAsync(*first, "update t set a = 11 where id = 2");
+    awaitWaiting(*first);
+    EXPECT_EQ(errorOf(*second, "update plom.t set a = 21 where id = 1"), 60);
+    // The victim's transaction stays; ending it lets the other session go on.
+    second->rollback();
+    EXPECT_EQ(firstWaits.get(), 0);
+    first->commit();
+    EXPECT_EQ(rows(*first, "select id, a from t order by id"), (std::vector<std::string>{"1|10", "2|11"}));
+}
+
+TEST_F(Locking, SelectForUpdateHoldsRowsUntilCommit) {
+    EXPECT_EQ(rows(*first, "select id from t where id = 2 for update").size(), 1u);
+    auto update = runAsync(*second, "update plom.t set a = 0 where id = 2");
+    awaitWaiting(*second);
+    first->commit();
+    EXPECT_EQ(update.get(), 0);
+}
+
+} // namespace

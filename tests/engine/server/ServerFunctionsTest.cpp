@@ -1,0 +1,57 @@
+// Row ids and sequences as SQL sees them.
+#include "ServerFixture.h"
+
+#include "engine/server/RowId.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+TEST(RowId, RoundTripsObjectAndRowNumber) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {1, 1}, {73512, 4095}, {73512, 4096}, {5, 1LL << 40}, {9, -3}, {0x3fffffff, (1LL << 62) + 17}};
+    for (auto [object, row] : cases) {
+        std::string text = engine::server::encodeRowId(object, row);
+        EXPECT_EQ(text.size(), 18u);
+        auto back = engine::server::decodeRowId(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(back->objectId, object);
+        EXPECT_EQ(back->rowid, row);
+    }
+}
+
+TEST(RowId, RefusesTextItDidNotWrite) {
+    for (const char* text : {"", "AAAR3sAAEAAAACXAAA1", "AAAR3sAAEAAAACXAA!", "AAAR3sAAAAAAACXAAA"})
+        EXPECT_FALSE(engine::server::decodeRowId(text).has_value()) << text;
+}
+
+class ServerFunctions : public ServerFixture {};
+
+TEST_F(ServerFunctions, RowidSelectsTheSameRowAgain) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table t (x number)");
+    exec(*s, "insert into t values (10)");
+    exec(*s, "insert into t values (20)");
+    auto ids = rows(*s, "select rowid from t where x = 20");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(rows(*s, "select x from t where rowid = '" + ids[0] + "'"), std::vector<std::string>{"20"});
+    EXPECT_EQ(errorOf(*s, "select x from t where rowid = 'garbage'"), 1410);
+}
+
+TEST_F(ServerFunctions, SequencesCountPerCallAndCurrvalNeedsNextvalFirst) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create sequence seq start with 5");
+    EXPECT_EQ(errorOf(*s, "select seq.currval from dual"), 8002);
+    EXPECT_EQ(rows(*s, "select seq.nextval from dual"), std::vector<std::string>{"5"});
+    EXPECT_EQ(rows(*s, "select seq.nextval from dual"), std::vector<std::string>{"6"});
+    EXPECT_EQ(rows(*s, "select seq.currval from dual"), std::vector<std::string>{"6"});
+    // Not transactional: a rollback does not give numbers back.
+    s->rollback();
+    EXPECT_EQ(rows(*s, "select seq.nextval from dual"), std::vector<std::string>{"7"});
+    // CURRVAL belongs to the session.
+    auto other = logon("plom", "plom");
+    EXPECT_EQ(errorOf(*other, "select seq.currval from dual"), 8002);
+}
+
+} // namespace
