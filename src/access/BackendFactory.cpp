@@ -1,0 +1,29 @@
+// Back end selection by connect string.
+#include "access/BackendFactory.h"
+
+#include "access/Environment.h"
+#include "access/embedded/EmbeddedSession.h"
+#include "access/oci/OciSession.h"
+
+namespace dbaccess {
+
+namespace {
+const QString kEmbeddedPrefix = QStringLiteral("embedded:");
+}
+
+QString BackendFactory::embeddedPath(const QString& connectString) {
+    const QString cs = connectString.trimmed();
+    if (!cs.startsWith(kEmbeddedPrefix, Qt::CaseInsensitive))
+        return QString();
+    return cs.mid(kEmbeddedPrefix.size());
+}
+
+std::unique_ptr<SessionBackend> BackendFactory::create(Environment& environment, const QString& connectString) {
+    const QString resolved = environment.resolveAlias(connectString);
+    const QString path = embeddedPath(resolved);
+    if (!path.isEmpty())
+        return std::make_unique<EmbeddedSession>(environment.embeddedServer(), path);
+    return std::make_unique<OciSession>(resolved);
+}
+
+} // namespace dbaccess

@@ -1,0 +1,76 @@
+// The process's client environment: embedded server, aliases, client identity.
+#include "access/Environment.h"
+
+#include "access/BackendFactory.h"
+#include "engine/Database.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <QSysInfo>
+
+#include <mutex>
+
+namespace dbaccess {
+
+struct Environment::Impl {
+    // The link resolver runs on engine threads while the connect dialog may reload aliases.
+    mutable std::mutex aliasMutex;
+    QMap<QString, QPair<QString, QString>> aliases;   // upper-cased name -> (name as given, connect string)
+    ClientIdentity client;
+    // Last, so that it goes first: its link resolver reads the aliases above.
+    engine::Server server;
+};
+
+Environment::Environment() : impl_(std::make_unique<Impl>()) {
+    impl_->client.osUser = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    impl_->client.terminal = QSysInfo::machineHostName();
+    // Tests make environments without an application object; the program always has one.
+    const QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+    impl_->client.program = args.isEmpty() ? QStringLiteral("kalvendo") : QFileInfo(args.first()).fileName();
+
+    // A database link's HOST names another embedded database by alias or by connect string.
+    impl_->server.setLinkResolver([this](const std::string& host) {
+        return BackendFactory::embeddedPath(resolveAlias(QString::fromStdString(host))).toStdString();
+    });
+}
+
+Environment::~Environment() = default;
+
+void Environment::setAlias(const QString& name, const QString& connectString) {
+    std::lock_guard lock(impl_->aliasMutex);
+    impl_->aliases.insert(name.trimmed().toUpper(), {name.trimmed(), connectString.trimmed()});
+}
+
+void Environment::clearAliases() {
+    std::lock_guard lock(impl_->aliasMutex);
+    impl_->aliases.clear();
+}
+
+QStringList Environment::netServiceNames() const {
+    std::lock_guard lock(impl_->aliasMutex);
+    QStringList names;
+    for (const auto& entry : impl_->aliases)
+        names << entry.first;
+    return names;
+}
+
+QString Environment::resolveAlias(const QString& nameOrConnectString) const {
+    std::lock_guard lock(impl_->aliasMutex);
+    const auto it = impl_->aliases.constFind(nameOrConnectString.trimmed().toUpper());
+    return it == impl_->aliases.constEnd() ? nameOrConnectString : it->second;
+}
+
+const ClientIdentity& Environment::clientIdentity() const {
+    return impl_->client;
+}
+
+void Environment::setClientIdentity(const ClientIdentity& identity) {
+    impl_->client = identity;
+}
+
+engine::Server& Environment::embeddedServer() {
+    return impl_->server;
+}
+
+} // namespace dbaccess

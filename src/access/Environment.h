@@ -1,0 +1,43 @@
+// The client side of the process: the embedded databases it has open and its net service names.
+#pragma once
+
+#include "access/ClientIdentity.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace engine { class Server; }
+
+namespace dbaccess {
+
+// Created once by the program and passed to every Session; tests create one each.
+class Environment {
+public:
+    Environment();
+    ~Environment();
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+    // Net service names (the alias file fills them): a name maps to a connect string,
+    // which may itself be `embedded:PATH`. Names match without regard to case.
+    void setAlias(const QString& name, const QString& connectString);
+    void clearAliases();
+    QStringList netServiceNames() const;   // as they were given, in alphabetical order
+    // The connect string of an alias, or the text unchanged when it names none.
+    QString resolveAlias(const QString& nameOrConnectString) const;
+
+    const ClientIdentity& clientIdentity() const;
+    void setClientIdentity(const ClientIdentity& identity);
+
+    // The embedded databases open in this process; only the embedded back end and test
+    // set-ups reach in here.
+    engine::Server& embeddedServer();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace dbaccess

@@ -1,0 +1,118 @@
+// Reading a field's value as text, number, date, memo, bytes, ROWID or flag.
+#include "access/Field.h"
+
+#include "access/NumberText.h"
+
+#include <cmath>
+
+namespace dbaccess {
+
+namespace {
+
+bool isNumberVariant(const QVariant& v) {
+    const int id = v.typeId();
+    return id == QMetaType::LongLong || id == QMetaType::Double || id == QMetaType::Int
+        || id == QMetaType::ULongLong || id == QMetaType::UInt || id == QMetaType::Float;
+}
+
+QString rightTrimmed(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return end == text.size() ? text : text.left(end);
+}
+
+} // namespace
+
+Field::Field(const FieldDef& def, const QVariant& value, const QString& dateFormat)
+    : def_(def), value_(value), dateFormat_(dateFormat) {}
+
+QString Field::asString() const {
+    if (value_.isNull())
+        return QString();
+    switch (value_.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value_.toDateTime();
+        // Like the class library's date-to-text: a date at midnight is shown without its time.
+        if (dt.time() == QTime(0, 0)) {
+            QString dateOnly = dateFormat_;
+            const qsizetype timeStart = dateOnly.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
+            if (timeStart > 0)
+                dateOnly = dateOnly.left(timeStart).trimmed();
+            return dt.toString(dateOnly);
+        }
+        return dt.toString(dateFormat_);
+    }
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value_.toByteArray());
+    default:
+        break;
+    }
+    if (isNumberVariant(value_))
+        return NumberText::format(value_);
+    const QString text = value_.toString();
+    return def_.type == FieldType::String ? rightTrimmed(text) : text;
+}
+
+qint64 Field::asInteger() const {
+    if (value_.isNull())
+        return 0;
+    if (value_.typeId() == QMetaType::Double)
+        return static_cast<qint64>(std::trunc(value_.toDouble()));
+    if (isNumberVariant(value_))
+        return value_.toLongLong();
+    const QString text = value_.toString().trimmed();
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    return static_cast<qint64>(std::trunc(text.toDouble()));
+}
+
+double Field::asFloat() const {
+    if (value_.isNull())
+        return 0.0;
+    if (isNumberVariant(value_))
+        return value_.toDouble();
+    return value_.toString().trimmed().toDouble();
+}
+
+QDateTime Field::asDateTime() const {
+    if (value_.isNull())
+        return QDateTime();
+    if (value_.typeId() == QMetaType::QDateTime)
+        return value_.toDateTime();
+    return QDateTime::fromString(value_.toString().trimmed(), Qt::ISODate);
+}
+
+QString Field::asMemo() const {
+    if (value_.isNull())
+        return QString();
+    if (value_.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value_.toByteArray());
+    return asString();
+}
+
+QByteArray Field::asBlob() const {
+    if (value_.isNull())
+        return QByteArray();
+    if (value_.typeId() == QMetaType::QByteArray)
+        return value_.toByteArray();
+    return asString().toUtf8();
+}
+
+QString Field::asRowid() const {
+    return value_.isNull() ? QString() : value_.toString();
+}
+
+bool Field::asBoolean() const {
+    if (value_.isNull())
+        return false;
+    if (isNumberVariant(value_))
+        return value_.toDouble() != 0.0;
+    const QString text = value_.toString().trimmed().toUpper();
+    return text == QLatin1String("T") || text == QLatin1String("TRUE") || text == QLatin1String("Y")
+        || text == QLatin1String("D") || text == QLatin1String("1");
+}
+
+} // namespace dbaccess

@@ -1,0 +1,52 @@
+// A statement object: runs SQL or PL/SQL with binds and reads a query's rows forward only.
+#pragma once
+
+#include "access/DataSet.h"
+#include "access/Field.h"
+#include "access/ResultCursor.h"
+#include "access/SqlStatement.h"
+
+#include <memory>
+#include <optional>
+
+namespace dbaccess {
+
+class Query : public SqlStatement {
+public:
+    explicit Query(Session& session);
+    ~Query() override;
+
+    // Runs the statement. For a query the first row is current afterwards (eof() when none).
+    void execute();
+    qint64 rowsProcessed() const { return rowsProcessed_; }
+    // Learns the statement kind, and for a query its fields, without running it.
+    void describe();
+
+    // The rows of a query, read forward.
+    bool eof() const { return !hasRow_; }
+    void next();
+    void close();
+
+    int fieldCount() const { return fields_.size(); }
+    QStringList fieldNames() const;
+    const QList<FieldDef>& fieldDefs() const { return fields_; }
+    int fieldIndex(const QString& name) const;   // -1 when there is none
+    // A field of the current row; an unknown field throws OracleError (code 0).
+    Field field(int index) const;
+    Field field(const QString& name) const;
+
+    // The REF CURSOR a block opened into a Cursor variable, as a data set ready to read.
+    std::unique_ptr<DataSet> openCursor(const QString& variableName);
+
+protected:
+    void sqlChanged() override { close(); }
+
+private:
+    std::optional<ResultCursor> cursor_;
+    QList<FieldDef> fields_;
+    QVariantList row_;
+    bool hasRow_ = false;
+    qint64 rowsProcessed_ = 0;
+};
+
+} // namespace dbaccess

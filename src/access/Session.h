@@ -1,0 +1,90 @@
+// A logged-on database session: logon, transaction, break, server output, thread-safe use.
+#pragma once
+
+#include "access/LogonMode.h"
+#include "access/SessionBackend.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace dbaccess {
+
+class Environment;
+
+// Every call holds the session's lock for its duration, so one session can be shared by the UI
+// thread and a worker; breakExecution() is the exception and never waits for that lock.
+// Queries, data sets and package calls run through the session they were made with, which must
+// outlive them.
+class Session {
+public:
+    explicit Session(Environment& environment);
+    ~Session();   // logs off
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The connect string picks the back end: `embedded:PATH`, a net service name of the
+    // environment, or anything else for the Oracle client library. A session already
+    // connected logs off first. Throws OracleError (ORA-01017, ORA-12154, ...).
+    void logon(const QString& user, const QString& password, const QString& connectString,
+               LogonMode mode = LogonMode::Normal);
+    void logoff();
+    bool isConnected() const;
+
+    QString logonUsername() const;   // as given at logon
+    QString logonPassword() const;   // private worksheet sessions log on with the same credentials
+    QString logonDatabase() const;   // the connect string as given
+    LogonMode logonMode() const;
+
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Interrupts the call running on this session from any thread; it fails with ORA-01013.
+    void breakExecution();
+
+    // Server output (DBMS_OUTPUT). getLine gives status 0 with a line, 1 when none is left.
+    void enableServerOutput(int bufferSize);
+    void disableServerOutput();
+    bool serverOutputEnabled() const;
+    void getLine(QString& line, int& status);
+
+    // Kept for the windows that set it; calls are serialized either way.
+    bool threadSafe() const { return threadSafe_; }
+    void setThreadSafe(bool on) { threadSafe_ = on; }
+
+    // The QDateTime format in which fields show dates as text (the program's date format).
+    const QString& dateFormat() const { return dateFormat_; }
+    void setDateFormat(const QString& format) { dateFormat_ = format; }
+
+    Environment& environment() const { return environment_; }
+
+private:
+    friend class SqlStatement;
+    friend class ResultCursor;
+
+    ExecOutcome execute(const QString& text, VariableList& variables);
+    QList<FieldDef> describe(const QString& text, VariableList& variables);
+    StatementKind classify(const QString& text) const;
+    std::recursive_mutex& callMutex() const { return callMutex_; }
+
+    // The back end for a call; throws ORA-03114 when not connected. Caller holds the call lock.
+    SessionBackend& connected() const;
+    void dropBackend();
+
+    Environment& environment_;
+    mutable std::recursive_mutex callMutex_;
+    // Guards only the pointer below, so that a break never waits for a running call.
+    mutable std::mutex backendMutex_;
+    std::shared_ptr<SessionBackend> backend_;
+    QString user_;
+    QString password_;
+    QString database_;
+    LogonMode mode_ = LogonMode::Normal;
+    bool serverOutput_ = false;
+    bool threadSafe_ = false;
+    QString dateFormat_ = QStringLiteral("dd.MM.yyyy hh:mm:ss");
+};
+
+} // namespace dbaccess

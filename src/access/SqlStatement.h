@@ -1,0 +1,63 @@
+// What Query and DataSet share: the session, the SQL as lines, and the bind variables declared at run time.
+#pragma once
+
+#include "access/FieldDef.h"
+#include "access/SessionBackend.h"
+#include "access/StatementKind.h"
+#include "access/VariableList.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace dbaccess {
+
+class Session;
+
+class SqlStatement {
+public:
+    explicit SqlStatement(Session& session);
+    virtual ~SqlStatement() = default;
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    Session& session() const { return session_; }
+
+    // The statement as lines (as the windows build it) or as one text; sent with LF line ends,
+    // so the server's error line is the index of the line plus one.
+    void setSql(const QStringList& lines);
+    void setSqlText(const QString& text);
+    void addSql(const QString& line);   // appends one line, as the windows build statements
+    void clearSql();
+    const QStringList& sql() const { return lines_; }
+    QString sqlText() const;
+
+    // Binds by name, declared at run time. An empty text is NULL; setting or reading an
+    // undeclared name throws ORA-01036. `size` is the buffer of PL/SQL string OUT binds.
+    void declareVariable(const QString& name, VariableType type, int size = 0);
+    void deleteVariable(const QString& name);
+    void deleteVariables();
+    void setVariable(const QString& name, const QVariant& value);
+    QVariant getVariable(const QString& name) const;
+    QStringList variableNames() const { return variables_.names(); }
+
+    // Query, DML, PL/SQL or DDL once described or executed; Unknown before.
+    StatementKind statementKind() const { return kind_; }
+
+protected:
+    // Runs the text with the variables; OUT values land in the variables. Throws OracleError.
+    ExecOutcome run();
+    QList<FieldDef> describeText();
+    // The cursor a Cursor variable received from the last run, or null.
+    std::shared_ptr<CursorBackend> cursorOf(const QString& name) const;
+    // Called when the text changes, so a derived class drops what it read from the old one.
+    virtual void sqlChanged() {}
+
+    VariableList variables_;
+    StatementKind kind_ = StatementKind::Unknown;
+
+private:
+    Session& session_;
+    QStringList lines_;
+};
+
+} // namespace dbaccess

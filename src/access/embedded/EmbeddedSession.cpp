@@ -1,0 +1,181 @@
+// Embedded back end: statements, binds and session calls against the engine.
+#include "access/embedded/EmbeddedSession.h"
+
+#include "access/embedded/EmbeddedCursor.h"
+#include "access/embedded/EmbeddedTypes.h"
+#include "engine/Database.h"
+#include "engine/Session.h"
+
+#include <algorithm>
+
+namespace dbaccess {
+
+namespace {
+
+// Copies the declared variables into the engine's bind set.
+engine::BindSet toBinds(const VariableList& variables) {
+    engine::BindSet binds;
+    for (const Variable& v : variables.all()) {
+        engine::BindVariable& b = binds.declare(v.name.toStdString(), embedded::engineType(v.type), v.size);
+        b.value = embedded::engineValue(v);
+    }
+    return binds;
+}
+
+} // namespace
+
+EmbeddedSession::EmbeddedSession(engine::Server& server, const QString& path) : server_(server), path_(path) {}
+
+EmbeddedSession::~EmbeddedSession() {
+    logoff();
+}
+
+void EmbeddedSession::logon(const QString& user, const QString& password, LogonMode mode,
+                            const ClientIdentity& client) {
+    try {
+        std::shared_ptr<engine::Database> database = server_.open(path_.toStdString());
+        engine::ClientInfo info{client.osUser.toStdString(), client.terminal.toStdString(),
+                                client.program.toStdString()};
+        std::unique_ptr<engine::Session> session = database->logon(
+            user.toStdString(), password.toStdString(),
+            mode == LogonMode::SysDba ? engine::LogonMode::SysDba : engine::LogonMode::Normal, info);
+        std::lock_guard guard(sessionMutex_);
+        database_ = std::move(database);
+        session_ = std::move(session);
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+}
+
+void EmbeddedSession::logoff() {
+    for (const auto& weak : cursors_)
+        if (auto cursor = weak.lock())
+            cursor->invalidate();
+    cursors_.clear();
+    std::unique_ptr<engine::Session> session;
+    {
+        std::lock_guard guard(sessionMutex_);
+        session = std::move(session_);
+    }
+    session.reset();
+    database_.reset();
+}
+
+engine::Session& EmbeddedSession::session() const {
+    if (!session_)
+        throw OracleError::fromCode(3114, QStringLiteral("not connected to ORACLE"));
+    return *session_;
+}
+
+std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<EmbeddedCursor> cursor) {
+    cursors_.erase(std::remove_if(cursors_.begin(), cursors_.end(),
+                                  [](const std::weak_ptr<EmbeddedCursor>& w) { return w.expired(); }),
+                   cursors_.end());
+    cursors_.push_back(cursor);
+    return cursor;
+}
+
+ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variables) {
+    const QByteArray utf8 = text.toUtf8();
+    engine::BindSet binds = toBinds(variables);
+    ExecOutcome outcome;
+    try {
+        engine::ExecResult result = session().execute(std::string_view(utf8.constData(), utf8.size()), binds);
+        outcome.kind = embedded::statementKind(result.kind);
+        outcome.rowsProcessed = result.rowsProcessed;
+        if (result.cursor)
+            outcome.cursor = track(std::make_shared<EmbeddedCursor>(std::shared_ptr<engine::Cursor>(std::move(result.cursor))));
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error, utf8);
+    }
+    // A query leaves its binds as they were; everything else may have written OUT values.
+    if (outcome.kind != StatementKind::Query) {
+        for (Variable& v : variables.all()) {
+            const engine::BindVariable* b = binds.find(v.name.toStdString());
+            if (!b)
+                continue;
+            if (v.type == VariableType::Cursor) {
+                v.cursor = b->cursor ? track(std::make_shared<EmbeddedCursor>(b->cursor)) : nullptr;
+                v.value = QVariant();
+            } else {
+                v.value = embedded::variableValue(b->value, v.type);
+            }
+        }
+    }
+    return outcome;
+}
+
+QList<FieldDef> EmbeddedSession::describe(const QString& text, VariableList& variables) {
+    const QByteArray utf8 = text.toUtf8();
+    engine::BindSet binds = toBinds(variables);
+    QList<FieldDef> fields;
+    try {
+        for (const engine::ColumnDescription& column :
+             session().describe(std::string_view(utf8.constData(), utf8.size()), binds))
+            fields << embedded::fieldDef(column);
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error, utf8);
+    }
+    return fields;
+}
+
+StatementKind EmbeddedSession::classify(const QString& text) const {
+    const QByteArray utf8 = text.toUtf8();
+    return embedded::statementKind(engine::Session::classify(std::string_view(utf8.constData(), utf8.size())));
+}
+
+void EmbeddedSession::commit() {
+    try {
+        session().commit();
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+}
+
+void EmbeddedSession::rollback() {
+    try {
+        session().rollback();
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+}
+
+bool EmbeddedSession::inTransaction() const {
+    return session_ && session_->inTransaction();
+}
+
+void EmbeddedSession::requestBreak() {
+    std::lock_guard guard(sessionMutex_);
+    if (session_)
+        session_->requestBreak();
+}
+
+void EmbeddedSession::enableOutput(int bufferSize) {
+    try {
+        session().enableOutput(bufferSize);
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+}
+
+void EmbeddedSession::disableOutput() {
+    try {
+        session().disableOutput();
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+}
+
+bool EmbeddedSession::getOutputLine(QString& line) {
+    std::string text;
+    bool got = false;
+    try {
+        got = session().getOutputLine(text);
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+    line = got ? QString::fromStdString(text) : QString();
+    return got;
+}
+
+} // namespace dbaccess

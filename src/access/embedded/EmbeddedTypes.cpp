@@ -1,0 +1,219 @@
+// Value, type and error conversions for the embedded back end.
+#include "access/embedded/EmbeddedTypes.h"
+
+#include "access/ErrorLocation.h"
+#include "access/JulianDay.h"
+#include "access/NumberText.h"
+
+#include <cmath>
+
+namespace dbaccess::embedded {
+
+namespace {
+
+engine::Value numberValue(double v) {
+    // Integral numbers travel as integers, the way the engine stores them, so that comparisons
+    // against stored integers stay exact.
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15)
+        return engine::Value::integer(static_cast<std::int64_t>(v));
+    return engine::Value::real(v);
+}
+
+QDateTime toDateTime(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    return QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+}
+
+QByteArray bytesOf(const engine::Value& value) {
+    if (value.isBlob()) {
+        const auto& bytes = value.asBlob().bytes;
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    if (value.isText())
+        return QByteArray::fromStdString(value.asText());
+    return QByteArray();
+}
+
+QString textOf(const engine::Value& value) {
+    if (value.isText())
+        return QString::fromStdString(value.asText());
+    if (value.isInteger())
+        return NumberText::format(static_cast<qint64>(value.asInteger()));
+    if (value.isReal())
+        return NumberText::format(value.asReal());
+    return QString::fromUtf8(bytesOf(value));
+}
+
+QVariant numberOf(const engine::Value& value) {
+    if (value.isInteger())
+        return QVariant(static_cast<qlonglong>(value.asInteger()));
+    if (value.isReal())
+        return QVariant(value.asReal());
+    const QString text = textOf(value).trimmed();
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return QVariant(whole);
+    return QVariant(text.toDouble());
+}
+
+} // namespace
+
+engine::OraType engineType(VariableType type) {
+    switch (type) {
+    case VariableType::String:
+    case VariableType::PlSqlString: return engine::OraType::Varchar2;
+    case VariableType::Integer:
+    case VariableType::Float: return engine::OraType::Number;
+    case VariableType::Date: return engine::OraType::Date;
+    case VariableType::Long: return engine::OraType::Long;
+    case VariableType::Rowid: return engine::OraType::Rowid;
+    case VariableType::Blob: return engine::OraType::Blob;
+    case VariableType::LongRaw: return engine::OraType::LongRaw;
+    case VariableType::Cursor: return engine::OraType::Cursor;
+    }
+    return engine::OraType::Unknown;
+}
+
+engine::Value engineValue(const Variable& variable) {
+    const QVariant& v = variable.value;
+    if (v.isNull() || !v.isValid())
+        return engine::Value::null();
+    switch (variable.type) {
+    case VariableType::Integer: {
+        bool ok = false;
+        const qlonglong whole = v.toLongLong(&ok);
+        if (ok && v.typeId() != QMetaType::Double)
+            return engine::Value::integer(whole);
+        return numberValue(v.toDouble());
+    }
+    case VariableType::Float: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? numberValue(d) : engine::Value::text(v.toString().toStdString());
+    }
+    case VariableType::Date: {
+        const QDateTime dt = toDateTime(v);
+        return dt.isValid() ? engine::Value::date(JulianDay::fromDateTime(dt)) : engine::Value::null();
+    }
+    case VariableType::Blob:
+    case VariableType::LongRaw: {
+        const QByteArray bytes = v.toByteArray();
+        if (bytes.isEmpty())
+            return engine::Value::null();
+        return engine::Value::blob(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    }
+    case VariableType::Cursor:
+        return engine::Value::null();
+    case VariableType::String:
+    case VariableType::PlSqlString:
+    case VariableType::Long:
+    case VariableType::Rowid:
+        break;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return engine::Value::text(NumberText::format(v.toDouble()).toStdString());
+    return engine::Value::text(v.toString().toStdString());
+}
+
+QVariant variableValue(const engine::Value& value, VariableType type) {
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+    case VariableType::Integer:
+        if (value.isReal())
+            return QVariant(static_cast<qlonglong>(std::llround(value.asReal())));
+        return QVariant(numberOf(value).toLongLong());
+    case VariableType::Float:
+        return QVariant(numberOf(value).toDouble());
+    case VariableType::Date:
+        if (value.isNumeric())
+            return JulianDay::toDateTime(value.asReal());
+        return toDateTime(QString::fromStdString(value.isText() ? value.asText() : std::string()));
+    case VariableType::Blob:
+    case VariableType::LongRaw:
+        return bytesOf(value);
+    case VariableType::Cursor:
+        return QVariant();
+    case VariableType::String:
+    case VariableType::PlSqlString:
+    case VariableType::Long:
+    case VariableType::Rowid:
+        break;
+    }
+    return textOf(value);
+}
+
+QVariant fieldValue(const engine::Value& value, engine::OraType type) {
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+    case engine::OraType::Number:
+        return numberOf(value);
+    case engine::OraType::Date:
+        if (value.isNumeric())
+            return JulianDay::toDateTime(value.asReal());
+        return textOf(value);
+    case engine::OraType::Blob:
+    case engine::OraType::Raw:
+    case engine::OraType::LongRaw:
+        return bytesOf(value);
+    case engine::OraType::Unknown:
+        // An untyped expression (a bind or NULL in the select list) shows what it holds.
+        if (value.isInteger())
+            return QVariant(static_cast<qlonglong>(value.asInteger()));
+        if (value.isReal())
+            return QVariant(value.asReal());
+        if (value.isBlob())
+            return bytesOf(value);
+        return textOf(value);
+    default:
+        return textOf(value);
+    }
+}
+
+FieldDef fieldDef(const engine::ColumnDescription& column) {
+    FieldDef def;
+    def.name = QString::fromStdString(column.name);
+    def.dataType = QString::fromLatin1(engine::oraTypeName(column.type));
+    def.size = column.size;
+    def.precision = column.precision;
+    def.scale = column.scale;
+    def.required = !column.nullable;
+    switch (column.type) {
+    case engine::OraType::Number:
+        def.type = column.scale == 0 && column.precision > 0 && column.precision <= 18 ? FieldType::Integer
+                                                                                       : FieldType::Float;
+        break;
+    case engine::OraType::Date: def.type = FieldType::Date; break;
+    case engine::OraType::Long:
+    case engine::OraType::Clob: def.type = FieldType::Memo; break;
+    case engine::OraType::Blob:
+    case engine::OraType::Raw:
+    case engine::OraType::LongRaw: def.type = FieldType::Blob; break;
+    case engine::OraType::Rowid: def.type = FieldType::Rowid; break;
+    default: def.type = FieldType::String; break;
+    }
+    return def;
+}
+
+StatementKind statementKind(engine::StatementKind kind) {
+    switch (kind) {
+    case engine::StatementKind::Query: return StatementKind::Query;
+    case engine::StatementKind::Dml: return StatementKind::Dml;
+    case engine::StatementKind::PlSql: return StatementKind::PlSql;
+    case engine::StatementKind::Ddl: return StatementKind::Ddl;
+    case engine::StatementKind::Other: return StatementKind::Other;
+    }
+    return StatementKind::Unknown;
+}
+
+OracleError oracleError(const engine::OraError& error, const QByteArray& utf8Text) {
+    const ErrorLocation where = locateOffset(utf8Text, error.offset());
+    return OracleError(error.code(), QString::fromStdString(error.message()), where.line, where.position);
+}
+
+} // namespace dbaccess::embedded

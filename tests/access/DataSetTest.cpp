@@ -1,0 +1,226 @@
+// DataSet: incremental fetch, navigation, describe of seeded columns, trimmed strings, non-query open.
+#include "EmbeddedDatabaseTest.h"
+
+#include "access/DataSet.h"
+#include "access/Query.h"
+
+using namespace dbaccess;
+
+class DataSetTest : public EmbeddedDatabaseTest {
+protected:
+    void SetUp() override { session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM")); }
+
+    void run(const QString& sql) {
+        Query q(*session);
+        q.setSqlText(sql);
+        q.execute();
+    }
+
+    // 10 000 rows numbered 0..9999 from a ten-row table, without inserting them one by one.
+    void makeTenThousandRows() {
+        run("create table digits (n number(1))");
+        for (int i = 0; i < 10; ++i)
+            run(QStringLiteral("insert into digits values (%1)").arg(i));
+        ds = std::make_unique<DataSet>(*session);
+        ds->setSql({"select a.n * 1000 + b.n * 100 + c.n * 10 + d.n as num",
+                    "  from digits a, digits b, digits c, digits d",
+                    " order by 1"});
+    }
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<DataSet> ds;
+};
+
+TEST_F(DataSetTest, Open_FetchesOnlyTheReadBufferAndMoreOnRequest) {
+    makeTenThousandRows();
+    ds->setReadBuffer(25);
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 25);
+    EXPECT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(ds->fetchMore(100), 100);
+    EXPECT_EQ(ds->recordCount(), 125);
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_TRUE(ds->canFetchMore());
+
+    ds->fetchAll();
+    EXPECT_EQ(ds->recordCount(), 10000);
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(ds->fetchMore(10), 0);
+}
+
+TEST_F(DataSetTest, NextPastTheFetchedRows_FetchesTheFollowingOnes) {
+    makeTenThousandRows();
+    ds->setReadBuffer(10);
+    ds->open();
+    for (int i = 0; i < 30; ++i)
+        ds->next();
+    EXPECT_EQ(ds->recNo(), 31);
+    EXPECT_EQ(ds->field("NUM").asInteger(), 30);
+    EXPECT_LT(ds->recordCount(), 10000);
+}
+
+TEST_F(DataSetTest, QueryAllRecords_FetchesEveryRowAtOpen) {
+    makeTenThousandRows();
+    ds->setQueryAllRecords(true);
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 10000);
+    EXPECT_FALSE(ds->canFetchMore());
+}
+
+TEST_F(DataSetTest, Navigation_FollowsBofAndEofRules) {
+    run("create table three (n number)");
+    for (int i = 1; i <= 3; ++i)
+        run(QStringLiteral("insert into three values (%1)").arg(i));
+    DataSet d(*session);
+    d.setSqlText("select n from three order by n");
+    d.open();
+    EXPECT_TRUE(d.bof());
+    EXPECT_FALSE(d.eof());
+    EXPECT_EQ(d.field(0).asInteger(), 1);
+
+    d.next();
+    d.next();
+    EXPECT_EQ(d.recNo(), 3);
+    EXPECT_FALSE(d.eof());
+    d.next();
+    EXPECT_TRUE(d.eof());
+    EXPECT_EQ(d.field(0).asInteger(), 3);
+
+    d.prior();
+    EXPECT_EQ(d.field(0).asInteger(), 2);
+    EXPECT_FALSE(d.eof());
+    d.first();
+    EXPECT_TRUE(d.bof());
+    d.prior();
+    EXPECT_TRUE(d.bof());
+    EXPECT_EQ(d.recNo(), 1);
+    d.last();
+    EXPECT_TRUE(d.eof());
+    EXPECT_EQ(d.field(0).asInteger(), 3);
+    // Grids read any fetched row without moving the current record.
+    EXPECT_EQ(d.field(1, 0).asInteger(), 2);
+    EXPECT_EQ(d.recNo(), 3);
+}
+
+TEST_F(DataSetTest, EmptyResult_IsBofAndEofWithNullFields) {
+    DataSet d(*session);
+    d.setSqlText("select dummy from dual where 1 = 0");
+    d.open();
+    EXPECT_TRUE(d.isEmpty());
+    EXPECT_TRUE(d.bof());
+    EXPECT_TRUE(d.eof());
+    EXPECT_EQ(d.recNo(), 0);
+    EXPECT_TRUE(d.field("DUMMY").isNull());
+}
+
+TEST_F(DataSetTest, Describe_OfASeededTable_GivesTypeSizePrecisionScaleAndRequired) {
+    auto system = logon();
+    DataSet d(*system);
+    d.setSqlText("select script_name, script_counter, script_stat, script_cont, script_err from orvi_util.orvi_exs");
+    d.describe();
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.statementKind(), StatementKind::Query);
+    ASSERT_EQ(d.fieldCount(), 5);
+
+    const struct {
+        const char* name;
+        FieldType type;
+        const char* dataType;
+        int size;
+        bool required;
+    } expected[] = {
+        {"SCRIPT_NAME", FieldType::String, "VARCHAR2", 30, true},
+        {"SCRIPT_COUNTER", FieldType::Float, "NUMBER", 22, true},
+        {"SCRIPT_STAT", FieldType::String, "VARCHAR2", 1, false},
+        {"SCRIPT_CONT", FieldType::Memo, "LONG", 0, false},
+        {"SCRIPT_ERR", FieldType::String, "VARCHAR2", 2000, false},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const FieldDef& f = d.fieldDefs()[i];
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(f.name, QString::fromLatin1(expected[i].name));
+        EXPECT_EQ(f.type, expected[i].type);
+        EXPECT_EQ(f.dataType, QString::fromLatin1(expected[i].dataType));
+        if (expected[i].type != FieldType::Memo) {
+            EXPECT_EQ(f.size, expected[i].size);
+        }
+        EXPECT_EQ(f.required, expected[i].required);
+    }
+}
+
+TEST_F(DataSetTest, Describe_GivesNumberPrecisionAndScale) {
+    run("create table measures (id number(6) not null, amount number(12, 2), ratio number, at date)");
+    DataSet d(*session);
+    d.setSqlText("select id, amount, ratio, at from measures");
+    d.open();
+    const QList<FieldDef>& f = d.fieldDefs();
+    ASSERT_EQ(f.size(), 4);
+    EXPECT_EQ(f[0].type, FieldType::Integer);
+    EXPECT_EQ(f[0].precision, 6);
+    EXPECT_EQ(f[0].scale, 0);
+    EXPECT_TRUE(f[0].required);
+    EXPECT_EQ(f[1].type, FieldType::Float);
+    EXPECT_EQ(f[1].precision, 12);
+    EXPECT_EQ(f[1].scale, 2);
+    EXPECT_FALSE(f[1].required);
+    EXPECT_EQ(f[2].type, FieldType::Float);
+    EXPECT_EQ(f[3].type, FieldType::Date);
+    EXPECT_EQ(f[3].size, 7);
+}
+
+TEST_F(DataSetTest, StringFields_AreRightTrimmedButMemosAreNot) {
+    run("create table padded (fixed char(8), varying varchar2(10), memo long)");
+    run("insert into padded values ('ab', 'cd  ', 'ef  ')");
+    DataSet d(*session);
+    d.setSqlText("select fixed, varying, memo, '  lead' lead from padded");
+    d.open();
+    EXPECT_EQ(d.field("FIXED").asString(), QStringLiteral("ab"));
+    EXPECT_EQ(d.field("VARYING").asString(), QStringLiteral("cd"));
+    EXPECT_EQ(d.field("MEMO").asMemo(), QStringLiteral("ef  "));
+    EXPECT_EQ(d.field("LEAD").asString(), QStringLiteral("  lead"));
+}
+
+TEST_F(DataSetTest, OpenOnANonQuery_ExecutesIt) {
+    run("create table touched (n number)");
+    DataSet d(*session);
+    d.setSqlText("insert into touched values (5)");
+    d.open();
+    EXPECT_EQ(d.statementKind(), StatementKind::Dml);
+    EXPECT_EQ(d.rowsProcessed(), 1);
+    EXPECT_EQ(d.fieldCount(), 0);
+    EXPECT_TRUE(d.eof());
+
+    DataSet check(*session);
+    check.setSqlText("select n from touched");
+    check.open();
+    EXPECT_EQ(check.recordCount(), 1);
+}
+
+TEST_F(DataSetTest, Refresh_RereadsTheRowsWithCurrentVariables) {
+    run("create table grows (n number)");
+    run("insert into grows values (1)");
+    DataSet d(*session);
+    d.setSqlText("select n from grows where n >= :low order by n");
+    d.declareVariable("low", VariableType::Integer);
+    d.setVariable("low", 1);
+    d.open();
+    EXPECT_EQ(d.recordCount(), 1);
+    run("insert into grows values (2)");
+    d.refresh();
+    d.fetchAll();
+    EXPECT_EQ(d.recordCount(), 2);
+    d.setVariable("low", 2);
+    d.refresh();
+    d.fetchAll();
+    EXPECT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.field(0).asInteger(), 2);
+}
+
+TEST_F(DataSetTest, FlagFields_ReadAsBooleanFromNumbersAndLetters) {
+    DataSet d(*session);
+    d.setSqlText("select 1 a, 0 b, 'T' c, 'F' d, 'D' e, 'N' f from dual");
+    d.open();
+    const bool expected[] = {true, false, true, false, true, false};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(d.field(i).asBoolean(), expected[i]) << i;
+}

@@ -1,0 +1,265 @@
+// Query: error line and position, binds of every kind in and out, statement kinds, forward reading.
+#include "EmbeddedDatabaseTest.h"
+
+#include "access/JulianDay.h"
+#include "access/Query.h"
+
+using namespace dbaccess;
+
+class QueryTest : public EmbeddedDatabaseTest {
+protected:
+    void SetUp() override { session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM")); }
+
+    void run(const QString& sql) {
+        Query q(*session);
+        q.setSqlText(sql);
+        q.execute();
+    }
+
+    std::unique_ptr<Session> session;
+};
+
+struct ErrorPlaceCase {
+    const char* name;
+    QStringList lines;
+    int code;
+    int line;
+    int position;
+};
+
+class StatementErrorPlace : public EmbeddedDatabaseTest, public ::testing::WithParamInterface<ErrorPlaceCase> {};
+
+TEST_P(StatementErrorPlace, CarriesTheLineAndPositionOfTheFailingToken) {
+    const ErrorPlaceCase& c = GetParam();
+    auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    Query q(*session);
+    q.setSql(c.lines);
+    const OracleError error = errorOf([&] { q.execute(); });
+    EXPECT_EQ(error.code(), c.code) << error.message().toStdString();
+    EXPECT_EQ(error.errorLine(), c.line);
+    EXPECT_EQ(error.errorPosition(), c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Query, StatementErrorPlace,
+    ::testing::Values(
+        ErrorPlaceCase{"MisspelledFrom", {"select * fromm dual"}, 923, 1, 10},
+        ErrorPlaceCase{"UnknownTableOnLineThree", {"select *", "  from", "    no_such_table"}, 942, 3, 5},
+        ErrorPlaceCase{"UnknownColumnOnLineTwo", {"select dummy,", "       no_such_col", "  from dual"}, 904, 2, 8}),
+    [](const ::testing::TestParamInfo<ErrorPlaceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, ErrorPlace_InTextWithCrLfLineEnds_CountsEachCrLfAsOneLineEnd) {
+    Query q(*session);
+    q.setSqlText(QStringLiteral("select *\r\n  from\r\n    no_such_table"));
+    const OracleError error = errorOf([&] { q.execute(); });
+    EXPECT_EQ(error.code(), 942);
+    EXPECT_EQ(error.errorLine(), 3);
+    EXPECT_EQ(error.errorPosition(), 5);
+}
+
+TEST_F(QueryTest, BindsOfEveryKind_GoInAndReadBackUnchanged) {
+    run("create table bind_kinds (s varchar2(100), i number(10), f number, d date, l long, b blob)");
+    const QDateTime when(QDate(2011, 3, 15), QTime(13, 45, 7));
+    const QString longText = QString(5000, QLatin1Char('x')) + QStringLiteral(" čšž");
+    const QByteArray bytes("\x00\x01\xfe\xff binary", 12);
+
+    Query insert(*session);
+    insert.setSql({"insert into bind_kinds (s, i, f, d, l, b)", "values (:s, :i, :f, :d, :l, :b)"});
+    insert.declareVariable("s", VariableType::String);
+    insert.declareVariable(":I", VariableType::Integer);
+    insert.declareVariable("f", VariableType::Float);
+    insert.declareVariable("d", VariableType::Date);
+    insert.declareVariable("l", VariableType::Long);
+    insert.declareVariable("b", VariableType::Blob);
+    insert.setVariable("s", QStringLiteral("Šifra"));
+    insert.setVariable("i", 42);
+    insert.setVariable("f", 2.5);
+    insert.setVariable("d", when);
+    insert.setVariable("l", longText);
+    insert.setVariable("b", bytes);
+    insert.execute();
+    EXPECT_EQ(insert.rowsProcessed(), 1);
+    EXPECT_EQ(insert.statementKind(), StatementKind::Dml);
+
+    Query select(*session);
+    select.setSqlText("select s, i, f, d, l, b, rowid from bind_kinds where i = :i and d = :d");
+    select.declareVariable("i", VariableType::Integer);
+    select.declareVariable("d", VariableType::Date);
+    select.setVariable("i", 42);
+    select.setVariable("d", when);
+    select.execute();
+    ASSERT_FALSE(select.eof());
+    EXPECT_EQ(select.field("S").asString(), QStringLiteral("Šifra"));
+    EXPECT_EQ(select.field("i").asInteger(), 42);
+    EXPECT_DOUBLE_EQ(select.field("F").asFloat(), 2.5);
+    EXPECT_EQ(select.field("D").asDateTime(), when);
+    EXPECT_EQ(select.field("L").asMemo(), longText);
+    EXPECT_EQ(select.field("B").asBlob(), bytes);
+    const QString rowid = select.field(6).asRowid();
+    EXPECT_FALSE(rowid.isEmpty());
+
+    run("create table raw_kinds (r long raw)");
+    Query raw(*session);
+    raw.setSqlText("insert into raw_kinds values (:r)");
+    raw.declareVariable("r", VariableType::LongRaw);
+    raw.setVariable("r", bytes);
+    raw.execute();
+    Query rawBack(*session);
+    rawBack.setSqlText("select r from raw_kinds");
+    rawBack.execute();
+    EXPECT_EQ(rawBack.field(0).type(), FieldType::Blob);
+    EXPECT_EQ(rawBack.field(0).asBlob(), bytes);
+
+    Query byRowid(*session);
+    byRowid.setSqlText("select s from bind_kinds where rowid = :r");
+    byRowid.declareVariable("r", VariableType::Rowid);
+    byRowid.setVariable("r", rowid);
+    byRowid.execute();
+    ASSERT_FALSE(byRowid.eof());
+    EXPECT_EQ(byRowid.field(0).asString(), QStringLiteral("Šifra"));
+}
+
+TEST_F(QueryTest, EmptyTextBind_IsSentAsNull) {
+    run("create table nulls (s varchar2(10))");
+    Query insert(*session);
+    insert.setSqlText("insert into nulls values (:s)");
+    insert.declareVariable("s", VariableType::String);
+    insert.setVariable("s", QString());
+    insert.execute();
+    insert.setVariable("s", QStringLiteral(""));
+    EXPECT_TRUE(insert.getVariable("s").isNull());
+    insert.execute();
+
+    Query count(*session);
+    count.setSqlText("select count(*) from nulls where s is null");
+    count.execute();
+    EXPECT_EQ(count.field(0).asInteger(), 2);
+}
+
+TEST_F(QueryTest, ReturningInto_FillsOutBinds) {
+    run("create table returned (n number(5), s varchar2(20))");
+    Query q(*session);
+    q.setSqlText("insert into returned values (7, 'seven') returning n, s, rowid into :n, :s, :r");
+    q.declareVariable("n", VariableType::Integer);
+    q.declareVariable("s", VariableType::String);
+    q.declareVariable("r", VariableType::Rowid);
+    q.execute();
+    EXPECT_EQ(q.getVariable("n").toLongLong(), 7);
+    EXPECT_EQ(q.getVariable("s").toString(), QStringLiteral("seven"));
+    EXPECT_FALSE(q.getVariable("r").toString().isEmpty());
+}
+
+TEST_F(QueryTest, UndeclaredVariable_IsRefusedWithOra01036) {
+    Query q(*session);
+    EXPECT_EQ(errorOf([&] { q.setVariable("nope", 1); }).code(), 1036);
+    q.declareVariable("x", VariableType::String);
+    q.deleteVariables();
+    EXPECT_EQ(errorOf([&] { q.getVariable("x"); }).code(), 1036);
+}
+
+TEST_F(QueryTest, Describe_TellsTheStatementKind) {
+    const struct {
+        const char* sql;
+        StatementKind kind;
+    } cases[] = {
+        {"select * from dual", StatementKind::Query},
+        {"insert into x values (1)", StatementKind::Dml},
+        {"update x set a = 1", StatementKind::Dml},
+        {"delete from x", StatementKind::Dml},
+        {"create table x (a number)", StatementKind::Ddl},
+        {"begin null; end;", StatementKind::PlSql},
+        {"declare n number; begin null; end;", StatementKind::PlSql},
+    };
+    for (const auto& c : cases) {
+        Query q(*session);
+        q.setSqlText(c.sql);
+        EXPECT_EQ(q.statementKind(), StatementKind::Unknown);
+        q.describe();
+        EXPECT_EQ(q.statementKind(), c.kind) << c.sql;
+    }
+}
+
+TEST_F(QueryTest, Execute_ReportsRowsProcessedByDml) {
+    run("create table counted (n number)");
+    for (int i = 1; i <= 3; ++i)
+        run(QStringLiteral("insert into counted values (%1)").arg(i));
+    Query q(*session);
+    q.setSqlText("update counted set n = n + 1 where n >= 2");
+    q.execute();
+    EXPECT_EQ(q.rowsProcessed(), 2);
+}
+
+TEST_F(QueryTest, QueryRows_AreReadForwardByNameAndPosition) {
+    run("create table letters (n number(2), c varchar2(5))");
+    run("insert into letters values (1, 'a')");
+    run("insert into letters values (2, 'b')");
+    Query q(*session);
+    q.setSql({"select n, c as letter", "  from letters", " order by n"});
+    q.execute();
+    EXPECT_EQ(q.fieldCount(), 2);
+    EXPECT_EQ(q.fieldNames(), (QStringList{"N", "LETTER"}));
+    EXPECT_EQ(q.fieldIndex("letter"), 1);
+    QStringList seen;
+    for (; !q.eof(); q.next())
+        seen << q.field(0).asString() + q.field("LETTER").asString();
+    EXPECT_EQ(seen, (QStringList{"1a", "2b"}));
+    EXPECT_EQ(errorOf([&] { q.field("missing"); }).code(), 0);
+}
+
+TEST_F(QueryTest, NumbersAndDates_ReadAsOracleWritesThemAndAsValues) {
+    Query q(*session);
+    q.setSqlText("select 0.5 half, 10 / 4 quarter, 3 whole, -0.25 neg, "
+                 "to_date('15.03.2011 13:45:07', 'DD.MM.YYYY HH24:MI:SS') d, "
+                 "to_date('15.03.2011', 'DD.MM.YYYY') day from dual");
+    q.execute();
+    EXPECT_EQ(q.field("HALF").asString(), QStringLiteral(".5"));
+    EXPECT_EQ(q.field("QUARTER").asString(), QStringLiteral("2.5"));
+    EXPECT_EQ(q.field("WHOLE").asString(), QStringLiteral("3"));
+    EXPECT_EQ(q.field("NEG").asString(), QStringLiteral("-.25"));
+    EXPECT_EQ(q.field("D").type(), FieldType::Date);
+    EXPECT_EQ(q.field("D").asDateTime(), QDateTime(QDate(2011, 3, 15), QTime(13, 45, 7)));
+    // Shown in the session's date format; a date at midnight without its time.
+    EXPECT_EQ(q.field("D").asString(), QStringLiteral("15.03.2011 13:45:07"));
+    EXPECT_EQ(q.field("DAY").asString(), QStringLiteral("15.03.2011"));
+}
+
+TEST_F(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
+    const QDateTime cases[] = {
+        QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0)),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(1900, 1, 1), QTime(12, 0, 1)),
+    };
+    for (const QDateTime& when : cases) {
+        Query q(*session);
+        q.setSqlText("select :d + 1 next_day, to_char(:d, 'DD.MM.YYYY HH24:MI:SS') txt from dual");
+        q.declareVariable("d", VariableType::Date);
+        q.setVariable("d", when);
+        q.execute();
+        EXPECT_EQ(q.field("NEXT_DAY").asDateTime(), when.addDays(1));
+        EXPECT_EQ(q.field("TXT").asString(), when.toString("dd.MM.yyyy hh:mm:ss"));
+    }
+}
+
+// Needs PL/SQL in the embedded database.
+TEST_F(QueryTest, DISABLED_RefCursorBind_OpensADataSetOverTheBlocksRows) {
+    Query q(*session);
+    q.setSqlText("begin open :c for select 'a' x from dual union all select 'b' from dual; end;");
+    q.declareVariable("c", VariableType::Cursor);
+    q.execute();
+    auto rows = q.openCursor("c");
+    rows->fetchAll();
+    ASSERT_EQ(rows->recordCount(), 2);
+    EXPECT_EQ(rows->field("X").asString(), QStringLiteral("a"));
+}
+
+// Needs PL/SQL in the embedded database.
+TEST_F(QueryTest, DISABLED_PlSqlStringOutBind_ReceivesTheBlocksValue) {
+    Query q(*session);
+    q.setSqlText("begin :vred := rpad('x', 3000, 'y'); :n := :n + 1; end;");
+    q.declareVariable("vred", VariableType::PlSqlString, 30000);
+    q.declareVariable("n", VariableType::Integer);
+    q.setVariable("n", 41);
+    q.execute();
+    EXPECT_EQ(q.getVariable("vred").toString().size(), 3000);
+    EXPECT_EQ(q.getVariable("n").toLongLong(), 42);
+}
