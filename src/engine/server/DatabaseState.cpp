@@ -6,6 +6,8 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "engine/server/DatabaseState.h"
 
+#include "engine/ddl/Enforcement.h"
+
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/TestHooks.h"
@@ -95,6 +97,8 @@ void DatabaseState::open() {
 void DatabaseState::registerFunctions() {
     builtins::registerSqlFunctions(db_, *functionHost_);
     registerServerFunctions(db_, *this);
+    // Constraint triggers call these: a reopened file has triggers before any DDL runs.
+    ddl::registerEnforcementFunctions(db_);
 }
 
 void DatabaseState::createNewDatabase() {

@@ -1,0 +1,421 @@
+// ALTER TABLE: columns added, modified, dropped and renamed; constraints added, dropped,
+// enabled and disabled; the table renamed.
+#include "engine/ddl/Constraints.h"
+#include "engine/ddl/CreateTable.h"
+#include "engine/ddl/ColumnTypes.h"
+#include "engine/ddl/SqliteStatement.h"
+#include "engine/ddl/Statements.h"
+#include "engine/ddl/TableRebuild.h"
+#include "engine/sql/Lexer.h"
+
+#include <map>
+
+namespace engine::ddl {
+
+namespace {
+
+std::string q(const std::string& s) { return quoteIdentifier(s); }
+
+std::vector<std::string> columnNames(const TableModel& t) {
+    std::vector<std::string> names;
+    for (const auto& c : t.columns) names.push_back(c.name);
+    return names;
+}
+
+void rewriteColumnRows(sqlite3* db, const TableModel& t) {
+    SqliteStatement del(db, "DELETE FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1");
+    del.bind(1, t.object.id);
+    del.run();
+    for (std::size_t i = 0; i < t.columns.size(); ++i) insertColumnRow(db, t.object.id, static_cast<int>(i + 1), t.columns[i]);
+}
+
+bool anyRow(sqlite3* db, const std::string& sql) {
+    SqliteStatement s(db, sql);
+    return s.step();
+}
+
+// Each action of an ALTER TABLE statement works on the reloaded table.
+class TableAlteration {
+public:
+    TableAlteration(DdlStatement& st, const ObjectRow& row) : st_(st), p_(st.parser), table_(loadTable(st.db(), row)) {
+        dropEnforcementAround(st.db(), row.id);
+    }
+
+    void run() {
+        if (p_.acceptWord("ADD")) return add();
+        if (p_.acceptWord("MODIFY")) return modify();
+        if (p_.acceptWord("DROP")) return drop();
+        if (p_.acceptWord("RENAME")) return rename();
+        if (p_.isWord("ENABLE") || p_.isWord("DISABLE")) return changeState();
+        std::size_t before = p_.position();
+        parsePhysicalProperties(p_);
+        if (p_.position() == before) p_.fail(1735, "invalid ALTER TABLE option");
+        p_.expectEnd();
+    }
+
+    void finish() {
+        st_.catalog.touchObject(table_.object.id, st_.now());
+        rebuildEnforcementAround(st_.db(), table_.object.id, st_.checkTranslator());
+        st_.objectChanged(table_.object.id);
+    }
+
+private:
+    void reload() { table_ = loadTable(st_.db(), table_.object); }
+
+    // ADD column | ADD (column, ...) | ADD constraint
+    void add() {
+        bool list = p_.acceptOperator("(");
+        std::vector<ColumnDef> columns;
+        std::vector<ParsedConstraint> constraints;
+        do {
+            if (auto c = parseOutOfLineConstraint(p_)) {
+                constraints.push_back(std::move(*c));
+                continue;
+            }
+            ColumnDef column = parseColumnDefinition(p_);
+            if (table_.column(column.name)) throw oraError(1430, "column being added already exists in table", column.offset);
+            for (const auto& other : columns)
+                if (other.name == column.name) throw oraError(957, {}, column.offset);
+            while (auto c = parseInlineConstraint(p_, column.name)) constraints.push_back(std::move(*c));
+            columns.push_back(std::move(column));
+        } while (list && p_.acceptOperator(","));
+        if (list) p_.expectOperator(")");
+        parsePhysicalProperties(p_);
+        p_.expectEnd();
+
+        if (!columns.empty()) {
+            std::vector<std::string> old = columnNames(table_);
+            for (auto& c : columns) table_.columns.push_back(c);
+            rewriteColumnRows(st_.db(), table_);
+            rebuildSqliteTable(st_.db(), table_, {}, old);
+            reload();
+        }
+        for (auto& c : constraints) {
+            bool mandatoryNew = c.def.isNotNull() && table_.column(c.def.columns[0]) &&
+                                table_.column(c.def.columns[0])->defaultText.empty();
+            bool onNewColumn = false;
+            for (const auto& col : columns) onNewColumn |= !c.def.columns.empty() && c.def.columns[0] == col.name;
+            if (mandatoryNew && onNewColumn && anyRow(st_.db(), "SELECT 1 FROM " + q(table_.object.sqliteName) + " LIMIT 1"))
+                throw oraError(1758, "table must be empty to add mandatory (NOT NULL) column", c.def.offset);
+            addConstraint(st_, table_, std::move(c), true);
+        }
+    }
+
+    // MODIFY column ... | MODIFY (column ..., ...) | MODIFY CONSTRAINT n state
+    void modify() {
+        if (p_.acceptWord("CONSTRAINT")) {
+            int offset = p_.peek().offset;
+            std::string name = p_.name(904);
+            return applyState(name, offset);
+        }
+        bool list = p_.acceptOperator("(");
+        std::map<std::string, std::string> sources;
+        std::vector<ParsedConstraint> constraints;
+        std::vector<std::pair<std::string, int>> toNullable;
+        bool storageChanged = false;
+        do {
+            int offset = p_.peek().offset;
+            std::string name = p_.name(904);
+            auto it = std::find_if(table_.columns.begin(), table_.columns.end(),
+                                   [&](const ColumnDef& c) { return c.name == name; });
+            if (it == table_.columns.end()) throw oraError(904, "\"" + name + "\"", offset);
+            ColumnDef& column = *it;
+            if (p_.peek().is(sql::TokenKind::Identifier) && !startsConstraint(p_) && !p_.isWord("DEFAULT")) {
+                ColumnDef changed = column;
+                parseColumnType(p_, changed);
+                checkTypeChange(column, changed, offset);
+                column.typeName = changed.typeName;
+                column.length = changed.length;
+                column.precision = changed.precision;
+                column.scale = changed.scale;
+                storageChanged = true;
+            }
+            if (p_.isWord("DEFAULT")) {
+                column.defaultText = parseDefault(p_);
+                storageChanged = true;
+            }
+            while (auto c = parseInlineConstraint(p_, name)) {
+                if (c->isNullClause) toNullable.emplace_back(name, offset);
+                else constraints.push_back(std::move(*c));
+            }
+        } while (list && p_.acceptOperator(","));
+        if (list) p_.expectOperator(")");
+        p_.expectEnd();
+
+        if (storageChanged) {
+            rewriteColumnRows(st_.db(), table_);
+            rebuildSqliteTable(st_.db(), table_, sources, columnNames(table_));
+            reload();
+        }
+        for (auto& [column, offset] : toNullable) {
+            const ConstraintDef* notNull = nullptr;
+            for (const auto& c : table_.constraints)
+                if (c.isNotNull() && c.columns[0] == column) notNull = &c;
+            if (!notNull) throw oraError(1451, "column to be modified to NULL cannot be modified to NULL", offset);
+            dropConstraint(st_, table_, *notNull);
+            reload();
+        }
+        for (auto& c : constraints) {
+            if (c.def.isNotNull()) {
+                for (const auto& existing : table_.constraints)
+                    if (existing.isNotNull() && existing.enabled && existing.columns[0] == c.def.columns[0])
+                        throw oraError(1442, "column to be modified to NOT NULL is already NOT NULL", c.def.offset);
+            }
+            addConstraint(st_, table_, std::move(c), true);
+        }
+    }
+
+    void checkTypeChange(const ColumnDef& from, const ColumnDef& to, int offset) {
+        std::string column = q(from.name);
+        std::string t = q(table_.object.sqliteName);
+        bool hasValues = anyRow(st_.db(), "SELECT 1 FROM " + t + " WHERE " + column + " IS NOT NULL LIMIT 1");
+        bool sameFamily = from.oraType() == to.oraType() ||
+                          (from.hasLengthLimit() && to.hasLengthLimit());
+        if (!sameFamily && hasValues)
+            throw oraError(1439, "column to be modified must be empty to change datatype", offset);
+        if (to.hasLengthLimit() && hasValues &&
+            anyRow(st_.db(), "SELECT 1 FROM " + t + " WHERE length(" + column + ") > " + std::to_string(to.length) + " LIMIT 1"))
+            throw oraError(1441, "cannot decrease column length because some value is too big", offset);
+        if (to.oraType() == OraType::Number && to.precision && hasValues) {
+            int digits = *to.precision - to.scale.value_or(0);
+            if (anyRow(st_.db(), "SELECT 1 FROM " + t + " WHERE abs(" + column + ") >= 1e" + std::to_string(digits) + " LIMIT 1"))
+                throw oraError(1440, "column to be modified must be empty to decrease precision or scale", offset);
+        }
+    }
+
+    // DROP COLUMN c | DROP (c, ...) | DROP CONSTRAINT n | DROP PRIMARY KEY | DROP UNIQUE (cols)
+    void drop() {
+        if (p_.acceptWord("CONSTRAINT")) {
+            int offset = p_.peek().offset;
+            std::string name = p_.name(904);
+            bool cascade = p_.acceptWord("CASCADE");
+            p_.expectEnd();
+            const ConstraintDef* c = table_.constraint(name);
+            if (!c) throw oraError(2443, {}, offset);
+            return dropKeyed(*c, cascade, offset);
+        }
+        if (p_.acceptWords({"PRIMARY", "KEY"})) {
+            int offset = p_.peek().offset;
+            bool cascade = p_.acceptWord("CASCADE");
+            p_.expectEnd();
+            const ConstraintDef* pk = table_.primaryKey();
+            if (!pk) throw oraError(2441, "Cannot drop nonexistent primary key", offset);
+            return dropKeyed(*pk, cascade, offset);
+        }
+        if (p_.acceptWord("UNIQUE")) {
+            int offset = p_.peek().offset;
+            std::vector<std::string> columns = p_.nameList(904);
+            bool cascade = p_.acceptWord("CASCADE");
+            p_.expectEnd();
+            for (const auto& c : table_.constraints)
+                if (c.kind == ConstraintKind::Unique && c.columns == columns) return dropKeyed(c, cascade, offset);
+            throw oraError(2442, "Cannot drop nonexistent unique key", offset);
+        }
+        std::vector<std::string> columns;
+        int offset = p_.peek().offset;
+        if (p_.acceptWord("COLUMN")) columns.push_back(p_.name(904));
+        else if (p_.isOperator("(")) columns = p_.nameList(904);
+        else p_.fail(905);
+        bool cascade = p_.acceptWords({"CASCADE", "CONSTRAINTS"});
+        p_.expectEnd();
+        dropColumns(columns, cascade, offset);
+    }
+
+    void dropKeyed(const ConstraintDef& c, bool cascade, int offset) {
+        for (const auto& fk : loadReferencingKeys(st_.db(), table_.object.id)) {
+            if (fk.constraint.referencedConstraint != c.id) continue;
+            if (!cascade) throw oraError(2273, "this unique/primary key is referenced by some foreign keys", offset);
+            TableModel child = fk.childTable.id == table_.object.id ? table_ : loadTable(st_.db(), fk.childTable);
+            dropConstraint(st_, child, fk.constraint);
+        }
+        dropConstraint(st_, table_, c);
+        reload();
+    }
+
+    void dropColumns(const std::vector<std::string>& columns, bool cascade, int offset) {
+        for (const auto& name : columns)
+            if (!table_.column(name)) throw oraError(904, "\"" + name + "\"", offset);
+        if (columns.size() >= table_.columns.size()) throw oraError(12983, "cannot drop all columns in a table", offset);
+        auto involves = [&](const std::vector<std::string>& cols) {
+            for (const auto& c : cols)
+                if (std::find(columns.begin(), columns.end(), c) != columns.end()) return true;
+            return false;
+        };
+        for (const auto& c : table_.constraints) {
+            if (!involves(c.columns)) continue;
+            bool referenced = false;
+            for (const auto& fk : loadReferencingKeys(st_.db(), table_.object.id))
+                referenced |= fk.constraint.referencedConstraint == c.id && fk.childTable.id != table_.object.id;
+            if (referenced && !cascade) throw oraError(12992, "cannot drop parent key column", offset);
+        }
+        auto constraints = table_.constraints;
+        for (const auto& c : constraints) {
+            if (!involves(c.columns)) continue;
+            if (table_.constraint(c.name)) dropKeyed(c, true, offset);
+        }
+        for (const auto& index : table_.indexes)
+            if (involves(index.columns)) {
+                execSql(st_.db(), "DROP INDEX IF EXISTS " + q(index.sqliteName));
+                st_.catalog.deleteObject(index.id);
+            }
+        reload();
+        std::vector<std::string> old = columnNames(table_);
+        std::erase_if(table_.columns, [&](const ColumnDef& c) {
+            return std::find(columns.begin(), columns.end(), c.name) != columns.end();
+        });
+        rewriteColumnRows(st_.db(), table_);
+        rebuildSqliteTable(st_.db(), table_, {}, old);
+        reload();
+    }
+
+    // RENAME COLUMN a TO b | RENAME TO n | RENAME CONSTRAINT a TO b
+    void rename() {
+        if (p_.acceptWord("COLUMN")) {
+            int offset = p_.peek().offset;
+            std::string from = p_.name(904);
+            p_.expectWord("TO");
+            int toOffset = p_.peek().offset;
+            std::string to = p_.name(904);
+            p_.expectEnd();
+            if (!table_.column(from)) throw oraError(904, "\"" + from + "\"", offset);
+            if (table_.column(to)) throw oraError(957, {}, toOffset);
+            return renameColumn(from, to);
+        }
+        if (p_.acceptWord("CONSTRAINT")) {
+            int offset = p_.peek().offset;
+            std::string from = p_.name(904);
+            p_.expectWord("TO");
+            int toOffset = p_.peek().offset;
+            std::string to = p_.name(904);
+            p_.expectEnd();
+            const ConstraintDef* c = table_.constraint(from);
+            if (!c) throw oraError(2250, "missing or invalid constraint name", offset);
+            if (st_.catalog.constraintNameUsed(table_.object.ownerId, to)) throw oraError(2264, {}, toOffset);
+            SqliteStatement s(st_.db(), "UPDATE \"SYS.CON$\" SET \"NAME\" = ?2, \"GENERATED\" = 'USER NAME' WHERE \"CON#\" = ?1");
+            s.bind(1, c->id).bind(2, to);
+            s.run();
+            return reload();
+        }
+        p_.expectWord("TO");
+        int offset = p_.peek().offset;
+        std::string to = p_.name(903);
+        p_.expectEnd();
+        renameTableTo(st_, table_.object, to, offset);
+        reload();
+        table_.object = *st_.catalog.objectById(table_.object.id);
+    }
+
+    void renameColumn(const std::string& from, const std::string& to) {
+        execSql(st_.db(), "ALTER TABLE " + q(table_.object.sqliteName) + " RENAME COLUMN " + q(from) + " TO " + q(to));
+        sqlite3* db = st_.db();
+        for (const char* table : {"SYS.COL$", "SYS.CCOL$", "SYS.ICOL$"}) {
+            std::string key = std::string(table) == "SYS.ICOL$" ? "BO#" : "OBJ#";
+            SqliteStatement s(db, "UPDATE " + q(table) + " SET \"NAME\" = ?3 WHERE " + q(key) + " = ?1 AND \"NAME\" = ?2");
+            s.bind(1, table_.object.id).bind(2, from).bind(3, to);
+            s.run();
+        }
+        // Conditions name the column too; Oracle shows them with the new name.
+        for (const auto& c : table_.constraints) {
+            if (c.kind != ConstraintKind::Check) continue;
+            std::string condition = renameInCondition(c.searchCondition, from, to);
+            if (condition == c.searchCondition) continue;
+            SqliteStatement s(db, "UPDATE \"SYS.CON$\" SET \"SEARCH_CONDITION\" = ?2 WHERE \"CON#\" = ?1");
+            s.bind(1, c.id).bind(2, condition);
+            s.run();
+        }
+        reload();
+    }
+
+    static std::string renameInCondition(const std::string& condition, const std::string& from, const std::string& to) {
+        std::string result;
+        int copied = 0;
+        for (const auto& t : sql::Lexer::tokenize(condition)) {
+            bool names = (t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) && t.text == from;
+            if (!names) continue;
+            result += condition.substr(copied, t.offset - copied) + "\"" + to + "\"";
+            copied = t.offset + t.length;
+        }
+        return result + condition.substr(copied);
+    }
+
+    // ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT n | PRIMARY KEY | UNIQUE (cols) [CASCADE]
+    void changeState() { applyState({}, -1); }
+
+    void applyState(const std::string& knownName, int knownOffset) {
+        bool enable;
+        if (p_.acceptWord("ENABLE")) enable = true;
+        else if (p_.acceptWord("DISABLE")) enable = false;
+        else p_.fail(905);
+        bool validate = enable;
+        if (p_.acceptWord("VALIDATE")) validate = true;
+        else if (p_.acceptWord("NOVALIDATE")) validate = false;
+        if (!knownName.empty()) {
+            p_.expectEnd();
+            return setState(knownName, enable, validate, false, knownOffset);
+        }
+        if (p_.acceptWords({"ALL", "TRIGGERS"}) || p_.acceptWords({"TABLE", "LOCK"})) {
+            throw unimplemented("PL/SQL", p_.peek().offset);
+        }
+        int offset = p_.peek().offset;
+        const ConstraintDef* target = nullptr;
+        if (p_.acceptWord("CONSTRAINT")) {
+            std::string name = p_.name(904);
+            target = table_.constraint(name);
+            if (!target) throw oraError(2431, "cannot disable constraint (" + name + ") - no such constraint", offset);
+        } else if (p_.acceptWords({"PRIMARY", "KEY"})) {
+            target = table_.primaryKey();
+            if (!target) throw oraError(2432, "cannot enable primary key - primary key not defined for table", offset);
+        } else if (p_.acceptWord("UNIQUE")) {
+            auto columns = p_.nameList(904);
+            for (const auto& c : table_.constraints)
+                if (c.kind == ConstraintKind::Unique && c.columns == columns) target = &c;
+            if (!target) throw oraError(2433, "cannot enable unique key - unique key not defined for table", offset);
+        } else {
+            p_.fail(905);
+        }
+        bool cascade = p_.acceptWord("CASCADE");
+        p_.acceptWords({"KEEP", "INDEX"}) || p_.acceptWords({"DROP", "INDEX"});
+        p_.expectEnd();
+        setState(target->name, enable, validate, cascade, offset);
+    }
+
+    void setState(const std::string& name, bool enable, bool validate, bool cascade, int offset) {
+        const ConstraintDef* c = table_.constraint(name);
+        if (!c) throw oraError(2431, "cannot disable constraint (" + name + ") - no such constraint", offset);
+        if (!enable && cascade) {
+            for (const auto& fk : loadReferencingKeys(st_.db(), table_.object.id))
+                if (fk.constraint.referencedConstraint == c->id && fk.constraint.enabled) {
+                    TableModel child = loadTable(st_.db(), fk.childTable);
+                    setConstraintState(st_, child, fk.constraint, false, false, offset);
+                }
+        }
+        setConstraintState(st_, table_, *c, enable, validate, offset);
+        reload();
+    }
+
+    DdlStatement& st_;
+    DdlParser& p_;
+    TableModel table_;
+};
+
+} // namespace
+
+void renameTableTo(DdlStatement& st, const ObjectRow& table, const std::string& to, int offset) {
+    if (st.catalog.findInTableNamespace(table.ownerId, to)) throw oraError(955, {}, offset);
+    std::string sqliteName = table.owner + "." + to;
+    dropEnforcementAround(st.db(), table.id);
+    renameSqliteTable(st.db(), table.sqliteName, sqliteName);
+    st.catalog.renameObject(table.id, to, sqliteName, st.now());
+    rebuildEnforcementAround(st.db(), table.id, st.checkTranslator());
+}
+
+void alterTable(DdlStatement& st) {
+    QualifiedName name = st.parser.qualifiedName(903);
+    ObjectRow row = st.requireTable(name);
+    st.requireSchemaPrivilege(st.schemaOf(name), "ALTER ANY TABLE", name.offset);
+    TableAlteration alteration(st, row);
+    alteration.run();
+    alteration.finish();
+}
+
+} // namespace engine::ddl

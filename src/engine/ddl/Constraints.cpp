@@ -1,0 +1,375 @@
+// Constraint clauses and their life: creation, removal, enabling and disabling, validation.
+#include "engine/ddl/Constraints.h"
+
+#include "engine/ddl/Indexes.h"
+#include "engine/ddl/SqliteStatement.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine::ddl {
+
+namespace {
+
+std::string q(const std::string& s) { return quoteIdentifier(s); }
+
+// ENABLE/DISABLE, VALIDATE/NOVALIDATE and the clauses the engine accepts but has no use for.
+void parseConstraintState(DdlParser& p, ConstraintDef& c) {
+    bool validateGiven = false;
+    for (;;) {
+        if (p.acceptWord("ENABLE")) {
+            c.enabled = true;
+        } else if (p.acceptWord("DISABLE")) {
+            c.enabled = false;
+            if (!validateGiven) c.validated = false;
+        } else if (p.acceptWord("VALIDATE")) {
+            c.validated = true;
+            validateGiven = true;
+        } else if (p.acceptWord("NOVALIDATE")) {
+            c.validated = false;
+            validateGiven = true;
+        } else if (p.acceptWords({"USING", "INDEX"})) {
+            if (p.isOperator("(")) p.skipParenthesized();
+            while (p.acceptWord("TABLESPACE") || p.acceptWord("PCTFREE") || p.acceptWord("INITRANS")) p.next();
+            if (p.isWord("STORAGE")) { p.next(); p.skipParenthesized(); }
+        } else if (p.acceptWord("DEFERRABLE") || p.acceptWords({"NOT", "DEFERRABLE"}) || p.acceptWord("RELY") ||
+                   p.acceptWord("NORELY")) {
+        } else if (p.acceptWord("INITIALLY")) {
+            if (!p.acceptWord("IMMEDIATE")) p.expectWord("DEFERRED");
+        } else {
+            return;
+        }
+    }
+}
+
+void parseReferences(DdlParser& p, ParsedConstraint& pc) {
+    p.expectWord("REFERENCES");
+    pc.referencedTable = p.qualifiedName(903);
+    if (p.isOperator("(")) pc.referencedColumns = p.nameList(904);
+    pc.def.deleteRule = "NO ACTION";
+    if (p.acceptWords({"ON", "DELETE"})) {
+        if (p.acceptWord("CASCADE")) pc.def.deleteRule = "CASCADE";
+        else if (p.acceptWords({"SET", "NULL"})) pc.def.deleteRule = "SET NULL";
+        else p.fail(905);
+    }
+}
+
+std::string parseCheckCondition(DdlParser& p, int& offset) {
+    p.expectOperator("(");
+    offset = p.peek().offset;
+    std::size_t first = p.position();
+    int depth = 1;
+    while (true) {
+        if (p.atEnd()) p.fail(907);
+        if (p.isOperator("(")) ++depth;
+        if (p.isOperator(")") && --depth == 0) break;
+        p.next();
+    }
+    std::string condition(p.textBetween(first, p.position()));
+    if (condition.empty()) p.fail(936);
+    p.next();
+    return condition;
+}
+
+} // namespace
+
+bool startsConstraint(const DdlParser& p) {
+    return p.isWord("CONSTRAINT") || p.isWord("PRIMARY") || p.isWord("UNIQUE") || p.isWord("FOREIGN") ||
+           p.isWord("CHECK") || p.isWord("NOT") || p.isWord("NULL") || p.isWord("REFERENCES");
+}
+
+std::optional<ParsedConstraint> parseInlineConstraint(DdlParser& p, const std::string& column) {
+    if (!startsConstraint(p) || p.isWord("FOREIGN")) return std::nullopt;
+    ParsedConstraint pc;
+    pc.def.offset = p.peek().offset;
+    if (p.acceptWord("CONSTRAINT")) pc.def.name = p.name(904);
+    pc.def.columns = {column};
+    if (p.acceptWord("NOT")) {
+        p.expectWord("NULL");
+        pc.def.kind = ConstraintKind::Check;
+        pc.def.searchCondition = "\"" + column + "\" IS NOT NULL";
+    } else if (p.acceptWord("NULL")) {
+        pc.isNullClause = true;
+    } else if (p.acceptWord("PRIMARY")) {
+        p.expectWord("KEY");
+        pc.def.kind = ConstraintKind::Primary;
+    } else if (p.acceptWord("UNIQUE")) {
+        pc.def.kind = ConstraintKind::Unique;
+    } else if (p.isWord("REFERENCES")) {
+        pc.def.kind = ConstraintKind::Foreign;
+        parseReferences(p, pc);
+    } else if (p.acceptWord("CHECK")) {
+        pc.def.kind = ConstraintKind::Check;
+        pc.def.columns.clear();
+        pc.def.searchCondition = parseCheckCondition(p, pc.conditionOffset);
+    } else {
+        p.fail(902);
+    }
+    parseConstraintState(p, pc.def);
+    return pc;
+}
+
+std::optional<ParsedConstraint> parseOutOfLineConstraint(DdlParser& p) {
+    if (!startsConstraint(p)) return std::nullopt;
+    ParsedConstraint pc;
+    pc.def.offset = p.peek().offset;
+    if (p.acceptWord("CONSTRAINT")) pc.def.name = p.name(904);
+    if (p.acceptWord("PRIMARY")) {
+        p.expectWord("KEY");
+        pc.def.kind = ConstraintKind::Primary;
+        pc.def.columns = p.nameList(904);
+    } else if (p.acceptWord("UNIQUE")) {
+        pc.def.kind = ConstraintKind::Unique;
+        pc.def.columns = p.nameList(904);
+    } else if (p.acceptWord("FOREIGN")) {
+        p.expectWord("KEY");
+        pc.def.kind = ConstraintKind::Foreign;
+        pc.def.columns = p.nameList(904);
+        parseReferences(p, pc);
+    } else if (p.acceptWord("CHECK")) {
+        pc.def.kind = ConstraintKind::Check;
+        pc.def.searchCondition = parseCheckCondition(p, pc.conditionOffset);
+    } else {
+        p.fail(902);
+    }
+    parseConstraintState(p, pc.def);
+    return pc;
+}
+
+namespace {
+
+// COL$.NULLABLE follows the enabled NOT NULL and primary key constraints.
+void refreshNullability(sqlite3* db, std::int64_t tableId) {
+    SqliteStatement s(db,
+                      "UPDATE \"SYS.COL$\" SET \"NULLABLE\" = CASE WHEN EXISTS ("
+                      " SELECT 1 FROM \"SYS.CON$\" c JOIN \"SYS.CCOL$\" k ON k.\"CON#\" = c.\"CON#\""
+                      " WHERE c.\"OBJ#\" = ?1 AND k.\"NAME\" = \"SYS.COL$\".\"NAME\" AND c.\"STATUS\" = 'ENABLED'"
+                      " AND (c.\"TYPE\" = 'P' OR (c.\"TYPE\" = 'C' AND c.\"SEARCH_CONDITION\" = '\"' || k.\"NAME\" || '\" IS NOT NULL'))"
+                      ") THEN 0 ELSE 1 END WHERE \"OBJ#\" = ?1");
+    s.bind(1, tableId);
+    s.run();
+}
+
+// The P or U constraint of `parent` that a foreign key over `columns` refers to: ORA-02268 / 02270.
+const ConstraintDef& referencedKey(const TableModel& parent, std::vector<std::string>& columns, int offset) {
+    if (columns.empty()) {
+        const ConstraintDef* pk = parent.primaryKey();
+        if (!pk) throw oraError(2268, "referenced table does not have a primary key", offset);
+        columns = pk->columns;
+        return *pk;
+    }
+    for (const auto& c : parent.constraints)
+        if ((c.kind == ConstraintKind::Primary || c.kind == ConstraintKind::Unique) && c.columns == columns) return c;
+    throw oraError(2270, "no matching unique or primary key for this column-list", offset);
+}
+
+void insertConstraintRows(sqlite3* db, const TableModel& table, const ConstraintDef& c) {
+    SqliteStatement con(db,
+                        "INSERT INTO \"SYS.CON$\" (\"CON#\", \"OWNER#\", \"NAME\", \"TYPE\", \"OBJ#\", \"R_CON#\", "
+                        "\"SEARCH_CONDITION\", \"STATUS\", \"VALIDATED\", \"DELETE_RULE\", \"GENERATED\", \"INDEX_OBJ#\") "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    con.bind(1, c.id).bind(2, table.object.ownerId).bind(3, c.name).bind(4, std::string(1, static_cast<char>(c.kind)));
+    con.bind(5, table.object.id).bind(6, c.referencedConstraint).bind(7, c.searchCondition);
+    con.bind(8, c.enabled ? "ENABLED" : "DISABLED").bind(9, c.validated ? "VALIDATED" : "NOT VALIDATED");
+    con.bind(10, c.kind == ConstraintKind::Foreign ? c.deleteRule : std::string());
+    con.bind(11, c.generatedName ? "GENERATED NAME" : "USER NAME").bind(12, c.indexId);
+    con.run();
+    bool positioned = c.kind != ConstraintKind::Check;
+    for (std::size_t i = 0; i < c.columns.size(); ++i) {
+        SqliteStatement col(db, "INSERT INTO \"SYS.CCOL$\" (\"CON#\", \"OBJ#\", \"NAME\", \"POS#\") VALUES (?1, ?2, ?3, ?4)");
+        col.bind(1, c.id).bind(2, table.object.id).bind(3, c.columns[i]);
+        if (positioned) col.bind(4, static_cast<std::int64_t>(i + 1));
+        col.run();
+    }
+}
+
+// The columns a CHECK condition names: every identifier of the condition that is a column.
+std::vector<std::string> columnsOfCondition(const TableModel& table, const std::string& condition) {
+    std::vector<std::string> columns;
+    DdlParser p(condition);
+    while (!p.atEnd()) {
+        const sql::Token& t = p.next();
+        if ((t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) && table.column(t.text) &&
+            std::find(columns.begin(), columns.end(), t.text) == columns.end())
+            columns.push_back(t.text);
+    }
+    return columns;
+}
+
+void ensureKeyIndex(DdlStatement& st, const TableModel& table, ConstraintDef& c, int offset) {
+    if (const IndexDef* existing = indexOnColumns(table, c.columns)) {
+        c.indexId = existing->id;
+        return;
+    }
+    IndexSpec spec;
+    spec.name = c.name;
+    spec.unique = true;
+    spec.columns = c.columns;
+    c.indexId = createIndexObject(st, table, table.object.ownerId, spec, offset);
+}
+
+// The index a key made for itself goes with it; an index it borrowed stays.
+void releaseKeyIndex(DdlStatement& st, const ConstraintDef& c) {
+    if (!c.indexId) return;
+    auto index = st.catalog.objectById(*c.indexId);
+    if (index && index->name == c.name) dropIndexObject(st, *c.indexId);
+    SqliteStatement s(st.db(), "UPDATE \"SYS.CON$\" SET \"INDEX_OBJ#\" = NULL WHERE \"CON#\" = ?1");
+    s.bind(1, c.id);
+    s.run();
+}
+
+bool anyRow(sqlite3* db, const std::string& sql) {
+    SqliteStatement s(db, sql);
+    return s.step();
+}
+
+} // namespace
+
+void validateRows(DdlStatement& st, const TableModel& table, const ConstraintDef& c, int offset) {
+    const std::string name = qualifiedConstraint(table.object.owner, c.name);
+    const std::string t = q(table.object.sqliteName);
+    sqlite3* db = st.db();
+    switch (c.kind) {
+    case ConstraintKind::Check:
+        if (c.isNotNull()) {
+            if (anyRow(db, "SELECT 1 FROM " + t + " WHERE " + q(c.columns[0]) + " IS NULL LIMIT 1"))
+                throw oraError(2296, "cannot enable (" + name + ") - null values found", offset);
+        } else {
+            std::string condition = st.checkTranslator()(c.searchCondition, table);
+            if (anyRow(db, "SELECT 1 FROM " + t + " AS \"NEW\" WHERE NOT (" + condition + ") LIMIT 1"))
+                throw oraError(2293, name, offset);
+        }
+        break;
+    case ConstraintKind::Primary: {
+        std::string anyNull;
+        for (const auto& col : c.columns) anyNull += (anyNull.empty() ? "" : " OR ") + q(col) + " IS NULL";
+        if (anyRow(db, "SELECT 1 FROM " + t + " WHERE " + anyNull + " LIMIT 1"))
+            throw oraError(1449, "column contains NULL values; cannot alter to NOT NULL", offset);
+        if (hasDuplicateKeys(db, table.object.sqliteName, c.columns))
+            throw oraError(2437, "cannot validate (" + name + ") - primary key violated", offset);
+        break;
+    }
+    case ConstraintKind::Unique:
+        if (hasDuplicateKeys(db, table.object.sqliteName, c.columns))
+            throw oraError(2299, "cannot validate (" + name + ") - duplicate keys found", offset);
+        break;
+    case ConstraintKind::Foreign: {
+        auto key = loadKey(db, *c.referencedConstraint);
+        if (!key) break;
+        std::string sql = "SELECT 1 FROM " + t + " AS \"C\" WHERE ";
+        std::string match;
+        for (std::size_t i = 0; i < c.columns.size(); ++i) {
+            sql += "\"C\"." + q(c.columns[i]) + " IS NOT NULL AND ";
+            match += (i ? " AND " : "") + std::string("\"P\".") + q(key->columns[i]) + " = \"C\"." + q(c.columns[i]);
+        }
+        sql += "NOT EXISTS (SELECT 1 FROM " + q(key->table.sqliteName) + " AS \"P\" WHERE " + match + ") LIMIT 1";
+        if (anyRow(db, sql)) throw oraError(2298, name, offset);
+        break;
+    }
+    }
+}
+
+void addConstraint(DdlStatement& st, TableModel& table, ParsedConstraint pc, bool validate) {
+    if (pc.isNullClause) return;
+    ConstraintDef& c = pc.def;
+    int offset = c.offset;
+    for (const auto& col : c.columns)
+        if (!table.column(col)) throw oraError(904, "\"" + col + "\"", offset);
+    std::set<std::string> distinct(c.columns.begin(), c.columns.end());
+    if (distinct.size() != c.columns.size()) throw oraError(957, {}, offset);
+
+    c.id = st.catalog.nextConstraintId();
+    if (c.name.empty()) {
+        c.name = DdlCatalog::generatedConstraintName(c.id);
+        c.generatedName = true;
+    } else if (st.catalog.constraintNameUsed(table.object.ownerId, c.name)) {
+        throw oraError(2264, {}, offset);
+    }
+
+    switch (c.kind) {
+    case ConstraintKind::Primary:
+    case ConstraintKind::Unique:
+        if (c.kind == ConstraintKind::Primary && table.primaryKey())
+            throw oraError(2260, "table can have only one primary key", offset);
+        for (const auto& other : table.constraints)
+            if ((other.kind == ConstraintKind::Primary || other.kind == ConstraintKind::Unique) &&
+                other.columns == c.columns)
+                throw oraError(2261, "such unique or primary key already exists in the table", offset);
+        break;
+    case ConstraintKind::Foreign: {
+        auto parentRow = st.findTable(pc.referencedTable);
+        if (!parentRow && pc.referencedTable.owner.empty()) {
+            QualifiedName inTableSchema = pc.referencedTable;
+            inTableSchema.owner = table.object.owner;
+            parentRow = st.findTable(inTableSchema);
+        }
+        if (!parentRow) throw oraError(942, {}, pc.referencedTable.offset);
+        TableModel parent = parentRow->id == table.object.id ? table : loadTable(st.db(), *parentRow);
+        for (const auto& col : pc.referencedColumns)
+            if (!parent.column(col)) throw oraError(904, "\"" + col + "\"", pc.referencedTable.offset);
+        const ConstraintDef& key = referencedKey(parent, pc.referencedColumns, pc.referencedTable.offset);
+        if (pc.referencedColumns.size() != c.columns.size())
+            throw oraError(2256, "number of referencing columns must match referenced columns", offset);
+        c.referencedConstraint = key.id;
+        break;
+    }
+    case ConstraintKind::Check:
+        if (!c.isNotNull()) {
+            try {
+                st.checkTranslator()(c.searchCondition, table);   // unknown columns fail here (ORA-00904)
+            } catch (OraError& e) {
+                e.setOffset(e.offset() >= 0 && pc.conditionOffset >= 0 ? pc.conditionOffset + e.offset() : offset);
+                throw;
+            }
+            c.columns = columnsOfCondition(table, c.searchCondition);
+        }
+        break;
+    }
+
+    if (c.enabled && validate) validateRows(st, table, c, offset);
+    if (c.enabled && (c.kind == ConstraintKind::Primary || c.kind == ConstraintKind::Unique))
+        ensureKeyIndex(st, table, c, offset);
+    insertConstraintRows(st.db(), table, c);
+    refreshNullability(st.db(), table.object.id);
+    table = loadTable(st.db(), table.object);
+}
+
+void dropConstraint(DdlStatement& st, const TableModel& table, const ConstraintDef& c) {
+    releaseKeyIndex(st, c);
+    for (const char* t : {"SYS.CON$", "SYS.CCOL$"}) {
+        SqliteStatement s(st.db(), "DELETE FROM " + q(t) + " WHERE \"CON#\" = ?1");
+        s.bind(1, c.id);
+        s.run();
+    }
+    refreshNullability(st.db(), table.object.id);
+}
+
+void setConstraintState(DdlStatement& st, const TableModel& table, const ConstraintDef& c, bool enable, bool validate,
+                        int offset) {
+    bool isKey = c.kind == ConstraintKind::Primary || c.kind == ConstraintKind::Unique;
+    if (enable) {
+        if (validate) validateRows(st, table, c, offset);
+        if (isKey && !c.indexId) {
+            ConstraintDef withIndex = c;
+            ensureKeyIndex(st, table, withIndex, offset);
+            SqliteStatement s(st.db(), "UPDATE \"SYS.CON$\" SET \"INDEX_OBJ#\" = ?2 WHERE \"CON#\" = ?1");
+            s.bind(1, c.id).bind(2, withIndex.indexId);
+            s.run();
+        }
+    } else {
+        if (isKey) {
+            for (const auto& fk : loadReferencingKeys(st.db(), table.object.id))
+                if (fk.constraint.enabled && fk.constraint.referencedConstraint == c.id)
+                    throw oraError(2297, "cannot disable constraint (" + qualifiedConstraint(table.object.owner, c.name) +
+                                             ") - dependencies exist", offset);
+            releaseKeyIndex(st, c);
+        }
+    }
+    SqliteStatement s(st.db(), "UPDATE \"SYS.CON$\" SET \"STATUS\" = ?2, \"VALIDATED\" = ?3 WHERE \"CON#\" = ?1");
+    s.bind(1, c.id).bind(2, enable ? "ENABLED" : "DISABLED");
+    s.bind(3, enable && validate ? "VALIDATED" : "NOT VALIDATED");
+    s.run();
+    refreshNullability(st.db(), table.object.id);
+}
+
+} // namespace engine::ddl

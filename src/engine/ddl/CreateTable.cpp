@@ -1,0 +1,174 @@
+// CREATE TABLE: the SQLite table, its dictionary rows and its constraints.
+#include "engine/ddl/CreateTable.h"
+
+#include "engine/ddl/ColumnTypes.h"
+#include "engine/ddl/Constraints.h"
+#include "engine/ddl/CreateTableAsSelect.h"
+#include "engine/ddl/SqliteStatement.h"
+#include "engine/sql/Lexer.h"
+
+#include <algorithm>
+
+#include <set>
+
+namespace engine::ddl {
+
+using sql::TokenKind;
+
+std::string parseDefault(DdlParser& p) {
+    if (!p.acceptWord("DEFAULT")) return {};
+    std::size_t first = p.position();
+    int depth = 0;
+    while (!p.atEnd()) {
+        if (depth == 0) {
+            if (p.isOperator(",") || p.isOperator(")")) break;
+            bool startsClause = p.isWord("CONSTRAINT") || p.isWord("PRIMARY") || p.isWord("UNIQUE") ||
+                                p.isWord("REFERENCES") || p.isWord("CHECK") || p.isWord("NOT") ||
+                                p.isWord("ENABLE") || p.isWord("DISABLE") || (p.isWord("NULL") && p.position() > first);
+            if (startsClause) break;
+        }
+        if (p.isOperator("(")) ++depth;
+        if (p.isOperator(")")) --depth;
+        p.next();
+    }
+    if (p.position() == first) p.fail(936);
+    return std::string(p.textBetween(first, p.position()));
+}
+
+std::string sqliteDefaultClause(const std::string& text) {
+    if (text.empty()) return {};
+    auto tokens = sql::Lexer::tokenize(text);
+    std::size_t i = 0;
+    std::string sign;
+    if (tokens[i].isOperator("-") || tokens[i].isOperator("+")) sign = tokens[i++].text == "-" ? "-" : "";
+    if (i + 2 != tokens.size()) return {};
+    const sql::Token& t = tokens[i];
+    if (t.is(TokenKind::Number)) return " DEFAULT (" + sign + t.text + ")";
+    if (!sign.empty()) return {};
+    if (t.is(TokenKind::String)) return t.text.empty() ? std::string() : " DEFAULT " + quoteLiteral(t.text);
+    if (t.isWord("SYSDATE")) return " DEFAULT (ORA_SYSDATE())";
+    if (t.isWord("USER")) return " DEFAULT (ORA_USER())";
+    return {};
+}
+
+std::string sqliteColumnDefinition(const ColumnDef& c) {
+    return quoteIdentifier(c.name) + " " + c.storageDeclaration() + sqliteDefaultClause(c.defaultText);
+}
+
+void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& c) {
+    SqliteStatement s(db, "INSERT INTO \"SYS.COL$\" (\"OBJ#\", \"COL#\", \"NAME\", \"TYPE_NAME\", \"LENGTH\", "
+                          "\"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    s.bind(1, tableId).bind(2, static_cast<std::int64_t>(position)).bind(3, c.name).bind(4, c.typeName);
+    s.bind(5, static_cast<std::int64_t>(c.length));
+    if (c.precision) s.bind(6, static_cast<std::int64_t>(*c.precision));
+    if (c.scale) s.bind(7, static_cast<std::int64_t>(*c.scale));
+    s.bind(8, static_cast<std::int64_t>(c.nullable ? 1 : 0)).bind(9, c.defaultText);
+    s.run();
+}
+
+std::string parsePhysicalProperties(DdlParser& p) {
+    std::string tablespace;
+    for (;;) {
+        if (p.acceptWord("TABLESPACE")) {
+            tablespace = p.name(959);
+        } else if (p.isWord("STORAGE")) {
+            p.next();
+            p.skipParenthesized();
+        } else if (p.acceptWord("PCTFREE") || p.acceptWord("PCTUSED") || p.acceptWord("INITRANS") ||
+                   p.acceptWord("MAXTRANS")) {
+            p.integer();
+        } else if (p.acceptWord("LOGGING") || p.acceptWord("NOLOGGING") || p.acceptWord("CACHE") ||
+                   p.acceptWord("NOCACHE") || p.acceptWord("NOCOMPRESS") || p.acceptWord("MONITORING") ||
+                   p.acceptWord("NOMONITORING") || p.acceptWord("NOPARALLEL") || p.acceptWord("NOROWDEPENDENCIES")) {
+        } else if (p.acceptWord("COMPRESS") || p.acceptWord("PARALLEL")) {
+            if (p.peek().is(TokenKind::Number)) p.next();
+        } else if (p.acceptWords({"ON", "COMMIT"})) {
+            if (!p.acceptWord("DELETE")) p.expectWord("PRESERVE");
+            p.expectWord("ROWS");
+        } else if (p.acceptWords({"SEGMENT", "CREATION"})) {
+            if (!p.acceptWord("IMMEDIATE")) p.expectWord("DEFERRED");
+        } else {
+            return tablespace;
+        }
+    }
+}
+
+ColumnDef parseColumnDefinition(DdlParser& p) {
+    ColumnDef c;
+    c.offset = p.peek().offset;
+    c.name = p.name(904);
+    parseColumnType(p, c);
+    c.defaultText = parseDefault(p);
+    return c;
+}
+
+void createTable(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    UserRow owner = st.schemaOf(name);
+    st.requireSchemaPrivilege(owner, "CREATE ANY TABLE", name.offset);
+    if (st.catalog.findInTableNamespace(owner.id, name.name)) throw oraError(955, {}, name.offset);
+
+    // A list of bare names before AS SELECT names the query's columns.
+    if (p.isOperator("(") && (p.peek(2).isOperator(",") || p.peek(2).isOperator(")"))) {
+        std::size_t start = p.position();
+        p.nameList(904);
+        parsePhysicalProperties(p);
+        if (p.isWord("AS")) {
+            p.setPosition(start);
+            createTableAsSelect(st, name, owner);
+            return;
+        }
+        p.setPosition(start);
+    }
+    if (!p.isOperator("(")) {
+        createTableAsSelect(st, name, owner);
+        return;
+    }
+
+    std::vector<ColumnDef> columns;
+    std::vector<ParsedConstraint> constraints;
+    std::set<std::string> seen;
+    p.expectOperator("(");
+    do {
+        if (auto c = parseOutOfLineConstraint(p)) {
+            constraints.push_back(std::move(*c));
+            continue;
+        }
+        ColumnDef column = parseColumnDefinition(p);
+        if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
+        while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
+        columns.push_back(std::move(column));
+    } while (p.acceptOperator(","));
+    p.expectOperator(")");
+    std::string tablespace = parsePhysicalProperties(p);
+    p.expectEnd();
+    if (columns.empty()) p.fail(904);
+
+    if (tablespace.empty()) {
+        SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
+        s.bind(1, owner.id);
+        if (s.step()) tablespace = s.text(0);
+    }
+    std::string sqliteName = owner.name + "." + name.name;
+    std::string definition;
+    for (const auto& c : columns) definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c);
+    execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
+
+    std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::Table, st.now(), sqliteName);
+    SqliteStatement tab(st.db(), "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
+    tab.bind(1, id).bind(2, tablespace);
+    tab.run();
+    for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
+
+    TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
+    // Keys first, so that a foreign key may refer to a key of the same table.
+    std::stable_partition(constraints.begin(), constraints.end(), [](const ParsedConstraint& c) {
+        return c.def.kind != ConstraintKind::Foreign;
+    });
+    for (auto& c : constraints) addConstraint(st, table, std::move(c), false);
+    rebuildEnforcementAround(st.db(), id, st.checkTranslator());
+    st.objectChanged(id);
+}
+
+} // namespace engine::ddl

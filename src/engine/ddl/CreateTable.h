@@ -1,0 +1,25 @@
+// CREATE TABLE, with columns, constraints and storage clauses, or AS SELECT.
+#pragma once
+
+#include "engine/ddl/DdlStatement.h"
+#include "engine/ddl/TableModel.h"
+
+namespace engine::ddl {
+
+void createTable(DdlStatement& statement);   // after CREATE [GLOBAL TEMPORARY] TABLE
+
+// A column definition (name, type, DEFAULT); inline constraints are left to the caller.
+ColumnDef parseColumnDefinition(DdlParser& parser);
+// The DEFAULT clause's expression as written, or empty.
+std::string parseDefault(DdlParser& parser);
+// What SQLite fills in for the DEFAULT expression: " DEFAULT ..." or empty when SQLite cannot
+// compute it itself.
+std::string sqliteDefaultClause(const std::string& defaultText);
+// The column as SQLite declares it.
+std::string sqliteColumnDefinition(const ColumnDef& column);
+// Writes the COL$ row of a column.
+void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& column);
+// Skips TABLESPACE, STORAGE (...), PCTFREE n and the other physical clauses; returns the tablespace.
+std::string parsePhysicalProperties(DdlParser& parser);
+
+} // namespace engine::ddl

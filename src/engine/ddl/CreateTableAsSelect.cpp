@@ -1,0 +1,80 @@
+// CREATE TABLE AS SELECT: describes the query, creates the table and copies the rows in SQLite.
+#include "engine/ddl/CreateTableAsSelect.h"
+
+#include "engine/ddl/Constraints.h"
+#include "engine/ddl/CreateTable.h"
+#include "engine/ddl/EmbeddedSql.h"
+#include "engine/ddl/SqliteStatement.h"
+
+#include <set>
+
+namespace engine::ddl {
+
+
+void createTableAsSelect(DdlStatement& st, const QualifiedName& name, const UserRow& owner) {
+    DdlParser& p = st.parser;
+    std::vector<std::string> names;
+    int namesOffset = p.peek().offset;
+    if (p.isOperator("(")) names = p.nameList(904);
+    std::string tablespace = parsePhysicalProperties(p);
+    p.expectWord("AS");
+    int queryOffset = p.peek().offset;
+    std::string_view queryText = p.textFrom(p.position());
+    if (queryText.empty()) p.fail(928, "missing SELECT keyword");
+
+    sql::CompiledStatement query = compileQuery(st.context, queryText, queryOffset);
+    if (!names.empty() && names.size() != query.columns.size())
+        throw oraError(1730, "invalid number of column names specified", namesOffset);
+
+    std::vector<ColumnDef> columns;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < query.columns.size(); ++i) {
+        ColumnDef c = describedColumn(query.columns[i]);
+        if (!names.empty()) c.name = names[i];
+        else if (!isPlainColumnName(c.name)) throw oraError(998, "must name this expression with a column alias", queryOffset);
+        if (!seen.insert(c.name).second) throw oraError(957, {}, names.empty() ? queryOffset : namesOffset);
+        c.nullable = query.columns[i].nullable;
+        columns.push_back(std::move(c));
+    }
+    if (tablespace.empty()) {
+        SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
+        s.bind(1, owner.id);
+        if (s.step()) tablespace = s.text(0);
+    }
+
+    std::string sqliteName = owner.name + "." + name.name;
+    std::string definition, list;
+    for (const auto& c : columns) {
+        definition += (definition.empty() ? "" : ", ") + quoteIdentifier(c.name) + " " + c.storageDeclaration();
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
+    }
+    execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
+    std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::Table, st.now(), sqliteName);
+    SqliteStatement tab(st.db(), "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
+    tab.bind(1, id).bind(2, tablespace);
+    tab.run();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ColumnDef c = columns[i];
+        c.nullable = true;   // NOT NULL comes back with its constraint below
+        insertColumnRow(st.db(), id, static_cast<int>(i + 1), c);
+    }
+    TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
+    for (const auto& c : columns) {
+        if (c.nullable) continue;
+        ParsedConstraint notNull;
+        notNull.def.kind = ConstraintKind::Check;
+        notNull.def.columns = {c.name};
+        notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
+        addConstraint(st, table, notNull, false);
+    }
+
+    if (!query.parameters.empty())
+        throw oraError(1027, "bind variables not allowed for data definition operations", queryOffset);
+    // The select list is taken by position: the query's own names may differ from the table's.
+    execSql(st.db(), "INSERT INTO " + quoteIdentifier(sqliteName) + " (" + list + ") SELECT * FROM (" +
+                         query.sqliteSql + ")");
+    rebuildEnforcement(st.db(), id, st.checkTranslator());
+    st.objectChanged(id);
+}
+
+} // namespace engine::ddl

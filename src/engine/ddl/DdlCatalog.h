@@ -1,0 +1,64 @@
+// Reads and writes the dictionary rows that DDL statements create, change and remove.
+#pragma once
+
+#include "engine/catalog/CatalogSchema.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine::ddl {
+
+struct ObjectRow {
+    std::int64_t id = 0;
+    std::int64_t ownerId = 0;
+    std::string owner;
+    std::string name;
+    catalog::ObjectType type = catalog::ObjectType::Table;
+    std::string sqliteName;
+    int status = 1;
+};
+
+struct UserRow {
+    std::int64_t id = 0;
+    std::string name;
+    bool isRole = false;
+};
+
+class DdlCatalog {
+public:
+    explicit DdlCatalog(sqlite3* db) : db_(db) {}
+    sqlite3* db() const { return db_; }
+
+    std::optional<UserRow> findUser(const std::string& name) const;   // users and roles (and PUBLIC)
+    std::optional<UserRow> userById(std::int64_t id) const;
+
+    std::optional<ObjectRow> findObject(std::int64_t ownerId, const std::string& name,
+                                        std::initializer_list<catalog::ObjectType> types) const;
+    // Objects sharing the namespace of tables: tables, views, synonyms, sequences, stored units.
+    std::optional<ObjectRow> findInTableNamespace(std::int64_t ownerId, const std::string& name) const;
+    std::optional<ObjectRow> objectById(std::int64_t id) const;
+    std::vector<ObjectRow> objectsOwnedBy(std::int64_t ownerId) const;
+
+    // Creates the OBJ$ row and returns its number, never reusing one that was handed out.
+    std::int64_t createObject(std::int64_t ownerId, const std::string& name, catalog::ObjectType type,
+                              double now, const std::string& sqliteName);
+    void touchObject(std::int64_t id, double now);   // MTIME after DDL on it
+    void renameObject(std::int64_t id, const std::string& name, const std::string& sqliteName, double now);
+    // Removes the OBJ$ row and what hangs on it in every object-keyed table (grants, comments,
+    // dependencies, columns); type-specific rows are the caller's.
+    void deleteObject(std::int64_t id);
+
+    std::int64_t nextConstraintId() const;
+    bool constraintNameUsed(std::int64_t ownerId, const std::string& name) const;
+    // Oracle's name for an unnamed constraint: SYS_C and the number, seven digits at least.
+    static std::string generatedConstraintName(std::int64_t constraintId);
+
+private:
+    sqlite3* db_;
+};
+
+} // namespace engine::ddl

@@ -1,0 +1,133 @@
+// Dispatches a DDL statement on its first words to the handler of its statement family.
+#include "engine/ddl/DdlExecutor.h"
+
+#include "engine/ddl/CreateTable.h"
+#include "engine/ddl/DdlStatement.h"
+#include "engine/ddl/Indexes.h"
+#include "engine/ddl/SqliteStatement.h"
+#include "engine/ddl/Statements.h"
+#include "engine/sql/Lexer.h"
+
+#include <set>
+
+namespace engine::ddl {
+
+namespace {
+
+bool isStoredUnitWord(const DdlParser& p) {
+    return p.isWord("PROCEDURE") || p.isWord("FUNCTION") || p.isWord("PACKAGE") || p.isWord("TRIGGER") ||
+           p.isWord("TYPE") || p.isWord("LIBRARY") || p.isWord("JAVA");
+}
+
+[[noreturn]] void storedUnits(const DdlParser& p) { throw unimplemented("PL/SQL", p.peek().offset); }
+
+void create(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    bool orReplace = p.acceptWords({"OR", "REPLACE"});
+    if (p.acceptWord("PUBLIC")) {
+        if (p.acceptWord("SYNONYM")) return createSynonym(st, orReplace, true);
+        if (p.acceptWords({"DATABASE", "LINK"})) return createDatabaseLink(st, true);
+        p.fail(901);
+    }
+    if (p.isWord("FORCE") || p.isWord("NOFORCE") || p.isWord("VIEW")) {
+        bool force = p.acceptWord("FORCE");
+        p.acceptWord("NOFORCE");
+        p.expectWord("VIEW");
+        return createView(st, orReplace, force);
+    }
+    if (p.acceptWord("SYNONYM")) return createSynonym(st, orReplace, false);
+    if (isStoredUnitWord(p) || p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) storedUnits(p);
+    if (orReplace) p.fail(922);
+    if (p.acceptWords({"GLOBAL", "TEMPORARY"})) {
+        p.expectWord("TABLE");
+        return createTable(st);
+    }
+    if (p.acceptWord("TABLE")) return createTable(st);
+    if (p.acceptWords({"UNIQUE", "INDEX"})) return createIndex(st, true);
+    if (p.acceptWord("BITMAP")) p.expectWord("INDEX");
+    else if (!p.acceptWord("INDEX")) {
+        if (p.acceptWord("SEQUENCE")) return createSequence(st);
+        if (p.acceptWord("USER")) return createUser(st);
+        if (p.acceptWord("ROLE")) return createRole(st);
+        if (p.acceptWords({"DATABASE", "LINK"})) return createDatabaseLink(st, false);
+        p.fail(901);
+    }
+    createIndex(st, false);
+}
+
+void alter(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    if (p.acceptWord("TABLE")) return alterTable(st);
+    if (p.acceptWord("SEQUENCE")) return alterSequence(st);
+    if (p.acceptWord("USER")) return alterUser(st);
+    if (p.acceptWord("ROLE")) return alterRole(st);
+    if (p.acceptWord("INDEX")) return alterIndex(st);
+    if (isStoredUnitWord(p) || p.isWord("VIEW")) storedUnits(p);
+    p.fail(940, "invalid ALTER command");
+}
+
+void drop(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    if (p.acceptWord("TABLE")) return dropTable(st);
+    if (p.acceptWord("INDEX")) return dropIndex(st);
+    if (p.acceptWord("SEQUENCE")) return dropSequence(st);
+    if (p.acceptWord("VIEW")) return dropView(st);
+    if (p.acceptWord("SYNONYM")) return dropSynonym(st, false);
+    if (p.acceptWords({"PUBLIC", "SYNONYM"})) return dropSynonym(st, true);
+    if (p.acceptWords({"PUBLIC", "DATABASE", "LINK"})) return dropDatabaseLink(st, true);
+    if (p.acceptWords({"DATABASE", "LINK"})) return dropDatabaseLink(st, false);
+    if (p.acceptWord("USER")) return dropUser(st);
+    if (p.acceptWord("ROLE")) return dropRole(st);
+    if (isStoredUnitWord(p)) storedUnits(p);
+    p.fail(950, "invalid DROP option");
+}
+
+void dispatch(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    if (p.acceptWord("CREATE")) return create(st);
+    if (p.acceptWord("ALTER")) return alter(st);
+    if (p.acceptWord("DROP")) return drop(st);
+    if (p.acceptWord("TRUNCATE")) return truncateTable(st);
+    if (p.acceptWord("RENAME")) return renameObject(st);
+    if (p.acceptWord("COMMENT")) return commentOn(st);
+    if (p.acceptWord("GRANT")) return grant(st);
+    if (p.acceptWord("REVOKE")) return revoke(st);
+    if (p.acceptWord("ANALYZE")) return analyze(st);
+    if (p.acceptWord("EXPLAIN")) return explainPlan(st);
+    p.fail(900);
+}
+
+} // namespace
+
+bool DdlExecutor::handles(std::string_view text) {
+    static const std::set<std::string> leaders = {"CREATE", "DROP", "TRUNCATE", "RENAME", "COMMENT",
+                                                  "GRANT",  "REVOKE", "ANALYZE", "EXPLAIN"};
+    try {
+        sql::Lexer lexer(text);
+        sql::Token first = lexer.next();
+        if (!first.is(sql::TokenKind::Identifier)) return false;
+        if (first.text == "ALTER") {
+            sql::Token second = lexer.next();
+            return second.is(sql::TokenKind::Identifier) && second.text != "SESSION" && second.text != "SYSTEM";
+        }
+        return leaders.count(first.text) > 0;
+    } catch (const OraError&) {
+        return false;
+    }
+}
+
+void DdlExecutor::execute(std::string_view text, DdlContext& context) {
+    sqlite3* db = context.connection();
+    DdlParser parser(text);
+    DdlStatement statement(parser, context);
+    execSql(db, "SAVEPOINT kv_ddl");
+    try {
+        dispatch(statement);
+    } catch (...) {
+        execSql(db, "ROLLBACK TO kv_ddl; RELEASE kv_ddl");
+        throw;
+    }
+    execSql(db, "RELEASE kv_ddl");
+}
+
+} // namespace engine::ddl

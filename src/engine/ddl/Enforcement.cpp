@@ -1,0 +1,260 @@
+// Generates one BEFORE INSERT, BEFORE UPDATE and BEFORE DELETE trigger per table holding all its
+// enabled checks, so that a single-row insert costs one extra SQLite program and a few index probes.
+#include "engine/ddl/Enforcement.h"
+
+#include "engine/ddl/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+
+namespace engine::ddl {
+
+namespace {
+
+// KV_RAISE(message): fails the statement with `message` as its error text; the generated
+// triggers use it where the message is computed (RAISE() only takes a literal).
+void raiseFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    const unsigned char* text = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+    sqlite3_result_error(context, text ? reinterpret_cast<const char*>(text) : "ORA-00600: internal error code", -1);
+}
+
+std::string q(const std::string& name) { return quoteIdentifier(name); }
+
+std::string raise(const std::string& message) { return "RAISE(ABORT, " + quoteLiteral(message) + ")"; }
+
+std::string oraMessage(int code, const std::string& detail) { return oraError(code, detail).message(); }
+
+// "NEW"."A" = "T"."A" AND ... for the key columns, or with IS where NULLs must match.
+std::string keyMatch(const std::vector<std::string>& tableColumns, const std::string& rowAlias,
+                     const std::vector<std::string>& rowColumns, const char* op) {
+    std::string s;
+    for (std::size_t i = 0; i < tableColumns.size(); ++i) {
+        if (i) s += " AND ";
+        s += q(tableColumns[i]) + " " + op + " " + rowAlias + "." + q(rowColumns[i]);
+    }
+    return s;
+}
+
+std::string allNull(const std::string& rowAlias, const std::vector<std::string>& columns, const char* test,
+                    const char* join) {
+    std::string s;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i) s += join;
+        s += rowAlias + "." + q(columns[i]) + test;
+    }
+    return s;
+}
+
+// True when any of the columns differs between OLD and NEW.
+std::string changed(const std::vector<std::string>& columns) {
+    std::string s = "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i) s += " OR ";
+        s += "NEW." + q(columns[i]) + " IS NOT OLD." + q(columns[i]);
+    }
+    return s + ")";
+}
+
+struct Checks {
+    std::vector<std::string> cases;   // "WHEN cond THEN raise"
+    void add(const std::string& condition, const std::string& action) {
+        cases.push_back("WHEN " + condition + " THEN " + action);
+    }
+    std::string select() const {
+        if (cases.empty()) return {};
+        std::string s = "SELECT CASE";
+        for (const auto& c : cases) s += "\n  " + c;
+        return s + " END;\n";
+    }
+};
+
+enum class Event { Insert, Update };
+
+void addColumnChecks(Checks& checks, const TableModel& t, Event event) {
+    std::set<std::string> notNull;
+    for (const auto& c : t.constraints) {
+        if (!c.enabled) continue;
+        if (c.isNotNull() || c.kind == ConstraintKind::Primary)
+            notNull.insert(c.columns.begin(), c.columns.end());
+    }
+    const std::string& owner = t.object.owner;
+    const std::string& table = t.object.name;
+    for (const auto& col : t.columns) {
+        if (!notNull.count(col.name)) continue;
+        std::string ref = columnReference(owner, table, col.name);
+        checks.add("NEW." + q(col.name) + " IS NULL",
+                   raise(event == Event::Insert ? oraMessage(1400, ref) : oraMessage(1407, ref)));
+    }
+    for (const auto& col : t.columns) {
+        std::string v = "NEW." + q(col.name);
+        std::string guard = event == Event::Update ? v + " IS NOT OLD." + q(col.name) + " AND " : "";
+        if (col.hasLengthLimit() && col.length > 0) {
+            std::string prefix = "ORA-12899: value too large for column " + columnReference(owner, table, col.name) +
+                                 " (actual: ";
+            checks.add(guard + "length(" + v + ") > " + std::to_string(col.length),
+                       "KV_RAISE(" + quoteLiteral(prefix) + " || length(" + v + ") || " +
+                           quoteLiteral(", maximum: " + std::to_string(col.length) + ")") + ")");
+        }
+        // Text reaching a NUMBER column was converted (or refused) by the compiled statement.
+        if (col.oraType() == OraType::Number) {
+            if (col.precision) {
+                int digits = *col.precision - col.scale.value_or(0);
+                std::string limit = "1e" + std::to_string(std::max(digits, 0));
+                checks.add(guard + "abs(" + v + ") >= " + limit, raise(oraMessage(1438, {})));
+            }
+        }
+    }
+}
+
+void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckTranslator& translate) {
+    const std::string& owner = t.object.owner;
+    std::string self = q(t.object.sqliteName);
+    auto uniqueCheck = [&](const std::vector<std::string>& cols, bool notNullKey, const std::string& name) {
+        std::string cond;
+        if (event == Event::Update) cond += changed(cols) + " AND ";
+        if (!notNullKey) cond += "NOT (" + allNull("NEW", cols, " IS NULL", " AND ") + ") AND ";
+        cond += "EXISTS (SELECT 1 FROM " + self + " WHERE " + keyMatch(cols, "NEW", cols, notNullKey ? "=" : "IS") + ")";
+        checks.add(cond, raise(oraMessage(1, qualifiedConstraint(owner, name))));
+    };
+    for (const auto& c : t.constraints) {
+        if (!c.enabled) continue;
+        switch (c.kind) {
+        case ConstraintKind::Check:
+            if (!c.isNotNull())
+                checks.add("NOT (" + translate(c.searchCondition, t) + ")",
+                           raise(oraMessage(2290, qualifiedConstraint(owner, c.name))));
+            break;
+        case ConstraintKind::Primary:
+        case ConstraintKind::Unique:
+            uniqueCheck(c.columns, c.kind == ConstraintKind::Primary, c.name);
+            break;
+        case ConstraintKind::Foreign: break;   // after all the local checks, as Oracle reports them
+        }
+    }
+    // Unique indexes that no constraint owns enforce uniqueness under their own name.
+    for (const auto& index : t.indexes) {
+        if (!index.unique) continue;
+        bool owned = std::any_of(t.constraints.begin(), t.constraints.end(),
+                                 [&](const ConstraintDef& c) { return c.indexId == index.id; });
+        if (!owned) uniqueCheck(index.columns, false, index.name);
+    }
+}
+
+void addForeignKeyChecks(Checks& checks, sqlite3* db, const TableModel& t, Event event) {
+    for (const auto& c : t.constraints) {
+        if (!c.enabled || c.kind != ConstraintKind::Foreign || !c.referencedConstraint) continue;
+        auto key = loadKey(db, *c.referencedConstraint);
+        if (!key) continue;
+        std::string cond;
+        if (event == Event::Update) cond += changed(c.columns) + " AND ";
+        cond += allNull("NEW", c.columns, " IS NOT NULL", " AND ");
+        // A row may reference itself: Oracle checks after the row is in place.
+        if (key->table.id == t.object.id)
+            cond += " AND NOT (" + [&] {
+                std::string s;
+                for (std::size_t i = 0; i < c.columns.size(); ++i)
+                    s += (i ? " AND " : "") + std::string("NEW.") + q(key->columns[i]) + " = NEW." + q(c.columns[i]);
+                return s;
+            }() + ")";
+        cond += " AND NOT EXISTS (SELECT 1 FROM " + q(key->table.sqliteName) + " WHERE " +
+                keyMatch(key->columns, "NEW", c.columns, "=") + ")";
+        checks.add(cond, raise(oraMessage(2291, qualifiedConstraint(t.object.owner, c.name))));
+    }
+}
+
+// Child rows of an enabled foreign key, matched against the parent row OLD.
+std::string childRows(const ReferencingKey& fk) {
+    return q(fk.childTable.sqliteName) + " WHERE " + keyMatch(fk.constraint.columns, "OLD", fk.parentColumns, "=");
+}
+
+void createTrigger(sqlite3* db, const std::string& sqliteName, const char* suffix, const char* when,
+                   const std::string& body) {
+    if (body.empty()) return;
+    execSql(db, "CREATE TRIGGER " + q(sqliteName + suffix) + " BEFORE " + when + " ON " + q(sqliteName) +
+                    " FOR EACH ROW BEGIN\n" + body + "END");
+}
+
+constexpr const char* kInsertSuffix = "#check_insert";
+constexpr const char* kUpdateSuffix = "#check_update";
+constexpr const char* kDeleteSuffix = "#check_delete";
+
+} // namespace
+
+std::string columnReference(const std::string& owner, const std::string& table, const std::string& column) {
+    return "\"" + owner + "\".\"" + table + "\".\"" + column + "\"";
+}
+
+std::string qualifiedConstraint(const std::string& owner, const std::string& name) { return owner + "." + name; }
+
+void registerEnforcementFunctions(sqlite3* db) {
+    sqlite3_create_function_v2(db, "KV_RAISE", 1, SQLITE_UTF8, nullptr, raiseFunction, nullptr, nullptr, nullptr);
+}
+
+void dropEnforcement(sqlite3* db, const std::string& sqliteName) {
+    for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix})
+        execSql(db, "DROP TRIGGER IF EXISTS " + q(sqliteName + suffix));
+}
+
+void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate) {
+    auto object = DdlCatalog(db).objectById(tableId);
+    if (!object || object->type != catalog::ObjectType::Table) return;
+    dropEnforcement(db, object->sqliteName);
+    TableModel t = loadTable(db, *object);
+    registerEnforcementFunctions(db);
+
+    Checks onInsert, onUpdate, onDelete;
+    addColumnChecks(onInsert, t, Event::Insert);
+    addColumnChecks(onUpdate, t, Event::Update);
+    addKeyChecks(onInsert, t, Event::Insert, translate);
+    addKeyChecks(onUpdate, t, Event::Update, translate);
+    addForeignKeyChecks(onInsert, db, t, Event::Insert);
+    addForeignKeyChecks(onUpdate, db, t, Event::Update);
+
+    std::string deleteActions;
+    for (const auto& fk : loadReferencingKeys(db, tableId)) {
+        if (!fk.constraint.enabled) continue;
+        std::string violated = raise(oraMessage(2292, qualifiedConstraint(fk.childTable.owner, fk.constraint.name)));
+        onUpdate.add(changed(fk.parentColumns) + " AND EXISTS (SELECT 1 FROM " + childRows(fk) + ")", violated);
+        if (fk.constraint.deleteRule == "CASCADE") {
+            deleteActions += "DELETE FROM " + childRows(fk) + ";\n";
+        } else if (fk.constraint.deleteRule == "SET NULL") {
+            std::string sets;
+            for (const auto& c : fk.constraint.columns) sets += (sets.empty() ? "" : ", ") + q(c) + " = NULL";
+            deleteActions += "UPDATE " + q(fk.childTable.sqliteName) + " SET " + sets + " WHERE " +
+                             keyMatch(fk.constraint.columns, "OLD", fk.parentColumns, "=") + ";\n";
+        } else {
+            onDelete.add("EXISTS (SELECT 1 FROM " + childRows(fk) + ")", violated);
+        }
+    }
+
+    createTrigger(db, t.object.sqliteName, kInsertSuffix, "INSERT", onInsert.select());
+    createTrigger(db, t.object.sqliteName, kUpdateSuffix, "UPDATE", onUpdate.select());
+    createTrigger(db, t.object.sqliteName, kDeleteSuffix, "DELETE", onDelete.select() + deleteActions);
+}
+
+std::vector<std::int64_t> relatedTables(sqlite3* db, std::int64_t tableId) {
+    std::vector<std::int64_t> ids{tableId};
+    SqliteStatement s(db,
+                      "SELECT p.\"OBJ#\" FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
+                      "WHERE c.\"TYPE\" = 'R' AND c.\"OBJ#\" = ?1 "
+                      "UNION SELECT c.\"OBJ#\" FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
+                      "WHERE c.\"TYPE\" = 'R' AND p.\"OBJ#\" = ?1");
+    s.bind(1, tableId);
+    while (s.step())
+        if (s.integer(0) != tableId) ids.push_back(s.integer(0));
+    return ids;
+}
+
+void dropEnforcementAround(sqlite3* db, std::int64_t tableId) {
+    DdlCatalog catalog(db);
+    for (auto id : relatedTables(db, tableId))
+        if (auto o = catalog.objectById(id)) dropEnforcement(db, o->sqliteName);
+}
+
+void rebuildEnforcementAround(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate) {
+    for (auto id : relatedTables(db, tableId)) rebuildEnforcement(db, id, translate);
+}
+
+} // namespace engine::ddl

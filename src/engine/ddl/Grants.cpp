@@ -1,0 +1,283 @@
+// GRANT and REVOKE of system privileges, roles (SYSAUTH$) and object privileges (OBJAUTH$).
+#include "engine/ddl/SqliteStatement.h"
+#include "engine/ddl/Statements.h"
+#include "engine/ddl/SystemPrivileges.h"
+
+#include <algorithm>
+
+namespace engine::ddl {
+
+namespace {
+
+using catalog::ObjectType;
+
+struct PrivilegeItem {
+    std::string name;   // words joined by one blank
+    int offset = -1;
+};
+
+// Privilege items up to ON, TO or FROM; a column list after UPDATE or REFERENCES is skipped.
+std::vector<PrivilegeItem> parsePrivileges(DdlParser& p) {
+    std::vector<PrivilegeItem> items;
+    do {
+        PrivilegeItem item;
+        item.offset = p.peek().offset;
+        while (p.peek().is(sql::TokenKind::Identifier) && !p.isWord("ON") && !p.isWord("TO") && !p.isWord("FROM")) {
+            item.name += (item.name.empty() ? "" : " ") + p.next().text;
+        }
+        if (p.peek().is(sql::TokenKind::QuotedIdentifier) && item.name.empty()) item.name = p.next().text;
+        if (item.name.empty()) p.fail(990, "missing or invalid privilege");
+        if (p.isOperator("(")) p.skipParenthesized();
+        items.push_back(item);
+    } while (p.acceptOperator(","));
+    return items;
+}
+
+std::vector<std::pair<UserRow, int>> parseGrantees(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    std::vector<std::pair<UserRow, int>> grantees;
+    do {
+        int offset = p.peek().offset;
+        std::string name = p.isWord("PUBLIC") ? p.next().text : p.name(1935);
+        auto user = st.catalog.findUser(name);
+        if (!user) throw oraError(1917, "user or role '" + name + "' does not exist", offset);
+        grantees.emplace_back(*user, offset);
+    } while (p.acceptOperator(","));
+    return grantees;
+}
+
+bool holdsWithAdmin(DdlStatement& st, const std::string& privilege) {
+    SqliteStatement s(st.db(), "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = ?2 "
+                               "AND \"ADMIN_OPTION\" = 'YES'");
+    s.bind(1, st.context.userId()).bind(2, privilege);
+    return s.step();
+}
+
+// A system privilege or a role, as GRANT and REVOKE name it.
+struct SystemGrant {
+    std::string privilege;
+    bool isRole = false;
+    int offset = -1;
+};
+
+std::vector<SystemGrant> resolveSystemGrants(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
+    std::vector<SystemGrant> grants;
+    for (const auto& item : items) {
+        if (item.name == "ALL PRIVILEGES" || item.name == "ALL") {
+            for (const auto& name : allSystemPrivileges())
+                if (name != "SYSDBA" && name != "SYSOPER") grants.push_back({name, false, item.offset});
+            continue;
+        }
+        if (isSystemPrivilege(item.name)) {
+            grants.push_back({item.name, false, item.offset});
+            continue;
+        }
+        if (item.name.find(' ') != std::string::npos) throw oraError(990, "missing or invalid privilege", item.offset);
+        auto role = st.catalog.findUser(item.name);
+        if (!role || !role->isRole || role->id == catalog::kPublicUserId) throw oraError(1919, item.name, item.offset);
+        grants.push_back({item.name, true, item.offset});
+    }
+    for (const auto& g : grants) {
+        if (holdsWithAdmin(st, g.privilege)) continue;
+        if (g.isRole && !st.context.hasSystemPrivilege("GRANT ANY ROLE"))
+            throw oraError(1932, "ADMIN option not granted for role '" + g.privilege + "'", g.offset);
+        if (!g.isRole && !st.context.hasSystemPrivilege("GRANT ANY PRIVILEGE")) throw oraError(1031, {}, g.offset);
+    }
+    return grants;
+}
+
+// The object a GRANT or REVOKE names, a synonym followed to its target.
+ObjectRow resolveGrantObject(DdlStatement& st, QualifiedName name) {
+    for (int depth = 0; depth < 8; ++depth) {
+        UserRow owner = st.schemaOf(name);
+        auto object = st.catalog.findInTableNamespace(owner.id, name.name);
+        if (!object && name.owner.empty()) object = st.catalog.findInTableNamespace(catalog::kPublicUserId, name.name);
+        if (!object) throw oraError(942, {}, name.offset);
+        if (object->type != ObjectType::Synonym) return *object;
+        SqliteStatement s(st.db(), "SELECT \"OWNER\", \"NAME\", \"NODE\" FROM \"SYS.SYN$\" WHERE \"OBJ#\" = ?1");
+        s.bind(1, object->id);
+        if (!s.step() || !s.text(2).empty()) throw oraError(942, {}, name.offset);
+        name.owner = s.text(0);
+        name.name = s.text(1);
+    }
+    throw oraError(1775, "looping chain of synonyms", name.offset);
+}
+
+std::vector<std::string> objectPrivilegesFor(ObjectType type) {
+    switch (type) {
+    case ObjectType::Table: return {"ALTER", "DELETE", "INDEX", "INSERT", "REFERENCES", "SELECT", "UPDATE"};
+    case ObjectType::View: return {"DELETE", "INSERT", "REFERENCES", "SELECT", "UPDATE"};
+    case ObjectType::Sequence: return {"ALTER", "SELECT"};
+    case ObjectType::Procedure:
+    case ObjectType::Function:
+    case ObjectType::Package: return {"DEBUG", "EXECUTE"};
+    default: return {};
+    }
+}
+
+std::vector<std::string> resolveObjectPrivileges(const std::vector<PrivilegeItem>& items, const ObjectRow& object) {
+    std::vector<std::string> valid = objectPrivilegesFor(object.type);
+    std::vector<std::string> privileges;
+    for (const auto& item : items) {
+        if (item.name == "ALL" || item.name == "ALL PRIVILEGES") {
+            privileges.insert(privileges.end(), valid.begin(), valid.end());
+            continue;
+        }
+        static const std::vector<std::string> known = {"ALTER",  "DEBUG",  "DELETE", "EXECUTE", "INDEX",
+                                                       "INSERT", "READ", "REFERENCES", "SELECT", "UPDATE"};
+        if (std::find(known.begin(), known.end(), item.name) == known.end())
+            throw oraError(990, "missing or invalid privilege", item.offset);
+        if (std::find(valid.begin(), valid.end(), item.name) == valid.end()) {
+            bool unit = object.type == ObjectType::Procedure || object.type == ObjectType::Function ||
+                        object.type == ObjectType::Package;
+            if (unit) throw oraError(2225, "only EXECUTE and DEBUG privileges are valid for procedures", item.offset);
+            if (item.name == "EXECUTE") throw oraError(2224, "EXECUTE privilege not allowed for tables", item.offset);
+            throw oraError(2205, "only SELECT and ALTER privileges are valid for sequences", item.offset);
+        }
+        privileges.push_back(item.name);
+    }
+    return privileges;
+}
+
+bool mayGrantObject(DdlStatement& st, const ObjectRow& object, const std::string& privilege) {
+    if (object.ownerId == st.context.userId()) return true;
+    if (st.context.hasSystemPrivilege("GRANT ANY OBJECT PRIVILEGE")) return true;
+    SqliteStatement s(st.db(), "SELECT 1 FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 "
+                               "AND \"PRIVILEGE\" = ?3 AND \"GRANTABLE\" = 'YES'");
+    s.bind(1, object.id).bind(2, st.context.userId()).bind(3, privilege);
+    return s.step();
+}
+
+void grantObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    p.expectWord("TO");
+    auto grantees = parseGrantees(st);
+    bool grantable = p.acceptWords({"WITH", "GRANT", "OPTION"});
+    p.acceptWords({"WITH", "HIERARCHY", "OPTION"});
+    p.expectEnd();
+    ObjectRow object = resolveGrantObject(st, name);
+    auto privileges = resolveObjectPrivileges(items, object);
+    for (const auto& privilege : privileges)
+        if (!mayGrantObject(st, object, privilege)) throw oraError(1031, {}, name.offset);
+    for (const auto& [grantee, offset] : grantees) {
+        if (grantee.id == st.context.userId())
+            throw oraError(1749, "you may not GRANT/REVOKE privileges to/from yourself", offset);
+        for (const auto& privilege : privileges) {
+            SqliteStatement s(st.db(), "INSERT INTO \"SYS.OBJAUTH$\" (\"OBJ#\", \"GRANTOR#\", \"GRANTEE#\", \"PRIVILEGE\", "
+                                       "\"GRANTABLE\") VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO UPDATE SET "
+                                       "\"GRANTABLE\" = CASE WHEN excluded.\"GRANTABLE\" = 'YES' THEN 'YES' ELSE \"GRANTABLE\" END");
+            s.bind(1, object.id).bind(2, st.context.userId()).bind(3, grantee.id).bind(4, privilege);
+            s.bind(5, grantable ? "YES" : "NO");
+            s.run();
+        }
+    }
+    st.objectChanged(object.id);
+}
+
+void revokeObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    p.expectWord("FROM");
+    auto grantees = parseGrantees(st);
+    p.acceptWords({"CASCADE", "CONSTRAINTS"});
+    p.acceptWord("FORCE");
+    p.expectEnd();
+    ObjectRow object = resolveGrantObject(st, name);
+    auto privileges = resolveObjectPrivileges(items, object);
+    bool all = items.size() == 1 && (items[0].name == "ALL" || items[0].name == "ALL PRIVILEGES");
+    bool overrides = object.ownerId == st.context.userId() || st.context.hasSystemPrivilege("GRANT ANY OBJECT PRIVILEGE");
+    for (const auto& [grantee, offset] : grantees) {
+        int revoked = 0;
+        for (const auto& privilege : privileges) {
+            SqliteStatement s(st.db(), "DELETE FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 AND "
+                                       "\"PRIVILEGE\" = ?3 AND (\"GRANTOR#\" = ?4 OR ?5)");
+            s.bind(1, object.id).bind(2, grantee.id).bind(3, privilege).bind(4, st.context.userId());
+            s.bind(5, static_cast<std::int64_t>(overrides ? 1 : 0));
+            s.run();
+            int changes = changedRows(st.db());
+            revoked += changes;
+            if (changes == 0 && !all) throw oraError(1927, "cannot REVOKE privileges you did not grant", offset);
+        }
+        if (revoked == 0) throw oraError(1927, "cannot REVOKE privileges you did not grant", offset);
+    }
+    st.objectChanged(object.id);
+}
+
+void grantSystem(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
+    DdlParser& p = st.parser;
+    auto grants = resolveSystemGrants(st, items);
+    p.expectWord("TO");
+    auto grantees = parseGrantees(st);
+    bool admin = p.acceptWords({"WITH", "ADMIN", "OPTION"}) || p.acceptWords({"WITH", "DELEGATE", "OPTION"});
+    p.expectEnd();
+    for (const auto& [grantee, offset] : grantees) {
+        for (const auto& g : grants) {
+            if (g.isRole && grantee.name == g.privilege)
+                throw oraError(1934, "circular role grant detected", offset);
+            SqliteStatement s(st.db(), "INSERT INTO \"SYS.SYSAUTH$\" (\"GRANTEE#\", \"PRIVILEGE\", \"IS_ROLE\", "
+                                       "\"ADMIN_OPTION\") VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET "
+                                       "\"ADMIN_OPTION\" = CASE WHEN excluded.\"ADMIN_OPTION\" = 'YES' THEN 'YES' "
+                                       "ELSE \"ADMIN_OPTION\" END");
+            s.bind(1, grantee.id).bind(2, g.privilege).bind(3, static_cast<std::int64_t>(g.isRole ? 1 : 0));
+            s.bind(4, admin ? "YES" : "NO");
+            s.run();
+        }
+    }
+}
+
+void revokeSystem(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
+    DdlParser& p = st.parser;
+    auto grants = resolveSystemGrants(st, items);
+    p.expectWord("FROM");
+    auto grantees = parseGrantees(st);
+    p.expectEnd();
+    for (const auto& [grantee, offset] : grantees) {
+        for (const auto& g : grants) {
+            SqliteStatement s(st.db(), "DELETE FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = ?2");
+            s.bind(1, grantee.id).bind(2, g.privilege);
+            s.run();
+            if (changedRows(st.db()) > 0) continue;
+            if (g.isRole) throw oraError(1951, "ROLE '" + g.privilege + "' not granted to '" + grantee.name + "'", g.offset);
+            if (items.size() == 1 && (items[0].name == "ALL PRIVILEGES" || items[0].name == "ALL")) continue;
+            throw oraError(1952, "system privileges not granted to '" + grantee.name + "'", g.offset);
+        }
+    }
+}
+
+bool isObjectGrant(DdlParser& p) {
+    std::size_t start = p.position();
+    bool on = false;
+    while (!p.atEnd() && !p.isWord("TO") && !p.isWord("FROM")) {
+        if (p.isWord("ON")) on = true;
+        p.next();
+    }
+    p.setPosition(start);
+    return on;
+}
+
+} // namespace
+
+void grant(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    bool onObject = isObjectGrant(p);
+    auto items = parsePrivileges(p);
+    if (onObject) {
+        p.expectWord("ON");
+        return grantObject(st, items);
+    }
+    grantSystem(st, items);
+}
+
+void revoke(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    bool onObject = isObjectGrant(p);
+    auto items = parsePrivileges(p);
+    if (onObject) {
+        p.expectWord("ON");
+        return revokeObject(st, items);
+    }
+    revokeSystem(st, items);
+}
+
+} // namespace engine::ddl

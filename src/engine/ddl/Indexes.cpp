@@ -1,0 +1,177 @@
+// Index objects: the dictionary rows, the SQLite index behind them, and the statements on them.
+#include "engine/ddl/Indexes.h"
+
+#include "engine/ddl/SqliteStatement.h"
+
+namespace engine::ddl {
+
+using catalog::ObjectType;
+
+namespace {
+
+bool sqliteNameTaken(sqlite3* db, const std::string& name) {
+    SqliteStatement s(db, "SELECT 1 FROM sqlite_master WHERE name = ?1");
+    s.bind(1, name);
+    return s.step();
+}
+
+} // namespace
+
+const IndexDef* indexOnColumns(const TableModel& table, const std::vector<std::string>& columns) {
+    for (const auto& index : table.indexes)
+        if (index.columns == columns) return &index;
+    return nullptr;
+}
+
+bool hasDuplicateKeys(sqlite3* db, const std::string& sqliteName, const std::vector<std::string>& columns) {
+    std::string list, notAllNull;
+    for (const auto& c : columns) {
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(c);
+        notAllNull += (notAllNull.empty() ? "" : " OR ") + quoteIdentifier(c) + " IS NOT NULL";
+    }
+    SqliteStatement s(db, "SELECT 1 FROM " + quoteIdentifier(sqliteName) + " WHERE " + notAllNull + " GROUP BY " +
+                              list + " HAVING count(*) > 1 LIMIT 1");
+    return s.step();
+}
+
+std::int64_t createIndexObject(DdlStatement& st, const TableModel& table, std::int64_t ownerId, const IndexSpec& spec,
+                               int offset) {
+    if (st.catalog.findObject(ownerId, spec.name, {ObjectType::Index})) throw oraError(955, {}, offset);
+    if (spec.unique && hasDuplicateKeys(st.db(), table.object.sqliteName, spec.columns))
+        throw oraError(1452, "cannot CREATE UNIQUE INDEX; duplicate keys found", offset);
+    auto owner = st.catalog.userById(ownerId);
+    std::string sqliteName = (owner ? owner->name : table.object.owner) + "." + spec.name;
+    // Tables and indexes share SQLite's namespace but not Oracle's.
+    if (sqliteNameTaken(st.db(), sqliteName)) sqliteName += "#index";
+
+    std::int64_t id = st.catalog.createObject(ownerId, spec.name, ObjectType::Index, st.now(), sqliteName);
+    SqliteStatement ind(st.db(), "INSERT INTO \"SYS.IND$\" (\"OBJ#\", \"BO#\", \"UNIQUENESS\", \"TABLESPACE\") "
+                                 "VALUES (?1, ?2, ?3, ?4)");
+    std::string tablespace = spec.tablespace.empty() ? table.tablespace : spec.tablespace;
+    ind.bind(1, id).bind(2, table.object.id).bind(3, spec.unique ? "UNIQUE" : "NONUNIQUE").bind(4, tablespace);
+    ind.run();
+    std::string columns;
+    for (std::size_t i = 0; i < spec.columns.size(); ++i) {
+        bool desc = i < spec.descending.size() && spec.descending[i];
+        SqliteStatement col(st.db(), "INSERT INTO \"SYS.ICOL$\" (\"OBJ#\", \"BO#\", \"NAME\", \"POS#\", \"DESCEND\") "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5)");
+        col.bind(1, id).bind(2, table.object.id).bind(3, spec.columns[i]).bind(4, static_cast<std::int64_t>(i + 1));
+        col.bind(5, desc ? "DESC" : "ASC");
+        col.run();
+        columns += (i ? ", " : "") + quoteIdentifier(spec.columns[i]) + (desc ? " DESC" : "");
+    }
+    // Uniqueness is checked by the table's enforcement trigger, which knows Oracle's NULL rules
+    // and the name to report, so the SQLite index itself is never unique.
+    execSql(st.db(), "CREATE INDEX " + quoteIdentifier(sqliteName) + " ON " + quoteIdentifier(table.object.sqliteName) +
+                         " (" + columns + ")");
+    return id;
+}
+
+void dropIndexObject(DdlStatement& st, std::int64_t indexId) {
+    auto index = st.catalog.objectById(indexId);
+    if (!index) return;
+    execSql(st.db(), "DROP INDEX IF EXISTS " + quoteIdentifier(index->sqliteName));
+    st.catalog.deleteObject(indexId);
+}
+
+void createIndex(DdlStatement& st, bool unique) {
+    DdlParser& p = st.parser;
+    QualifiedName indexName = p.qualifiedName(903);
+    UserRow indexOwner = st.schemaOf(indexName);
+    st.requireSchemaPrivilege(indexOwner, "CREATE ANY INDEX", indexName.offset);
+    p.expectWord("ON");
+    QualifiedName tableName = p.qualifiedName(903);
+    ObjectRow tableRow = st.requireTable(tableName);
+    TableModel table = loadTable(st.db(), tableRow);
+
+    IndexSpec spec;
+    spec.name = indexName.name;
+    spec.unique = unique;
+    p.expectOperator("(");
+    do {
+        int offset = p.peek().offset;
+        std::string column = p.name(904);
+        if (!table.column(column)) throw oraError(904, "\"" + column + "\"", offset);
+        spec.columns.push_back(column);
+        bool desc = p.acceptWord("DESC");
+        if (!desc) p.acceptWord("ASC");
+        spec.descending.push_back(desc);
+    } while (p.acceptOperator(","));
+    p.expectOperator(")");
+    while (!p.atEnd()) {
+        if (p.acceptWord("TABLESPACE")) spec.tablespace = p.name(959);
+        else if (p.isWord("STORAGE")) { p.next(); p.skipParenthesized(); }
+        else if (p.acceptWord("PCTFREE") || p.acceptWord("INITRANS") || p.acceptWord("MAXTRANS")) p.integer();
+        else if (p.acceptWord("LOGGING") || p.acceptWord("NOLOGGING") || p.acceptWord("COMPUTE") ||
+                 p.acceptWord("STATISTICS") || p.acceptWord("ONLINE") || p.acceptWord("REVERSE") ||
+                 p.acceptWord("PARALLEL") || p.acceptWord("NOPARALLEL") || p.acceptWord("NOCOMPRESS")) {}
+        else p.expectEnd();
+    }
+    if (indexOnColumns(table, spec.columns)) throw oraError(1408, "such column list already indexed", indexName.offset);
+
+    std::int64_t id = createIndexObject(st, table, indexOwner.id, spec, indexName.offset);
+    st.catalog.touchObject(table.object.id, st.now());
+    if (unique) rebuildEnforcement(st.db(), table.object.id, st.checkTranslator());
+    st.objectChanged(id);
+    st.objectChanged(table.object.id);
+}
+
+void alterIndex(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(953);
+    UserRow owner = st.schemaOf(name);
+    auto index = st.catalog.findObject(owner.id, name.name, {ObjectType::Index});
+    if (!index) throw oraError(1418, "specified index does not exist", name.offset);
+    st.requireSchemaPrivilege(owner, "ALTER ANY INDEX", name.offset);
+    if (p.acceptWords({"RENAME", "TO"})) {
+        int offset = p.peek().offset;
+        std::string to = p.name(953);
+        p.expectEnd();
+        if (st.catalog.findObject(owner.id, to, {ObjectType::Index})) throw oraError(955, {}, offset);
+        st.catalog.renameObject(index->id, to, index->sqliteName, st.now());
+        st.objectChanged(index->id);
+        return;
+    }
+    // REBUILD, storage and logging clauses change nothing SQLite keeps.
+    if (!p.acceptWord("REBUILD") && !p.acceptWord("COALESCE") && !p.acceptWord("NOPARALLEL") &&
+        !p.acceptWord("LOGGING") && !p.acceptWord("NOLOGGING") && !p.isWord("STORAGE") && !p.acceptWord("PARALLEL"))
+        p.fail(2243, "invalid ALTER INDEX or ALTER MATERIALIZED VIEW option");
+    while (!p.atEnd()) {
+        if (p.isOperator("(")) p.skipParenthesized();
+        else if (p.isOperator(";")) p.expectEnd();
+        else p.next();
+    }
+    st.catalog.touchObject(index->id, st.now());
+}
+
+void dropIndex(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(953);
+    UserRow owner = st.schemaOf(name);
+    p.acceptWord("FORCE");
+    p.acceptWord("ONLINE");
+    p.expectEnd();
+    auto index = st.catalog.findObject(owner.id, name.name, {ObjectType::Index});
+    if (!index) throw oraError(1418, "specified index does not exist", name.offset);
+    st.requireSchemaPrivilege(owner, "DROP ANY INDEX", name.offset);
+    {
+        SqliteStatement used(st.db(), "SELECT 1 FROM \"SYS.CON$\" WHERE \"INDEX_OBJ#\" = ?1");
+        used.bind(1, index->id);
+        if (used.step()) throw oraError(2429, "cannot drop index used for enforcement of unique/primary key", name.offset);
+    }
+    std::int64_t tableId = 0;
+    {
+        SqliteStatement bo(st.db(), "SELECT \"BO#\" FROM \"SYS.IND$\" WHERE \"OBJ#\" = ?1");
+        bo.bind(1, index->id);
+        if (bo.step()) tableId = bo.integer(0);
+    }
+    dropIndexObject(st, index->id);
+    if (tableId) {
+        rebuildEnforcement(st.db(), tableId, st.checkTranslator());
+        st.catalog.touchObject(tableId, st.now());
+        st.objectChanged(tableId);
+    }
+    st.objectChanged(index->id);
+}
+
+} // namespace engine::ddl

@@ -1,0 +1,152 @@
+// DROP TABLE, TRUNCATE TABLE, RENAME and COMMENT ON.
+#include "engine/ddl/Constraints.h"
+#include "engine/ddl/SqliteStatement.h"
+#include "engine/ddl/Statements.h"
+
+namespace engine::ddl {
+
+namespace {
+
+void deleteWhere(sqlite3* db, const char* table, const char* column, std::int64_t id) {
+    SqliteStatement s(db, "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + " = ?1");
+    s.bind(1, id);
+    s.run();
+}
+
+} // namespace
+
+// Removes a table with its constraints, indexes, comments, grants and triggers. Foreign keys of
+// other tables referring to it must be gone already; `neighbours` are the tables whose
+// enforcement named it.
+void dropTableObject(DdlStatement& st, const ObjectRow& table, const std::vector<std::int64_t>& neighbours) {
+    sqlite3* db = st.db();
+    dropEnforcementAround(db, table.id);
+    TableModel model = loadTable(db, table);
+    for (const auto& c : model.constraints) {
+        deleteWhere(db, "SYS.CCOL$", "CON#", c.id);
+        deleteWhere(db, "SYS.CON$", "CON#", c.id);
+    }
+    for (const auto& index : model.indexes) st.catalog.deleteObject(index.id);
+    {
+        SqliteStatement triggers(db, "SELECT \"OBJ#\" FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1");
+        triggers.bind(1, table.id);
+        std::vector<std::int64_t> ids;
+        while (triggers.step()) ids.push_back(triggers.integer(0));
+        for (auto id : ids) {
+            for (const char* t : {"SYS.TRIGGER$", "SYS.SOURCE$", "SYS.ERROR$"}) deleteWhere(db, t, "OBJ#", id);
+            st.catalog.deleteObject(id);
+            st.objectChanged(id);
+        }
+    }
+    execSql(db, "DROP TABLE IF EXISTS " + quoteIdentifier(table.sqliteName));
+    st.catalog.deleteObject(table.id);
+    for (auto id : neighbours)
+        if (id != table.id) rebuildEnforcement(db, id, st.checkTranslator());
+    st.objectChanged(table.id);
+}
+
+void dropTable(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    bool cascade = p.acceptWords({"CASCADE", "CONSTRAINTS"});
+    p.acceptWord("PURGE");
+    p.expectEnd();
+    ObjectRow table = st.requireTable(name);
+    st.requireSchemaPrivilege(st.schemaOf(name), "DROP ANY TABLE", name.offset);
+    std::vector<std::int64_t> neighbours = relatedTables(st.db(), table.id);
+    dropEnforcementAround(st.db(), table.id);
+    for (const auto& fk : loadReferencingKeys(st.db(), table.id)) {
+        if (fk.childTable.id == table.id) continue;
+        if (!cascade) throw oraError(2449, {}, name.offset);
+        dropConstraint(st, loadTable(st.db(), fk.childTable), fk.constraint);
+    }
+    dropTableObject(st, table, neighbours);
+}
+
+void truncateTable(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    p.expectWord("TABLE");
+    QualifiedName name = p.qualifiedName(903);
+    if (p.acceptWord("DROP") || p.acceptWord("REUSE")) p.expectWord("STORAGE");
+    p.expectEnd();
+    ObjectRow table = st.requireTable(name);
+    st.requireSchemaPrivilege(st.schemaOf(name), "DROP ANY TABLE", name.offset);
+    for (const auto& fk : loadReferencingKeys(st.db(), table.id))
+        if (fk.constraint.enabled && fk.childTable.id != table.id)
+            throw oraError(2266, "unique/primary keys in table referenced by enabled foreign keys", name.offset);
+    // Without the enforcement triggers SQLite empties the table in one step.
+    dropEnforcement(st.db(), table.sqliteName);
+    execSql(st.db(), "DELETE FROM " + quoteIdentifier(table.sqliteName));
+    rebuildEnforcement(st.db(), table.id, st.checkTranslator());
+    st.catalog.touchObject(table.id, st.now());
+    st.objectChanged(table.id);
+}
+
+void renameObject(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName from = p.qualifiedName(903);
+    if (!from.owner.empty()) throw oraError(1765, "specifying owner's name of the table is not allowed", from.offset);
+    p.expectWord("TO");
+    QualifiedName to = p.qualifiedName(903);
+    if (!to.owner.empty()) throw oraError(1765, "specifying owner's name of the table is not allowed", to.offset);
+    p.expectEnd();
+    UserRow owner = st.schemaOf(from);
+    auto object = st.catalog.findInTableNamespace(owner.id, from.name);
+    if (!object) throw oraError(942, {}, from.offset);
+    switch (object->type) {
+    case catalog::ObjectType::Table: renameTableTo(st, *object, to.name, to.offset); break;
+    case catalog::ObjectType::View: renameViewTo(st, *object, to.name, to.offset); break;
+    case catalog::ObjectType::Sequence:
+    case catalog::ObjectType::Synonym:
+        if (st.catalog.findInTableNamespace(owner.id, to.name)) throw oraError(955, {}, to.offset);
+        st.catalog.renameObject(object->id, to.name, object->sqliteName, st.now());
+        break;
+    default: throw unimplemented("RENAME of this object type", from.offset);
+    }
+    st.objectChanged(object->id);
+}
+
+void commentOn(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    p.expectWord("ON");
+    bool onColumn = false;
+    if (p.acceptWord("COLUMN")) onColumn = true;
+    else if (!p.acceptWord("TABLE")) p.fail(905);
+    // COLUMN [owner.]table.column: three names at most, the last being the column.
+    int offset = p.peek().offset;
+    std::vector<std::string> parts{p.name(903)};
+    while (p.acceptOperator(".")) parts.push_back(p.name(904));
+    p.expectWord("IS");
+    std::string text = p.stringLiteral();
+    p.expectEnd();
+    std::string column;
+    if (onColumn) {
+        if (parts.size() < 2) throw oraError(904, "\"" + parts.back() + "\"", offset);
+        column = parts.back();
+        parts.pop_back();
+    }
+    if (parts.size() > 2) p.failAt(933, offset);
+    QualifiedName name;
+    name.offset = offset;
+    name.name = parts.back();
+    if (parts.size() == 2) name.owner = parts.front();
+    UserRow owner = st.schemaOf(name);
+    auto object = st.catalog.findObject(owner.id, name.name, {catalog::ObjectType::Table, catalog::ObjectType::View});
+    if (!object) throw oraError(942, {}, offset);
+    st.requireSchemaPrivilege(owner, "COMMENT ANY TABLE", offset);
+    std::optional<std::int64_t> columnNumber;
+    if (onColumn) {
+        SqliteStatement s(st.db(), "SELECT \"COL#\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
+        s.bind(1, object->id).bind(2, column);
+        if (!s.step()) throw oraError(904, "\"" + column + "\"", offset);
+        columnNumber = s.integer(0);
+    }
+    SqliteStatement del(st.db(), "DELETE FROM \"SYS.COM$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" IS ?2");
+    del.bind(1, object->id).bind(2, columnNumber);
+    del.run();
+    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.COM$\" (\"OBJ#\", \"COL#\", \"COMMENT$\") VALUES (?1, ?2, ?3)");
+    ins.bind(1, object->id).bind(2, columnNumber).bind(3, text);
+    ins.run();
+}
+
+} // namespace engine::ddl

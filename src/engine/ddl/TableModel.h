@@ -1,0 +1,94 @@
+// A table as the dictionary describes it: columns, constraints and indexes, loaded in one go
+// for the statements that change it and for rebuilding its enforcement.
+#pragma once
+
+#include "engine/Value.h"
+#include "engine/ddl/DdlCatalog.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine::ddl {
+
+struct ColumnDef {
+    std::string name;
+    std::string typeName;          // VARCHAR2, NUMBER, DATE ... as COL$ keeps it
+    int length = 0;                // DATA_LENGTH
+    std::optional<int> precision;
+    std::optional<int> scale;
+    bool nullable = true;
+    std::string defaultText;       // as written
+    int offset = -1;               // where the definition started (while parsing only)
+
+    OraType oraType() const;
+    const char* storageDeclaration() const;   // the SQLite declared type giving the right affinity
+    bool hasLengthLimit() const;              // character types whose length is checked
+};
+
+enum class ConstraintKind : char { Check = 'C', Primary = 'P', Unique = 'U', Foreign = 'R' };
+
+struct ConstraintDef {
+    std::int64_t id = 0;
+    std::string name;                       // empty while parsing an unnamed constraint
+    ConstraintKind kind = ConstraintKind::Check;
+    std::vector<std::string> columns;
+    std::string searchCondition;            // CHECK: as written; NOT NULL: "COL" IS NOT NULL
+    bool enabled = true;
+    bool validated = true;
+    bool generatedName = false;
+    std::optional<std::int64_t> indexId;    // P and U
+    // R: the referenced key and what deleting a parent row does.
+    std::optional<std::int64_t> referencedConstraint;
+    std::string deleteRule;                 // NO ACTION, CASCADE, SET NULL
+    int offset = -1;                        // while parsing only
+
+    // NOT NULL constraints are CHECK constraints of the form "COL" IS NOT NULL.
+    bool isNotNull() const;
+};
+
+struct IndexDef {
+    std::int64_t id = 0;
+    std::string name;
+    std::string sqliteName;
+    bool unique = false;
+    std::vector<std::string> columns;
+    std::vector<bool> descending;
+};
+
+struct TableModel {
+    ObjectRow object;
+    std::string tablespace;
+    std::vector<ColumnDef> columns;
+    std::vector<ConstraintDef> constraints;
+    std::vector<IndexDef> indexes;
+
+    const ColumnDef* column(const std::string& name) const;
+    const ConstraintDef* constraint(const std::string& name) const;
+    const IndexDef* index(std::int64_t id) const;
+    const ConstraintDef* primaryKey() const;
+};
+
+TableModel loadTable(sqlite3* db, const ObjectRow& table);
+
+// A foreign key of some table pointing at a key of another, as the parent side needs it.
+struct ReferencingKey {
+    ConstraintDef constraint;
+    ObjectRow childTable;
+    std::vector<std::string> parentColumns;   // in the order of constraint.columns
+};
+std::vector<ReferencingKey> loadReferencingKeys(sqlite3* db, std::int64_t parentTableId);
+
+// The columns of a P or U constraint by its number, in key order, with its table.
+struct KeyInfo {
+    std::int64_t constraintId = 0;
+    std::string name;
+    ObjectRow table;
+    std::vector<std::string> columns;
+};
+std::optional<KeyInfo> loadKey(sqlite3* db, std::int64_t constraintId);
+
+} // namespace engine::ddl

@@ -1,0 +1,56 @@
+// Copy-and-swap of a table's SQLite storage for column changes SQLite cannot make in place.
+#include "engine/ddl/TableRebuild.h"
+
+#include "engine/ddl/CreateTable.h"
+#include "engine/ddl/SqliteStatement.h"
+
+#include <algorithm>
+
+namespace engine::ddl {
+
+void renameSqliteTable(sqlite3* db, const std::string& from, const std::string& to) {
+    execSql(db, "PRAGMA legacy_alter_table = ON");
+    try {
+        execSql(db, "ALTER TABLE " + quoteIdentifier(from) + " RENAME TO " + quoteIdentifier(to));
+    } catch (...) {
+        execSql(db, "PRAGMA legacy_alter_table = OFF");
+        throw;
+    }
+    execSql(db, "PRAGMA legacy_alter_table = OFF");
+}
+
+void recreateSqliteIndexes(sqlite3* db, const TableModel& table) {
+    for (const auto& index : table.indexes) {
+        std::string columns;
+        for (std::size_t i = 0; i < index.columns.size(); ++i)
+            columns += (i ? ", " : "") + quoteIdentifier(index.columns[i]) + (index.descending[i] ? " DESC" : "");
+        execSql(db, "DROP INDEX IF EXISTS " + quoteIdentifier(index.sqliteName));
+        execSql(db, "CREATE INDEX " + quoteIdentifier(index.sqliteName) + " ON " +
+                        quoteIdentifier(table.object.sqliteName) + " (" + columns + ")");
+    }
+}
+
+void rebuildSqliteTable(sqlite3* db, const TableModel& table, const std::map<std::string, std::string>& sources,
+                        const std::vector<std::string>& oldColumns) {
+    const std::string& name = table.object.sqliteName;
+    const std::string scratch = name + "#rebuild";
+    std::string definition, targets, values;
+    for (const auto& c : table.columns) {
+        definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c);
+        std::string source;
+        if (auto it = sources.find(c.name); it != sources.end()) source = it->second;
+        else if (std::find(oldColumns.begin(), oldColumns.end(), c.name) != oldColumns.end()) source = quoteIdentifier(c.name);
+        else continue;   // a new column: SQLite fills in its default
+        targets += ", " + quoteIdentifier(c.name);
+        values += ", " + source;
+    }
+    execSql(db, "DROP TABLE IF EXISTS " + quoteIdentifier(scratch));
+    execSql(db, "CREATE TABLE " + quoteIdentifier(scratch) + " (" + definition + ")");
+    execSql(db, "INSERT INTO " + quoteIdentifier(scratch) + " (rowid" + targets + ") SELECT rowid" + values + " FROM " +
+                    quoteIdentifier(name));
+    execSql(db, "DROP TABLE " + quoteIdentifier(name));
+    renameSqliteTable(db, scratch, name);
+    recreateSqliteIndexes(db, table);
+}
+
+} // namespace engine::ddl

@@ -1,0 +1,158 @@
+// CREATE [OR REPLACE] [FORCE] VIEW and DROP VIEW: an SQLite view over the compiled query, the
+// text as written in VIEW$, the described columns in COL$, what it reads in DEPENDENCY$.
+#include "engine/ddl/CreateTable.h"
+#include "engine/ddl/EmbeddedSql.h"
+#include "engine/ddl/SqliteStatement.h"
+#include "engine/ddl/Statements.h"
+
+#include <set>
+
+namespace engine::ddl {
+
+namespace {
+
+void deleteRows(sqlite3* db, const char* table, const char* column, std::int64_t id) {
+    SqliteStatement s(db, "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + " = ?1");
+    s.bind(1, id);
+    s.run();
+}
+
+// The view's SQLite object, columns and dependencies from its compiled query. Throws the
+// compiler's error when the query does not compile.
+void defineView(DdlStatement& st, const ObjectRow& view, const std::string& text, int textOffset,
+                const std::vector<std::string>& names, int namesOffset) {
+    sqlite3* db = st.db();
+    sql::CompiledStatement query = compileQuery(st.context, text, textOffset);
+    if (!query.parameters.empty())
+        throw oraError(1027, "bind variables not allowed for data definition operations", textOffset);
+    if (!names.empty() && names.size() != query.columns.size())
+        throw oraError(1730, "invalid number of column names specified", namesOffset);
+    std::vector<ColumnDef> columns;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < query.columns.size(); ++i) {
+        ColumnDef c = describedColumn(query.columns[i]);
+        if (!names.empty()) c.name = names[i];
+        else if (!isPlainColumnName(c.name)) throw oraError(998, "must name this expression with a column alias", textOffset);
+        if (!seen.insert(c.name).second) throw oraError(957, {}, names.empty() ? textOffset : namesOffset);
+        columns.push_back(std::move(c));
+    }
+    std::string list;
+    for (const auto& c : columns) list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
+    execSql(db, "DROP VIEW IF EXISTS " + quoteIdentifier(view.sqliteName));
+    execSql(db, "CREATE VIEW " + quoteIdentifier(view.sqliteName) + " (" + list + ") AS " + query.sqliteSql);
+    deleteRows(db, "SYS.COL$", "OBJ#", view.id);
+    for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(db, view.id, static_cast<int>(i + 1), columns[i]);
+    deleteRows(db, "SYS.DEPENDENCY$", "D_OBJ#", view.id);
+    for (auto used : query.referencedObjects) {
+        if (used == view.id) continue;
+        SqliteStatement dep(db, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)");
+        dep.bind(1, view.id).bind(2, used);
+        dep.run();
+    }
+}
+
+void setStatus(sqlite3* db, std::int64_t id, int status, double now) {
+    SqliteStatement s(db, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3, \"STIME\" = ?3 WHERE \"OBJ#\" = ?1");
+    s.bind(1, id).bind(2, static_cast<std::int64_t>(status)).bind(3, now);
+    s.run();
+}
+
+} // namespace
+
+void createView(DdlStatement& st, bool orReplace, bool force) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    UserRow owner = st.schemaOf(name);
+    st.requireSchemaPrivilege(owner, "CREATE ANY VIEW", name.offset);
+    std::vector<std::string> names;
+    int namesOffset = p.peek().offset;
+    if (p.isOperator("(")) names = p.nameList(904);
+    p.expectWord("AS");
+    std::size_t first = p.position();
+    int textOffset = p.peek().offset;
+    // WITH READ ONLY / WITH CHECK OPTION close the query; they restrict DML the engine does not
+    // route through views.
+    std::size_t last = first;
+    while (!p.atEnd()) {
+        if (p.isWord("WITH") && (p.isWord("READ", 1) || p.isWord("CHECK", 1))) break;
+        p.next();
+        last = p.position();
+    }
+    if (p.acceptWord("WITH")) {
+        if (p.acceptWord("READ")) p.expectWord("ONLY");
+        else {
+            p.expectWord("CHECK");
+            p.expectWord("OPTION");
+        }
+        if (p.acceptWord("CONSTRAINT")) p.name(904);
+    }
+    p.expectEnd();
+    std::string text(p.textBetween(first, last));
+    if (text.empty()) p.fail(928, "missing SELECT keyword");
+
+    std::optional<ObjectRow> view;
+    if (auto existing = st.catalog.findInTableNamespace(owner.id, name.name)) {
+        if (!orReplace || existing->type != catalog::ObjectType::View) throw oraError(955, {}, name.offset);
+        view = existing;
+    } else {
+        std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::View, st.now(),
+                                                  owner.name + "." + name.name);
+        view = st.catalog.objectById(id);
+    }
+    deleteRows(st.db(), "SYS.VIEW$", "OBJ#", view->id);
+    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.VIEW$\" (\"OBJ#\", \"TEXT\") VALUES (?1, ?2)");
+    ins.bind(1, view->id).bind(2, text);
+    ins.run();
+
+    if (force) {
+        // A view forced over missing objects exists, invalid and without columns, until it compiles.
+        execSql(st.db(), "SAVEPOINT kv_view");
+        try {
+            defineView(st, *view, text, textOffset, names, namesOffset);
+            execSql(st.db(), "RELEASE kv_view");
+            setStatus(st.db(), view->id, 1, st.now());
+        } catch (const OraError&) {
+            execSql(st.db(), "ROLLBACK TO kv_view; RELEASE kv_view");
+            execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
+            deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
+            setStatus(st.db(), view->id, 5, st.now());
+        }
+    } else {
+        defineView(st, *view, text, textOffset, names, namesOffset);
+        setStatus(st.db(), view->id, 1, st.now());
+    }
+    st.objectChanged(view->id);
+}
+
+void dropView(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    p.acceptWords({"CASCADE", "CONSTRAINTS"});
+    p.expectEnd();
+    UserRow owner = st.schemaOf(name);
+    auto view = st.catalog.findObject(owner.id, name.name, {catalog::ObjectType::View});
+    if (!view) throw oraError(942, {}, name.offset);
+    st.requireSchemaPrivilege(owner, "DROP ANY VIEW", name.offset);
+    execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
+    st.catalog.deleteObject(view->id);
+    st.objectChanged(view->id);
+}
+
+void renameViewTo(DdlStatement& st, const ObjectRow& view, const std::string& to, int offset) {
+    if (st.catalog.findInTableNamespace(view.ownerId, to)) throw oraError(955, {}, offset);
+    std::string sqliteName = view.owner + "." + to;
+    std::string definition;
+    {
+        SqliteStatement s(st.db(), "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1");
+        s.bind(1, view.sqliteName);
+        if (s.step()) definition = s.text(0);
+    }
+    st.catalog.renameObject(view.id, to, sqliteName, st.now());
+    if (definition.empty()) return;   // an invalid view has no SQLite object yet
+    std::string prefix = "CREATE VIEW " + quoteIdentifier(view.sqliteName);
+    if (definition.compare(0, prefix.size(), prefix) != 0) throw unimplemented("RENAME of this view", offset);
+    execSql(st.db(), "DROP VIEW " + quoteIdentifier(view.sqliteName));
+    execSql(st.db(), "CREATE VIEW " + quoteIdentifier(sqliteName) + definition.substr(prefix.size()));
+}
+
+} // namespace engine::ddl
