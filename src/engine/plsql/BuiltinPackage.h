@@ -45,6 +45,9 @@ public:
     // State a package keeps per session (DBMS_SQL cursors) or per database (pipes, jobs).
     virtual std::shared_ptr<void>& sessionSlot(const std::string& package) = 0;
     virtual std::shared_ptr<void>& databaseSlot(const std::string& package) = 0;
+    // The error the innermost running exception handler caught, as SQLERRM gives it
+    // ("ORA-01403: no data found"); empty outside a handler. For DBMS_UTILITY.FORMAT_ERROR_STACK.
+    virtual std::string currentError() { return {}; }
 };
 
 class BuiltinPackage {

@@ -1,0 +1,282 @@
+// Checking of calls: local, stored and built-in subprograms with positional and named
+// arguments and overloads, the interpreter's own standard functions, and SQL functions.
+#include "engine/plsql/Checker.h"
+
+#include "engine/OraError.h"
+#include "engine/catalog/CatalogLookup.h"
+#include "engine/plsql/BuiltinPackage.h"
+
+namespace engine::plsql {
+
+namespace {
+
+enum class Family { Character, Numeric, Date, Boolean, Other };
+
+Family familyOf(const PlType& t) {
+    if (t.isCharacter()) return Family::Character;
+    if (t.isNumeric()) return Family::Numeric;
+    if (t.base == BaseType::Date) return Family::Date;
+    if (t.base == BaseType::Boolean) return Family::Boolean;
+    return Family::Other;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string s;
+    for (const auto& p : parts) s += (s.empty() ? "" : ".") + p;
+    return s;
+}
+
+// How well the bound arguments' types fit: the overload with the best score wins.
+template <class ParamList, class TypeOf>
+int score(const Expr& call, const ParamList& params, TypeOf typeOf) {
+    int total = 0;
+    for (std::size_t i = 0; i < params.size() && i < call.boundArgs.size(); ++i) {
+        const auto& arg = call.boundArgs[i];
+        if (!arg || arg->ref.type.base == BaseType::Unknown) continue;
+        if (familyOf(arg->ref.type) == familyOf(typeOf(params[i]))) total += 2;
+        else if (familyOf(arg->ref.type) == Family::Boolean || familyOf(typeOf(params[i])) == Family::Boolean) total -= 10;
+    }
+    return total;
+}
+
+} // namespace
+
+bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors) {
+    (void)reportErrors;
+    call.boundArgs.assign(params.size(), nullptr);
+    bool seenNamed = false;
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const std::string& name = i < call.argNames.size() ? call.argNames[i] : std::string();
+        if (name.empty()) {
+            if (seenNamed || i >= params.size()) return false;
+            call.boundArgs[i] = call.args[i];
+            continue;
+        }
+        seenNamed = true;
+        std::size_t p = 0;
+        while (p < params.size() && params[p].name != name) ++p;
+        if (p == params.size() || call.boundArgs[p]) return false;
+        call.boundArgs[p] = call.args[i];
+    }
+    for (std::size_t p = 0; p < params.size(); ++p)
+        if (!call.boundArgs[p] && (!params[p].defaultValue || params[p].mode != ParamMode::In)) return false;
+    return true;
+}
+
+bool Checker::bindBuiltinArguments(Expr& call, const MemberSpec& member) {
+    const auto& params = member.params;
+    call.boundArgs.assign(params.size(), nullptr);
+    bool seenNamed = false;
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const std::string& name = i < call.argNames.size() ? call.argNames[i] : std::string();
+        if (name.empty()) {
+            if (seenNamed || i >= params.size()) return false;
+            call.boundArgs[i] = call.args[i];
+            continue;
+        }
+        seenNamed = true;
+        std::size_t p = 0;
+        while (p < params.size() && params[p].name != name) ++p;
+        if (p == params.size() || call.boundArgs[p]) return false;
+        call.boundArgs[p] = call.args[i];
+    }
+    for (std::size_t p = 0; p < params.size(); ++p)
+        if (!call.boundArgs[p] && !params[p].defaultValue) return false;
+    return true;
+}
+
+void Checker::checkArgsOnly(Expr& e) {
+    for (auto& a : e.args) checkExpr(*a);
+}
+
+PlType Checker::checkCall(Expr& e, bool asStatement) {
+    const auto& p = e.parts;
+    checkArgsOnly(e);
+    auto wrongArgs = [&](const std::string& name) {
+        error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    };
+    auto checkOutArgs = [&](const std::vector<ParamDecl>& params) {
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (e.boundArgs[i] && params[i].mode != ParamMode::In) checkTarget(*e.boundArgs[i]);
+    };
+    auto kindCheck = [&](bool isFunction, const std::string& name) {
+        if (asStatement && isFunction) error(221, "'" + name + "' is not a procedure or is undefined", e.pos);
+        if (!asStatement && !isFunction) error(222, "no function with name '" + name + "' exists in this scope", e.pos);
+    };
+    // Chooses among overloads; fills boundArgs of `e`.
+    auto choose = [&](const std::vector<const Subprogram*>& subs) -> const Subprogram* {
+        const Subprogram* best = nullptr;
+        int bestScore = -1000000;
+        std::vector<ExprPtr> bestArgs;
+        for (const Subprogram* s : subs) {
+            if (!bindArguments(e, s->params, false)) continue;
+            if (s->isFunction == asStatement && subs.size() > 1) continue;
+            int sc = score(e, s->params, [](const ParamDecl& d) { return d.type; });
+            if (!best || sc > bestScore) {
+                best = s;
+                bestScore = sc;
+                bestArgs = e.boundArgs;
+            }
+        }
+        e.boundArgs = bestArgs;
+        return best;
+    };
+
+    // A subprogram of this unit.
+    if (p.size() == 1) {
+        if (const Symbol* s = lookup(p[0]); s && s->kind == Symbol::Kind::Subprograms) {
+            const Subprogram* sub = choose(s->subs);
+            if (!sub) wrongArgs(p[0]);
+            kindCheck(sub->isFunction, p[0]);
+            checkOutArgs(sub->params);
+            e.ref.kind = RefKind::LocalCall;
+            e.ref.sub = sub;
+            e.ref.depth = level_ - s->level;
+            e.ref.type = sub->returnType;
+            return e.ref.type;
+        }
+    }
+    // The interpreter's own part of STANDARD.
+    if (p.size() == 1 || (p.size() == 2 && p[0] == "STANDARD")) {
+        const std::string& n = p.back();
+        if (n == "RAISE_APPLICATION_ERROR") {
+            if (e.args.size() < 2 || e.args.size() > 3) wrongArgs(n);
+            kindCheck(false, n);
+            e.ref.kind = RefKind::Standard;
+            e.ref.member = n;
+            e.boundArgs = e.args;
+            return e.ref.type;
+        }
+        if (n == "NVL" && e.args.size() == 2 && !asStatement) {
+            e.ref.kind = RefKind::Standard;
+            e.ref.member = n;
+            e.boundArgs = e.args;
+            e.ref.type = e.args[0]->ref.type.base == BaseType::Unknown ? e.args[1]->ref.type : e.args[0]->ref.type;
+            return e.ref.type;
+        }
+        if (n == "SQLERRM" && e.args.size() == 1 && !asStatement) {
+            e.ref.kind = RefKind::Standard;
+            e.ref.member = n;
+            e.boundArgs = e.args;
+            e.ref.type = PlType::of(BaseType::Varchar2);
+            return e.ref.type;
+        }
+    }
+    // A built-in package.
+    BuiltinPackage* builtin = nullptr;
+    std::size_t index = 1;
+    if (p.size() == 2) builtin = env_.builtinPackage(p[0]);
+    else if (p.size() == 3 && p[0] == "SYS") {
+        builtin = env_.builtinPackage(p[1]);
+        index = 2;
+    }
+    if (builtin && p.size() == index + 1) {
+        const MemberSpec* best = nullptr;
+        int bestScore = -1000000;
+        std::vector<ExprPtr> bestArgs;
+        bool named = false;
+        for (const auto& m : builtin->members()) {
+            if (m.name != p[index]) continue;
+            named = true;
+            if (!bindBuiltinArguments(e, m)) continue;
+            if (m.returnType.has_value() == asStatement) continue;
+            int sc = score(e, m.params, [](const ParamSpec& d) { return PlType::fromOra(d.type); });
+            if (!best || sc > bestScore) {
+                best = &m;
+                bestScore = sc;
+                bestArgs = e.boundArgs;
+            }
+        }
+        if (!named) error(302, "component '" + p[index] + "' must be declared", e.pos);
+        if (!best) wrongArgs(p[index]);
+        e.boundArgs = bestArgs;
+        for (std::size_t i = 0; i < best->params.size(); ++i)
+            if (e.boundArgs[i] && best->params[i].mode != ParamMode::In) checkTarget(*e.boundArgs[i]);
+        e.ref.kind = RefKind::BuiltinCall;
+        e.ref.builtin = builtin;
+        e.ref.builtinMember = best;
+        e.ref.type = best->returnType ? PlType::fromOra(*best->returnType) : PlType();
+        return e.ref.type;
+    }
+    // Stored code: proc, owner.proc, pkg.member, owner.pkg.member.
+    std::shared_ptr<const CompiledUnit> unit;
+    std::string member;
+    auto unitOf = [&](const std::string& owner, const std::string& name, bool wantPackage) {
+        auto object = env_.findObject(owner, name);
+        if (!object) return false;
+        bool isPackage = object->type == catalog::ObjectType::Package;
+        bool isSub = object->type == catalog::ObjectType::Procedure || object->type == catalog::ObjectType::Function;
+        if (wantPackage ? !isPackage : !isSub) return false;
+        unit = env_.storedUnit(*object);
+        if (unit) result_->dependencies.insert(object->objectId);
+        return unit != nullptr;
+    };
+    if (p.size() == 1) unitOf("", p[0], false);
+    else if (p.size() == 2) {
+        if (unitOf("", p[0], true)) member = p[1];
+        else unitOf(p[0], p[1], false);
+    } else if (p.size() == 3 && unitOf(p[0], p[1], true)) {
+        member = p[2];
+    }
+    if (unit) {
+        std::vector<const Subprogram*> subs;
+        if (member.empty()) {
+            subs.push_back(unit->unit.sub.get());
+        } else {
+            auto it = unit->publicNames.find(member);
+            if (it == unit->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
+                error(302, "component '" + member + "' must be declared", e.pos);
+            subs = it->second.subs;
+        }
+        const Subprogram* sub = choose(subs);
+        if (!sub) wrongArgs(member.empty() ? unit->name : member);
+        kindCheck(sub->isFunction, joined(p));
+        checkOutArgs(sub->params);
+        e.ref.kind = RefKind::StoredCall;
+        e.ref.name = unit->qualifiedName();
+        e.ref.member = member;
+        e.ref.sub = sub;
+        e.ref.overload = sub->overload;
+        e.ref.type = sub->returnType;
+        return e.ref.type;
+    }
+    if (p.size() == 1 && !asStatement) return checkSqlFunction(e);
+    undeclared(p, e.pos);
+}
+
+PlType Checker::checkSqlFunction(Expr& e) {
+    for (const auto& n : e.argNames)
+        if (!n.empty()) undeclared(e.parts, e.pos);
+    auto sql = std::make_shared<SqlText>();
+    sql->pos = e.pos;
+    sql->isQuery = true;
+    BindSet binds;
+    std::string text = "SELECT " + e.parts[0];
+    if (e.hasParens || !e.args.empty()) {
+        text += "(";
+        for (std::size_t i = 0; i < e.args.size(); ++i) {
+            std::string name = "PL$" + std::to_string(i);
+            text += (i ? ", :" : ":") + name;
+            OraType type = e.args[i]->ref.type.oraType();
+            if (type == OraType::Boolean) error(306, "wrong number or types of arguments in call to '" + e.parts[0] + "'", e.pos);
+            binds.declare(name, type == OraType::Unknown ? OraType::Varchar2 : type);
+            sql->binds.push_back(e.args[i]);
+        }
+        text += ")";
+    }
+    text += " FROM DUAL";
+    sql->text = text;
+    try {
+        sql->compiled = env_.compileSql(text, binds, nullptr);
+    } catch (const OraError&) {
+        undeclared(e.parts, e.pos);
+    }
+    e.sql = sql;
+    e.ref.kind = RefKind::SqlFunction;
+    e.ref.name = e.parts[0];
+    const auto& column = sql->compiled->columns.at(0);
+    e.ref.type = PlType::fromOra(column.type, column.type == OraType::Number || column.type == OraType::Date ? 0 : column.size);
+    return e.ref.type;
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,201 @@
+// Checking of expressions and assignment targets: names to slots, fields, binds and package
+// variables, and the type of every expression.
+#include "engine/plsql/Checker.h"
+
+#include "engine/catalog/CatalogLookup.h"
+#include "engine/plsql/BuiltinPackage.h"
+
+namespace engine::plsql {
+
+namespace {
+
+bool isBooleanKind(ExprKind k) {
+    return k == ExprKind::Compare || k == ExprKind::And || k == ExprKind::Or || k == ExprKind::Not ||
+           k == ExprKind::IsNull || k == ExprKind::Like || k == ExprKind::Between || k == ExprKind::InList;
+}
+
+} // namespace
+
+PlType Checker::checkExpr(Expr& e) {
+    PlType t;
+    switch (e.kind) {
+    case ExprKind::Literal: t = e.literalType; break;
+    case ExprKind::Bind: {
+        e.ref.kind = RefKind::Bind;
+        e.ref.name = e.text;
+        t = PlType::of(BaseType::Varchar2);
+        if (const BindSet* binds = env_.blockBinds())
+            if (const BindVariable* b = binds->find(e.text))
+                t = b->type == OraType::Unknown ? PlType::of(BaseType::Varchar2) : PlType::fromOra(b->type, b->maxSize);
+        break;
+    }
+    case ExprKind::Name:
+        if (resolveName(e)) {
+            t = e.ref.type;
+        } else {
+            e.kind = ExprKind::Call;
+            t = checkCall(e, false);
+        }
+        break;
+    case ExprKind::Call: t = checkCall(e, false); break;
+    case ExprKind::Unary: t = checkExpr(*e.args[0]); break;
+    case ExprKind::Binary: {
+        PlType a = checkExpr(*e.args[0]);
+        PlType b = checkExpr(*e.args[1]);
+        if (e.op == "||") t = PlType::of(BaseType::Varchar2);
+        else if (a.base == BaseType::Date && b.base == BaseType::Date && e.op == "-") t = PlType::of(BaseType::Number);
+        else if (a.base == BaseType::Date && (e.op == "+" || e.op == "-")) t = PlType::of(BaseType::Date);
+        else if (b.base == BaseType::Date && e.op == "+") t = PlType::of(BaseType::Date);
+        else t = PlType::of(BaseType::Number);
+        break;
+    }
+    case ExprKind::Case: {
+        for (auto& a : e.args) checkExpr(*a);
+        t = e.args[e.hasOperand ? 2 : 1]->ref.type;
+        break;
+    }
+    case ExprKind::CursorAttribute: {
+        if (e.parts.size() == 1 && e.parts[0] == "SQL") {
+            e.ref.sqlCursor = true;
+        } else {
+            cursorSymbol(e, true);
+        }
+        e.ref.kind = RefKind::CursorAttribute;
+        e.ref.attr = e.attr;
+        t = PlType::of(e.attr == CursorAttr::RowCount ? BaseType::Number : BaseType::Boolean);
+        break;
+    }
+    default:
+        for (auto& a : e.args) checkExpr(*a);
+        break;
+    }
+    if (isBooleanKind(e.kind)) t = PlType::of(BaseType::Boolean);
+    e.ref.type = t;
+    return t;
+}
+
+bool Checker::resolveName(Expr& e) {
+    const auto& p = e.parts;
+    const Symbol* s = lookup(p[0]);
+    std::size_t rest = 1;
+    if (!s && p.size() >= 2) {
+        // label.name
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            if (it->label != p[0]) continue;
+            auto found = it->names.find(p[1]);
+            if (found != it->names.end()) {
+                s = &found->second;
+                rest = 2;
+            }
+            break;
+        }
+    }
+    if (s) {
+        if (s->kind == Symbol::Kind::Subprograms) return false;
+        if (s->kind != Symbol::Kind::Variable) undeclared(p, e.pos);
+        e.ref.kind = RefKind::Variable;
+        e.ref.depth = level_ - s->level;
+        e.ref.slot = s->slot;
+        e.ref.type = s->type;
+        if (p.size() > rest) {
+            if (!s->type.record || p.size() > rest + 1) undeclared(p, e.pos);
+            int f = s->type.record->index(p[rest]);
+            if (f < 0)
+                error(302, "component '" + p[rest] + "' must be declared", e.pos);
+            e.ref.field = f;
+            e.ref.type = s->type.record->fields[f].type;
+        }
+        return true;
+    }
+    if (p.size() == 1) {
+        if (p[0] == "SQLCODE") {
+            e.ref.kind = RefKind::Sqlcode;
+            e.ref.type = PlType::of(BaseType::Number);
+            return true;
+        }
+        if (p[0] == "SQLERRM") {
+            e.ref.kind = RefKind::Sqlerrm;
+            e.ref.type = PlType::of(BaseType::Varchar2);
+            return true;
+        }
+        return false;
+    }
+    // Another package's variable or a built-in package's constant.
+    std::size_t member = 0;
+    std::shared_ptr<const CompiledUnit> package;
+    if (p.size() >= 3) {
+        if (auto object = env_.findObject(p[0], p[1]); object && object->type == catalog::ObjectType::Package) {
+            package = env_.storedUnit(*object);
+            member = 2;
+            result_->dependencies.insert(object->objectId);
+        }
+    }
+    if (!package) {
+        if (auto object = env_.findObject("", p[0]); object && object->type == catalog::ObjectType::Package) {
+            package = env_.storedUnit(*object);
+            member = 1;
+            result_->dependencies.insert(object->objectId);
+        }
+    }
+    if (package) {
+        auto it = package->publicNames.find(p[member]);
+        if (it != package->publicNames.end() && it->second.kind == Symbol::Kind::Variable) {
+            e.ref.kind = RefKind::PackageVariable;
+            e.ref.name = package->qualifiedName();
+            e.ref.slot = it->second.slot;
+            e.ref.type = it->second.type;
+            e.ref.readOnlyTarget = it->second.readOnly;
+            if (p.size() > member + 1) {
+                if (!it->second.type.record) undeclared(p, e.pos);
+                int f = it->second.type.record->index(p[member + 1]);
+                if (f < 0) error(302, "component '" + p[member + 1] + "' must be declared", e.pos);
+                e.ref.field = f;
+                e.ref.type = it->second.type.record->fields[f].type;
+            }
+            return true;
+        }
+        return false;
+    }
+    BuiltinPackage* builtin = nullptr;
+    std::size_t index = 1;
+    if (p.size() == 2) builtin = env_.builtinPackage(p[0]);
+    else if (p.size() == 3 && p[0] == "SYS") {
+        builtin = env_.builtinPackage(p[1]);
+        index = 2;
+    }
+    if (builtin && p.size() == index + 1) {
+        if (auto value = builtin->constant(p[index])) {
+            e.ref.kind = RefKind::BuiltinConstant;
+            e.value = *value;
+            e.ref.type = value->isNumeric() ? PlType::of(BaseType::Number) : PlType::of(BaseType::Varchar2);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Checker::checkTarget(Expr& e) {
+    if (e.kind == ExprKind::Bind) {
+        checkExpr(e);
+        return;
+    }
+    if (e.kind == ExprKind::Name && resolveName(e)) {
+        bool assignable = e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable;
+        if (assignable && e.ref.kind == RefKind::Variable) {
+            // A read-only slot: constants, IN parameters, loop indexes.
+            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+                auto found = it->names.find(e.parts[0]);
+                if (found == it->names.end()) continue;
+                if (found->second.readOnly && found->second.slot == e.ref.slot) assignable = false;
+                break;
+            }
+        }
+        if (assignable && e.ref.kind == RefKind::PackageVariable && e.ref.readOnlyTarget) assignable = false;
+        if (assignable) return;
+    }
+    std::string text;
+    for (const auto& part : e.parts) text += (text.empty() ? "" : ".") + part;
+    error(363, "expression '" + text + "' cannot be used as an assignment target", e.pos);
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,99 @@
+// Embedded SQL: compiled by the SQL front end at check time, with the PL/SQL names it uses
+// turned into binds through the compiler's name hook.
+#include "engine/plsql/Checker.h"
+
+#include "engine/OraError.h"
+#include "engine/sql/Lexer.h"
+
+namespace engine::plsql {
+
+namespace {
+
+// Line and column of `offset` in `text`, counted as the lexer counts them.
+void lineColumnOf(const std::string& text, int offset, int& line, int& column) {
+    line = 1;
+    column = 1;
+    for (int i = 0; i < offset && i < static_cast<int>(text.size()); ++i) {
+        char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= static_cast<int>(text.size()) || text[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (c != '\r') {
+            ++column;
+        }
+    }
+}
+
+} // namespace
+
+void Checker::checkSql(SqlText& sql) {
+    // INSERT ... VALUES record: the record's fields, in order.
+    {
+        auto tokens = sql::Lexer::tokenize(sql.text);
+        for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+            if (!tokens[i].isWord("VALUES") || tokens[i + 1].kind != sql::TokenKind::Identifier ||
+                tokens[i + 2].kind != sql::TokenKind::End)
+                continue;
+            const Symbol* s = lookup(tokens[i + 1].text);
+            if (!s || !s->type.record) break;
+            std::string values = "VALUES (";
+            for (std::size_t f = 0; f < s->type.record->fields.size(); ++f)
+                values += (f ? ", " : "") + tokens[i + 1].text + ".\"" + s->type.record->fields[f].name + "\"";
+            sql.text = sql.text.substr(0, tokens[i].offset) + values + ")";
+            break;
+        }
+    }
+    BindSet binds;
+    if (const BindSet* block = env_.blockBinds()) binds = *block;
+    if (!sql.currentOf.empty()) {
+        Expr cursor;
+        cursor.kind = ExprKind::Name;
+        cursor.parts = {sql.currentOf};
+        cursor.pos = sql.pos;
+        cursorSymbol(cursor, false);
+        sql.currentOfRef = cursor.ref;
+        binds.declare("PLCUR$", OraType::Rowid);
+    }
+    sql.binds.clear();
+    SqlText* saved = currentSql_;
+    currentSql_ = &sql;
+    try {
+        sql.compiled = env_.compileSql(sql.text, binds, this);
+    } catch (const OraError& e) {
+        currentSql_ = saved;
+        int line = sql.pos.line, column = sql.pos.column, offset = sql.pos.offset;
+        if (e.offset() >= 0) {
+            offset = sql.pos.offset + e.offset();
+            lineColumnOf(result_->source, offset, line, column);
+        }
+        throw PlCompileError("PL/SQL: " + e.message(), offset, line, column, e.code());
+    }
+    currentSql_ = saved;
+    for (std::int64_t id : sql.compiled->referencedObjects) result_->dependencies.insert(id);
+    for (const auto& p : sql.compiled->parameters)
+        if (p.bindName.rfind("PL$", 0) != 0 && p.bindName != "PLCUR$") sql.blockBinds.push_back(p.bindName);
+}
+
+std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& parts) {
+    if (!currentSql_ || parts.empty()) return std::nullopt;
+    auto e = std::make_shared<Expr>();
+    e->kind = ExprKind::Name;
+    e->parts = parts;
+    e->pos = currentSql_->pos;
+    try {
+        if (!resolveName(*e)) return std::nullopt;
+    } catch (const PlCompileError&) {
+        return std::nullopt;
+    }
+    if (e->ref.kind != RefKind::Variable && e->ref.kind != RefKind::PackageVariable &&
+        e->ref.kind != RefKind::BuiltinConstant)
+        return std::nullopt;
+    if (e->ref.type.base == BaseType::Record || e->ref.type.base == BaseType::RefCursor) return std::nullopt;
+    std::string name = "PL$" + std::to_string(currentSql_->binds.size());
+    currentSql_->binds.push_back(e);
+    OraType type = e->ref.type.oraType();
+    if (type == OraType::Boolean || type == OraType::Unknown) type = OraType::Varchar2;
+    return sql::ScopedName{name, type};
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,203 @@
+// Checking of blocks, statements and exception handlers.
+#include "engine/plsql/Checker.h"
+
+#include "engine/plsql/PlError.h"
+
+namespace engine::plsql {
+
+void Checker::checkBlock(Block& block) {
+    pushScope(block.label);
+    checkDecls(block.decls);
+    checkStmts(block.body);
+    checkHandlers(block.handlers);
+    popScope();
+}
+
+void Checker::checkHandlers(std::vector<Handler>& handlers) {
+    for (auto& h : handlers) {
+        h.codes.clear();
+        h.userExceptions.clear();
+        for (const auto& name : h.names) {
+            if (name == "OTHERS") {
+                h.codes.push_back(0);
+                h.userExceptions.push_back(nullptr);
+                continue;
+            }
+            const Symbol* s = name.find('.') == std::string::npos ? lookup(name) : nullptr;
+            if (s && s->kind == Symbol::Kind::Exception) {
+                h.codes.push_back(s->exception->code);
+                h.userExceptions.push_back(s->exception);
+                continue;
+            }
+            std::string plain = name.rfind("STANDARD.", 0) == 0 ? name.substr(9) : name;
+            if (int code = predefinedExceptionCode(plain)) {
+                h.codes.push_back(code);
+                h.userExceptions.push_back(nullptr);
+                continue;
+            }
+            undeclared({name}, h.pos);
+        }
+        checkStmts(h.body);
+    }
+}
+
+void Checker::checkStmts(std::vector<StmtPtr>& stmts) {
+    for (auto& s : stmts) checkStmt(*s);
+}
+
+const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
+    if (cursor.parts.size() == 1) {
+        const Symbol* s = lookup(cursor.parts[0]);
+        if (s && s->kind == Symbol::Kind::Cursor) {
+            cursor.ref.cursorDecl = s->cursor;
+            cursor.ref.kind = RefKind::Variable;
+            cursor.ref.depth = level_ - s->level;
+            cursor.ref.slot = s->slot;
+            return s;
+        }
+        if (s && allowRefCursor && s->kind == Symbol::Kind::Variable && s->type.base == BaseType::RefCursor) {
+            cursor.ref.kind = RefKind::Variable;
+            cursor.ref.depth = level_ - s->level;
+            cursor.ref.slot = s->slot;
+            return s;
+        }
+        if (s) error(324, "cursor attribute may not be applied to non-cursor '" + cursor.parts[0] + "'", cursor.pos);
+    }
+    undeclared(cursor.parts, cursor.pos);
+}
+
+void Checker::checkCursorFor(Stmt& stmt) {
+    PlType rowType;
+    if (stmt.sql) {
+        checkSql(*stmt.sql);
+        rowType = recordOfColumns(stmt.sql->compiled->columns, stmt.sql->hiddenRowid);
+    } else {
+        const Symbol* s = cursorSymbol(*stmt.cursor, false);
+        const CursorDecl* c = s->cursor;
+        if (c->params.size() < stmt.cursor->args.size() ||
+            !bindArguments(*stmt.cursor, c->params, true))
+            error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
+        rowType = s->type;
+    }
+    stmt.loopType = rowType;
+    pushScope();
+    Symbol record;
+    record.kind = Symbol::Kind::Variable;
+    record.slot = stmt.loopSlot = newSlot();
+    record.type = rowType;
+    declare(stmt.loopVar, record, stmt.pos);
+    ++loopDepth_;
+    checkStmts(stmt.body);
+    --loopDepth_;
+    popScope();
+}
+
+void Checker::checkStmt(Stmt& stmt) {
+    switch (stmt.kind) {
+    case StmtKind::Null:
+    case StmtKind::Commit:
+    case StmtKind::Savepoint: break;
+    case StmtKind::Rollback: break;
+    case StmtKind::Assign: {
+        checkTarget(*stmt.target);
+        checkExpr(*stmt.value);
+        break;
+    }
+    case StmtKind::If:
+        for (auto& [cond, body] : stmt.branches) {
+            checkExpr(*cond);
+            checkStmts(body);
+        }
+        checkStmts(stmt.elseBody);
+        break;
+    case StmtKind::Loop:
+    case StmtKind::While:
+        if (stmt.value) checkExpr(*stmt.value);
+        ++loopDepth_;
+        checkStmts(stmt.body);
+        --loopDepth_;
+        break;
+    case StmtKind::ForRange: {
+        checkExpr(*stmt.low);
+        checkExpr(*stmt.high);
+        pushScope();
+        Symbol index;
+        index.kind = Symbol::Kind::Variable;
+        index.slot = stmt.loopSlot = newSlot();
+        index.type = PlType::of(BaseType::Integer);
+        index.readOnly = true;
+        declare(stmt.loopVar, index, stmt.pos);
+        ++loopDepth_;
+        checkStmts(stmt.body);
+        --loopDepth_;
+        popScope();
+        break;
+    }
+    case StmtKind::ForCursor: checkCursorFor(stmt); break;
+    case StmtKind::Exit:
+        if (loopDepth_ == 0) error(376, "illegal EXIT/CONTINUE statement; it must appear inside a loop", stmt.pos);
+        if (stmt.value) checkExpr(*stmt.value);
+        break;
+    case StmtKind::Return:
+        if (stmt.value) {
+            if (subprograms_.empty() || !subprograms_.back()->isFunction)
+                error(372, "In a procedure, RETURN statement cannot contain an expression", stmt.pos);
+            checkExpr(*stmt.value);
+        } else if (!subprograms_.empty() && subprograms_.back()->isFunction) {
+            error(503, "RETURN <expression> statement required for this return from function", stmt.pos);
+        }
+        break;
+    case StmtKind::Raise:
+        if (stmt.value) {
+            const auto& parts = stmt.value->parts;
+            const Symbol* s = parts.size() == 1 ? lookup(parts[0]) : nullptr;
+            if (s && s->kind == Symbol::Kind::Exception) {
+                stmt.value->ref.kind = RefKind::Literal;
+                stmt.value->ref.exception = s->exception;
+            } else {
+                std::string plain = parts.size() == 2 && parts[0] == "STANDARD" ? parts[1] : parts.size() == 1 ? parts[0] : "";
+                int code = predefinedExceptionCode(plain);
+                if (!code) undeclared(parts, stmt.value->pos);
+                stmt.value->value = Value::integer(code);
+                stmt.value->ref.kind = RefKind::Literal;
+            }
+        }
+        break;
+    case StmtKind::Call: checkCall(*stmt.value, true); break;
+    case StmtKind::Block: checkBlock(*stmt.block); break;
+    case StmtKind::Sql: {
+        if (stmt.sql->isLock) break;
+        checkSql(*stmt.sql);
+        break;
+    }
+    case StmtKind::Open: {
+        const Symbol* s = cursorSymbol(*stmt.cursor, false);
+        if (!bindArguments(*stmt.cursor, s->cursor->params, true))
+            error(306, "wrong number or types of arguments in call to '" + s->cursor->name + "'", stmt.cursor->pos);
+        break;
+    }
+    case StmtKind::OpenFor:
+        cursorSymbol(*stmt.cursor, true);
+        if (stmt.sql) checkSql(*stmt.sql);
+        if (stmt.value) checkExpr(*stmt.value);
+        for (auto& a : stmt.usingArgs) checkExpr(*a);
+        break;
+    case StmtKind::Fetch:
+        cursorSymbol(*stmt.cursor, true);
+        for (auto& t : stmt.into) checkTarget(*t);
+        break;
+    case StmtKind::Close: cursorSymbol(*stmt.cursor, true); break;
+    case StmtKind::ExecuteImmediate:
+        checkExpr(*stmt.value);
+        for (auto& t : stmt.into) checkTarget(*t);
+        for (std::size_t i = 0; i < stmt.usingArgs.size(); ++i) {
+            if (stmt.usingModes[i] != 0) checkTarget(*stmt.usingArgs[i]);
+            else checkExpr(*stmt.usingArgs[i]);
+        }
+        break;
+    case StmtKind::Goto:
+        error(999, "implementation restriction (may be temporary) GOTO is not supported", stmt.pos);
+    }
+}
+
+} // namespace engine::plsql

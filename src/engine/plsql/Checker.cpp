@@ -1,0 +1,346 @@
+// The checker's entry point, its scopes, and the checking of declarations and types.
+#include "engine/plsql/Checker.h"
+
+#include "engine/OraError.h"
+#include "engine/catalog/CatalogLookup.h"
+
+namespace engine::plsql {
+
+namespace {
+
+bool sameSignature(const Subprogram& a, const Subprogram& b) {
+    if (a.params.size() != b.params.size() || a.isFunction != b.isFunction) return false;
+    for (std::size_t i = 0; i < a.params.size(); ++i)
+        if (a.params[i].name != b.params[i].name) return false;
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string s;
+    for (const auto& p : parts) s += (s.empty() ? "" : ".") + p;
+    return s;
+}
+
+} // namespace
+
+std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner, std::string source,
+                                             std::shared_ptr<const CompiledUnit> spec) {
+    result_ = std::make_shared<CompiledUnit>();
+    result_->owner = owner;
+    result_->name = unit.name;
+    result_->source = std::move(source);
+    result_->spec = spec;
+    result_->unit = std::move(unit);
+    Unit& u = result_->unit;
+    scopes_.clear();
+    pushScope();
+    level_ = 0;
+    frameSizes_ = {0};
+    switch (u.kind) {
+    case UnitKind::Anonymous:
+    case UnitKind::Trigger: checkBlock(*u.block); break;
+    case UnitKind::Procedure:
+    case UnitKind::Function:
+        declareSubprogram(*u.sub, u.sub->pos);
+        checkSubprogramBody(*u.sub);
+        break;
+    case UnitKind::Package:
+        checkDecls(u.packageDecls);
+        result_->publicNames = scopes_.front().names;
+        for (const auto& d : u.packageDecls)
+            if (d.kind == Decl::Kind::Variable || d.kind == Decl::Kind::Cursor) result_->hasState = true;
+        break;
+    case UnitKind::PackageBody: {
+        if (!spec) error(201, "identifier '" + u.name + "' must be declared", u.block ? u.block->pos : SourcePos{});
+        scopes_.front().names = spec->publicNames;
+        frameSizes_[0] = spec->frameSize;
+        result_->hasState = spec->hasState;
+        checkDecls(u.packageDecls);
+        for (const auto& d : u.packageDecls)
+            if (d.kind == Decl::Kind::Variable || d.kind == Decl::Kind::Cursor) result_->hasState = true;
+        for (const auto& [name, symbol] : spec->publicNames) {
+            if (symbol.kind != Symbol::Kind::Subprograms) continue;
+            for (const Subprogram* s : symbol.subs)
+                if (!result_->implementations.count(s))
+                    error(323, "subprogram or cursor '" + name + "' is declared in a package specification and must be defined in the package body", s->pos);
+        }
+        checkStmts(u.initBody);
+        checkHandlers(u.initHandlers);
+        break;
+    }
+    }
+    result_->frameSize = frameSizes_[0];
+    return result_;
+}
+
+int Checker::newSlot() { return frameSizes_.back()++; }
+
+void Checker::declare(const std::string& name, Symbol symbol, SourcePos pos) {
+    auto& names = scopes_.back().names;
+    if (names.count(name) && symbol.kind != Symbol::Kind::Subprograms)
+        error(371, "at most one declaration for '" + name + "' is permitted", pos);
+    symbol.level = level_;
+    names[name] = std::move(symbol);
+}
+
+const Symbol* Checker::lookup(const std::string& name) const {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto found = it->names.find(name);
+        if (found != it->names.end()) return &found->second;
+    }
+    return nullptr;
+}
+
+void Checker::error(int pls, const std::string& text, SourcePos pos) const {
+    throw PlCompileError(plsText(pls, text), pos.offset, pos.line, pos.column, pls);
+}
+
+void Checker::undeclared(const std::vector<std::string>& parts, SourcePos pos) const {
+    error(201, "identifier '" + joined(parts) + "' must be declared", pos);
+}
+
+void Checker::checkDecls(std::vector<Decl>& decls) {
+    for (auto& d : decls) {
+        switch (d.kind) {
+        case Decl::Kind::Variable: checkVar(*d.var); break;
+        case Decl::Kind::Cursor: checkCursor(*d.cursor); break;
+        case Decl::Kind::Type: checkTypeDecl(*d.type); break;
+        case Decl::Kind::Exception: {
+            Symbol s;
+            s.kind = Symbol::Kind::Exception;
+            s.exception = d.exception.get();
+            declare(d.exception->name, s, d.exception->pos);
+            break;
+        }
+        case Decl::Kind::Pragma: {
+            if (d.pragmaName.empty()) break;
+            const Symbol* s = lookup(d.pragmaName);
+            if (!s || s->kind != Symbol::Kind::Exception) undeclared({d.pragmaName}, d.pos);
+            const_cast<ExceptionDecl*>(s->exception)->code = -d.pragmaCode;
+            break;
+        }
+        case Decl::Kind::Subprogram:
+            declareSubprogram(*d.sub, d.pos);
+            if (d.sub->body) checkSubprogramBody(*d.sub);
+            break;
+        }
+    }
+}
+
+void Checker::checkVar(VarDecl& v) {
+    v.type = resolveType(v.typeRef);
+    if (v.init) checkExpr(*v.init);
+    if (v.constant && !v.init) error(322, "declaration of a constant '" + v.name + "' must contain an initialization assignment", v.pos);
+    if (v.notNull && !v.init) error(218, "a variable declared NOT NULL must have an initialization assignment", v.pos);
+    Symbol s;
+    s.kind = Symbol::Kind::Variable;
+    s.slot = v.slot = newSlot();
+    s.type = v.type;
+    s.readOnly = v.constant;
+    declare(v.name, s, v.pos);
+}
+
+void Checker::checkCursor(CursorDecl& c) {
+    pushScope();
+    checkParams(c.params);
+    if (c.query) {
+        checkSql(*c.query);
+        c.rowType = recordOfColumns(c.query->compiled->columns, c.query->hiddenRowid);
+        c.forUpdate = c.query->compiled->forUpdate;
+    } else if (c.hasReturn) {
+        c.rowType = resolveType(c.returnType);
+    }
+    popScope();
+    // A cursor body in a package body completes the declaration in the specification.
+    if (const Symbol* existing = lookup(c.name); existing && existing->kind == Symbol::Kind::Cursor && !existing->cursor->query && c.query) {
+        c.slot = existing->slot;
+        Symbol s = *existing;
+        s.cursor = &c;
+        s.type = c.rowType;
+        scopes_.back().names[c.name] = s;
+        return;
+    }
+    Symbol s;
+    s.kind = Symbol::Kind::Cursor;
+    s.cursor = &c;
+    s.slot = c.slot = newSlot();
+    s.type = c.rowType;
+    declare(c.name, s, c.pos);
+}
+
+void Checker::checkParams(std::vector<ParamDecl>& params) {
+    for (auto& p : params) {
+        p.type = resolveType(p.typeRef);
+        if (p.defaultValue) checkExpr(*p.defaultValue);
+        Symbol s;
+        s.kind = Symbol::Kind::Variable;
+        s.slot = p.slot = newSlot();
+        s.type = p.type;
+        s.readOnly = p.mode == ParamMode::In;
+        declare(p.name, s, p.pos);
+    }
+}
+
+void Checker::checkTypeDecl(TypeDecl& t) {
+    if (t.kind == TypeDecl::Kind::RefCursor) {
+        t.type = PlType::of(BaseType::RefCursor);
+    } else if (t.kind == TypeDecl::Kind::Table) {
+        t.type = PlType::of(BaseType::Unknown);
+    } else if (t.fields.size() == 1 && t.fields[0].first.empty()) {
+        t.type = resolveType(t.fields[0].second);   // SUBTYPE
+    } else {
+        auto record = std::make_shared<RecordType>();
+        for (auto& [name, ref] : t.fields) record->fields.push_back({name, resolveType(ref)});
+        t.type = PlType::of(BaseType::Record);
+        t.type.record = record;
+    }
+    Symbol s;
+    s.kind = Symbol::Kind::Type;
+    s.typeDecl = &t;
+    s.type = t.type;
+    declare(t.name, s, t.pos);
+}
+
+void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
+    for (auto& p : sub.params) p.type = resolveType(p.typeRef);
+    if (sub.isFunction) sub.returnType = resolveType(sub.returnRef);
+    auto& names = scopes_.back().names;
+    auto it = names.find(sub.name);
+    if (it != names.end() && it->second.kind != Symbol::Kind::Subprograms)
+        error(371, "at most one declaration for '" + sub.name + "' is permitted", pos);
+    if (it != names.end()) {
+        for (auto& existing : it->second.subs) {
+            if (!sameSignature(*existing, sub)) continue;
+            if (existing->body && sub.body) error(305, "previous use of '" + sub.name + "' conflicts with this use", pos);
+            if (sub.body) {
+                // The body completes a forward or specification declaration.
+                result_->implementations[existing] = &sub;
+                sub.overload = existing->overload;
+                existing = &sub;
+            }
+            return;
+        }
+        sub.overload = static_cast<int>(it->second.subs.size()) + 1;
+        if (it->second.subs.size() == 1 && it->second.subs[0]->overload == 0)
+            const_cast<Subprogram*>(it->second.subs[0])->overload = 1;
+        it->second.subs.push_back(&sub);
+        return;
+    }
+    Symbol s;
+    s.kind = Symbol::Kind::Subprograms;
+    s.subs.push_back(&sub);
+    s.level = level_;
+    names[sub.name] = s;
+}
+
+void Checker::checkSubprogramBody(Subprogram& sub) {
+    ++level_;
+    frameSizes_.push_back(0);
+    pushScope();
+    sub.level = level_;
+    checkParams(sub.params);
+    subprograms_.push_back(&sub);
+    int savedLoops = loopDepth_;
+    loopDepth_ = 0;
+    checkBlock(*sub.body);
+    loopDepth_ = savedLoops;
+    subprograms_.pop_back();
+    popScope();
+    sub.frameSize = frameSizes_.back();
+    frameSizes_.pop_back();
+    --level_;
+}
+
+PlType Checker::recordOfColumns(const std::vector<ColumnDescription>& columns, bool hiddenRowid) {
+    auto record = std::make_shared<RecordType>();
+    std::size_t count = columns.size() - (hiddenRowid && !columns.empty() ? 1 : 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& c = columns[i];
+        record->fields.push_back({c.name, PlType::fromOra(c.type, c.type == OraType::Number || c.type == OraType::Date ? 0 : c.size)});
+    }
+    PlType t = PlType::of(BaseType::Record);
+    t.record = record;
+    return t;
+}
+
+PlType Checker::resolveType(const TypeRef& ref) {
+    const auto& n = ref.name;
+    if (ref.anchor == TypeRef::Anchor::Type) {
+        if (const Symbol* s = lookup(n[0])) {
+            if (s->kind == Symbol::Kind::Variable || s->kind == Symbol::Kind::Cursor) {
+                if (n.size() == 1) return s->type;
+                if (s->type.record) {
+                    int f = s->type.record->index(n[1]);
+                    if (f >= 0) return s->type.record->fields[f].type;
+                }
+            }
+            undeclared(n, ref.pos);
+        }
+        if (n.size() >= 2) {
+            std::string owner = n.size() == 3 ? n[0] : std::string();
+            auto object = env_.findObject(owner, n[n.size() - 2], ref.link);
+            if (object) {
+                if (object->type == catalog::ObjectType::Package) {
+                    if (auto unit = env_.storedUnit(*object)) {
+                        auto it = unit->publicNames.find(n.back());
+                        if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Variable) return it->second.type;
+                    }
+                }
+                for (const auto& c : object->columns)
+                    if (c.name == n.back()) {
+                        result_->dependencies.insert(object->objectId);
+                        return PlType::fromOra(c.type, c.type == OraType::Number || c.type == OraType::Date ? 0 : c.length);
+                    }
+            }
+        }
+        undeclared(n, ref.pos);
+    }
+    if (ref.anchor == TypeRef::Anchor::RowType) {
+        if (n.size() == 1 && ref.link.empty())
+            if (const Symbol* s = lookup(n[0]); s && s->kind == Symbol::Kind::Cursor) return s->type;
+        std::string owner = n.size() == 2 ? n[0] : std::string();
+        auto object = env_.findObject(owner, n.back(), ref.link);
+        if (!object || object->columns.empty()) undeclared(n, ref.pos);
+        result_->dependencies.insert(object->objectId);
+        auto record = std::make_shared<RecordType>();
+        for (const auto& c : object->columns)
+            record->fields.push_back({c.name, PlType::fromOra(c.type, c.type == OraType::Number || c.type == OraType::Date ? 0 : c.length)});
+        PlType t = PlType::of(BaseType::Record);
+        t.record = record;
+        return t;
+    }
+    if (n.size() == 1) {
+        const std::string& w = n[0];
+        if (w == "VARCHAR2" || w == "VARCHAR" || w == "STRING" || w == "NVARCHAR2") return PlType::of(BaseType::Varchar2, ref.length);
+        if (w == "CHAR" || w == "CHARACTER" || w == "NCHAR") return PlType::of(BaseType::Char, ref.length ? ref.length : 1);
+        if (w == "NUMBER" || w == "NUMERIC" || w == "DECIMAL" || w == "DEC" || w == "FLOAT" || w == "REAL")
+            return PlType::of(BaseType::Number);
+        if (w == "INTEGER" || w == "INT" || w == "SMALLINT" || w == "BINARY_INTEGER" || w == "PLS_INTEGER" ||
+            w == "NATURAL" || w == "NATURALN" || w == "POSITIVE" || w == "POSITIVEN" || w == "SIGNTYPE" ||
+            w == "SIMPLE_INTEGER")
+            return PlType::of(BaseType::Integer);
+        if (w == "BOOLEAN") return PlType::of(BaseType::Boolean);
+        if (w == "DATE" || w == "TIMESTAMP") return PlType::of(BaseType::Date);
+        if (w == "ROWID" || w == "UROWID") return PlType::of(BaseType::Rowid);
+        if (w == "LONG" || w == "CLOB" || w == "NCLOB") return PlType::of(BaseType::Long);
+        if (w == "RAW" || w == "LONG RAW" || w == "BLOB") return PlType::of(BaseType::Varchar2, ref.length);
+        if (w == "SYS_REFCURSOR") return PlType::of(BaseType::RefCursor);
+        if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) {
+            if (s->typeDecl && s->typeDecl->kind == TypeDecl::Kind::Table)
+                error(999, "implementation restriction (may be temporary) collection types are not supported", ref.pos);
+            return s->type;
+        }
+    }
+    if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
+    if (n.size() == 2) {
+        if (auto object = env_.findObject("", n[0]); object && object->type == catalog::ObjectType::Package) {
+            if (auto unit = env_.storedUnit(*object)) {
+                auto it = unit->publicNames.find(n[1]);
+                if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Type) return it->second.type;
+            }
+        }
+    }
+    undeclared(n, ref.pos);
+}
+
+} // namespace engine::plsql

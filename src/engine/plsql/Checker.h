@@ -1,0 +1,84 @@
+// Binds every name of a parsed unit: variables to frame slots, calls to subprograms, embedded
+// SQL to compiled statements with PL/SQL names as binds. Stops at the first error.
+#pragma once
+
+#include "engine/plsql/CheckEnvironment.h"
+#include "engine/plsql/CompiledUnit.h"
+#include "engine/plsql/PlCompileError.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::plsql {
+
+struct MemberSpec;
+
+class Checker : private sql::NameScope {
+public:
+    explicit Checker(CheckEnvironment& env) : env_(env) {}
+
+    // Throws PlCompileError; `spec` is given for a package body.
+    std::shared_ptr<CompiledUnit> check(Unit unit, const std::string& owner, std::string source,
+                                        std::shared_ptr<const CompiledUnit> spec = nullptr);
+
+private:
+    struct Scope {
+        std::map<std::string, Symbol> names;
+        std::string label;
+    };
+
+    // scopes (Checker.cpp)
+    void pushScope(const std::string& label = {}) { scopes_.push_back(Scope{{}, label}); }
+    void popScope() { scopes_.pop_back(); }
+    int newSlot();
+    void declare(const std::string& name, Symbol symbol, SourcePos pos);
+    const Symbol* lookup(const std::string& name) const;
+    [[noreturn]] void error(int pls, const std::string& text, SourcePos pos) const;
+    [[noreturn]] void undeclared(const std::vector<std::string>& parts, SourcePos pos) const;
+
+    // declarations (Checker.cpp)
+    void checkDecls(std::vector<Decl>& decls);
+    void checkVar(VarDecl& v);
+    void checkCursor(CursorDecl& c);
+    void checkTypeDecl(TypeDecl& t);
+    void declareSubprogram(Subprogram& sub, SourcePos pos);
+    void checkSubprogramBody(Subprogram& sub);
+    void checkParams(std::vector<ParamDecl>& params);
+    PlType resolveType(const TypeRef& ref);
+    PlType recordOfColumns(const std::vector<ColumnDescription>& columns, bool hiddenRowid);
+
+    // statements (CheckStatement.cpp)
+    void checkBlock(Block& block);
+    void checkStmts(std::vector<StmtPtr>& stmts);
+    void checkStmt(Stmt& stmt);
+    void checkHandlers(std::vector<Handler>& handlers);
+    void checkCursorFor(Stmt& stmt);
+    const Symbol* cursorSymbol(Expr& cursor, bool allowRefCursor);
+
+    // expressions, names and calls (CheckExpression.cpp, CheckCall.cpp)
+    PlType checkExpr(Expr& e);
+    void checkTarget(Expr& e);
+    bool resolveName(Expr& e);                    // a Name expression: false when it is a call
+    PlType checkCall(Expr& e, bool asStatement);
+    bool bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors);
+    bool bindBuiltinArguments(Expr& call, const MemberSpec& member);
+    PlType checkSqlFunction(Expr& e);
+    void checkArgsOnly(Expr& e);
+
+    // embedded SQL (CheckSql.cpp)
+    void checkSql(SqlText& sql);
+    std::optional<sql::ScopedName> resolve(const std::vector<std::string>& parts) override;
+
+    CheckEnvironment& env_;
+    std::vector<Scope> scopes_;
+    int level_ = 0;
+    std::vector<int> frameSizes_;
+    std::vector<Subprogram*> subprograms_;   // the subprograms whose bodies are being checked
+    SqlText* currentSql_ = nullptr;
+    std::shared_ptr<CompiledUnit> result_;
+    int loopDepth_ = 0;
+};
+
+} // namespace engine::plsql

@@ -1,0 +1,47 @@
+// A unit after checking: its tree with every name bound, the names it offers to other units,
+// and what it depends on. Immutable once built; shared by the calls that run it.
+#pragma once
+
+#include "engine/plsql/PlAst.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine::plsql {
+
+// What a name declared in PL/SQL stands for.
+struct Symbol {
+    enum class Kind { Variable, Cursor, Exception, Subprograms, Type } kind = Kind::Variable;
+    int level = 0;            // static nesting level of the frame that holds the slot
+    int slot = -1;
+    PlType type;
+    bool readOnly = false;    // constants, IN parameters, FOR loop indexes
+    const CursorDecl* cursor = nullptr;
+    const ExceptionDecl* exception = nullptr;
+    std::vector<const Subprogram*> subs;
+    const TypeDecl* typeDecl = nullptr;
+};
+
+struct CompiledUnit {
+    Unit unit;
+    std::string owner;
+    std::string name;
+    std::int64_t objectId = 0;
+    std::string source;
+    int frameSize = 0;                          // package state or the anonymous block's frame
+    std::shared_ptr<const CompiledUnit> spec;   // a package body's specification
+    std::map<const Subprogram*, const Subprogram*> implementations;  // spec member -> its body
+    std::map<std::string, Symbol> publicNames;  // packages: what other units may use
+    std::set<std::int64_t> dependencies;        // OBJ# of tables, views, units it references
+    bool hasState = false;                      // packages with variables or cursors
+
+    std::string qualifiedName() const { return owner + "." + name; }
+    // The name the ORA-06512 stack shows ("" for anonymous blocks: "at line n").
+    std::string stackName() const { return unit.kind == UnitKind::Anonymous ? std::string() : qualifiedName(); }
+};
+
+} // namespace engine::plsql

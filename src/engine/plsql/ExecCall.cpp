@@ -1,0 +1,204 @@
+// Calls: local and stored subprograms (a frame per call, arguments copied in and out),
+// built-in packages, the interpreter's part of STANDARD and SQL functions.
+#include "engine/plsql/Interpreter.h"
+
+#include "engine/OraError.h"
+#include "engine/plsql/BuiltinPackage.h"
+
+namespace engine::plsql {
+
+namespace {
+
+constexpr int kMaxCallDepth = 1000;
+
+Value toParamType(const Value& v, const PlType& from, OraType type, const ConversionContext& context) {
+    if (v.isNull()) return v;
+    switch (type) {
+    case OraType::Varchar2:
+    case OraType::Char:
+    case OraType::Long:
+    case OraType::Clob:
+    case OraType::Rowid: return Value::text(valueToText(v, from, context));
+    case OraType::Number: return valueToNumber(v, from);
+    case OraType::Date: return valueToDate(v, from, context);
+    default: return v;
+    }
+}
+
+} // namespace
+
+Value Interpreter::call(const Expr& e, Frame& frame) {
+    switch (e.ref.kind) {
+    case RefKind::LocalCall: {
+        const Subprogram* sub = e.ref.sub;
+        const CompiledUnit& unit = *frame.unit;
+        if (!sub->body) {
+            auto it = unit.implementations.find(sub);
+            if (it != unit.implementations.end()) sub = it->second;
+        }
+        if (!sub->body) throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called");
+        return invoke(unit, *sub, &frameAt(frame, e.ref.depth), e, frame);
+    }
+    case RefKind::StoredCall: {
+        if (e.ref.member.empty()) {
+            auto unit = env_.subprogramUnit(e.ref.name);
+            Frame unitFrame;
+            unitFrame.unit = unit.get();
+            return invoke(*unit, *unit->unit.sub, &unitFrame, e, frame);
+        }
+        PackageInstance& package = env_.package(e.ref.name, *this);
+        auto it = package.spec->publicNames.find(e.ref.member);
+        if (it == package.spec->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
+            throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + e.ref.name + "\"");
+        const Subprogram* spec = it->second.subs.front();
+        for (const Subprogram* s : it->second.subs)
+            if (s->overload == e.ref.overload) spec = s;
+        if (!package.body) throw OraError(4067, "ORA-04067: not executed, package body \"" + e.ref.name + "\" does not exist");
+        auto impl = package.body->implementations.find(spec);
+        if (impl == package.body->implementations.end())
+            throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + e.ref.name + "\"");
+        return invoke(*package.body, *impl->second, &package.frame, e, frame);
+    }
+    case RefKind::BuiltinCall: return callBuiltin(e, frame);
+    case RefKind::Standard: return callStandard(e, frame);
+    case RefKind::SqlFunction: return callSqlFunction(e, frame);
+    default: throw unimplemented("call of " + e.ref.name);
+    }
+}
+
+Value Interpreter::invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller) {
+    std::size_t n = sub.params.size();
+    std::vector<Datum> args(n);
+    std::vector<bool> provided(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
+        const ParamDecl& p = sub.params[i];
+        if (!a) continue;
+        provided[i] = true;
+        if (p.mode == ParamMode::Out) continue;
+        if (p.type.base == BaseType::Record || p.type.base == BaseType::RefCursor) args[i] = datumOf(*a, caller);
+        else args[i].value = convertForAssignment(eval(*a, caller), a->ref.type, p.type, conversion_);
+    }
+    Value result = callWithValues(unit, sub, parent, args, provided);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
+        if (a && sub.params[i].mode != ParamMode::In) assignDatum(*a, args[i], sub.params[i].type, caller);
+    }
+    return result;
+}
+
+Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, std::vector<Datum>& args,
+                                  const std::vector<bool>& provided) {
+    Frame f;
+    f.slots.resize(sub.frameSize);
+    f.parent = parent;
+    f.unit = &unit;
+    f.line = sub.pos.line;
+    if (depth_ >= kMaxCallDepth) throw OraError(6500, "ORA-06500: PL/SQL: storage error");
+    ++depth_;
+    try {
+        for (std::size_t i = 0; i < sub.params.size(); ++i) {
+            const ParamDecl& p = sub.params[i];
+            Datum& d = f.slots[p.slot];
+            if (p.type.record) d.fields.assign(p.type.record->fields.size(), Value());
+            if (p.mode == ParamMode::Out) continue;
+            if (i < provided.size() && provided[i]) {
+                if (p.type.record) {
+                    if (args[i].fields.size() == d.fields.size()) d.fields = args[i].fields;
+                } else if (p.type.base == BaseType::RefCursor) {
+                    d.cursor = args[i].cursor;
+                } else {
+                    d.value = convertForAssignment(args[i].value, PlType(), p.type, conversion_);
+                }
+            } else if (p.defaultValue) {
+                d.value = convertForAssignment(eval(*p.defaultValue, f), p.defaultValue->ref.type, p.type, conversion_);
+            }
+        }
+        returned_ = false;
+        returnValue_ = Value();
+        execBlock(*sub.body, f);
+        if (sub.isFunction && !returned_) throw OraError(6503, "ORA-06503: PL/SQL: Function returned without value");
+    } catch (PlError& error) {
+        --depth_;
+        returned_ = false;
+        error.addStackLine(unit.stackName(), f.line);
+        throw;
+    } catch (const OraError& error) {
+        --depth_;
+        returned_ = false;
+        PlError wrapped(error);
+        wrapped.addStackLine(unit.stackName(), f.line);
+        throw wrapped;
+    }
+    --depth_;
+    Value result;
+    if (sub.isFunction) result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
+    returned_ = false;
+    for (std::size_t i = 0; i < sub.params.size(); ++i)
+        if (sub.params[i].mode != ParamMode::In) args[i] = f.slots[sub.params[i].slot];
+    return result;
+}
+
+Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
+    const MemberSpec& m = *e.ref.builtinMember;
+    std::vector<Value> args(m.params.size());
+    for (std::size_t i = 0; i < m.params.size(); ++i) {
+        const ParamSpec& p = m.params[i];
+        const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
+        if (!a) args[i] = p.defaultValue.value_or(Value());
+        else if (p.mode != ParamMode::Out) args[i] = toParamType(eval(*a, frame), a->ref.type, p.type, conversion_);
+    }
+    Value result = e.ref.builtin->call(m, args, env_.builtinContext());
+    for (std::size_t i = 0; i < m.params.size(); ++i) {
+        const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
+        if (a && m.params[i].mode != ParamMode::In) assign(*a, args[i], PlType::fromOra(m.params[i].type), frame);
+    }
+    return result;
+}
+
+Value Interpreter::callStandard(const Expr& e, Frame& frame) {
+    const std::string& name = e.ref.member;
+    if (name == "RAISE_APPLICATION_ERROR") {
+        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type);
+        std::string text = valueToText(eval(*e.boundArgs[1], frame), e.boundArgs[1]->ref.type, conversion_);
+        std::int64_t n = code.asInteger();
+        if (code.isNull() || n > -20000 || n < -20999)
+            throw PlError(21000, "ORA-21000: error number argument to raise_application_error of " +
+                                     (code.isNull() ? std::string() : std::to_string(n)) + " is out of range");
+        if (text.size() > 2048) text.resize(2048);
+        throw PlError(static_cast<int>(-n), oraPrefix(static_cast<int>(-n)) + ": " + text);
+    }
+    if (name == "NVL") {
+        Value a = eval(*e.boundArgs[0], frame);
+        if (!a.isNull()) return a;
+        return eval(*e.boundArgs[1], frame);
+    }
+    if (name == "SQLERRM") {
+        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type);
+        std::int64_t n = code.asInteger();
+        if (n == 0) return Value::text("ORA-0000: normal, successful completion");
+        if (n == 100) return Value::text(oraError(1403).message());
+        if (n == 1) return Value::text("User-Defined Exception");
+        if (n > 0) return Value::text("-" + std::to_string(n) + ": non-ORACLE exception ");
+        return Value::text(oraError(static_cast<int>(-n)).message());
+    }
+    throw unimplemented(name);
+}
+
+Value Interpreter::callSqlFunction(const Expr& e, Frame& frame) {
+    SqlText& sql = *e.sql;
+    try {
+        auto statement = current(sql);
+        BindSet binds = sqlBinds(sql, frame);
+        auto rows = env_.query(statement, binds, 1);
+        return rows->rows.empty() ? Value() : rows->rows[0][0];
+    } catch (const PlError&) {
+        throw;
+    } catch (const OraError& error) {
+        // Outside SQL a failed conversion is PL/SQL's VALUE_ERROR.
+        if (error.code() == 1722) valueError(": character to number conversion error");
+        throw;
+    }
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,56 @@
+// What running PL/SQL asks of the session and the database: SQL, transactions, stored units,
+// package state and the built-in packages.
+#pragma once
+
+#include "engine/Session.h"
+#include "engine/plsql/CheckEnvironment.h"
+#include "engine/plsql/PlType.h"
+#include "engine/plsql/Runtime.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine::server {
+class SessionState;
+}
+
+namespace engine::plsql {
+
+class BuiltinContext;
+struct CompiledUnit;
+
+// One package's state in one session.
+struct PackageInstance {
+    std::shared_ptr<const CompiledUnit> spec;
+    std::shared_ptr<const CompiledUnit> body;
+    Frame frame;
+    bool initialised = false;
+};
+
+class ExecEnvironment : public CheckEnvironment {
+public:
+    virtual server::SessionState& sessionState() = 0;
+    virtual ConversionContext conversion() = 0;
+    virtual void checkBreak() = 0;              // ORA-01013 after a break
+    virtual std::int64_t schemaGeneration() = 0;
+
+    // Embedded SQL, compiled beforehand: all rows (up to `maxRows`, 0 = all) or the rows changed.
+    virtual std::shared_ptr<OpenCursor> query(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds,
+                                              std::size_t maxRows) = 0;
+    virtual long long dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) = 0;
+    // Any statement as text (dynamic SQL, LOCK TABLE, DDL), as a client would send it.
+    virtual ExecResult executeText(const std::string& text, BindSet& binds) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void savepoint(const std::string& name) = 0;
+    virtual void rollbackTo(const std::string& name) = 0;
+
+    // Stored code by "OWNER.NAME": a procedure or function, or a package's state (created and
+    // initialised at first use in the session).
+    virtual std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) = 0;
+    virtual PackageInstance& package(const std::string& qualifiedName, class Interpreter& interpreter) = 0;
+    virtual BuiltinContext& builtinContext() = 0;
+};
+
+} // namespace engine::plsql

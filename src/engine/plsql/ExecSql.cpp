@@ -1,0 +1,305 @@
+// Running embedded SQL, cursors and dynamic SQL: PL/SQL values go in as binds, rows come back
+// into variables and records.
+#include "engine/plsql/Interpreter.h"
+
+#include "engine/OraError.h"
+#include "engine/sql/Lexer.h"
+
+#include <algorithm>
+
+namespace engine::plsql {
+
+namespace {
+
+// On recompilation the SQL compiler asks for the same names in the same order as at check
+// time: the answers are replayed.
+class ReplayScope : public sql::NameScope {
+public:
+    explicit ReplayScope(const SqlText& sql) : sql_(sql) {}
+    std::optional<sql::ScopedName> resolve(const std::vector<std::string>&) override {
+        if (next_ >= sql_.binds.size()) return std::nullopt;
+        const auto& e = sql_.binds[next_];
+        OraType type = e->ref.type.oraType();
+        if (type == OraType::Boolean || type == OraType::Unknown) type = OraType::Varchar2;
+        return sql::ScopedName{"PL$" + std::to_string(next_++), type};
+    }
+
+private:
+    const SqlText& sql_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<const sql::CompiledStatement> Interpreter::current(SqlText& sql) {
+    std::int64_t generation = env_.schemaGeneration();
+    if (sql.generation != generation) {
+        if (sql.generation != 0 || !sql.compiled) {
+            BindSet types;
+            for (std::size_t i = 0; i < sql.binds.size(); ++i) {
+                OraType type = sql.binds[i]->ref.type.oraType();
+                types.declare("PL$" + std::to_string(i), type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type);
+            }
+            if (binds_)
+                for (const auto& b : binds_->all()) types.declare(b.name, b.type, b.maxSize);
+            if (!sql.currentOf.empty()) types.declare("PLCUR$", OraType::Rowid);
+            ReplayScope scope(sql);
+            sql.compiled = env_.compileSql(sql.text, types, sql.binds.empty() ? nullptr : &scope);
+        }
+        sql.generation = generation;
+    }
+    return sql.compiled;
+}
+
+BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
+    BindSet set;
+    for (std::size_t i = 0; i < sql.binds.size(); ++i) {
+        const Expr& e = *sql.binds[i];
+        OraType type = e.ref.type.oraType();
+        auto& b = set.declare("PL$" + std::to_string(i), type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type);
+        b.value = eval(e, frame);
+    }
+    for (const auto& name : sql.blockBinds) {
+        BindVariable& source = bind(name);
+        auto& b = set.declare(source.name, source.type, source.maxSize);
+        b.value = source.value;
+    }
+    if (!sql.currentOf.empty()) {
+        Datum& cursor = slot(sql.currentOfRef, frame);
+        if (!cursor.cursor || !cursor.cursor->open) throw oraError(1001, "invalid cursor");
+        set.declare("PLCUR$", OraType::Rowid).value = cursor.cursor->currentRowid;
+    }
+    return set;
+}
+
+std::shared_ptr<OpenCursor> Interpreter::runQuery(SqlText& sql, Frame& frame, std::size_t maxRows) {
+    auto statement = current(sql);
+    BindSet binds = sqlBinds(sql, frame);
+    auto rows = env_.query(statement, binds, maxRows);
+    rows->hiddenRowid = sql.hiddenRowid;
+    if (sql.hiddenRowid && !rows->columns.empty()) rows->columns.pop_back();
+    rows->open = true;
+    return rows;
+}
+
+void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
+    SqlText& sql = *stmt.sql;
+    if (sql.isLock) {
+        BindSet none;
+        env_.executeText(sql.text, none);
+        return;
+    }
+    if (sql.isQuery) {
+        auto rows = runQuery(sql, frame, 2);
+        if (rows->rows.empty()) {
+            sqlRowCount_ = 0;
+            sqlFound_ = false;
+            throw oraError(1403);
+        }
+        if (rows->rows.size() > 1) {
+            sqlRowCount_ = 1;
+            throw oraError(1422);
+        }
+        assignRow(sql.into, rows->rows[0], rows->columns, frame);
+        sqlRowCount_ = 1;
+        sqlFound_ = true;
+        return;
+    }
+    auto statement = current(sql);
+    BindSet binds = sqlBinds(sql, frame);
+    sqlRowCount_ = 0;
+    sqlFound_ = false;
+    long long rows = env_.dml(statement, binds);
+    sqlRowCount_ = rows;
+    sqlFound_ = rows > 0;
+    for (const auto& name : sql.blockBinds)
+        if (auto* returned = binds.find(name)) bind(name).value = returned->value;
+}
+
+void Interpreter::assignRow(const std::vector<ExprPtr>& targets, const std::vector<Value>& row,
+                            const std::vector<ColumnDescription>& columns, Frame& frame) {
+    if (targets.size() == 1 && targets[0]->ref.type.base == BaseType::Record) {
+        const auto& record = *targets[0]->ref.type.record;
+        if (record.fields.size() != columns.size()) throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");
+        Datum d;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            d.fields.push_back(convertForAssignment(row[i], PlType::fromOra(columns[i].type), record.fields[i].type, conversion_));
+        assignDatum(*targets[0], d, targets[0]->ref.type, frame);
+        return;
+    }
+    if (targets.size() != columns.size())
+        throw oraError(targets.size() < columns.size() ? 913 : 947, targets.size() < columns.size() ? "too many values" : "");
+    for (std::size_t i = 0; i < targets.size(); ++i) assign(*targets[i], row[i], PlType::fromOra(columns[i].type), frame);
+}
+
+bool Interpreter::fetchRow(OpenCursor& cursor, std::vector<Value>& row) {
+    if (!cursor.open) throw oraError(1001, "invalid cursor");
+    if (cursor.next >= cursor.rows.size()) {
+        cursor.found = false;
+        return false;
+    }
+    row = cursor.rows[cursor.next++];
+    if (cursor.hiddenRowid) {
+        cursor.currentRowid = row.back();
+        row.pop_back();
+    }
+    ++cursor.rowCount;
+    cursor.found = true;
+    return true;
+}
+
+std::shared_ptr<OpenCursor> Interpreter::openNamed(const Expr& c, Frame& frame) {
+    Frame& owner = frameAt(frame, c.ref.depth);
+    Datum& datum = owner.slots[c.ref.slot];
+    if (datum.cursor && datum.cursor->open) throw OraError(6511, "ORA-06511: PL/SQL: cursor already open");
+    const CursorDecl& decl = *c.ref.cursorDecl;
+    if (!decl.query) throw oraError(1001, "invalid cursor");
+    // Parameters live in the frame that declares the cursor, where its query reads them.
+    for (std::size_t i = 0; i < decl.params.size(); ++i) {
+        const ParamDecl& p = decl.params[i];
+        const ExprPtr& arg = i < c.boundArgs.size() ? c.boundArgs[i] : nullptr;
+        Value v = arg ? eval(*arg, frame) : eval(*p.defaultValue, owner);
+        owner.slots[p.slot].value = convertForAssignment(v, arg ? arg->ref.type : p.defaultValue->ref.type, p.type, conversion_);
+    }
+    datum.cursor = runQuery(*decl.query, owner);
+    return datum.cursor;
+}
+
+void Interpreter::openCursor(const Stmt& stmt, Frame& frame) { openNamed(*stmt.cursor, frame); }
+
+void Interpreter::openFor(const Stmt& stmt, Frame& frame) {
+    Datum& datum = slot(stmt.cursor->ref, frame);
+    std::shared_ptr<OpenCursor> rows;
+    if (stmt.sql) {
+        rows = runQuery(*stmt.sql, frame);
+    } else {
+        std::string text = valueToText(eval(*stmt.value, frame), stmt.value->ref.type, conversion_);
+        BindSet binds;
+        auto tokens = sql::Lexer::tokenize(text);
+        std::vector<std::string> names;
+        for (const auto& t : tokens)
+            if (t.kind == sql::TokenKind::Bind && std::find(names.begin(), names.end(), t.text) == names.end()) names.push_back(t.text);
+        for (std::size_t i = 0; i < names.size() && i < stmt.usingArgs.size(); ++i) {
+            const Expr& a = *stmt.usingArgs[i];
+            binds.declare(names[i], a.ref.type.oraType() == OraType::Unknown ? OraType::Varchar2 : a.ref.type.oraType()).value = eval(a, frame);
+        }
+        ExecResult result = env_.executeText(text, binds);
+        rows = std::make_shared<OpenCursor>();
+        if (!result.cursor) throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");
+        rows->columns = result.cursor->columns();
+        std::vector<Value> row;
+        while (result.cursor->fetch(row)) rows->rows.push_back(row);
+        rows->open = true;
+    }
+    datum.cursor = rows;
+}
+
+void Interpreter::fetch(const Stmt& stmt, Frame& frame) {
+    Datum& datum = slot(stmt.cursor->ref, frame);
+    if (!datum.cursor) throw oraError(1001, "invalid cursor");
+    std::vector<Value> row;
+    if (fetchRow(*datum.cursor, row)) assignRow(stmt.into, row, datum.cursor->columns, frame);
+}
+
+void Interpreter::closeCursor(const Stmt& stmt, Frame& frame) {
+    Datum& datum = slot(stmt.cursor->ref, frame);
+    if (!datum.cursor || !datum.cursor->open) throw oraError(1001, "invalid cursor");
+    datum.cursor->open = false;
+    datum.cursor->rows.clear();
+}
+
+Value Interpreter::cursorAttribute(const Expr& e, Frame& frame) {
+    auto boolean = [](std::optional<bool> b) { return b ? Value::integer(*b ? 1 : 0) : Value(); };
+    if (e.ref.sqlCursor) {
+        switch (e.attr) {
+        case CursorAttr::Found: return boolean(sqlFound_);
+        case CursorAttr::NotFound: return boolean(sqlFound_ ? std::optional<bool>(!*sqlFound_) : std::nullopt);
+        case CursorAttr::IsOpen: return Value::integer(0);
+        case CursorAttr::RowCount: return sqlFound_ ? Value::integer(sqlRowCount_) : Value();
+        }
+    }
+    Datum& datum = slot(e.ref, frame);
+    bool open = datum.cursor && datum.cursor->open;
+    if (e.attr == CursorAttr::IsOpen) return Value::integer(open ? 1 : 0);
+    if (!open) throw oraError(1001, "invalid cursor");
+    const OpenCursor& c = *datum.cursor;
+    switch (e.attr) {
+    case CursorAttr::Found: return boolean(c.found);
+    case CursorAttr::NotFound: return boolean(c.found ? std::optional<bool>(!*c.found) : std::nullopt);
+    case CursorAttr::RowCount: return Value::integer(c.rowCount);
+    default: return Value();
+    }
+}
+
+void Interpreter::executeImmediate(const Stmt& stmt, Frame& frame) {
+    std::string text = valueToText(eval(*stmt.value, frame), stmt.value->ref.type, conversion_);
+    if (text.empty()) throw oraError(900, "invalid SQL statement");
+    auto tokens = sql::Lexer::tokenize(text);
+    std::vector<std::string> names;
+    for (const auto& t : tokens)
+        if (t.kind == sql::TokenKind::Bind && std::find(names.begin(), names.end(), t.text) == names.end()) names.push_back(t.text);
+    if (names.size() > stmt.usingArgs.size()) throw oraError(1008);
+    BindSet binds;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Expr& a = *stmt.usingArgs[i];
+        OraType type = a.ref.type.oraType();
+        if (type == OraType::Unknown || type == OraType::Boolean) type = OraType::Varchar2;
+        auto& b = binds.declare(names[i], type, type == OraType::Varchar2 ? 32767 : 0);
+        if (stmt.usingModes[i] != 1) b.value = eval(a, frame);
+    }
+    ExecResult result = env_.executeText(text, binds);
+    if (result.cursor) {
+        std::vector<Value> row;
+        if (stmt.into.empty()) {
+            while (result.cursor->fetch(row)) {
+            }
+        } else {
+            if (!result.cursor->fetch(row)) throw oraError(1403);
+            std::vector<Value> extra;
+            if (result.cursor->fetch(extra)) throw oraError(1422);
+            assignRow(stmt.into, row, result.cursor->columns(), frame);
+        }
+        sqlRowCount_ = 1;
+        sqlFound_ = true;
+    } else {
+        sqlRowCount_ = result.rowsProcessed;
+        sqlFound_ = result.rowsProcessed > 0;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (stmt.usingModes[i] != 0) {
+            const BindVariable* b = binds.find(names[i]);
+            assign(*stmt.usingArgs[i], b->value, PlType::fromOra(b->type), frame);
+        }
+}
+
+} // namespace engine::plsql
+
+namespace engine::plsql {
+
+Interpreter::Flow Interpreter::execForCursor(const Stmt& stmt, Frame& frame) {
+    std::shared_ptr<OpenCursor> rows = stmt.sql ? runQuery(*stmt.sql, frame) : openNamed(*stmt.cursor, frame);
+    Flow result = Flow::Normal;
+    std::vector<Value> row;
+    try {
+        while (fetchRow(*rows, row)) {
+            env_.checkBreak();
+            Datum& record = frame.slots[stmt.loopSlot];
+            record.fields = row;
+            bool stop = false;
+            Flow flow = execLoopBody(stmt, frame, stop);
+            if (stop) {
+                result = flow;
+                break;
+            }
+        }
+    } catch (...) {
+        rows->open = false;
+        rows->rows.clear();
+        throw;
+    }
+    rows->open = false;
+    rows->rows.clear();
+    return result;
+}
+
+} // namespace engine::plsql

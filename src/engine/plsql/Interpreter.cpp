@@ -1,0 +1,257 @@
+// The interpreter's entry points, blocks with their handlers, and the control-flow statements.
+#include "engine/plsql/Interpreter.h"
+
+#include "engine/OraError.h"
+
+#include <cmath>
+
+namespace engine::plsql {
+
+void Interpreter::runAnonymous(const CompiledUnit& unit, BindSet& binds) {
+    binds_ = &binds;
+    Frame frame;
+    frame.slots.resize(unit.frameSize);
+    frame.unit = &unit;
+    try {
+        execBlock(*unit.unit.block, frame);
+    } catch (PlError& e) {
+        e.addStackLine(unit.stackName(), frame.line);
+        throw e.forClient();
+    }
+}
+
+void Interpreter::initialisePackage(PackageInstance& instance) {
+    const CompiledUnit& unit = instance.body ? *instance.body : *instance.spec;
+    instance.frame.slots.assign(unit.frameSize, Datum());
+    instance.frame.unit = &unit;
+    instance.initialised = true;
+    Frame& frame = instance.frame;
+    try {
+        initDecls(instance.spec->unit.packageDecls, frame);
+        if (instance.body) {
+            initDecls(instance.body->unit.packageDecls, frame);
+            const Unit& body = instance.body->unit;
+            if (!body.initBody.empty()) {
+                try {
+                    execStmts(body.initBody, frame);
+                } catch (PlError& e) {
+                    bool handled = false;
+                    runHandlers(body.initHandlers, e, frame, handled);
+                    if (!handled) throw;
+                }
+            }
+        }
+    } catch (PlError& e) {
+        instance.initialised = false;
+        e.addStackLine(unit.stackName(), frame.line);
+        throw;
+    } catch (const OraError& e) {
+        instance.initialised = false;
+        PlError error(e);
+        error.addStackLine(unit.stackName(), frame.line);
+        throw error;
+    }
+}
+
+void Interpreter::initDecls(const std::vector<Decl>& decls, Frame& frame) {
+    for (const auto& d : decls) {
+        frame.line = d.pos.line;
+        switch (d.kind) {
+        case Decl::Kind::Variable: {
+            const VarDecl& v = *d.var;
+            Datum& datum = frame.slots[v.slot];
+            datum = Datum();
+            if (v.type.record) datum.fields.assign(v.type.record->fields.size(), Value());
+            if (v.init) {
+                if (v.type.record || v.type.base == BaseType::RefCursor) {
+                    datum = datumOf(*v.init, frame);
+                } else {
+                    Value value = eval(*v.init, frame);
+                    datum.value = convertForAssignment(value, v.init->ref.type, v.type, conversion_);
+                }
+            }
+            if (v.notNull && datum.value.isNull() && !v.type.record)
+                throw PlError(6502, "ORA-06502: PL/SQL: numeric or value error");
+            break;
+        }
+        case Decl::Kind::Cursor: {
+            Datum& datum = frame.slots[d.cursor->slot];
+            if (!datum.cursor) datum.cursor = std::make_shared<OpenCursor>();
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& frame) {
+    initDecls(block.decls, frame);
+    if (block.handlers.empty()) return execStmts(block.body, frame);
+    try {
+        return execStmts(block.body, frame);
+    } catch (PlError& e) {
+        bool handled = false;
+        Flow flow = runHandlers(block.handlers, e, frame, handled);
+        if (!handled) throw;
+        return flow;
+    }
+}
+
+Interpreter::Flow Interpreter::runHandlers(const std::vector<Handler>& handlers, PlError& error, Frame& frame,
+                                           bool& handled) {
+    // A break ends the call whatever the handlers say.
+    if (error.code() == 1013) return Flow::Normal;
+    for (const auto& h : handlers) {
+        bool match = false;
+        for (std::size_t i = 0; i < h.codes.size() && !match; ++i) {
+            const ExceptionDecl* user = h.userExceptions[i];
+            if (user) match = error.user() == user || (user->code != 0 && error.code() == user->code && !error.user());
+            else if (h.codes[i] == 0) match = true;
+            else match = !error.user() && error.code() == h.codes[i];
+        }
+        if (!match) continue;
+        handled = true;
+        handling_.push_back(&error);
+        try {
+            Flow flow = execStmts(h.body, frame);
+            handling_.pop_back();
+            return flow;
+        } catch (...) {
+            handling_.pop_back();
+            throw;
+        }
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execStmts(const std::vector<StmtPtr>& stmts, Frame& frame) {
+    for (const auto& s : stmts) {
+        Flow flow = execStmt(*s, frame);
+        if (flow != Flow::Normal) return flow;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Frame& frame) {
+    frame.line = stmt.pos.line;
+    env_.checkBreak();
+    try {
+        return execStmtInner(stmt, frame);
+    } catch (const PlError&) {
+        throw;
+    } catch (const OraError& e) {
+        throw PlError(e);
+    }
+}
+
+Interpreter::Flow Interpreter::execLoopBody(const Stmt& loop, Frame& frame, bool& stop) {
+    stop = false;
+    Flow flow = execStmts(loop.body, frame);
+    if (flow == Flow::Exit) {
+        stop = true;
+        if (exitLabel_.empty() || exitLabel_ == loop.label) {
+            exitLabel_.clear();
+            return Flow::Normal;
+        }
+        return Flow::Exit;
+    }
+    if (flow == Flow::Return) stop = true;
+    return flow;
+}
+
+void Interpreter::raise(const Stmt& stmt, Frame& frame) {
+    (void)frame;
+    if (!stmt.value) {
+        if (handling_.empty())
+            throw PlError(6510, "ORA-06510: PL/SQL: unhandled user-defined exception");
+        throw PlError(*handling_.back());
+    }
+    const Expr& e = *stmt.value;
+    if (const ExceptionDecl* user = e.ref.exception) {
+        if (user->code == 0) throw PlError(1, "User-Defined Exception", user);
+        PlError error(oraError(user->code, std::string()));
+        throw PlError(user->code, error.message(), user);
+    }
+    throw PlError(oraError(static_cast<int>(e.value.asInteger())));
+}
+
+Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
+    switch (stmt.kind) {
+    case StmtKind::Null: return Flow::Normal;
+    case StmtKind::Assign: {
+        const Expr& value = *stmt.value;
+        const PlType& type = value.ref.type;
+        if (type.base == BaseType::Record || type.base == BaseType::RefCursor)
+            assignDatum(*stmt.target, datumOf(value, frame), type, frame);
+        else
+            assign(*stmt.target, eval(value, frame), type, frame);
+        return Flow::Normal;
+    }
+    case StmtKind::If:
+        for (const auto& [cond, body] : stmt.branches)
+            if (condition(*cond, frame).value_or(false)) return execStmts(body, frame);
+        return execStmts(stmt.elseBody, frame);
+    case StmtKind::Loop:
+        for (;;) {
+            env_.checkBreak();
+            bool stop = false;
+            Flow flow = execLoopBody(stmt, frame, stop);
+            if (stop) return flow;
+        }
+    case StmtKind::While:
+        while (condition(*stmt.value, frame).value_or(false)) {
+            env_.checkBreak();
+            bool stop = false;
+            Flow flow = execLoopBody(stmt, frame, stop);
+            if (stop) return flow;
+        }
+        return Flow::Normal;
+    case StmtKind::ForRange: {
+        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type);
+        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type);
+        if (low.isNull() || high.isNull()) valueError("");
+        auto lo = static_cast<std::int64_t>(std::llround(low.asReal()));
+        auto hi = static_cast<std::int64_t>(std::llround(high.asReal()));
+        Datum& index = frame.slots[stmt.loopSlot];
+        for (std::int64_t i = stmt.reverse ? hi : lo; stmt.reverse ? i >= lo : i <= hi; stmt.reverse ? --i : ++i) {
+            env_.checkBreak();
+            index.value = Value::integer(i);
+            bool stop = false;
+            Flow flow = execLoopBody(stmt, frame, stop);
+            if (stop) return flow;
+        }
+        return Flow::Normal;
+    }
+    case StmtKind::ForCursor: return execForCursor(stmt, frame);
+    case StmtKind::Exit:
+        if (stmt.value && !condition(*stmt.value, frame).value_or(false)) return Flow::Normal;
+        exitLabel_ = stmt.label;
+        return Flow::Exit;
+    case StmtKind::Return:
+        if (stmt.value) {
+            returnValue_ = eval(*stmt.value, frame);
+            returnFrom_ = stmt.value->ref.type;
+        }
+        returned_ = true;
+        return Flow::Return;
+    case StmtKind::Raise: raise(stmt, frame);
+    case StmtKind::Call: call(*stmt.value, frame); return Flow::Normal;
+    case StmtKind::Block: return execBlock(*stmt.block, frame);
+    case StmtKind::Sql: execSql(stmt, frame); return Flow::Normal;
+    case StmtKind::Open: openCursor(stmt, frame); return Flow::Normal;
+    case StmtKind::OpenFor: openFor(stmt, frame); return Flow::Normal;
+    case StmtKind::Fetch: fetch(stmt, frame); return Flow::Normal;
+    case StmtKind::Close: closeCursor(stmt, frame); return Flow::Normal;
+    case StmtKind::ExecuteImmediate: executeImmediate(stmt, frame); return Flow::Normal;
+    case StmtKind::Commit: env_.commit(); return Flow::Normal;
+    case StmtKind::Rollback:
+        if (stmt.toSavepoint) env_.rollbackTo(stmt.label);
+        else env_.rollback();
+        return Flow::Normal;
+    case StmtKind::Savepoint: env_.savepoint(stmt.label); return Flow::Normal;
+    case StmtKind::Goto: throw unimplemented("GOTO");
+    }
+    return Flow::Normal;
+}
+
+} // namespace engine::plsql

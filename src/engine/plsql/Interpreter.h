@@ -1,0 +1,95 @@
+// Runs checked PL/SQL: a frame per call, each statement returning how control flows on, the
+// current unit and line kept for the ORA-06512 stack, a break checked at each statement.
+#pragma once
+
+#include "engine/Binds.h"
+#include "engine/plsql/CompiledUnit.h"
+#include "engine/plsql/ExecEnvironment.h"
+#include "engine/plsql/PlError.h"
+#include "engine/plsql/Runtime.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::plsql {
+
+class Interpreter {
+public:
+    explicit Interpreter(ExecEnvironment& env) : env_(env), conversion_(env.conversion()) {}
+
+    // An anonymous block with its binds (every bind IN OUT). Throws OraError as the client sees it.
+    void runAnonymous(const CompiledUnit& unit, BindSet& binds);
+
+    // A stored subprogram called with values (from SQL): `args` in parameter order; OUT values
+    // come back in them. Returns the function's result.
+    Value callWithValues(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, std::vector<Datum>& args,
+                         const std::vector<bool>& provided);
+
+    // Declarations and initialisation part of a package, in its state frame.
+    void initialisePackage(PackageInstance& instance);
+
+private:
+    enum class Flow { Normal, Exit, Return };
+
+    // statements (Interpreter.cpp)
+    Flow execStmts(const std::vector<StmtPtr>& stmts, Frame& frame);
+    Flow execStmt(const Stmt& stmt, Frame& frame);
+    Flow execStmtInner(const Stmt& stmt, Frame& frame);
+    Flow execBlock(const Block& block, Frame& frame);
+    Flow runHandlers(const std::vector<Handler>& handlers, PlError& error, Frame& frame, bool& handled);
+    void initDecls(const std::vector<Decl>& decls, Frame& frame);
+    Flow execLoopBody(const Stmt& loop, Frame& frame, bool& stop);
+    Flow execForCursor(const Stmt& stmt, Frame& frame);
+    [[noreturn]] void raise(const Stmt& stmt, Frame& frame);
+
+    // embedded SQL and cursors (ExecSql.cpp)
+    BindSet sqlBinds(SqlText& sql, Frame& frame);
+    std::shared_ptr<const sql::CompiledStatement> current(SqlText& sql);
+    std::shared_ptr<OpenCursor> runQuery(SqlText& sql, Frame& frame, std::size_t maxRows = 0);
+    void execSql(const Stmt& stmt, Frame& frame);
+    std::shared_ptr<OpenCursor> openNamed(const Expr& cursor, Frame& frame);
+    void openCursor(const Stmt& stmt, Frame& frame);
+    void openFor(const Stmt& stmt, Frame& frame);
+    void fetch(const Stmt& stmt, Frame& frame);
+    void closeCursor(const Stmt& stmt, Frame& frame);
+    void executeImmediate(const Stmt& stmt, Frame& frame);
+    bool fetchRow(OpenCursor& cursor, std::vector<Value>& row);
+    void assignRow(const std::vector<ExprPtr>& targets, const std::vector<Value>& row,
+                   const std::vector<ColumnDescription>& columns, Frame& frame);
+    Value cursorAttribute(const Expr& e, Frame& frame);
+
+    // expressions and assignment (Evaluate.cpp)
+    Value eval(const Expr& e, Frame& frame);
+    std::optional<bool> condition(const Expr& e, Frame& frame);
+    Value arithmetic(const Expr& e, Frame& frame);
+    Value compare(const Expr& e, Frame& frame);
+    Datum& slot(const Ref& ref, Frame& frame);
+    Frame& frameAt(Frame& frame, int depth);
+    void assign(const Expr& target, const Value& value, const PlType& from, Frame& frame);
+    void assignDatum(const Expr& target, const Datum& value, const PlType& type, Frame& frame);
+    Datum datumOf(const Expr& e, Frame& frame);
+    BindVariable& bind(const std::string& name);
+
+    // calls (ExecCall.cpp)
+    Value call(const Expr& e, Frame& frame);
+    Value invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller);
+    Value callBuiltin(const Expr& e, Frame& frame);
+    Value callStandard(const Expr& e, Frame& frame);
+    Value callSqlFunction(const Expr& e, Frame& frame);
+    Value sqlerrm() const;
+
+    ExecEnvironment& env_;
+    ConversionContext conversion_;
+    BindSet* binds_ = nullptr;
+    std::string exitLabel_;
+    Value returnValue_;
+    PlType returnFrom_;
+    bool returned_ = false;
+    long long sqlRowCount_ = 0;
+    std::optional<bool> sqlFound_;
+    std::vector<const PlError*> handling_;   // the errors whose handlers run now (SQLCODE, RAISE;)
+    int depth_ = 0;
+};
+
+} // namespace engine::plsql

@@ -1,0 +1,287 @@
+// The tree of a PL/SQL unit as parsed, with the places the checker fills in when it binds names.
+#pragma once
+
+#include "engine/Value.h"
+#include "engine/plsql/BuiltinPackage.h"
+#include "engine/plsql/PlType.h"
+#include "engine/sql/CompiledStatement.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::plsql {
+
+class BuiltinPackage;
+struct MemberSpec;
+struct Subprogram;
+struct Block;
+struct CursorDecl;
+struct ExceptionDecl;
+struct Expr;
+struct Stmt;
+using ExprPtr = std::shared_ptr<Expr>;
+using StmtPtr = std::shared_ptr<Stmt>;
+using BlockPtr = std::shared_ptr<Block>;
+using SubprogramPtr = std::shared_ptr<Subprogram>;
+
+// Where a construct stands in the unit's text (line and column as Oracle counts them).
+struct SourcePos {
+    int offset = 0;
+    int line = 1;
+    int column = 1;
+};
+
+// A type as written: VARCHAR2(30), NUMBER(10,2), t.col%TYPE, t%ROWTYPE, a declared type name.
+struct TypeRef {
+    SourcePos pos;
+    std::vector<std::string> name;
+    enum class Anchor { None, Type, RowType } anchor = Anchor::None;
+    std::string link;
+    int length = 0;
+};
+
+// What a name or call turned out to be.
+enum class RefKind {
+    None,
+    Variable,        // a slot of a frame `depth` static links up; `field` >= 0 for a record field
+    Bind,            // a bind of the anonymous block (`name`)
+    PackageVariable, // a slot of another package's state (`unit`, `slot`, `field`)
+    LocalCall,       // a subprogram of this unit
+    StoredCall,      // a member of a stored unit (`unit`, `member`)
+    BuiltinCall,     // a member of a C++ package
+    BuiltinConstant, // a constant of a C++ package
+    SqlFunction,     // a SQL function, evaluated by the SQL engine
+    Sqlcode,
+    Sqlerrm,
+    CursorAttribute, // c%FOUND ... (`cursor` slot or SQL%)
+    Literal,         // TRUE/FALSE and friends folded by the checker
+    Standard,        // RAISE_APPLICATION_ERROR, NVL, SQLERRM(n): run by the interpreter itself
+};
+
+enum class CursorAttr { Found, NotFound, IsOpen, RowCount };
+
+struct Ref {
+    RefKind kind = RefKind::None;
+    int depth = 0;
+    int slot = -1;
+    int field = -1;
+    std::string name;            // bind name, stored unit "OWNER.NAME", SQL function name
+    std::string member;          // stored or built-in member
+    const Subprogram* sub = nullptr;
+    BuiltinPackage* builtin = nullptr;
+    int overload = 0;            // stored calls: which of the member's overloads
+    const MemberSpec* builtinMember = nullptr;
+    const ExceptionDecl* exception = nullptr;   // RAISE of a declared exception
+    const CursorDecl* cursorDecl = nullptr;     // OPEN, FOR over a named cursor
+    bool sqlCursor = false;      // SQL%ATTR
+    bool readOnlyTarget = false; // a package constant
+    CursorAttr attr = CursorAttr::Found;
+    PlType type;                 // the value's type
+};
+
+enum class ExprKind {
+    Literal,   // value, type
+    Name,      // parts
+    Bind,      // text
+    Call,      // parts, args, argNames
+    Unary,     // op "-" "+"
+    Binary,    // op "+" "-" "*" "/" "||" "**"
+    Compare,   // op "=" "<>" "<" "<=" ">" ">="
+    And,
+    Or,
+    Not,
+    IsNull,    // negated
+    Like,      // args value, pattern[, escape]; negated
+    Between,   // args value, low, high; negated
+    InList,    // args value, items...; negated
+    Case,      // args: [operand] (when, then)... [else]; hasOperand, hasElse
+    CursorAttribute,  // parts: cursor name (or SQL); attr
+};
+
+struct Expr {
+    ExprKind kind = ExprKind::Literal;
+    SourcePos pos;
+    Value value;
+    PlType literalType;
+    std::string op;
+    std::string text;
+    std::vector<std::string> parts;
+    std::vector<ExprPtr> args;
+    std::vector<std::string> argNames;   // "" for positional
+    bool negated = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    bool hasParens = false;
+    CursorAttr attr = CursorAttr::Found;
+    Ref ref;   // set by the checker
+    // Calls: the arguments in parameter order, defaults filled (nullptr = take the default).
+    std::vector<ExprPtr> boundArgs;
+    std::shared_ptr<struct SqlText> sql;   // SQL functions: SELECT f(:PL$0, ...) FROM DUAL
+};
+
+// A SQL statement inside PL/SQL, compiled by the SQL front end with PL/SQL names as binds.
+struct SqlText {
+    SourcePos pos;
+    std::string text;                  // the statement as the SQL compiler gets it
+    std::vector<ExprPtr> into;         // SELECT ... INTO / FETCH targets
+    std::string currentOf;             // WHERE CURRENT OF cursor
+    bool isQuery = false;
+    bool isLock = false;               // LOCK TABLE: run as it is
+    bool hiddenRowid = false;          // the last column is the row id (FOR UPDATE cursors)
+    // Filled by the checker: the names the SQL compiler asked about, in bind order.
+    std::vector<ExprPtr> binds;        // bind "PL$<i>" carries binds[i]
+    std::vector<std::string> blockBinds; // host binds (:x) the text uses
+    Ref currentOfRef;
+    std::shared_ptr<const sql::CompiledStatement> compiled;
+    std::int64_t generation = 0;
+};
+
+enum class StmtKind {
+    Null, Assign, If, Loop, While, ForRange, ForCursor, Exit, Return, Raise, Call, Block, Sql,
+    Open, OpenFor, Fetch, Close, ExecuteImmediate, Commit, Rollback, Savepoint, Goto,
+};
+
+struct Stmt {
+    StmtKind kind = StmtKind::Null;
+    SourcePos pos;
+    std::string label;                 // loop label, EXIT label, SAVEPOINT name, GOTO target
+    ExprPtr target;                    // Assign
+    ExprPtr value;                     // Assign, Return, Exit WHEN, While, Call (the call), Raise
+    std::vector<std::pair<ExprPtr, std::vector<StmtPtr>>> branches;  // If
+    std::vector<StmtPtr> elseBody;
+    std::vector<StmtPtr> body;         // loops
+    // FOR
+    std::string loopVar;
+    int loopSlot = -1;
+    ExprPtr low, high;
+    bool reverse = false;
+    ExprPtr cursor;                    // FOR r IN c(args) / OPEN c(args) / FETCH c / CLOSE c
+    std::shared_ptr<SqlText> sql;      // Sql, FOR r IN (query), OPEN c FOR query
+    PlType loopType;                   // the record type of a cursor FOR variable
+    BlockPtr block;                    // Block
+    std::vector<ExprPtr> into;         // FETCH / EXECUTE IMMEDIATE INTO
+    std::vector<ExprPtr> usingArgs;    // EXECUTE IMMEDIATE ... USING
+    std::vector<int> usingModes;       // 0 IN, 1 OUT, 2 IN OUT
+    bool toSavepoint = false;          // ROLLBACK TO
+    int rowtypeFields = 0;
+};
+
+// Declarations of a block, in order.
+struct VarDecl {
+    SourcePos pos;
+    std::string name;
+    TypeRef typeRef;
+    bool constant = false;
+    bool notNull = false;
+    ExprPtr init;
+    PlType type;    // resolved
+    int slot = -1;
+};
+
+struct ParamDecl {
+    SourcePos pos;
+    std::string name;
+    ParamMode mode = ParamMode::In;
+    bool nocopy = false;
+    TypeRef typeRef;
+    ExprPtr defaultValue;
+    std::string defaultText;   // as written, for ALL_ARGUMENTS
+    PlType type;
+    int slot = -1;
+};
+
+struct CursorDecl {
+    SourcePos pos;
+    std::string name;
+    std::vector<ParamDecl> params;
+    std::shared_ptr<SqlText> query;   // null for a spec-only declaration
+    TypeRef returnType;
+    bool hasReturn = false;
+    PlType rowType;                   // a record of the query's columns
+    bool forUpdate = false;
+    int slot = -1;
+};
+
+struct TypeDecl {
+    SourcePos pos;
+    std::string name;
+    enum class Kind { Record, RefCursor, Table } kind = Kind::Record;
+    std::vector<std::pair<std::string, TypeRef>> fields;
+    PlType type;
+};
+
+struct ExceptionDecl {
+    SourcePos pos;
+    std::string name;
+    int code = 0;   // PRAGMA EXCEPTION_INIT
+};
+
+struct Subprogram {
+    SourcePos pos;
+    std::string name;
+    bool isFunction = false;
+    std::vector<ParamDecl> params;
+    TypeRef returnRef;
+    PlType returnType;
+    BlockPtr body;            // null for a declaration without body (spec, forward)
+    const Subprogram* implementation = nullptr;   // spec or forward declaration -> its body
+    int frameSize = 0;
+    int level = 0;            // static nesting level of its frame
+    int overload = 0;         // 1.. among members of the same name (0 when alone)
+    std::string headerText;   // for ALL_ARGUMENTS defaults
+};
+
+struct Decl {
+    enum class Kind { Variable, Cursor, Type, Exception, Subprogram, Pragma } kind = Kind::Variable;
+    std::shared_ptr<VarDecl> var;
+    std::shared_ptr<CursorDecl> cursor;
+    std::shared_ptr<TypeDecl> type;
+    std::shared_ptr<ExceptionDecl> exception;
+    SubprogramPtr sub;
+    // PRAGMA EXCEPTION_INIT(name, code)
+    std::string pragmaName;
+    int pragmaCode = 0;
+    SourcePos pos;
+};
+
+struct Handler {
+    SourcePos pos;
+    std::vector<std::string> names;    // OTHERS for the catch-all
+    std::vector<int> codes;            // resolved: Oracle codes, 0 = OTHERS
+    std::vector<const ExceptionDecl*> userExceptions;
+    std::vector<StmtPtr> body;
+};
+
+struct Block {
+    SourcePos pos;
+    std::string label;
+    std::vector<Decl> decls;
+    std::vector<StmtPtr> body;
+    std::vector<Handler> handlers;
+    SourcePos endPos;
+};
+
+enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger };
+
+// A whole unit: an anonymous block, a stored procedure or function, a package or its body.
+struct Unit {
+    UnitKind kind = UnitKind::Anonymous;
+    std::string owner;
+    std::string name;
+    BlockPtr block;                     // anonymous block, trigger body
+    SubprogramPtr sub;                  // procedure, function
+    std::vector<Decl> packageDecls;     // package spec or body declarations
+    std::vector<StmtPtr> initBody;      // package body initialisation
+    std::vector<Handler> initHandlers;
+    int frameSize = 0;
+    // Triggers (stored and listed).
+    std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
+    bool forEachRow = false;
+    int bodyLine = 1;                   // line of the body's DECLARE/BEGIN in the text
+    int bodyOffset = 0;
+    int headerEndOffset = 0;
+};
+
+} // namespace engine::plsql

@@ -1,0 +1,125 @@
+// The parser's token cursor and its entry points for anonymous blocks and CREATE statements.
+#include "engine/plsql/PlParser.h"
+
+#include "engine/OraError.h"
+#include "engine/sql/Lexer.h"
+
+#include <cstdio>
+
+namespace engine::plsql {
+
+std::string plsText(int number, const std::string& text) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "PLS-%05d: ", number);
+    return prefix + text;
+}
+
+PlParser::PlParser(std::string_view text) : text_(text), tokens_(sql::Lexer::tokenize(text)) {}
+
+const sql::Token& PlParser::peek(std::size_t ahead) const {
+    std::size_t i = pos_ + ahead;
+    return i < tokens_.size() ? tokens_[i] : tokens_.back();
+}
+
+const sql::Token& PlParser::advance() {
+    const sql::Token& t = peek();
+    if (pos_ + 1 < tokens_.size()) ++pos_;
+    return t;
+}
+
+bool PlParser::acceptWord(const char* word) {
+    if (!isWord(word)) return false;
+    advance();
+    return true;
+}
+
+bool PlParser::acceptOp(const char* op) {
+    if (!isOp(op)) return false;
+    advance();
+    return true;
+}
+
+void PlParser::expectWord(const char* word) {
+    if (!acceptWord(word)) unexpected(word);
+}
+
+void PlParser::expectOp(const char* op) {
+    if (!acceptOp(op)) unexpected(op);
+}
+
+std::string PlParser::expectName() {
+    const sql::Token& t = peek();
+    if (t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) {
+        advance();
+        return t.text;
+    }
+    unexpected("an identifier");
+}
+
+void PlParser::unexpected(const std::string& expecting) const {
+    const sql::Token& t = peek();
+    std::string symbol;
+    switch (t.kind) {
+    case sql::TokenKind::End: symbol = "end-of-file"; break;
+    case sql::TokenKind::String: symbol = "'" + t.text + "'"; break;
+    case sql::TokenKind::Bind: symbol = ":" + t.text; break;
+    default: symbol = t.text;
+    }
+    std::string message = "Encountered the symbol \"" + symbol + "\" when expecting one of the following:\n\n";
+    message += expecting.empty() ? "   begin declare end exception exit for goto if loop null raise return select update while" : "   " + expecting;
+    throw PlCompileError(plsText(103, message), t.offset, t.line, t.column, 103);
+}
+
+Unit PlParser::parseAnonymous() {
+    Unit unit;
+    unit.kind = UnitKind::Anonymous;
+    if (isWord("CALL")) {
+        // CALL proc(args) is a one-statement block.
+        SourcePos pos = here();
+        advance();
+        auto block = std::make_shared<Block>();
+        block->pos = pos;
+        auto stmt = parseNameStatement();
+        block->body.push_back(stmt);
+        acceptOp(";");
+        unit.block = block;
+    } else {
+        std::string label;
+        if (acceptOp("<<")) {
+            label = expectName();
+            expectOp(">>");
+        }
+        unit.block = parseBlock(label);
+        acceptOp(";");
+    }
+    acceptOp("/");
+    if (!peek().is(sql::TokenKind::End)) unexpected("end-of-file");
+    return unit;
+}
+
+bool PlParser::peekCreateHeader(std::string_view text, UnitKind& kind, std::string& owner, std::string& name,
+                                int& unitOffset) {
+    try {
+        PlParser p(text);
+        if (!p.acceptWord("CREATE")) return false;
+        if (p.acceptWord("OR")) p.expectWord("REPLACE");
+        if (!p.acceptWord("EDITIONABLE")) p.acceptWord("NONEDITIONABLE");
+        unitOffset = p.peek().offset;
+        if (p.acceptWord("PROCEDURE")) kind = UnitKind::Procedure;
+        else if (p.acceptWord("FUNCTION")) kind = UnitKind::Function;
+        else if (p.acceptWord("TRIGGER")) kind = UnitKind::Trigger;
+        else if (p.acceptWord("PACKAGE")) kind = p.acceptWord("BODY") ? UnitKind::PackageBody : UnitKind::Package;
+        else return false;
+        name = p.expectName();
+        owner.clear();
+        if (p.acceptOp(".")) {
+            owner = name;
+            name = p.expectName();
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace engine::plsql

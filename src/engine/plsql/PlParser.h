@@ -1,0 +1,95 @@
+// Recursive-descent parser of PL/SQL over the shared SQL lexer's tokens: blocks, declarations,
+// statements, expressions and the CREATE statements of stored units.
+#pragma once
+
+#include "engine/plsql/PlAst.h"
+#include "engine/plsql/PlCompileError.h"
+#include "engine/sql/Token.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::plsql {
+
+class PlParser {
+public:
+    // Throws PlCompileError (PLS-00103 and friends) with the position of the offending token.
+    explicit PlParser(std::string_view text);
+
+    Unit parseAnonymous();                 // [DECLARE ...] BEGIN ... END; (also CALL x(...))
+    Unit parseCreate();                    // CREATE [OR REPLACE] PROCEDURE|FUNCTION|PACKAGE [BODY]|TRIGGER
+    // Just the CREATE header, for recording a unit that does not parse: kind, owner, name.
+    static bool peekCreateHeader(std::string_view text, UnitKind& kind, std::string& owner, std::string& name,
+                                 int& unitOffset);
+
+    const std::string& text() const { return text_; }
+
+private:
+    friend class PlParserAccess;
+    // tokens (PlParser.cpp)
+    const sql::Token& peek(std::size_t ahead = 0) const;
+    const sql::Token& advance();
+    bool isWord(const char* word, std::size_t ahead = 0) const { return peek(ahead).isWord(word); }
+    bool isOp(const char* op, std::size_t ahead = 0) const { return peek(ahead).isOperator(op); }
+    bool acceptWord(const char* word);
+    bool acceptOp(const char* op);
+    void expectWord(const char* word);
+    void expectOp(const char* op);
+    std::string expectName();                  // an identifier (keywords allowed where Oracle allows)
+    [[noreturn]] void unexpected(const std::string& expecting = {}) const;
+    SourcePos posOf(const sql::Token& t) const { return SourcePos{t.offset, t.line, t.column}; }
+    SourcePos here() const { return posOf(peek()); }
+    std::string sourceBetween(int from, int to) const { return text_.substr(from, to - from); }
+
+    // blocks and declarations (PlParserBlock.cpp)
+    BlockPtr parseBlock(const std::string& label);            // DECLARE/BEGIN
+    BlockPtr parseBody(std::vector<Decl> decls, SourcePos pos, const std::string& label);
+    std::vector<Decl> parseDeclarations(bool inPackageSpec);
+    Decl parseDeclaration(bool inPackageSpec);
+    SubprogramPtr parseSubprogram(bool allowBody);            // after PROCEDURE/FUNCTION word
+    std::vector<ParamDecl> parseParams();
+    TypeRef parseType();
+    std::vector<Handler> parseHandlers();
+
+    // statements (PlParserStatement.cpp)
+    std::vector<StmtPtr> parseStatements(std::initializer_list<const char*> terminators);
+    StmtPtr parseStatement();
+    StmtPtr parseIf(SourcePos pos);
+    StmtPtr parseLoopBody(StmtPtr loop, const std::string& label);
+    StmtPtr parseFor(SourcePos pos, const std::string& label);
+    StmtPtr parseOpen(SourcePos pos);
+    StmtPtr parseFetch(SourcePos pos);
+    StmtPtr parseExecuteImmediate(SourcePos pos);
+    StmtPtr parseNameStatement();
+    std::shared_ptr<SqlText> parseSql(bool allowInto);        // up to the ';' at depth 0
+    std::shared_ptr<SqlText> parseCursorQuery();              // a query up to ';' or the closing ')'
+    std::vector<ExprPtr> parseIntoList();
+    bool atEnd(std::initializer_list<const char*> words) const;
+
+    // expressions (PlParserExpression.cpp)
+    ExprPtr parseExpression();
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    ExprPtr parseComparison();
+    ExprPtr parseAdditive();
+    ExprPtr parseMultiplicative();
+    ExprPtr parseUnary();
+    ExprPtr parsePower();
+    ExprPtr parsePrimary();
+    ExprPtr parseNameExpression();
+    ExprPtr parseCase(SourcePos pos);
+    void parseArguments(Expr& call);
+    ExprPtr parseTarget();                                    // assignment / INTO target
+
+    // stored units (PlParserUnit.cpp)
+    void parseTriggerHeader(Unit& unit);
+
+    std::string text_;
+    std::vector<sql::Token> tokens_;
+    std::size_t pos_ = 0;
+    int bindCounter_ = 0;
+};
+
+} // namespace engine::plsql

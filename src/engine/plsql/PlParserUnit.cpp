@@ -1,0 +1,123 @@
+// Parsing of CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE [BODY] and TRIGGER.
+#include "engine/plsql/PlParser.h"
+
+#include "engine/OraError.h"
+
+namespace engine::plsql {
+
+Unit PlParser::parseCreate() {
+    Unit unit;
+    expectWord("CREATE");
+    if (acceptWord("OR")) expectWord("REPLACE");
+    if (!acceptWord("EDITIONABLE")) acceptWord("NONEDITIONABLE");
+    if (isWord("PROCEDURE") || isWord("FUNCTION")) {
+        bool isFunction = advance().isWord("FUNCTION");
+        unit.kind = isFunction ? UnitKind::Function : UnitKind::Procedure;
+        // The owner may prefix the name; the subprogram itself carries the plain name.
+        std::size_t mark = pos_;
+        std::string first = expectName();
+        if (acceptOp(".")) unit.owner = first;
+        else pos_ = mark;
+        unit.sub = parseSubprogram(true);
+        unit.sub->isFunction = isFunction;
+        unit.name = unit.sub->name;
+        if (isFunction && unit.sub->returnRef.name.empty()) unexpected("return");
+        if (!unit.sub->body) unexpected("IS AS");
+    } else if (acceptWord("PACKAGE")) {
+        bool body = acceptWord("BODY");
+        unit.kind = body ? UnitKind::PackageBody : UnitKind::Package;
+        unit.name = expectName();
+        if (acceptOp(".")) {
+            unit.owner = unit.name;
+            unit.name = expectName();
+        }
+        if (acceptWord("AUTHID")) advance();
+        if (!acceptWord("IS")) expectWord("AS");
+        unit.packageDecls = parseDeclarations(!body);
+        if (body && acceptWord("BEGIN")) {
+            unit.initBody = parseStatements({"EXCEPTION", "END"});
+            if (acceptWord("EXCEPTION")) unit.initHandlers = parseHandlers();
+        }
+        expectWord("END");
+        if (peek().is(sql::TokenKind::Identifier)) advance();
+        expectOp(";");
+    } else if (acceptWord("TRIGGER")) {
+        unit.kind = UnitKind::Trigger;
+        unit.name = expectName();
+        if (acceptOp(".")) {
+            unit.owner = unit.name;
+            unit.name = expectName();
+        }
+        parseTriggerHeader(unit);
+        unit.bodyLine = peek().line;
+        unit.bodyOffset = peek().offset;
+        unit.block = parseBlock("");
+        expectOp(";");
+    } else {
+        unexpected("PROCEDURE FUNCTION PACKAGE TRIGGER");
+    }
+    acceptOp("/");
+    if (!peek().is(sql::TokenKind::End)) unexpected("end-of-file");
+    return unit;
+}
+
+void PlParser::parseTriggerHeader(Unit& unit) {
+    if (acceptWord("BEFORE")) unit.triggerTiming = "BEFORE";
+    else if (acceptWord("AFTER")) unit.triggerTiming = "AFTER";
+    else if (acceptWord("INSTEAD")) {
+        expectWord("OF");
+        unit.triggerTiming = "INSTEAD OF";
+    } else {
+        unexpected("BEFORE AFTER INSTEAD");
+    }
+    do {
+        if (acceptWord("INSERT")) unit.triggerEvents += unit.triggerEvents.empty() ? "INSERT" : " OR INSERT";
+        else if (acceptWord("DELETE")) unit.triggerEvents += unit.triggerEvents.empty() ? "DELETE" : " OR DELETE";
+        else if (acceptWord("UPDATE")) {
+            unit.triggerEvents += unit.triggerEvents.empty() ? "UPDATE" : " OR UPDATE";
+            if (acceptWord("OF")) {
+                do expectName();
+                while (acceptOp(","));
+            }
+        } else {
+            unexpected("INSERT UPDATE DELETE");
+        }
+    } while (acceptWord("OR"));
+    expectWord("ON");
+    unit.triggerTable = expectName();
+    if (acceptOp(".")) {
+        unit.triggerTableOwner = unit.triggerTable;
+        unit.triggerTable = expectName();
+    }
+    if (acceptWord("REFERENCING")) {
+        int from = peek().offset;
+        while (isWord("OLD") || isWord("NEW") || isWord("PARENT")) {
+            advance();
+            acceptWord("AS");
+            expectName();
+        }
+        unit.referencing = sourceBetween(from, peek().offset);
+    }
+    if (acceptWord("FOR")) {
+        expectWord("EACH");
+        expectWord("ROW");
+        unit.forEachRow = true;
+    }
+    if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
+    }
+    if (acceptWord("WHEN")) {
+        expectOp("(");
+        int from = peek().offset;
+        int depth = 1;
+        while (!peek().is(sql::TokenKind::End)) {
+            if (isOp("(")) ++depth;
+            if (isOp(")") && --depth == 0) break;
+            advance();
+        }
+        unit.whenClause = sourceBetween(from, peek().offset);
+        expectOp(")");
+    }
+    unit.headerEndOffset = peek().offset;
+}
+
+} // namespace engine::plsql

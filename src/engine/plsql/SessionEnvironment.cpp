@@ -1,0 +1,190 @@
+// A session's SQL, transactions and names as PL/SQL uses them. A call made from inside a SQL
+// statement (a stored function in a query) already holds the statement lock, so its SQL runs
+// straight on SQLite within that statement.
+#include "engine/plsql/SessionEnvironment.h"
+
+#include "engine/OraError.h"
+#include "engine/catalog/CatalogLookup.h"
+#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqlCompilation.h"
+#include "engine/server/SqliteError.h"
+#include "engine/server/SqliteStmt.h"
+#include "engine/server/StatementRunner.h"
+#include "engine/server/Transaction.h"
+#include "engine/sql/Compiler.h"
+
+#include <sqlite3.h>
+
+namespace engine::plsql {
+
+namespace {
+
+[[noreturn]] void notInsideSql() {
+    throw OraError(14552, "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML ");
+}
+
+// A prepared statement run inside the statement that called us.
+class DirectStatement {
+public:
+    DirectStatement(sqlite3* db, const std::string& sql) : db_(db) {
+        int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) throw server::oraErrorFromSqlite(db, rc);
+    }
+    ~DirectStatement() { sqlite3_finalize(stmt_); }
+    sqlite3_stmt* get() { return stmt_; }
+    bool step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw server::oraErrorFromSqlite(db_, rc);
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+} // namespace
+
+SessionEnvironment::SessionEnvironment(PlSqlEngineImpl& engine, server::SessionState& session, SessionPlState& state,
+                                       bool nested)
+    : engine_(engine), session_(session), state_(state), nested_(nested) {}
+
+server::DatabaseState& SessionEnvironment::db() { return session_.db; }
+
+void SessionEnvironment::locked(const std::function<void()>& work) {
+    if (nested_) {
+        work();
+        return;
+    }
+    server::StatementLock lock(session_.db, &session_);
+    work();
+}
+
+std::shared_ptr<const sql::CompiledStatement> SessionEnvironment::compileSql(const std::string& text, const BindSet& binds,
+                                                                             sql::NameScope* scope) {
+    std::shared_ptr<const sql::CompiledStatement> compiled;
+    locked([&] {
+        catalog::CatalogLookup lookup(db().connection(), server::lookupIdentity(db(), session_));
+        sql::CompileOptions options;
+        options.nlsDateFormat = session_.nlsDateFormat;
+        sql::Compiler compiler(lookup, options);
+        compiler.setNameScope(scope);
+        compiled = std::make_shared<const sql::CompiledStatement>(compiler.compile(text, binds));
+    });
+    return compiled;
+}
+
+std::optional<sql::ObjectInfo> SessionEnvironment::findObject(const std::string& owner, const std::string& name,
+                                                              const std::string& link) {
+    std::optional<sql::ObjectInfo> found;
+    locked([&] {
+        catalog::CatalogLookup lookup(db().connection(), server::lookupIdentity(db(), session_));
+        found = lookup.findObject(owner, name, link);
+    });
+    return found;
+}
+
+std::shared_ptr<const CompiledUnit> SessionEnvironment::storedUnit(const sql::ObjectInfo& object) {
+    return loadUnit(object.owner, object.name, object.type);
+}
+
+BuiltinPackage* SessionEnvironment::builtinPackage(const std::string& name) { return engine_.builtin(name); }
+
+ConversionContext SessionEnvironment::conversion() {
+    ConversionContext c;
+    c.nlsDateFormat = session_.nlsDateFormat;
+    c.now = db().now();
+    return c;
+}
+
+void SessionEnvironment::checkBreak() {
+    if (session_.breakRequested.load()) throw oraError(1013);
+}
+
+std::int64_t SessionEnvironment::schemaGeneration() { return db().schemaGeneration(); }
+
+std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql::CompiledStatement> statement,
+                                                      BindSet& binds, std::size_t maxRows) {
+    auto rows = std::make_shared<OpenCursor>();
+    rows->columns = statement->columns;
+    std::size_t width = statement->columns.size();
+    if (nested_) {
+        DirectStatement stmt(db().connection(), statement->sqliteSql);
+        server::bindParameters(stmt.get(), *statement, binds);
+        while ((maxRows == 0 || rows->rows.size() < maxRows) && stmt.step()) {
+            std::vector<Value> row;
+            row.reserve(width);
+            for (std::size_t i = 0; i < width; ++i) row.push_back(server::columnValue(stmt.get(), static_cast<int>(i)));
+            rows->rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+    ExecResult result = server::StatementRunner(db(), session_).run(statement, binds);
+    std::vector<Value> row;
+    while ((maxRows == 0 || rows->rows.size() < maxRows) && result.cursor->fetch(row)) {
+        rows->rows.push_back(row);
+        if ((rows->rows.size() & 1023) == 0) checkBreak();
+    }
+    return rows;
+}
+
+long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
+    if (nested_) {
+        DirectStatement stmt(db().connection(), statement->sqliteSql);
+        server::bindParameters(stmt.get(), *statement, binds);
+        while (stmt.step()) {
+        }
+        return sqlite3_changes64(db().connection());
+    }
+    return server::StatementRunner(db(), session_).run(statement, binds).rowsProcessed;
+}
+
+ExecResult SessionEnvironment::executeText(const std::string& text, BindSet& binds) {
+    if (!nested_) return session_.owner->execute(text, binds);
+    StatementKind kind = Session::classify(text);
+    if (kind != StatementKind::Query && kind != StatementKind::Dml) notInsideSql();
+    auto compiled = server::compileStatement(db(), session_, text, binds);
+    ExecResult result;
+    result.kind = kind;
+    if (kind == StatementKind::Dml) {
+        result.rowsProcessed = dml(compiled, binds);
+        return result;
+    }
+    auto rows = query(compiled, binds, 0);
+    rows->open = true;
+    result.cursor = std::make_unique<RowsCursor>(rows);
+    return result;
+}
+
+void SessionEnvironment::commit() {
+    if (nested_) notInsideSql();
+    server::Transaction::commit(db(), session_);
+}
+
+void SessionEnvironment::rollback() {
+    if (nested_) notInsideSql();
+    server::Transaction::rollback(db(), session_);
+}
+
+void SessionEnvironment::savepoint(const std::string& name) {
+    if (nested_) notInsideSql();
+    server::Transaction::savepoint(session_, name);
+}
+
+void SessionEnvironment::rollbackTo(const std::string& name) {
+    if (nested_) notInsideSql();
+    server::Transaction::rollbackTo(db(), session_, name);
+}
+
+Session& SessionEnvironment::session() { return *session_.owner; }
+
+double SessionEnvironment::now() { return db().now(); }
+
+std::shared_ptr<void>& SessionEnvironment::sessionSlot(const std::string& package) { return state_.builtinSlots[package]; }
+
+std::shared_ptr<void>& SessionEnvironment::databaseSlot(const std::string& package) { return engine_.databaseSlot(package); }
+
+} // namespace engine::plsql

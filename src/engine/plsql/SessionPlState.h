@@ -1,0 +1,30 @@
+// What PL/SQL keeps for one session between calls: compiled stored units, package state and
+// the built-in packages' session slots.
+#pragma once
+
+#include "engine/plsql/CompiledUnit.h"
+#include "engine/plsql/ExecEnvironment.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace engine::plsql {
+
+struct CachedUnit {
+    std::shared_ptr<const CompiledUnit> unit;   // null when the unit does not compile
+    std::int64_t objectId = 0;
+    double mtime = 0;
+    std::int64_t generation = 0;                // the schema generation it was last checked against
+};
+
+struct SessionPlState {
+    std::map<std::string, CachedUnit> units;              // "OWNER.NAME#TYPE#"
+    std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
+    std::map<std::string, std::shared_ptr<void>> builtinSlots;
+    std::set<std::string> loading;                        // units being compiled now (recursion guard)
+};
+
+} // namespace engine::plsql

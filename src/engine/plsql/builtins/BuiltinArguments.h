@@ -1,0 +1,32 @@
+// Reading and declaring the arguments of built-in package members, which arrive as the caller's values.
+#pragma once
+
+#include "engine/Value.h"
+#include "engine/plsql/BuiltinPackage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine::server {
+class SessionState;
+}
+
+namespace engine::plsql {
+
+ParamSpec inParam(std::string name, OraType type, std::optional<Value> defaultValue = std::nullopt);
+ParamSpec outParam(std::string name, OraType type);
+ParamSpec inOutParam(std::string name, OraType type);
+
+// Text as PL/SQL converts it implicitly: numbers as TO_CHAR writes them; NULL is "".
+std::string textArgument(const Value& value);
+// A DATE (Julian day) as text in the session's NLS_DATE_FORMAT.
+std::string dateText(const Value& value, const server::SessionState& session);
+// NULL stays empty; text that is no number raises ORA-06502, as an implicit conversion does.
+std::optional<double> numberArgument(const Value& value);
+std::optional<std::int64_t> integerArgument(const Value& value);
+
+// BOOLEAN as the interpreter passes it: a number, 0 being FALSE.
+Value booleanValue(bool value);
+
+} // namespace engine::plsql

@@ -1,0 +1,108 @@
+// DBMS_SQL's members over the session's numbered cursors.
+#include "engine/plsql/builtins/DbmsSql.h"
+
+#include "engine/OraError.h"
+#include "engine/plsql/builtins/BuiltinArguments.h"
+#include "engine/plsql/builtins/DbmsSqlCursors.h"
+
+namespace engine::plsql {
+
+namespace {
+
+constexpr OraType N = OraType::Number;
+constexpr OraType V = OraType::Varchar2;
+constexpr OraType D = OraType::Date;
+
+DbmsSqlCursors& cursorsOf(BuiltinContext& context) {
+    auto& slot = context.sessionSlot("DBMS_SQL");
+    if (!slot) slot = std::make_shared<DbmsSqlCursors>();
+    return *std::static_pointer_cast<DbmsSqlCursors>(slot);
+}
+
+int sizeArgument(const Value& value) {
+    auto size = integerArgument(value);
+    return size ? static_cast<int>(*size) : 0;
+}
+
+} // namespace
+
+DbmsSql::DbmsSql() {
+    const ParamSpec c = inParam("C", N);
+    // Overloads of one member differ in the type of the value they carry.
+    for (OraType t : {N, V, D}) {
+        MemberSpec bind{"BIND_VARIABLE", {c, inParam("NAME", V), inParam("VALUE", t)}, std::nullopt};
+        if (t == V) bind.params.push_back(inParam("OUT_VALUE_SIZE", N, Value::null()));
+        members_.push_back(bind);
+        MemberSpec define{"DEFINE_COLUMN", {c, inParam("POSITION", N), inParam("COLUMN", t)}, std::nullopt};
+        if (t == V) define.params.push_back(inParam("COLUMN_SIZE", N, Value::null()));
+        members_.push_back(define);
+        members_.push_back({"COLUMN_VALUE", {c, inParam("POSITION", N), outParam("VALUE", t)}, std::nullopt});
+        members_.push_back({"VARIABLE_VALUE", {c, inParam("NAME", V), outParam("VALUE", t)}, std::nullopt});
+    }
+    members_.push_back({"OPEN_CURSOR", {}, N});
+    members_.push_back({"PARSE", {c, inParam("STATEMENT", V), inParam("LANGUAGE_FLAG", N)}, std::nullopt});
+    members_.push_back({"EXECUTE", {c}, N});
+    members_.push_back({"FETCH_ROWS", {c}, N});
+    members_.push_back({"EXECUTE_AND_FETCH", {c, inParam("EXACT", OraType::Boolean, booleanValue(false))}, N});
+    members_.push_back({"CLOSE_CURSOR", {inOutParam("C", N)}, std::nullopt});
+    members_.push_back({"IS_OPEN", {c}, OraType::Boolean});
+}
+
+std::optional<Value> DbmsSql::constant(const std::string& name) const {
+    if (name == "V6") return Value::integer(0);
+    if (name == "NATIVE") return Value::integer(1);
+    if (name == "V7") return Value::integer(2);
+    return std::nullopt;
+}
+
+Value DbmsSql::call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) {
+    auto& cursors = cursorsOf(context);
+    const std::string& m = member.name;
+    if (m == "OPEN_CURSOR") return Value::integer(cursors.open());
+
+    auto id = integerArgument(args.at(0));
+    if (m == "IS_OPEN") return booleanValue(cursors.isOpen(id));
+    if (m == "CLOSE_CURSOR") {
+        cursors.close(id);
+        args[0] = Value::null();
+        return Value::null();
+    }
+
+    DynamicSqlCursor& cursor = cursors.get(id);
+    if (m == "PARSE") {
+        // Every language flag means today's SQL, as in Oracle's own later versions.
+        std::string text = textArgument(args.at(1));
+        if (text.empty()) throw oraError(900);
+        cursor.parse(context.session(), text);
+    } else if (m == "BIND_VARIABLE") {
+        OraType type = member.params.at(2).type;
+        int size = member.params.size() > 3 ? sizeArgument(args.at(3)) : 0;
+        cursor.bind(textArgument(args.at(1)), type, args.at(2), size);
+    } else if (m == "DEFINE_COLUMN") {
+        auto position = integerArgument(args.at(1));
+        cursor.define(position ? static_cast<int>(*position) : 0, member.params.at(2).type);
+    } else if (m == "EXECUTE") {
+        return Value::integer(cursor.execute(context.session()));
+    } else if (m == "FETCH_ROWS") {
+        return Value::integer(cursor.fetch() ? 1 : 0);
+    } else if (m == "EXECUTE_AND_FETCH") {
+        cursor.execute(context.session());
+        bool exact = integerArgument(args.at(1)).value_or(0) != 0;
+        if (exact) {
+            cursor.fetchExactlyOne();
+            return Value::integer(1);
+        }
+        return Value::integer(cursor.fetch() ? 1 : 0);
+    } else if (m == "COLUMN_VALUE") {
+        auto position = integerArgument(args.at(1));
+        args.at(2) = cursor.columnValue(position ? static_cast<int>(*position) : 0, member.params.at(2).type,
+                                        context.sessionState());
+    } else if (m == "VARIABLE_VALUE") {
+        args.at(2) = cursor.variableValue(textArgument(args.at(1)), member.params.at(2).type);
+    } else {
+        throw unimplemented("DBMS_SQL." + m);
+    }
+    return Value::null();
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,81 @@
+// Server code of the application's schemas: login parameters, key numbers and grants run with the owner's rights.
+#include "engine/seed/servercode/ServerCode.h"
+
+namespace engine::seed {
+
+namespace {
+
+// Both application owners run granted statements the same way; only the schema differs.
+std::string grantRunner(const std::string& owner) {
+    return "CREATE OR REPLACE PROCEDURE " + owner + R"(.dodeliPravice(pStmt IN VARCHAR2) IS
+BEGIN
+  -- Runs with this owner's rights, so that a GRANT on the owner's objects needs no other
+  -- privilege; a failing statement raises to the caller, who counts it.
+  EXECUTE IMMEDIATE pStmt;
+END dodeliPravice;)";
+}
+
+} // namespace
+
+std::vector<std::string> applicationServerCode() {
+    return {
+        R"(CREATE OR REPLACE PACKAGE PLOM.pckOrviLog IS
+  -- Whether the application user may log on; selected beside each user in lists.
+  FUNCTION userIsValid(pUserDef1 IN VARCHAR2) RETURN VARCHAR2;
+END pckOrviLog;)",
+        R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckOrviLog IS
+  FUNCTION userIsValid(pUserDef1 IN VARCHAR2) RETURN VARCHAR2 IS
+  BEGIN
+    RETURN 'T';
+  END userIsValid;
+END pckOrviLog;)",
+
+        R"(CREATE OR REPLACE PACKAGE PLOM.pckLogParam IS
+  -- The application user this session works for, until the session ends.
+  PROCEDURE InitParam(pUser IN VARCHAR2);
+  FUNCTION getUser RETURN VARCHAR2;
+  -- 'D' when this session may switch the large rollback segment.
+  FUNCTION CanUseLargeRB RETURN VARCHAR2;
+END pckLogParam;)",
+        R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckLogParam IS
+  gUser VARCHAR2(100);
+
+  PROCEDURE InitParam(pUser IN VARCHAR2) IS
+  BEGIN
+    gUser := pUser;
+  END InitParam;
+
+  FUNCTION getUser RETURN VARCHAR2 IS
+  BEGIN
+    RETURN gUser;
+  END getUser;
+
+  FUNCTION CanUseLargeRB RETURN VARCHAR2 IS
+  BEGIN
+    RETURN 'D';
+  END CanUseLargeRB;
+END pckLogParam;)",
+
+        R"(CREATE OR REPLACE FUNCTION PLOM.getSequence(pTable IN VARCHAR2) RETURN NUMBER IS
+  nId NUMBER;
+BEGIN
+  -- Each keyed table has its sequence SEQ_<table>. The name is checked before it goes into
+  -- the statement, as anyone may call this function.
+  IF pTable IS NULL
+     OR TRANSLATE(UPPER(pTable), '*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$#', '*') IS NOT NULL THEN
+    RAISE_APPLICATION_ERROR(-20001, 'Invalid table name: ' || pTable);
+  END IF;
+  EXECUTE IMMEDIATE 'SELECT SEQ_' || UPPER(pTable) || '.NEXTVAL FROM DUAL' INTO nId;
+  RETURN nId;
+END getSequence;)",
+
+        grantRunner("PLOM"),
+        grantRunner("DIRERU"),
+
+        R"(GRANT EXECUTE ON PLOM.pckOrviLog TO PUBLIC)",
+        R"(GRANT EXECUTE ON PLOM.pckLogParam TO PUBLIC)",
+        R"(GRANT EXECUTE ON PLOM.getSequence TO PUBLIC)",
+    };
+}
+
+} // namespace engine::seed

@@ -1,0 +1,24 @@
+// The stored code the tool calls in the application's and the tool's schemas, seeded as source.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Session;
+}
+
+namespace engine::seed {
+
+// CREATE OR REPLACE statements of the units in PLOM and DIRERU, then the grants on them.
+std::vector<std::string> applicationServerCode();
+// The same for ORVI_UTIL.
+std::vector<std::string> toolServerCode();
+
+// Creates every unit through the engine on the session of SYS, so that each shows in the
+// dictionary (ALL_OBJECTS, ALL_SOURCE, ALL_ARGUMENTS) like any other code. A unit that does
+// not compile is created INVALID, as Oracle creates it; only a failing statement throws,
+// as OraError naming it.
+void seedServerCode(Session& sys);
+
+} // namespace engine::seed
