@@ -1,2 +1,2 @@
-// Shared widgets of the program's windows; this file only anchors the library until they arrive.
+// Shared widgets of the program's windows; this file only anchors the library's namespace.
 namespace ui {}

@@ -1,0 +1,53 @@
+// Writes one row of the tool's special-parameter table ORVI_UTIL.SORVANESYS.
+#include "shell/SpecialParameters.h"
+
+#include "access/DataSet.h"
+#include "access/OracleError.h"
+
+namespace shell {
+
+SpecialParameters::Outcome SpecialParameters::save(const QString& name, const QString& value,
+                                                   const QString& description)
+{
+    using dbaccess::VariableType;
+    dataSet_.close();
+    dataSet_.deleteVariables();
+    dataSet_.setSql({QStringLiteral(" select count(*) stevilo from orvi_util.sorvaneSys "),
+                     QStringLiteral("   where sysSprem=:sprem")});
+    dataSet_.declareVariable(QStringLiteral("sprem"), VariableType::String);
+    dataSet_.setVariable(QStringLiteral("sprem"), name);
+    int count = 0;
+    try {
+        dataSet_.open();
+        count = static_cast<int>(dataSet_.field(QStringLiteral("STEVILO")).asInteger());
+        dataSet_.close();
+    } catch (const dbaccess::OracleError&) {
+        dataSet_.close();
+        return Outcome::NoTable;
+    }
+
+    dataSet_.deleteVariables();
+    if (count > 0)
+        dataSet_.setSql({QStringLiteral(" update orvi_util.sorvaneSys "),
+                         QStringLiteral("   set sysVred=:vred, sysOpis=:opis"),
+                         QStringLiteral(" where sysSprem=:sprem")});
+    else
+        dataSet_.setSql({QStringLiteral(" insert into orvi_util.sorvaneSys "),
+                         QStringLiteral("   values(:sprem,:vred,:opis)")});
+    for (const auto& [bind, text] : {std::pair{QStringLiteral("sprem"), name},
+                                     std::pair{QStringLiteral("vred"), value},
+                                     std::pair{QStringLiteral("opis"), description}}) {
+        dataSet_.declareVariable(bind, VariableType::String);
+        dataSet_.setVariable(bind, text);
+    }
+    try {
+        dataSet_.open();
+    } catch (...) {
+        dataSet_.close();
+        throw;
+    }
+    dataSet_.close();
+    return Outcome::Saved;
+}
+
+} // namespace shell

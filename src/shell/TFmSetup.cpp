@@ -1,0 +1,321 @@
+// The settings editor: shows the main window's settings, applies edits to them and writes MONITOR.INI.
+#include "shell/TFmSetup.h"
+
+#include "access/OracleError.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "shell/SpecialParameters.h"
+#include "shell/TfmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace shell {
+
+namespace {
+
+const QString ecm1 = QStringLiteral("ECM1");
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+TFmSetup::TFmSetup(TfmMain& main, QWidget* parent) : QDialog(parent), main_(main)
+{
+    setObjectName(QStringLiteral("FmSetup"));
+    setWindowTitle(QStringLiteral("FmSetup"));
+    setModal(true);
+
+    buildMenu();
+    pcSetup = new QTabWidget(this);
+    pcSetup->setObjectName(QStringLiteral("pcSetup"));
+    pcSetup->tabBar()->hide();
+    TabParam = buildParamPage();
+    pcSetup->addTab(TabParam, QString());
+    // The shortcut and macro page arrives with the macro file's editor; until then it stays empty.
+    TabSM = new QWidget;
+    TabSM->setObjectName(QStringLiteral("TabSM"));
+    pcSetup->addTab(TabSM, QStringLiteral("Shortcuts/Macros"));
+    TabPrazno = new QWidget;
+    TabPrazno->setObjectName(QStringLiteral("TabPrazno"));
+    currMemo = new QPlainTextEdit(TabPrazno);
+    currMemo->setObjectName(QStringLiteral("currMemo"));
+    currMemo->setVisible(false);
+    pcSetup->addTab(TabPrazno, QString());
+    tabOrviSys = buildSpecialPage();
+    pcSetup->addTab(tabOrviSys, QString());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(mmSetup);
+    layout->addWidget(pcSetup);
+
+    tiAutoSave = new QTimer(this);
+    tiAutoSave->setObjectName(QStringLiteral("tiAutoSave"));
+    tiAutoSave->setInterval(500);
+    connect(tiAutoSave, &QTimer::timeout, this, &TFmSetup::tiAutoSaveTimer);
+
+    FormCreate();
+}
+
+void TFmSetup::FormCreate()
+{
+    setCaptions();
+    trenUser = main_.connUser;
+    autoSave = false;
+    edMacroFile->setText(main_.currMacroFile);
+    fillParamPage();
+    pcSetup->setCurrentWidget(TabParam);
+}
+
+void TFmSetup::fillParamPage()
+{
+    const TfmMain& m = main_;
+    edDateFormat->setText(m.currentDateFormat);
+    edUser->setText(m.connUser);
+    edPassword->setText(m.connPassword);
+    edServer->setText(m.connServer);
+    cbSavePassword->setChecked(m.currShrani == ecm1);
+    edSorvaneUser->setText(m.CurrentUserIpl);
+    edLanguage->setText(m.currLanguage);
+    edPasswordUtil->setText(m.connPasswordUtil);
+    edLastnik->setText(m.currOwnerFile);
+    cbEditPLFont->setCurrentText(m.currEditPLFont);
+    cbForceOCI->setCurrentText(m.currForceOCI);
+    edDesc->setText(m.currDescriptor);
+    edMDQDir->setText(m.CurrentMDQInitDir);
+    edMDQFile->setText(m.CurrentMDQLast);
+    edPartDir->setText(m.CurrentPartInitDir);
+    edPartFile->setText(m.CurrentPartFile);
+    edPLDir->setText(m.TmpCurrentEditInitDir);
+    edPLFont->setText(m.currEditPLFont);
+    edVerUser->setText(m.currVerOwner);
+    edVerType->setText(m.currVerType);
+    edVerFile->setText(m.currVerFile);
+    edLastVer->setText(m.GetLastVer(m.connServer, m.connUser));
+    edPrProject->setText(m.CurrentActiveProject);
+    edPrType->setText(m.CurrentActiveType);
+    edScriptDir->setText(m.currentScriptDir);
+    edScriptFile->setText(m.currentScript);
+    edMacroFile->setText(m.currMacroFile);
+    edRefreshDir->setText(m.currentRefreshDir);
+    edCompareDir->setText(m.CurrentCheckInitDir);
+    cbSmall->setChecked(m.currMinimizedMain == QStringLiteral("D"));
+    // While the main window is folded its place is what the user means to keep.
+    const bool folded = m.paMain && m.paMain->isHidden();
+    edTop->setText(QString::number(folded ? m.y() : m.currMinTop));
+    edLeft->setText(QString::number(folded ? m.x() : m.currMinLeft));
+    edComment->setText(m.currCommentsFile);
+    edShowLog->setText(m.currShowLogType);
+    edLoader->setText(m.currLoader);
+    edLargeRB->setText(m.currLargeRBName);
+    edSorvaneDir->setText(m.currSORVANEDir);
+    cbUnicode->setChecked(m.currUnicode);
+    cbCharSet->setCurrentText(m.currCharset);
+    edCubeCompany->setText(m.currCubeCompany);
+}
+
+void TFmSetup::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TFmSetup::FormActivate()
+{
+    if (autoSave)
+        tiAutoSave->start();
+}
+
+bool TFmSetup::applySettings()
+{
+    TfmMain& m = main_;
+    m.currEditPLFont = cbEditPLFont->currentText();
+    m.currForceOCI = cbForceOCI->currentText();
+    m.connUser = edUser->text();
+    m.connPassword = edPassword->text();
+    m.connPasswordUtil = edPasswordUtil->text();
+    m.connServer = edServer->text();
+    m.CurrentMDQInitDir = edMDQDir->text();
+    m.CurrentMDQLast = edMDQFile->text();
+    m.CurrentPartInitDir = edPartDir->text();
+    m.CurrentPartFile = edPartFile->text();
+    m.currOwner = edLastnik->text();
+    m.currOwnerFile = edLastnik->text();
+    m.currVerOwner = edVerUser->text();
+
+    platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
+    m.ShraniLastVer(m.connServer, m.connUser, edLastVer->text(), ini);
+
+    m.currVerFile = edVerFile->text();
+    m.currVerType = edVerType->text();
+    m.CurrentActiveProject = edPrProject->text();
+    m.CurrentActiveType = edPrType->text();
+    m.currLargeRBName = edLargeRB->text();
+    m.currLanguage = edLanguage->text();
+    m.currLoader = edLoader->text();
+    m.currSORVANEDir = edSorvaneDir->text();
+    m.TmpCurrentEditInitDir = edPLDir->text();
+    m.currEditPLFont = edPLFont->text();
+    m.currentScript = edScriptFile->text();
+    m.currentScriptDir = edScriptDir->text();
+    m.CurrentCheckInitDir = edCompareDir->text();
+    m.currentRefreshDir = edRefreshDir->text();
+    m.CurrentUserIpl = edSorvaneUser->text();
+    m.currMacroFile = edMacroFile->text();
+    m.currShowLogType = edShowLog->text();
+    m.currDescriptor = edDesc->text();
+    m.currUnicode = cbUnicode->isChecked();
+    m.currCharset = cbCharSet->currentText();
+
+    m.currCommentsFile = edComment->text();
+    if (!m.currCommentsFile.endsWith(QLatin1Char('\\')))
+        m.currCommentsFile += QLatin1Char('\\');
+
+    m.currShrani = cbSavePassword->isChecked() ? ecm1 : QStringLiteral("N");
+
+    if (changeDateFormat(edDateFormat->text())) {
+        m.currentDateFormat = edDateFormat->text();
+        close();
+    }
+
+    m.currCubeCompany = edCubeCompany->text();
+    return true;
+}
+
+void TFmSetup::btSaveToDiskClick()
+{
+    // The file keeps the typed place of the folded window; one that is not a whole number would
+    // be lost at the next start, so it is refused before anything changes.
+    const std::optional<int> top = wholeNumber(edTop->text());
+    const std::optional<int> left = wholeNumber(edLeft->text());
+    if (!top || !left) {
+        showMessage(nizNumberNOK);
+        (top ? edLeft : edTop)->setFocus();
+        return;
+    }
+
+    applySettings();
+
+    MainSettings saved = main_;
+    saved.currMinTop = *top;
+    saved.currMinLeft = *left;
+    saved.currLanguage = edLanguage->text();
+    platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
+    saved.writeSettings(ini, main_.connUser, main_.connServer);
+
+    // Storing the password itself under the server's section belongs to the password store,
+    // which the settings file keeps apart from these keys.
+    close();
+}
+
+void TFmSetup::btChangeParamClick()
+{
+    applySettings();
+}
+
+void TFmSetup::btExitClick()
+{
+    close();
+}
+
+void TFmSetup::mmExitClick()
+{
+    close();
+}
+
+void TFmSetup::shraniParameter(const QString& sprem, const QString& vrednost, const QString& opis)
+{
+    SpecialParameters parameters(main_.quOracle);
+    try {
+        if (parameters.save(sprem, vrednost, opis) == SpecialParameters::Outcome::NoTable)
+            showMessage(nizErrNiTabele, true);
+    } catch (const dbaccess::OracleError& error) {
+        showMessage(error.message(), true);
+    }
+}
+
+void TFmSetup::sysSysSaveClick()
+{
+    shraniParameter(QStringLiteral("OracleVersion"), edSysVersion->text(), QString());
+    close();
+}
+
+void TFmSetup::edDescExit()
+{
+    const QString descriptor = edDesc->text();
+    if (!descriptor.startsWith(QLatin1Char('#')))
+        return;
+    if (!wholeNumber(descriptor.mid(1, 10))) {
+        showMessage(nizTabNOK);
+        edDesc->setText(main_.currDescriptor);
+    }
+}
+
+void TFmSetup::cbSmallClick()
+{
+    main_.currMinimizedMain = cbSmall->isChecked() ? QStringLiteral("D") : QStringLiteral("N");
+}
+
+void TFmSetup::tiAutoSaveTimer()
+{
+    tiAutoSave->stop();
+    btSaveToDiskClick();
+    close();
+}
+
+void TFmSetup::mmSpecialClick()
+{
+    pcSetup->setCurrentWidget(tabOrviSys);
+    QString value;
+    QString description;
+    main_.BeriParameter(QStringLiteral("OracleVersion"), value, description);
+    edSysVersion->setText(value);
+}
+
+void TFmSetup::mmParamsClick()
+{
+    pcSetup->setCurrentWidget(TabParam);
+}
+
+bool TFmSetup::changeDateFormat(const QString& format)
+{
+    dbaccess::Session& session = main_.osOracle;
+    const bool wasInTransaction = session.isConnected() && session.inTransaction();
+    bool accepted = true;
+    try {
+        main_.quDateFormat.setSqlText(QStringLiteral("alter session set nls_date_format=\"") + format +
+                                      QLatin1Char('"'));
+        main_.quDateFormat.execute();
+    } catch (const dbaccess::OracleError&) {
+        accepted = false;
+        showMessage(QStringLiteral("Wrong DATE FORMAT"));
+    }
+    if (!wasInTransaction && session.isConnected() && session.inTransaction())
+        session.rollback();
+    return accepted;
+}
+
+void TFmSetup::showMessage(const QString& text, bool error)
+{
+    platform::MessageRequest request;
+    request.text = text;
+    request.kind = error ? platform::MessageKind::Error : platform::MessageKind::Information;
+    main_.dialogs().messageBox(request);
+}
+
+} // namespace shell

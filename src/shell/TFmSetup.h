@@ -1,0 +1,213 @@
+// The settings editor: shows the main window's settings, applies edits to them and writes MONITOR.INI.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+namespace shell {
+
+class TfmMain;
+
+// Shown modally by the main window; with `autoSave` set before it is shown it saves the settings
+// half a second later and closes itself. The page tabs are hidden: the menu chooses the page.
+class TFmSetup : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFmSetup(TfmMain& main, QWidget* parent = nullptr);
+
+    bool autoSave = false;
+    QString trenUser;   // connUser when the editor was opened
+
+    // Message texts.
+    QString nizTrenDir;
+    QString nizTrenDat;
+    QString nizShortcuts;
+    QString nizMacro;
+    QString nizMcrOK;
+    QString nizMcrErr;
+    QString nizErrNiTabele;
+    QString nizTabNOK;
+    QString nizNumberNOK;
+
+    QTimer* tiAutoSave = nullptr;
+
+    QMenuBar* mmSetup = nullptr;
+    QMenu* mmFile = nullptr;
+    QAction* mmSave = nullptr;
+    QAction* mmParams = nullptr;
+    QMenu* mmShortcutsMacros = nullptr;
+    QAction* mmShortCuts = nullptr;
+    QAction* mmMacrosPopUp = nullptr;
+    QAction* mmSpecial = nullptr;
+    QAction* mmExit = nullptr;
+
+    QTabWidget* pcSetup = nullptr;
+    QWidget* TabParam = nullptr;
+    QWidget* TabSM = nullptr;
+    QWidget* TabPrazno = nullptr;
+    QWidget* tabOrviSys = nullptr;
+    QPlainTextEdit* currMemo = nullptr;
+
+    // Page TabParam, group "Oracle ".
+    QGroupBox* gbOracle = nullptr;
+    QLabel* laDateFormat = nullptr;
+    QLineEdit* edDateFormat = nullptr;
+    QLabel* laUpor = nullptr;
+    QLineEdit* edUser = nullptr;
+    QLabel* laPassword = nullptr;
+    QLineEdit* edPassword = nullptr;
+    QLineEdit* edPasswordUtil = nullptr;
+    QLabel* laServer = nullptr;
+    QLineEdit* edServer = nullptr;
+    QCheckBox* cbSavePassword = nullptr;
+    QLabel* laOrviUser = nullptr;
+    QLineEdit* edSorvaneUser = nullptr;
+    QLabel* laLang = nullptr;
+    QLineEdit* edLanguage = nullptr;
+    QLabel* laOwner = nullptr;
+    QLineEdit* edLastnik = nullptr;
+
+    // Group "WorkSheet".
+    QGroupBox* gbWorkSheet = nullptr;
+    QLabel* laFont = nullptr;
+    QComboBox* cbEditPLFont = nullptr;
+    QLabel* laForce = nullptr;
+    QComboBox* cbForceOCI = nullptr;
+    QLabel* laDesc = nullptr;
+    QLineEdit* edDesc = nullptr;
+
+    // Group "Master/Detail".
+    QGroupBox* gbMasterDetail = nullptr;
+    QLabel* laCurrDir = nullptr;
+    QLineEdit* edMDQDir = nullptr;
+    QLabel* laCurrFile = nullptr;
+    QLineEdit* edMDQFile = nullptr;
+
+    // Group "Part SQL".
+    QGroupBox* gbPartSQL = nullptr;
+    QLabel* laPartDir = nullptr;
+    QLineEdit* edPartDir = nullptr;
+    QLabel* laPartFile = nullptr;
+    QLineEdit* edPartFile = nullptr;
+
+    // Group "Edit PL/SQL".
+    QGroupBox* gbEditPL = nullptr;
+    QLabel* laSqlDir = nullptr;
+    QLineEdit* edPLDir = nullptr;
+    QLabel* laSqlFont = nullptr;
+    QLineEdit* edPLFont = nullptr;
+
+    // Group "Version Check".
+    QGroupBox* gbVersionCheck = nullptr;
+    QLabel* laUser = nullptr;
+    QLineEdit* edVerUser = nullptr;
+    QLabel* laChkTip = nullptr;
+    QLineEdit* edVerType = nullptr;
+    QLabel* laChkFile = nullptr;
+    QLineEdit* edVerFile = nullptr;
+    QLabel* laLastVersion = nullptr;
+    QLineEdit* edLastVer = nullptr;
+
+    // Group "Project".
+    QGroupBox* gbProject = nullptr;
+    QLabel* laPrjCurr = nullptr;
+    QLineEdit* edPrProject = nullptr;
+    QLabel* laPrjType = nullptr;
+    QLineEdit* edPrType = nullptr;
+
+    // Group "Script".
+    QGroupBox* gbScript = nullptr;
+    QLabel* laScrDir = nullptr;
+    QLineEdit* edScriptDir = nullptr;
+    QLabel* laScrFile = nullptr;
+    QLineEdit* edScriptFile = nullptr;
+
+    // The rest of the page.
+    QLabel* laMacroDat = nullptr;
+    QLineEdit* edMacroFile = nullptr;
+    QLabel* laRefreshDir = nullptr;
+    QLineEdit* edRefreshDir = nullptr;
+    QLabel* laCompareDir = nullptr;
+    QLineEdit* edCompareDir = nullptr;
+    QCheckBox* cbSmall = nullptr;
+    QLabel* laTop = nullptr;
+    QLineEdit* edTop = nullptr;
+    QLabel* laLeft = nullptr;
+    QLineEdit* edLeft = nullptr;
+    QLabel* laComment = nullptr;
+    QLineEdit* edComment = nullptr;
+    QLabel* laShowLog = nullptr;
+    QLineEdit* edShowLog = nullptr;
+    QLabel* laLoader = nullptr;
+    QLineEdit* edLoader = nullptr;
+    QLabel* laLargeRB = nullptr;
+    QLineEdit* edLargeRB = nullptr;
+    QLabel* laSorvaneDir = nullptr;
+    QLineEdit* edSorvaneDir = nullptr;
+    QCheckBox* cbUnicode = nullptr;
+    QLabel* laCharSet = nullptr;
+    QComboBox* cbCharSet = nullptr;
+    QLabel* laCubeCompany = nullptr;
+    QLineEdit* edCubeCompany = nullptr;
+    QPushButton* btSaveToDisk = nullptr;
+    QPushButton* btChangeParam = nullptr;
+    QPushButton* btExit = nullptr;
+
+    // Page tabOrviSys.
+    QLabel* laSysOpis = nullptr;
+    QLabel* laSysVersion = nullptr;
+    QLineEdit* edSysVersion = nullptr;
+    QPushButton* sysSysSave = nullptr;
+    QPushButton* btSysExit = nullptr;
+
+    void FormCreate();
+    void FormActivate();
+    void setCaptions();
+
+    // Copies the edits into the main window's fields. Closes the editor when the session takes
+    // the date format; a refused format leaves it open with the old format kept.
+    bool applySettings();
+    void btSaveToDiskClick();
+    void btChangeParamClick();
+    void btExitClick();
+    // Inserts or updates one special parameter, uncommitted; failures are shown here.
+    void shraniParameter(const QString& sprem, const QString& vrednost, const QString& opis);
+    void sysSysSaveClick();
+    void edDescExit();
+    void cbSmallClick();
+    void tiAutoSaveTimer();
+    void mmSpecialClick();
+    void mmParamsClick();
+    void mmExitClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenu();
+    QWidget* buildParamPage();
+    QWidget* buildSpecialPage();
+    void fillParamPage();
+    bool changeDateFormat(const QString& format);
+    void showMessage(const QString& text, bool error = false);
+
+    TfmMain& main_;
+    bool activated_ = false;
+};
+
+} // namespace shell

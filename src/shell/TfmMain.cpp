@@ -1,0 +1,311 @@
+// The main window's life: creation from MONITOR.INI and the command line, activation, fold and restore, closing.
+#include "shell/TfmMain.h"
+
+#include "access/OracleError.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
+#include "platform/WindowsPath.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shell {
+
+TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs, QStringList arguments,
+                 QWidget* parent)
+    : QMainWindow(parent),
+      osOracle(environment),
+      quVersion(osOracle),
+      quVersionRelease(osOracle),
+      quOracle(osOracle),
+      quTemporary(osOracle),
+      quDateFormat(osOracle),
+      quDyn(osOracle),
+      quDynSistem(osOracle),
+      quDynSistem1(osOracle),
+      quDynDS(osOracle),
+      quDsDyn(osOracle),
+      quSelAnyDict(osOracle),
+      quTableExists(osOracle),
+      quRestricted(osOracle),
+      quLastVersionCheckDatabase(osOracle),
+      quUpdateStatusMU(osOracle),
+      quMoreInstall(osOracle),
+      quCount(osOracle),
+      environment_(environment),
+      dialogs_(dialogs),
+      arguments_(std::move(arguments)) {
+    setObjectName(QStringLiteral("fmMain"));
+    // The worker threads of the script executor and the worksheet share this session.
+    osOracle.setThreadSafe(true);
+    buildClientArea();
+    buildMenu();
+    buildToolBar();
+    enableConnectedActions(false);
+    FormCreate();
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::FormCreate() {
+    FfmLockOra19 = nullptr;
+    FfmAuditOra19 = nullptr;
+    workSheetStevec = 0;
+    visinaCela = height();
+    visinaSlika = paMain->height();
+
+    currLargeRB = QStringLiteral("0");
+    currMoreInstall = false;
+    bHaveToSaveLoginData = false;
+    bSaveLoginData = false;
+    bUseLoginData = false;
+    bClearLoginData = false;
+    mcKeys.clear();
+    mcUkaz = 0;
+    nrMacros = 0;
+    p_newLine = QStringLiteral("\r");
+    prvicNaFormi = true;
+    Slika->setVisible(true);
+
+    readSettingsFile();
+    if (currShrani == QStringLiteral("ECM1"))
+        takeStoredPasswords();
+
+    pAutoG = false;
+    applyCommandLine();
+    datasetStevec = 0;
+    defaultCommentsFolder(platform::ProgramFolder::path());
+    readMultiInstallationFile();
+
+    setCaptions();
+    mainString = windowTitle();
+    if (currLanguage == QStringLiteral("SLO"))
+        mmRefreshTables->setVisible(false);
+    if (currMinimizedMain == QStringLiteral("D"))
+        toggleMinimized(true);
+}
+
+void TfmMain::readSettingsFile() {
+    const platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
+    StartupConnection connection;
+    readSettings(ini, connection);
+    connUser = connection.connUser;
+    connServer = connection.connServer;
+    currOwner = connection.currOwner;
+    const QSize screen = dialogs_.screenSize();
+    fitFoldedPosition(screen.width(), screen.height(), width());
+}
+
+void TfmMain::takeStoredPasswords() {
+    // The password store of the settings file arrives with the saved login data; until then
+    // the passwords stay as typed.
+}
+
+void TfmMain::applyCommandLine() {
+    // The command language itself (CONNECT, LANGUAGE, the login-data commands) arrives with the
+    // unattended run; the first four arguments are kept for it.
+    declRunParam = !arguments_.isEmpty();
+    runParamType = arguments_.value(0);
+    runParamValue1 = arguments_.value(1);
+    runParamValue2 = arguments_.value(2);
+    runParamValue3 = arguments_.value(3);
+}
+
+void TfmMain::readMultiInstallationFile() {
+    if (!runParamType.toUpper().startsWith(QStringLiteral("@MU_")))
+        return;
+    const auto content = platform::TextFile::read(QDir::current().filePath(QStringLiteral("vecInstalacij")));
+    currMoreInstall = content.has_value();
+    if (content)
+        meVhod->setPlainText(content->lines.join(u'\n'));
+}
+
+bool TfmMain::event(QEvent* e) {
+    // Activation may open the connect dialog; it must not run inside the activation event itself.
+    if (e->type() == QEvent::WindowActivate && !closing_)
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    return QMainWindow::event(e);
+}
+
+void TfmMain::FormActivate() {
+    // A window closing during this activation (the connect dialog, a driven window) activates
+    // the main window again; that nested activation has nothing left to do.
+    if (activating_ || closing_)
+        return;
+    activating_ = true;
+
+    if (!osOracle.isConnected()) {
+        // CONNECT COMMAND: runConnectCommand(*this, dialogs_) from shell/ConnectCommand.h goes here.
+    }
+    if (closing_) {
+        activating_ = false;
+        return;
+    }
+
+    const QString suffix = probeMultiInstallation();
+    setWindowTitle(connectedCaption(suffix));
+
+    if (!runParamType.isEmpty() && prvicNaFormi && osOracle.isConnected())
+        runCommandLines();
+    prvicNaFormi = false;
+
+    reloadMacroFile();
+    declRunParam = false;
+    najdiglavnegaUserja();
+    mmKocka->setVisible(!currCubeCompany.isEmpty());
+    activating_ = false;
+}
+
+QString TfmMain::connectedCaption(const QString& suffix) const {
+    return nizMain + QStringLiteral("  ") + connUser + u'@' + connServer + QStringLiteral("  Oracle:")
+        + ORACLEVersionAll + suffix + p_verzijaPLSQL;
+}
+
+QString TfmMain::probeMultiInstallation() {
+    if (!aliJeVecInstacijNaTrenutniInstanci(connServer))
+        return {};
+    try {
+        quDsDyn.close();
+        quDsDyn.setSqlText(QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS"));
+        quDsDyn.open();
+        quDsDyn.close();
+        mmInstalationsformoreusers->setVisible(true);
+        mmMoreInstalationsCrtica->setVisible(true);
+        return QStringLiteral("  (MULTIUSER)");
+    } catch (const dbaccess::OracleError&) {
+        mmInstalationsformoreusers->setVisible(false);
+        mmMoreInstalationsCrtica->setVisible(false);
+        return {};
+    }
+}
+
+bool TfmMain::aliJeVecInstacijNaTrenutniInstanci(const QString& server) {
+    const auto content = platform::TextFile::read(QDir::current().filePath(QStringLiteral("vecInstalacij")));
+    if (!content)
+        return false;
+    meMU->setPlainText(content->lines.join(u'\n'));
+    const QString name = server.toUpper();
+    for (const QString& line : content->lines) {
+        if (line.toUpper().startsWith(name))
+            return line.toUpper().contains(QStringLiteral("TRUE"));
+    }
+    return false;
+}
+
+void TfmMain::najdiglavnegaUserja() {
+    if (!currMoreInstall || !osOracle.isConnected())
+        return;
+    quMoreInstall.close();
+    quMoreInstall.setSql({
+        QStringLiteral("select instance,userIndex,user_PLOM,USER_FAKTUR,pass_plom,pass_faktur"),
+        QStringLiteral("  from  ORVI_UTIL.ORVI_INSTALATIONS "),
+        QStringLiteral("  where userIndex in"),
+        QStringLiteral("       (select userindex from ORVI_UTIL.ORVI_INST_USERS  where username=:upor )"),
+        QStringLiteral("union"),
+        QStringLiteral("select instance,userIndex,user_PLOM,USER_FAKTUR,pass_plom,pass_faktur"),
+        QStringLiteral("  from  ORVI_UTIL.ORVI_INSTALATIONS"),
+        QStringLiteral("        where (user_plom=:upor or user_faktur=:upor)"),
+    });
+    quMoreInstall.deleteVariables();
+    quMoreInstall.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+    quMoreInstall.setVariable(QStringLiteral("upor"), connUser);
+    try {
+        quMoreInstall.open();
+        if (!quMoreInstall.isEmpty()) {
+            currInstanceAs = quMoreInstall.field(QStringLiteral("INSTANCE")).asString();
+            currUserIndex = static_cast<int>(quMoreInstall.field(QStringLiteral("USERINDEX")).asInteger());
+            currUserAsPlom = quMoreInstall.field(QStringLiteral("USER_PLOM")).asString();
+            currPassAsPlom = quMoreInstall.field(QStringLiteral("PASS_PLOM")).asString();
+            currUserAsFaktur = quMoreInstall.field(QStringLiteral("USER_FAKTUR")).asString();
+            currPassAsFaktur = quMoreInstall.field(QStringLiteral("PASS_FAKTUR")).asString();
+        }
+        quMoreInstall.close();
+    } catch (const dbaccess::OracleError& error) {
+        dialogs_.messageBox({error.message(), {}, platform::MessageKind::Error});
+    }
+}
+
+void TfmMain::runCommandLines() {
+    // UNATTENDED RUN: the command lines of the arguments are carried out here, once.
+}
+
+void TfmMain::reloadMacroFile() {
+    delete currMacros;
+    currMacros = new QPlainTextEdit(this);
+    currMacros->setObjectName(QStringLiteral("currMacros"));
+    currMacros->setLineWrapMode(QPlainTextEdit::NoWrap);
+    currMacros->setFixedWidth(600);
+    currMacros->hide();
+    const QString path = platform::WindowsPath::fromEnvironment().toLocal(currMacroFile, platform::ProgramFolder::path());
+    if (const auto content = platform::TextFile::read(path); content && QFileInfo(path).isFile())
+        currMacros->setPlainText(content->lines.join(u'\n'));
+}
+
+bool TfmMain::takeSaveLoginDataRequest() {
+    const bool requested = bHaveToSaveLoginData;
+    bHaveToSaveLoginData = false;
+    return requested;
+}
+
+void TfmMain::tbMinClick() {
+    toggleMinimized(false);
+}
+
+void TfmMain::toggleMinimized(bool force) {
+    // The fold state is whether the picture panel is shown, also before the window is.
+    if (force || !paMain->isHidden()) {
+        paMain->hide();
+        setMinimumHeight(0);
+        resize(width(), visinaCela - visinaSlika + 1);
+        move(currMinLeft, currMinTop);
+        return;
+    }
+    paMain->show();
+    resize(width(), visinaCela);
+    const int screenHeight = dialogs_.screenSize().height();
+    if (y() + height() > screenHeight)
+        move(x(), screenHeight - height() - 30);
+}
+
+bool TfmMain::FormCloseQuery() {
+    if (bClearLoginData) {
+        // The registry's login data are cleared here once the saved login data exist.
+    }
+    return true;
+}
+
+void TfmMain::FormClose() {
+    if (currLargeRB == QStringLiteral("D")) {
+        currLargeRB = QStringLiteral("N");
+        mmActivateLargeRB->setChecked(true);
+        mmActivateLargeRBClick(this);
+    }
+}
+
+void TfmMain::closeEvent(QCloseEvent* e) {
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    FormClose();
+    e->accept();
+}
+
+void TfmMain::tbExitClick() {
+    close();
+}
+
+void TfmMain::mmExitClick() {
+    close();
+}
+
+} // namespace shell

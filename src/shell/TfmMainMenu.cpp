@@ -1,0 +1,338 @@
+// The main window's menu, tool bar and client area, the connection-bound enabling, and the commands that open windows.
+#include "shell/TfmMain.h"
+
+#include "shell/TfmMainPicture.h"
+#include "shell/TfmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+
+constexpr int kWindowWidth = 640;
+constexpr int kToolBarHeight = 40;
+constexpr int kPictureHeight = 300;
+
+QAction* item(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QAction* separator(QMenu* menu, const QString& name) {
+    QAction* action = menu->addSeparator();
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu* subMenu(QMenuBar* bar, const QString& name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+QPlainTextEdit* textHolder(QWidget* parent, const QString& name) {
+    auto* holder = new QPlainTextEdit(parent);
+    holder->setObjectName(name);
+    holder->setLineWrapMode(QPlainTextEdit::NoWrap);
+    holder->hide();
+    return holder;
+}
+
+} // namespace
+
+void TfmMain::buildClientArea() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    paMainToolBar = new QWidget(central);
+    paMainToolBar->setObjectName(QStringLiteral("paMainToolBar"));
+    paMainToolBar->setFixedHeight(kToolBarHeight);
+    auto* toolLayout = new QVBoxLayout(paMainToolBar);
+    toolLayout->setContentsMargins(0, 0, 0, 0);
+    tbMain = new QToolBar(paMainToolBar);
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setIconSize(QSize(24, 24));
+    toolLayout->addWidget(tbMain);
+    layout->addWidget(paMainToolBar);
+
+    paMain = new QWidget(central);
+    paMain->setObjectName(QStringLiteral("paMain"));
+    paMain->setFixedHeight(kPictureHeight);
+    paMain->setCursor(Qt::DragMoveCursor);
+    auto* pictureLayout = new QVBoxLayout(paMain);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    Slika = new QLabel(paMain);
+    Slika->setObjectName(QStringLiteral("Slika"));
+    Slika->setPixmap(drawMainPicture(QSize(kWindowWidth, kPictureHeight)));
+    Slika->setScaledContents(true);
+    Slika->setEnabled(false);   // the picture takes no input
+    pictureLayout->addWidget(Slika);
+    meVhod = textHolder(paMain, QStringLiteral("meVhod"));
+    meVhodParam = textHolder(paMain, QStringLiteral("meVhodParam"));
+    meMU = textHolder(paMain, QStringLiteral("meMU"));
+    layout->addWidget(paMain);
+    layout->addStretch();
+    setCentralWidget(central);
+
+    popMain = new QMenu(this);
+    popMain->setObjectName(QStringLiteral("popMain"));
+    miGlava = item(popMain, QStringLiteral("miGlava"), QStringLiteral("ORACLE:"));
+    miRaz1 = separator(popMain, QStringLiteral("miRaz1"));
+    miVersion = item(popMain, QStringLiteral("miVersion"), QString());
+    miServer = item(popMain, QStringLiteral("miServer"), QString());
+    miUser = item(popMain, QStringLiteral("miUser"), QString());
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popMain->popup(mapToGlobal(at)); });
+
+    pmOkna = new QMenu(this);
+    pmOkna->setObjectName(QStringLiteral("pmOkna"));
+
+    tiCloseForm = new QTimer(this);
+    tiCloseForm->setObjectName(QStringLiteral("tiCloseForm"));
+    tiCloseForm->setInterval(1000);
+    connect(tiCloseForm, &QTimer::timeout, this, [this] {
+        tiCloseForm->stop();
+        close();
+    });
+
+    resize(kWindowWidth, menuBar()->sizeHint().height() + kToolBarHeight + kPictureHeight);
+}
+
+void TfmMain::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mmMain"));
+
+    mmConnDisc = subMenu(bar, QStringLiteral("mmConnDisc"), QStringLiteral("&Connect/Setup"));
+    mmConnect = item(mmConnDisc, QStringLiteral("mmConnect"), QStringLiteral("&Connect"));
+    mmDisconnect = item(mmConnDisc, QStringLiteral("mmDisconnect"), QStringLiteral("&Disconnect"));
+    N1 = separator(mmConnDisc, QStringLiteral("N1"));
+    mmSetup = item(mmConnDisc, QStringLiteral("mmSetup"), QStringLiteral("Setup"));
+    mmUserComments = item(mmConnDisc, QStringLiteral("mmUserComments"), QStringLiteral("User Comments"));
+
+    mmWorkSheet = subMenu(bar, QStringLiteral("mmWorkSheet"), QStringLiteral("&WorkSheet"));
+    mmNormal = item(mmWorkSheet, QStringLiteral("mmNormal"), QStringLiteral("&Normal"));
+    mmMasterDetail = item(mmWorkSheet, QStringLiteral("mmMasterDetail"), QStringLiteral("Master-Detail"));
+    mmScript = item(mmWorkSheet, QStringLiteral("mmScript"), QStringLiteral("&Script"));
+
+    mmProject = subMenu(bar, QStringLiteral("mmProject"), QStringLiteral("&Version"));
+    Project1 = item(mmProject, QStringLiteral("Project1"), QStringLiteral("Project"));
+    Project1->setVisible(false);
+    mmVersionCheck = item(mmProject, QStringLiteral("mmVersionCheck"), QStringLiteral("Version Check"));
+    mmInstalations = item(mmProject, QStringLiteral("mmInstalations"), QStringLiteral("Instalations"));
+    mmInstalations->setVisible(false);
+
+    mmEditPL = bar->addAction(QStringLiteral("Edit P&L "));
+    mmEditPL->setObjectName(QStringLiteral("mmEditPL"));
+    mmExecScript = bar->addAction(QStringLiteral("execute &Script"));
+    mmExecScript->setObjectName(QStringLiteral("mmExecScript"));
+
+    mmStructures = subMenu(bar, QStringLiteral("mmStructures"), QStringLiteral("Stru&ctures"));
+    mmTabStru = item(mmStructures, QStringLiteral("mmTabStru"), QStringLiteral("&Tables"));
+    mmPLSQLStru = item(mmStructures, QStringLiteral("mmPLSQLStru"), QStringLiteral("PL/SQL blocks"));
+    mmGrantRevokerights = item(mmStructures, QStringLiteral("mmGrantRevokerights"), QStringLiteral("Grant/Revoke rigjts"));
+
+    mmStatus = bar->addAction(QStringLiteral("&Errors"));
+    mmStatus->setObjectName(QStringLiteral("mmStatus"));
+
+    mmCompare = subMenu(bar, QStringLiteral("mmCompare"), QStringLiteral("&Utilities"));
+    mmActivateLargeRB = item(mmCompare, QStringLiteral("mmActivateLargeRB"), QStringLiteral("Large RB Online"));
+    mmActivateLargeRB->setCheckable(true);
+    mmActivateLargeRB->setToolTip(QStringLiteral("Large RB ONLINE, other public RB OFFLINE"));
+    mmActivateLargeRB->setStatusTip(mmActivateLargeRB->toolTip());
+    N3 = separator(mmCompare, QStringLiteral("N3"));
+    mmSorvaneLOGactivities = item(mmCompare, QStringLiteral("mmSorvaneLOGactivities"), QStringLiteral("Sorvane LOG activities"));
+    mmShowSORVANElog = item(mmCompare, QStringLiteral("mmShowSORVANElog"), QStringLiteral("Show SORVANE log"));
+    mmShowOraclesfile = item(mmCompare, QStringLiteral("mmShowOraclesfile"), QStringLiteral("Show Oracle's file"));
+    mmPipe = item(mmCompare, QStringLiteral("mmPipe"), QStringLiteral("Pipes"));
+    mmSistemskiParametri = item(mmCompare, QStringLiteral("mmSistemskiParametri"), QStringLiteral("System Params"));
+    mmSistemskiParametri->setVisible(false);   // shown by the connect command when its table exists
+    N4 = separator(mmCompare, QStringLiteral("N4"));
+    mmRestrictedEnable = item(mmCompare, QStringLiteral("mmRestrictedEnable"), QStringLiteral("Restricted Session ON"));
+    mmRestrictedDisable = item(mmCompare, QStringLiteral("mmRestrictedDisable"), QStringLiteral("Restricted Session OFF"));
+    mmShowSession = item(mmCompare, QStringLiteral("mmShowSession"), QStringLiteral("Show Unrestricted sessions"));
+    mmLongLogin = item(mmCompare, QStringLiteral("mmLongLogin"), QStringLiteral("Show logins under..."));
+    N5 = separator(mmCompare, QStringLiteral("N5"));
+    mmRefreshTables = item(mmCompare, QStringLiteral("mmRefreshTables"), QStringLiteral("Refresh &Tables"));
+    mmCompare2 = item(mmCompare, QStringLiteral("mmCompare2"), QStringLiteral("C&ompare"));
+    N2 = separator(mmCompare, QStringLiteral("N2"));
+    N2->setVisible(false);
+    mmChecktables = item(mmCompare, QStringLiteral("mmChecktables"), QStringLiteral("C&heck tables"));
+    mmRepairtables = item(mmCompare, QStringLiteral("mmRepairtables"), QStringLiteral("&Repair table"));
+    mmConstraints = item(mmCompare, QStringLiteral("mmConstraints"), QStringLiteral("Search for disabled constraints"));
+    mmSearchfordisabledtriggers = item(mmCompare, QStringLiteral("mmSearchfordisabledtriggers"), QStringLiteral("Search for disabled triggers"));
+    N7 = separator(mmCompare, QStringLiteral("N7"));
+    mmSQLUtil = item(mmCompare, QStringLiteral("mmSQLUtil"), QStringLiteral("&SQLUtil"));
+    mmSQLUtil->setVisible(false);
+    mmTablesreccount = item(mmCompare, QStringLiteral("mmTablesreccount"), QStringLiteral("Tables-reccount"));
+    mmSistem = item(mmCompare, QStringLiteral("mmSistem"), QStringLiteral("Oracle-view "));
+    mmGenerateProc = item(mmCompare, QStringLiteral("mmGenerateProc"), QStringLiteral("Generate Replace procedure"));
+    mmMoreInstalationsCrtica = separator(mmCompare, QStringLiteral("mmMoreInstalationsCrtica"));
+    mmInstalationsformoreusers = item(mmCompare, QStringLiteral("mmInstalationsformoreusers"), QStringLiteral("Instalations for more users"));
+    mmInstalationsformoreusers->setVisible(false);
+
+    mmLockAudit = subMenu(bar, QStringLiteral("mmLockAudit"), QStringLiteral("System Jobs"));
+    mmLock = item(mmLockAudit, QStringLiteral("mmLock"), QStringLiteral("Lock"));
+    mmAudit = item(mmLockAudit, QStringLiteral("mmAudit"), QStringLiteral("Auditing"));
+    N8 = separator(mmLockAudit, QStringLiteral("N8"));
+    mmKocka = item(mmLockAudit, QStringLiteral("mmKocka"), QStringLiteral("Cube"));
+    mmKocka->setVisible(false);
+    mmMonitor = item(mmLockAudit, QStringLiteral("mmMonitor"), QStringLiteral("Monitor"));
+    mmTableLength = item(mmLockAudit, QStringLiteral("mmTableLength"), QStringLiteral("Table's length"));
+    mmAnalyzeTable = item(mmLockAudit, QStringLiteral("mmAnalyzeTable"), QStringLiteral("Analyze table"));
+    mmAnalyzeTable->setVisible(false);
+
+    mmAbout = bar->addAction(QStringLiteral("About"));
+    mmAbout->setObjectName(QStringLiteral("mmAbout"));
+    mmExit = bar->addAction(QStringLiteral("E&xit"));
+    mmExit->setObjectName(QStringLiteral("mmExit"));
+
+    connect(mmConnect, &QAction::triggered, this, [this] { mmConnectClick(); });
+    connect(mmDisconnect, &QAction::triggered, this, [this] { mmDisconnectClick(); });
+    connect(mmSetup, &QAction::triggered, this, [this] { mmSetupClick(); });
+    connect(mmUserComments, &QAction::triggered, this, [this] { mmUserCommentsClick(); });
+    // The switch flips the tick itself once the server agrees, so Qt's own toggle is undone first.
+    connect(mmActivateLargeRB, &QAction::triggered, this, [this](bool checked) {
+        mmActivateLargeRB->setChecked(!checked);
+        mmActivateLargeRBClick(mmActivateLargeRB);
+    });
+    connect(mmRestrictedEnable, &QAction::triggered, this, [this] { mmRestrictedEnableClick(); });
+    connect(mmRestrictedDisable, &QAction::triggered, this, [this] { mmRestrictedDisableClick(); });
+    connect(mmShowSession, &QAction::triggered, this, [this] { mmShowSessionClick(); });
+    connect(mmAbout, &QAction::triggered, this, [this] { mmAboutClick(); });
+    connect(mmExit, &QAction::triggered, this, [this] { mmExitClick(); });
+}
+
+void TfmMain::buildToolBar() {
+    QStyle* s = style();
+    auto button = [this](const QString& name, const QIcon& icon, const QString& hint) {
+        QAction* action = tbMain->addAction(icon, hint);
+        action->setObjectName(name);
+        action->setToolTip(hint);
+        return action;
+    };
+    tbConnect = button(QStringLiteral("tbConnect"), s->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Connect to Database"));
+    tbConnect->setCheckable(true);
+    tbMain->addSeparator();
+    tbWorkSheet = button(QStringLiteral("tbWorkSheet"), s->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Work Sheet"));
+    tbMasterDetail = button(QStringLiteral("tbMasterDetail"), s->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Master/Detail Form"));
+    tbWSPart = button(QStringLiteral("tbWSPart"), s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("WorkSheet-SCRIPT"));
+    tbEditPL = button(QStringLiteral("tbEditPL"), s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Edit PL/SQL Script"));
+    tbMain->addSeparator();
+    tbOpenProject = button(QStringLiteral("tbOpenProject"), s->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Version"));
+    tbExecScript = button(QStringLiteral("tbExecScript"), s->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Execute Script"));
+    tbErrors = button(QStringLiteral("tbErrors"), s->standardIcon(QStyle::SP_MessageBoxWarning), QStringLiteral("Errors"));
+    tbMain->addSeparator();
+    tbStructures = button(QStringLiteral("tbStructures"), s->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Table Structures"));
+    tbPLBlocks = button(QStringLiteral("tbPLBlocks"), s->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("PL/SQL structures"));
+    tbMain->addSeparator();
+    tbMin = button(QStringLiteral("tbMin"), s->standardIcon(QStyle::SP_TitleBarShadeButton), QStringLiteral("Minimize/Maximize Main Form"));
+    tbOkna = button(QStringLiteral("tbOkna"), s->standardIcon(QStyle::SP_TitleBarNormalButton), QStringLiteral("Select Window"));
+    ToolButton4 = button(QStringLiteral("ToolButton4"), s->standardIcon(QStyle::SP_DialogSaveButton), QString());
+    tbMain->addSeparator();
+    tbExit = button(QStringLiteral("tbExit"), s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
+
+    connect(tbConnect, &QAction::triggered, this, [this] { tbConnectClick(); });
+    connect(tbMin, &QAction::triggered, this, [this] { tbMinClick(); });
+    connect(tbOkna, &QAction::triggered, this, [this] { tbOknaClick(); });
+    connect(ToolButton4, &QAction::triggered, this, [this] { ToolButton4Click(); });
+    connect(tbExit, &QAction::triggered, this, [this] { tbExitClick(); });
+}
+
+void TfmMain::enableConnectedActions(bool enabled) {
+    for (QAction* action : {tbWorkSheet, tbWSPart, tbOpenProject, tbEditPL, tbExecScript, tbErrors, tbStructures,
+                            tbPLBlocks, mmWorkSheet->menuAction(), mmProject->menuAction(), mmEditPL, mmExecScript,
+                            mmCompare->menuAction(), mmStructures->menuAction(), mmStatus})
+        action->setEnabled(enabled);
+    disableMissingWindows();
+}
+
+void TfmMain::disableMissingWindows() {
+    // Each entry leaves this list when its window joins the program.
+    for (QAction* action : {mmSetup, mmUserComments, ToolButton4,
+                            mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL, mmExecScript,
+                            mmTabStru, mmPLSQLStru, mmGrantRevokerights, mmStatus,
+                            mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmPipe, mmSistemskiParametri,
+                            mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
+                            mmSearchfordisabledtriggers, mmTablesreccount, mmSistem, mmGenerateProc,
+                            mmInstalationsformoreusers, mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
+                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbExecScript, tbErrors,
+                            tbStructures, tbPLBlocks})
+        action->setEnabled(false);
+}
+
+void TfmMain::mmAboutClick() {
+    auto* about = new TfmAbout();
+    about->show();
+}
+
+void TfmMain::tbConnectClick() {
+    // CONNECT COMMAND: runConnectCommand(*this, dialogs_) from shell/ConnectCommand.h goes here.
+}
+
+void TfmMain::mmConnectClick() {
+    connPassword.clear();
+    tbConnectClick();
+    najdiglavnegaUserja();
+}
+
+void TfmMain::mmDisconnectClick() {
+    osOracle.logoff();
+    enableConnectedActions(false);
+}
+
+void TfmMain::mmSetupClick() {
+    // SETTINGS EDITOR: TFmSetup, modal.
+}
+
+void TfmMain::mmUserCommentsClick() {
+    // COMMENTS NOTEPAD: TfmComments, modal.
+}
+
+void TfmMain::ToolButton4Click() {
+    // SETTINGS EDITOR with autoSave: saves the settings and closes itself.
+}
+
+void TfmMain::tbOknaClick() {
+    trenOkna = 0;
+    pmOkna->clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || window->objectName() == QStringLiteral("fmMain") || trenOkna >= 100)
+            continue;
+        const Qt::WindowType type = window->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            continue;
+        QAction* entry = pmOkna->addAction(window->windowTitle());
+        entry->setObjectName(window->objectName());
+        aTrenOkna[static_cast<std::size_t>(trenOkna)] = window;
+        const int position = trenOkna;
+        ++trenOkna;
+        connect(entry, &QAction::triggered, this, [this, position] {
+            QWidget* chosen = aTrenOkna[static_cast<std::size_t>(position)];
+            if (!chosen)
+                return;
+            if (chosen->isMinimized())
+                chosen->showNormal();
+            chosen->activateWindow();
+            chosen->raise();
+        });
+    }
+    if (trenOkna > 0)
+        pmOkna->popup(QPoint(x() + 400, y() + 50));
+}
+
+} // namespace shell
