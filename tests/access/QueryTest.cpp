@@ -206,6 +206,38 @@ TEST_F(QueryTest, QueryRows_AreReadForwardByNameAndPosition) {
     EXPECT_EQ(errorOf([&] { q.field("missing"); }).code(), 0);
 }
 
+// The session keeps the field descriptions of queries it ran; a repeated text or a column name
+// that another table uses differently must still be described by what the query returns now.
+TEST_F(QueryTest, FieldDescriptions_FollowTheColumnsNotTheStatementText) {
+    run("create table reshaped (n number(2))");
+    run("insert into reshaped values (1)");
+    Query q(*session);
+    q.setSqlText("select * from reshaped");
+    q.execute();
+    EXPECT_EQ(q.fieldNames(), QStringList{"N"});
+    q.close();
+    run("alter table reshaped add (s varchar2(5))");
+    run("update reshaped set s = 'x'");
+    q.execute();
+    EXPECT_EQ(q.fieldNames(), (QStringList{"N", "S"}));
+    EXPECT_EQ(q.field("S").asString(), QStringLiteral("x"));
+
+    run("create table as_number (v number(3))");
+    run("create table as_date (v date)");
+    run("insert into as_number values (7)");
+    run("insert into as_date values (to_date('15.03.2011', 'DD.MM.YYYY'))");
+    for (int round = 0; round < 2; ++round) {
+        q.setSqlText("select v from as_number");
+        q.execute();
+        EXPECT_EQ(q.field("V").type(), FieldType::Integer);
+        EXPECT_EQ(q.field("V").asInteger(), 7);
+        q.setSqlText("select v from as_date");
+        q.execute();
+        EXPECT_EQ(q.field("V").type(), FieldType::Date);
+        EXPECT_EQ(q.field("V").asDateTime(), QDateTime(QDate(2011, 3, 15), QTime(0, 0)));
+    }
+}
+
 TEST_F(QueryTest, NumbersAndDates_ReadAsOracleWritesThemAndAsValues) {
     Query q(*session);
     q.setSqlText("select 0.5 half, 10 / 4 quarter, 3 whole, -0.25 neg, "

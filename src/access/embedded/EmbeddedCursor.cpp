@@ -5,12 +5,9 @@
 
 namespace dbaccess {
 
-EmbeddedCursor::EmbeddedCursor(std::shared_ptr<engine::Cursor> cursor) : cursor_(std::move(cursor)) {
-    for (const engine::ColumnDescription& column : cursor_->columns()) {
-        fields_ << embedded::fieldDef(column);
-        types_.push_back(static_cast<int>(column.type));
-    }
-}
+EmbeddedCursor::EmbeddedCursor(std::shared_ptr<engine::Cursor> cursor,
+                               std::shared_ptr<const embedded::ResultShape> shape)
+    : cursor_(std::move(cursor)), shape_(std::move(shape)) {}
 
 EmbeddedCursor::~EmbeddedCursor() = default;
 
@@ -27,8 +24,9 @@ bool EmbeddedCursor::fetch(QVariantList& row) {
     if (!more)
         return false;
     row.reserve(static_cast<qsizetype>(buffer_.size()));
+    const std::vector<int>& types = shape_->types;
     for (std::size_t i = 0; i < buffer_.size(); ++i) {
-        const auto type = i < types_.size() ? static_cast<engine::OraType>(types_[i]) : engine::OraType::Unknown;
+        const auto type = i < types.size() ? static_cast<engine::OraType>(types[i]) : engine::OraType::Unknown;
         row << embedded::fieldValue(buffer_[i], type);
     }
     return true;

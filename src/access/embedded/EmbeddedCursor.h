@@ -2,6 +2,7 @@
 #pragma once
 
 #include "access/CursorBackend.h"
+#include "access/embedded/ResultShapeCache.h"
 
 #include <memory>
 #include <vector>
@@ -15,10 +16,11 @@ namespace dbaccess {
 
 class EmbeddedCursor : public CursorBackend {
 public:
-    explicit EmbeddedCursor(std::shared_ptr<engine::Cursor> cursor);
+    // `shape` describes the cursor's columns (the session keeps the shapes of recent queries).
+    EmbeddedCursor(std::shared_ptr<engine::Cursor> cursor, std::shared_ptr<const embedded::ResultShape> shape);
     ~EmbeddedCursor() override;
 
-    const QList<FieldDef>& fields() const override { return fields_; }
+    const QList<FieldDef>& fields() const override { return shape_->fields; }
     bool fetch(QVariantList& row) override;
 
     // The session logs off: the engine cursor goes before the session it reads from;
@@ -27,8 +29,7 @@ public:
 
 private:
     std::shared_ptr<engine::Cursor> cursor_;
-    QList<FieldDef> fields_;
-    std::vector<int> types_;   // engine::OraType per column, to shape each value
+    std::shared_ptr<const embedded::ResultShape> shape_;
     std::vector<engine::Value> buffer_;
 };
 

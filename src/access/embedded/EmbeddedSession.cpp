@@ -12,12 +12,17 @@ namespace dbaccess {
 
 namespace {
 
-// Copies the declared variables into the engine's bind set.
-engine::BindSet toBinds(const VariableList& variables) {
+// Copies the declared variables into the engine's bind set; `positions` receives the position of
+// each variable's bind, so that OUT values are read back without looking names up again.
+engine::BindSet toBinds(const VariableList& variables, std::vector<std::size_t>& positions) {
     engine::BindSet binds;
+    binds.all().reserve(variables.all().size());
+    positions.clear();
+    positions.reserve(variables.all().size());
     for (const Variable& v : variables.all()) {
         engine::BindVariable& b = binds.declare(v.name.toStdString(), embedded::engineType(v.type), v.size);
         b.value = embedded::engineValue(v);
+        positions.push_back(static_cast<std::size_t>(&b - binds.all().data()));
     }
     return binds;
 }
@@ -67,7 +72,9 @@ engine::Session& EmbeddedSession::session() const {
     return *session_;
 }
 
-std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<EmbeddedCursor> cursor) {
+std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<engine::Cursor> engineCursor) {
+    auto shape = shapes_.shapeOf(engineCursor->columns());
+    auto cursor = std::make_shared<EmbeddedCursor>(std::move(engineCursor), std::move(shape));
     cursors_.erase(std::remove_if(cursors_.begin(), cursors_.end(),
                                   [](const std::weak_ptr<EmbeddedCursor>& w) { return w.expired(); }),
                    cursors_.end());
@@ -77,25 +84,26 @@ std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<EmbeddedC
 
 ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variables) {
     const QByteArray utf8 = text.toUtf8();
-    engine::BindSet binds = toBinds(variables);
+    std::vector<std::size_t> positions;
+    engine::BindSet binds = toBinds(variables, positions);
     ExecOutcome outcome;
     try {
         engine::ExecResult result = session().execute(std::string_view(utf8.constData(), utf8.size()), binds);
         outcome.kind = embedded::statementKind(result.kind);
         outcome.rowsProcessed = result.rowsProcessed;
         if (result.cursor)
-            outcome.cursor = track(std::make_shared<EmbeddedCursor>(std::shared_ptr<engine::Cursor>(std::move(result.cursor))));
+            outcome.cursor = track(std::shared_ptr<engine::Cursor>(std::move(result.cursor)));
     } catch (const engine::OraError& error) {
         throw embedded::oracleError(error, utf8);
     }
     // A query leaves its binds as they were; everything else may have written OUT values.
     if (outcome.kind != StatementKind::Query) {
-        for (Variable& v : variables.all()) {
-            const engine::BindVariable* b = binds.find(v.name.toStdString());
-            if (!b)
-                continue;
+        auto& all = variables.all();
+        for (std::size_t i = 0; i < all.size() && i < positions.size(); ++i) {
+            Variable& v = all[i];
+            const engine::BindVariable* b = &binds.all()[positions[i]];
             if (v.type == VariableType::Cursor) {
-                v.cursor = b->cursor ? track(std::make_shared<EmbeddedCursor>(b->cursor)) : nullptr;
+                v.cursor = b->cursor ? track(b->cursor) : nullptr;
                 v.value = QVariant();
             } else {
                 v.value = embedded::variableValue(b->value, v.type);
@@ -107,7 +115,8 @@ ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variable
 
 QList<FieldDef> EmbeddedSession::describe(const QString& text, VariableList& variables) {
     const QByteArray utf8 = text.toUtf8();
-    engine::BindSet binds = toBinds(variables);
+    std::vector<std::size_t> positions;
+    engine::BindSet binds = toBinds(variables, positions);
     QList<FieldDef> fields;
     try {
         for (const engine::ColumnDescription& column :

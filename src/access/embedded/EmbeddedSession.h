@@ -2,6 +2,7 @@
 #pragma once
 
 #include "access/SessionBackend.h"
+#include "access/embedded/ResultShapeCache.h"
 
 #include <QByteArray>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class Cursor;
 class Server;
 class Database;
 class Session;
@@ -44,7 +46,8 @@ public:
 
 private:
     engine::Session& session() const;
-    std::shared_ptr<EmbeddedCursor> track(std::shared_ptr<EmbeddedCursor> cursor);
+    // A client cursor over `cursor`, closed by logoff if the caller still holds it then.
+    std::shared_ptr<EmbeddedCursor> track(std::shared_ptr<engine::Cursor> cursor);
 
     engine::Server& server_;
     QString path_;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<engine::Session> session_;
     // Cursors handed out, so that logoff can close them before the engine session goes.
     std::vector<std::weak_ptr<EmbeddedCursor>> cursors_;
+    embedded::ResultShapeCache shapes_;
 };
 
 } // namespace dbaccess

@@ -9,18 +9,21 @@ namespace engine::server {
 
 namespace {
 constexpr std::size_t kMaxIdle = 256;
+// Texts remembered with no idle statement; beyond this the empty entries are dropped.
+constexpr std::size_t kMaxTexts = 4 * kMaxIdle;
 }
 
 PreparedPool::~PreparedPool() { clear(); }
 
-sqlite3_stmt* PreparedPool::take(const std::string& sql) {
-    if (auto it = idle_.find(sql); it != idle_.end()) {
-        sqlite3_stmt* stmt = it->second;
-        idle_.erase(it);
+sqlite3_stmt* PreparedPool::take(std::string_view sql) {
+    if (auto it = idle_.find(sql); it != idle_.end() && !it->second.empty()) {
+        sqlite3_stmt* stmt = it->second.back();
+        it->second.pop_back();
+        --idleCount_;
         return stmt;
     }
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         throw oraErrorFromSqlite(db_, rc);
@@ -28,20 +31,28 @@ sqlite3_stmt* PreparedPool::take(const std::string& sql) {
     return stmt;
 }
 
-void PreparedPool::giveBack(const std::string& sql, sqlite3_stmt* stmt) {
+void PreparedPool::giveBack(std::string_view sql, sqlite3_stmt* stmt) {
     if (!stmt) return;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (idle_.size() >= kMaxIdle) {
+    if (idleCount_ >= kMaxIdle) {
         sqlite3_finalize(stmt);
         return;
     }
-    idle_.emplace(sql, stmt);
+    auto it = idle_.find(sql);
+    if (it == idle_.end()) {
+        if (idle_.size() >= kMaxTexts) std::erase_if(idle_, [](const auto& entry) { return entry.second.empty(); });
+        it = idle_.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
+    }
+    it->second.push_back(stmt);
+    ++idleCount_;
 }
 
 void PreparedPool::clear() {
-    for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
+    for (auto& [sql, statements] : idle_)
+        for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
     idle_.clear();
+    idleCount_ = 0;
 }
 
 } // namespace engine::server

@@ -1,8 +1,11 @@
 // Idle prepared SQLite statements by their SQL, so a repeated statement is not prepared again.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -15,13 +18,16 @@ class PreparedPool {
 public:
     ~PreparedPool();
     void attach(sqlite3* db) { db_ = db; }
-    sqlite3_stmt* take(const std::string& sql);   // throws the mapped OraError
-    void giveBack(const std::string& sql, sqlite3_stmt* stmt);
+    sqlite3_stmt* take(std::string_view sql);   // throws the mapped OraError
+    void giveBack(std::string_view sql, sqlite3_stmt* stmt);
     void clear();   // finalizes the idle statements
 
 private:
     sqlite3* db_ = nullptr;
-    std::multimap<std::string, sqlite3_stmt*> idle_;
+    // The idle statements of each SQL text. An entry stays when its last statement is taken, so
+    // that running a statement again neither allocates nor copies its text.
+    std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> idle_;
+    std::size_t idleCount_ = 0;
 };
 
 } // namespace engine::server

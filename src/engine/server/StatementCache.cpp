@@ -10,10 +10,13 @@ constexpr std::size_t kMaxEntries = 2000;
 std::string StatementCache::key(std::string_view text, const BindSet& binds, const std::string& user,
                                 const std::string& schema, const std::string& nlsDateFormat) {
     std::string k;
-    k.reserve(text.size() + 64);
+    k.reserve(text.size() + user.size() + schema.size() + nlsDateFormat.size() + 16 * binds.all().size() + 8);
     k.append(user).append(1, '\x1f').append(schema).append(1, '\x1f').append(nlsDateFormat).append(1, '\x1f');
-    for (const auto& b : binds.all())
-        k.append(b.name).append(1, '=').append(std::to_string(static_cast<int>(b.type))).append(1, ',');
+    for (const auto& b : binds.all()) {
+        k.append(b.name).append(1, '=');
+        // Every type's number fits one byte; it only has to tell the types apart.
+        k.append(1, static_cast<char>('0' + static_cast<int>(b.type))).append(1, ',');
+    }
     k.append(1, '\x1f').append(text);
     return k;
 }

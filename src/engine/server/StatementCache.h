@@ -4,11 +4,11 @@
 #include "engine/Binds.h"
 #include "engine/sql/CompiledStatement.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine::server {
 
@@ -23,7 +23,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const sql::CompiledStatement>> entries_;
+    std::unordered_map<std::string, std::shared_ptr<const sql::CompiledStatement>> entries_;
 };
 
 } // namespace engine::server

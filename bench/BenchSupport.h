@@ -1,0 +1,162 @@
+// What the benchmark programs share: the run size, a plain SQLite connection, and the summary
+// that puts our time beside SQLite's time for the same work.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bench {
+
+// CI runs every benchmark once at a tiny size so that it cannot rot; a real run uses `full`.
+inline int rowCount(int full, int tiny) {
+    const char* flag = std::getenv("KALVENDO_BENCH_TINY");
+    return flag && *flag && std::string(flag) != "0" ? tiny : full;
+}
+
+// A SQLite connection set up as the embedded database sets up its own file (WAL, the same
+// durability and LIKE rules), so that the comparison measures our layers and not a setting.
+class PlainSqlite {
+public:
+    explicit PlainSqlite(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON;");
+    }
+    ~PlainSqlite() { sqlite3_close_v2(db_); }
+    PlainSqlite(const PlainSqlite&) = delete;
+    PlainSqlite& operator=(const PlainSqlite&) = delete;
+
+    sqlite3* handle() const { return db_; }
+
+    void exec(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : "unknown error";
+            sqlite3_free(message);
+            throw std::runtime_error("SQLite: " + text + " in: " + sql);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A prepared statement that is reset after each use, as a careful SQLite program keeps it.
+class Prepared {
+public:
+    Prepared(sqlite3* db, const std::string& sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db) + " in: " + sql);
+    }
+    ~Prepared() { sqlite3_finalize(stmt_); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    // Steps once; true on a row, false when done, throws on an error.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+    }
+    void reset() { sqlite3_reset(stmt_); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// One comparison: the benchmark that takes our path, the one that does the same work in SQLite,
+// and the ratio the project aims to stay under.
+struct Comparison {
+    std::string label;
+    std::string ours;
+    std::string limit;
+    double aim;
+};
+
+// Prints the usual console table and remembers each benchmark's time per iteration, so that
+// the ratios can be printed once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that logs stay plain text.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    // With --benchmark_repetitions the median of the repetitions stands for the benchmark.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                seconds_[name] = perIteration;
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+                seconds_[name] = perIteration;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // One line per comparison: our time, SQLite's, the ratio and the aim; "skipped" where a
+    // side did not run (an error, or a filter left it out).
+    void printRatios(const std::vector<Comparison>& comparisons) const {
+        std::printf("\nRatios (our time / SQLite time, lower is better):\n");
+        for (const Comparison& c : comparisons) {
+            auto ours = seconds_.find(c.ours);
+            auto limit = seconds_.find(c.limit);
+            if (ours == seconds_.end() || limit == seconds_.end() || limit->second <= 0) {
+                std::printf("  %-36s skipped\n", c.label.c_str());
+                continue;
+            }
+            const double ratio = ours->second / limit->second;
+            std::printf("  %-36s %10.2f us vs %10.2f us  ratio %6.2fx  (aim at most %.1fx: %s)\n", c.label.c_str(),
+                        ours->second * 1e6, limit->second * 1e6, ratio, c.aim, ratio <= c.aim ? "met" : "NOT met");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+    std::set<std::string> medians_;
+};
+
+// A failure (a set-up error, a server without PL/SQL) reaches the report as a skipped benchmark
+// with its message, never as a crash.
+template <class Work>
+void guarded(benchmark::State& state, const Work& work) {
+    try {
+        work(state);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// Runs the registered benchmarks with the ratio reporter and prints the ratios at the end.
+inline int runAndReport(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(comparisons);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench

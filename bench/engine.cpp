@@ -1,0 +1,298 @@
+// Single-row statements and a filtered scan through the access layer on the embedded database,
+// each beside the same work done directly in SQLite on the same table.
+#include "BenchSupport.h"
+
+#include "access/Environment.h"
+#include "access/Query.h"
+#include "access/Session.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One row of the test table, as both sides write it.
+struct RowValues {
+    long long id;
+    std::string name;
+    long long qty;
+    double price;
+};
+
+RowValues rowFor(long long id) {
+    return {id, "item " + std::to_string(id), id % 100, static_cast<double>(id) * 0.25};
+}
+
+// Select and update visit the keys in a scattered order, the same on both sides.
+long long keyFor(long long step, long long rows) {
+    return (step * 7919) % rows + 1;
+}
+
+// The same table on both sides: a key and three plain columns; SQLite gets the natural
+// SQLite spelling of it. Statements are autocommitted there, because each statement of the
+// embedded database is one SQLite transaction too (its own commit only drops the undo rows).
+class EngineBench {
+public:
+    explicit EngineBench(int rows)
+        : rows_(rows), plain_(dir_.filePath(QStringLiteral("plain.sqlite")).toStdString()), session_(environment_) {
+        if (!dir_.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        session_.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"),
+                       QStringLiteral("embedded:") + dir_.filePath(QStringLiteral("ours.sqlite")));
+        for (const char* table : {"bench_rows", "bench_inserted"}) {
+            run(QStringLiteral("create table %1 (id number(10) primary key, name varchar2(40), qty number(10), "
+                               "price number(12,2))").arg(QLatin1String(table)));
+            plain_.exec(std::string("CREATE TABLE ") + table +
+                        " (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER, price REAL)");
+        }
+        load();
+    }
+
+    int rows() const { return rows_; }
+
+    // -- our path ------------------------------------------------------------------------
+
+    void oursInsert(benchmark::State& state) {
+        dbaccess::Query q(session_);
+        q.setSqlText("insert into bench_inserted (id, name, qty, price) values (:id, :name, :qty, :price)");
+        declareRow(q);
+        for (auto _ : state) {
+            setRow(q, rowFor(++oursInserted_));
+            q.execute();
+        }
+        session_.commit();
+    }
+
+    void oursSelect(benchmark::State& state) {
+        dbaccess::Query q(session_);
+        q.setSqlText("select id, name, qty, price from bench_rows where id = :id");
+        q.declareVariable("id", dbaccess::VariableType::Integer);
+        long long step = 0;
+        long long sum = 0;
+        for (auto _ : state) {
+            q.setVariable("id", keyFor(++step, rows_));
+            q.execute();
+            sum += readRow(q);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+
+    void oursUpdate(benchmark::State& state) {
+        dbaccess::Query q(session_);
+        q.setSqlText("update bench_rows set price = price + 1 where id = :id");
+        q.declareVariable("id", dbaccess::VariableType::Integer);
+        long long step = 0;
+        for (auto _ : state) {
+            q.setVariable("id", keyFor(++step, rows_));
+            q.execute();
+        }
+        session_.commit();
+    }
+
+    // The scans keep the rows with qty below `limit`: qty runs 0..99, so 1 keeps one row in a
+    // hundred (the scan itself dominates) and 10 keeps one in ten (fetching the rows shows).
+    void oursScan(benchmark::State& state, int limit) {
+        dbaccess::Query q(session_);
+        q.setSqlText(QStringLiteral("select id, name, qty, price from bench_rows where qty < %1").arg(limit));
+        long long found = 0;
+        for (auto _ : state) {
+            q.execute();
+            found = 0;
+            long long sum = 0;
+            for (; !q.eof(); q.next()) {
+                sum += readRow(q);
+                ++found;
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        checkScanCount(state, found, limit);
+    }
+
+    // -- the same work in SQLite ---------------------------------------------------------
+
+    void sqliteInsert(benchmark::State& state) {
+        bench::Prepared insert(plain_.handle(),
+                               "INSERT INTO bench_inserted (id, name, qty, price) VALUES (?1, ?2, ?3, ?4)");
+        for (auto _ : state) {
+            bindRow(insert.get(), rowFor(++plainInserted_));
+            insert.step();
+            insert.reset();
+        }
+    }
+
+    void sqliteSelect(benchmark::State& state) {
+        bench::Prepared select(plain_.handle(), "SELECT id, name, qty, price FROM bench_rows WHERE id = ?1");
+        long long step = 0;
+        long long sum = 0;
+        for (auto _ : state) {
+            sqlite3_bind_int64(select.get(), 1, keyFor(++step, rows_));
+            if (select.step())
+                sum += readRow(select.get());
+            select.reset();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+
+    void sqliteUpdate(benchmark::State& state) {
+        bench::Prepared update(plain_.handle(), "UPDATE bench_rows SET price = price + 1 WHERE id = ?1");
+        long long step = 0;
+        for (auto _ : state) {
+            sqlite3_bind_int64(update.get(), 1, keyFor(++step, rows_));
+            update.step();
+            update.reset();
+        }
+    }
+
+    void sqliteScan(benchmark::State& state, int limit) {
+        bench::Prepared scan(plain_.handle(),
+                             "SELECT id, name, qty, price FROM bench_rows WHERE qty < " + std::to_string(limit));
+        long long found = 0;
+        for (auto _ : state) {
+            found = 0;
+            long long sum = 0;
+            while (scan.step()) {
+                sum += readRow(scan.get());
+                ++found;
+            }
+            scan.reset();
+            benchmark::DoNotOptimize(sum);
+        }
+        checkScanCount(state, found, limit);
+    }
+
+private:
+    void run(const QString& sql) {
+        dbaccess::Query q(session_);
+        q.setSqlText(sql);
+        q.execute();
+    }
+
+    // The rows the select, update and scan read, written by each side's own fastest means.
+    void load() {
+        dbaccess::Query insert(session_);
+        insert.setSqlText("insert into bench_rows (id, name, qty, price) values (:id, :name, :qty, :price)");
+        declareRow(insert);
+        for (long long id = 1; id <= rows_; ++id) {
+            setRow(insert, rowFor(id));
+            insert.execute();
+        }
+        session_.commit();
+
+        plain_.exec("BEGIN");
+        bench::Prepared plainInsert(plain_.handle(),
+                                    "INSERT INTO bench_rows (id, name, qty, price) VALUES (?1, ?2, ?3, ?4)");
+        for (long long id = 1; id <= rows_; ++id) {
+            bindRow(plainInsert.get(), rowFor(id));
+            plainInsert.step();
+            plainInsert.reset();
+        }
+        plain_.exec("COMMIT");
+    }
+
+    static void declareRow(dbaccess::Query& q) {
+        q.declareVariable("id", dbaccess::VariableType::Integer);
+        q.declareVariable("name", dbaccess::VariableType::String);
+        q.declareVariable("qty", dbaccess::VariableType::Integer);
+        q.declareVariable("price", dbaccess::VariableType::Float);
+    }
+
+    static void setRow(dbaccess::Query& q, const RowValues& row) {
+        q.setVariable("id", row.id);
+        q.setVariable("name", QString::fromStdString(row.name));
+        q.setVariable("qty", row.qty);
+        q.setVariable("price", row.price);
+    }
+
+    static void bindRow(sqlite3_stmt* stmt, const RowValues& row) {
+        sqlite3_bind_int64(stmt, 1, row.id);
+        sqlite3_bind_text(stmt, 2, row.name.c_str(), static_cast<int>(row.name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 3, row.qty);
+        sqlite3_bind_double(stmt, 4, row.price);
+    }
+
+    // Every column is read as the caller would use it; the sum keeps the reads from being dropped.
+    static long long readRow(const dbaccess::Query& q) {
+        return q.field(0).asInteger() + q.field(1).asString().size() + q.field(2).asInteger() +
+               static_cast<long long>(q.field(3).asFloat());
+    }
+
+    static long long readRow(sqlite3_stmt* stmt) {
+        const unsigned char* name = sqlite3_column_text(stmt, 1);
+        benchmark::DoNotOptimize(name);
+        return sqlite3_column_int64(stmt, 0) + sqlite3_column_bytes(stmt, 1) + sqlite3_column_int64(stmt, 2) +
+               static_cast<long long>(sqlite3_column_double(stmt, 3));
+    }
+
+    // Both sides must find the same rows, or the times compare different work.
+    void checkScanCount(benchmark::State& state, long long found, int limit) const {
+        const long long expected =
+            (static_cast<long long>(rows_) / 100) * limit + std::min<long long>(rows_ % 100, limit - 1);
+        if (state.iterations() > 0 && found != expected)
+            state.SkipWithError(("the scan found " + std::to_string(found) + " rows, expected " +
+                                 std::to_string(expected)).c_str());
+        state.counters["rows"] = static_cast<double>(found);
+    }
+
+    int rows_;
+    QTemporaryDir dir_;
+    dbaccess::Environment environment_;
+    bench::PlainSqlite plain_;
+    dbaccess::Session session_;
+    long long oursInserted_ = 0;
+    long long plainInserted_ = 0;
+};
+
+
+using Body = std::function<void(benchmark::State&)>;
+
+void registerPair(const std::string& name, Body ours, Body limit, benchmark::TimeUnit unit) {
+    benchmark::RegisterBenchmark((name + "/embedded").c_str(),
+                                 [ours](benchmark::State& s) { bench::guarded(s, ours); })
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((name + "/sqlite").c_str(),
+                                 [limit](benchmark::State& s) { bench::guarded(s, limit); })
+        ->Unit(unit)
+        ->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rows = bench::rowCount(100000, 1000);
+    std::printf("Preparing %d rows on each side...\n", rows);
+    std::fflush(stdout);
+    try {
+        EngineBench b(rows);
+        using S = benchmark::State;
+        registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s); }, [&b](S& s) { b.sqliteInsert(s); },
+                     benchmark::kMicrosecond);
+        registerPair("select_by_key", [&b](S& s) { b.oursSelect(s); }, [&b](S& s) { b.sqliteSelect(s); },
+                     benchmark::kMicrosecond);
+        registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s); }, [&b](S& s) { b.sqliteUpdate(s); },
+                     benchmark::kMicrosecond);
+        std::vector<bench::Comparison> comparisons{
+            {"insert single row", "insert_single_row/embedded", "insert_single_row/sqlite", 1.5},
+            {"select by key", "select_by_key/embedded", "select_by_key/sqlite", 1.5},
+            {"update by key", "update_by_key/embedded", "update_by_key/sqlite", 1.5}};
+        for (int keepOneIn : {100, 10}) {
+            const int limit = 100 / keepOneIn;
+            const std::string name = "scan_keep_1_in_" + std::to_string(keepOneIn);
+            registerPair(name, [&b, limit](S& s) { b.oursScan(s, limit); },
+                         [&b, limit](S& s) { b.sqliteScan(s, limit); }, benchmark::kMillisecond);
+            comparisons.push_back({"scan " + std::to_string(rows) + " rows, keep 1 in " + std::to_string(keepOneIn),
+                                   name + "/embedded", name + "/sqlite", 1.2});
+        }
+        return bench::runAndReport(argc, argv, comparisons);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark set-up failed: %s\n", e.what());
+        return 1;
+    }
+}
