@@ -172,7 +172,8 @@ void grantObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
             s.run();
         }
     }
-    st.objectChanged(object.id);
+    // A grant takes nothing away, so the object's dependants stay valid (Oracle leaves them
+    // alone); the executor drops cached statements after every DDL anyway.
 }
 
 void revokeObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {

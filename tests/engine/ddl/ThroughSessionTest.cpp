@@ -82,4 +82,17 @@ TEST_F(ThroughSessionTest, EnablingViolatedForeignKeyFailsAndLeavesItDisabled) {
     EXPECT_EQ(error("insert into kv_c values (6)"), "");
 }
 
+TEST_F(ThroughSessionTest, GrantOnPackageLeavesItsBodyValid) {
+    exec("create or replace package kv_pk is function f return varchar2; end kv_pk;");
+    exec("create or replace package body kv_pk is function f return varchar2 is begin return 'x'; end f; end kv_pk;");
+    exec("grant execute on kv_pk to public");
+    BindSet binds;
+    auto result = session_->execute("select object_type || ' ' || status from user_objects where object_name = 'KV_PK' "
+                                    "order by 1", binds);
+    std::vector<std::string> statuses;
+    std::vector<Value> row;
+    while (result.cursor->fetch(row)) statuses.push_back(row[0].asText());
+    EXPECT_EQ(statuses, (std::vector<std::string>{"PACKAGE BODY VALID", "PACKAGE VALID"}));
+}
+
 } // namespace engine::ddl::test
