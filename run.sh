@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts KALVENDO; arguments go to the program.
+# Installs what is missing, builds, prepares the demo program folder and starts KALVENDO; arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# A build folder of your own can be named with KALVENDO_BUILD_DIR; the program is built there.
 ./test.sh --build-only
 
 # --- Program folder and demo database -------------------------------------------
-# The program folder (MONITOR.INI, instance.txt, the macro file) and the embedded
-# demo database are prepared here once they exist; until then the program starts
-# from its build folder.
+# MONITOR.INI and the alias file TNSNAMES.INI live in the program folder, KALVENDO_HOME.
+# The alias DEMO names an embedded database in the user's data folder, which is created
+# and seeded at the first logon. Files that already exist are never overwritten.
 # ---------------------------------------------------------------------------------
+data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/kalvendo"
+export KALVENDO_HOME="${KALVENDO_HOME:-$data_dir/home}"
+mkdir -p "$KALVENDO_HOME"
+
+if [ ! -e "$KALVENDO_HOME/MONITOR.INI" ]; then
+    printf '[PL/SQL]\r\nCURR_USER=PLOM\r\nCURR_SERVER=DEMO\r\nCURR_LANGUAGE=ANG\r\n' > "$KALVENDO_HOME/MONITOR.INI"
+fi
+if [ ! -e "$KALVENDO_HOME/TNSNAMES.INI" ]; then
+    printf '[ALIAS]\r\nDEMO=embedded:%s\r\n' "$data_dir/demo.kdb" > "$KALVENDO_HOME/TNSNAMES.INI"
+fi
 
 exec "${KALVENDO_BUILD_DIR:-build}/kalvendo" "$@"

@@ -18,6 +18,7 @@ struct Environment::Impl {
     mutable std::mutex aliasMutex;
     QMap<QString, QPair<QString, QString>> aliases;   // upper-cased name -> (name as given, connect string)
     ClientIdentity client;
+    QString clientLibrary;
     // Last, so that it goes first: its link resolver reads the aliases above.
     engine::Server server;
 };
@@ -67,6 +68,14 @@ const ClientIdentity& Environment::clientIdentity() const {
 
 void Environment::setClientIdentity(const ClientIdentity& identity) {
     impl_->client = identity;
+}
+
+const QString& Environment::clientLibrary() const {
+    return impl_->clientLibrary;
+}
+
+void Environment::setClientLibrary(const QString& path) {
+    impl_->clientLibrary = path;
 }
 
 engine::Server& Environment::embeddedServer() {

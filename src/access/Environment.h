@@ -31,6 +31,11 @@ public:
     const ClientIdentity& clientIdentity() const;
     void setClientIdentity(const ClientIdentity& identity);
 
+    // The Oracle client library to load: the path of an "OCIDLL=" argument, or empty for the
+    // system's libclntsh.so.
+    const QString& clientLibrary() const;
+    void setClientLibrary(const QString& path);
+
     // The embedded databases open in this process; only the embedded back end and test
     // set-ups reach in here.
     engine::Server& embeddedServer();

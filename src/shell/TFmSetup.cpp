@@ -4,7 +4,9 @@
 #include "access/OracleError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "shell/ConnectSessionSetup.h"
 #include "shell/SpecialParameters.h"
+#include "shell/TKript.h"
 #include "shell/TfmMain.h"
 
 #include <QCheckBox>
@@ -188,7 +190,7 @@ bool TFmSetup::applySettings()
 
     m.currShrani = cbSavePassword->isChecked() ? ecm1 : QStringLiteral("N");
 
-    if (changeDateFormat(edDateFormat->text())) {
+    if (changeDateFormat(m, m.osOracle, edDateFormat->text())) {
         m.currentDateFormat = edDateFormat->text();
         close();
     }
@@ -218,8 +220,8 @@ void TFmSetup::btSaveToDiskClick()
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
     saved.writeSettings(ini, main_.connUser, main_.connServer);
 
-    // Storing the password itself under the server's section belongs to the password store,
-    // which the settings file keeps apart from these keys.
+    if (main_.currShrani == ecm1)
+        TKript::shraniGeslo(main_.connServer, main_.connUser, main_.connPassword, trenUser);
     close();
 }
 
@@ -290,24 +292,6 @@ void TFmSetup::mmSpecialClick()
 void TFmSetup::mmParamsClick()
 {
     pcSetup->setCurrentWidget(TabParam);
-}
-
-bool TFmSetup::changeDateFormat(const QString& format)
-{
-    dbaccess::Session& session = main_.osOracle;
-    const bool wasInTransaction = session.isConnected() && session.inTransaction();
-    bool accepted = true;
-    try {
-        main_.quDateFormat.setSqlText(QStringLiteral("alter session set nls_date_format=\"") + format +
-                                      QLatin1Char('"'));
-        main_.quDateFormat.execute();
-    } catch (const dbaccess::OracleError&) {
-        accepted = false;
-        showMessage(QStringLiteral("Wrong DATE FORMAT"));
-    }
-    if (!wasInTransaction && session.isConnected() && session.inTransaction())
-        session.rollback();
-    return accepted;
 }
 
 void TFmSetup::showMessage(const QString& text, bool error)

@@ -203,7 +203,6 @@ private:
     QWidget* buildParamPage();
     QWidget* buildSpecialPage();
     void fillParamPage();
-    bool changeDateFormat(const QString& format);
     void showMessage(const QString& text, bool error = false);
 
     TfmMain& main_;

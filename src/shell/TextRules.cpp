@@ -15,12 +15,24 @@ bool isSeparator(QChar c) {
     return c == u' ' || c == u',' || c == u'\r' || c == u'\n';
 }
 
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// The keyword FROM, not the letters inside a name such as VALID_FROM or FROMDATE: columns named
+// so are common, and taking them for the keyword wrecks the rewritten query.
 bool startsWithFrom(const QString& text, qsizetype pos) {
-    return text.mid(pos, 4).compare(QStringLiteral("FROM"), Qt::CaseInsensitive) == 0;
+    return text.mid(pos, 4).compare(QStringLiteral("FROM"), Qt::CaseInsensitive) == 0
+        && (pos == 0 || !isNameChar(text[pos - 1])) && (pos + 4 >= text.size() || !isNameChar(text[pos + 4]));
 }
 
 qsizetype firstFrom(const QString& text) {
-    return text.indexOf(QStringLiteral("FROM"), 0, Qt::CaseInsensitive);
+    for (qsizetype pos = text.indexOf(QStringLiteral("FROM"), 0, Qt::CaseInsensitive); pos >= 0;
+         pos = text.indexOf(QStringLiteral("FROM"), pos + 1, Qt::CaseInsensitive)) {
+        if (startsWithFrom(text, pos))
+            return pos;
+    }
+    return -1;
 }
 
 // Qualifies the select list with "xxx." item by item; true when at least one item was qualified.
@@ -43,6 +55,25 @@ bool qualifySelectList(QString& text) {
         if (pos >= text.size() || startsWithFrom(text, pos))
             return qualified;
     }
+}
+
+// Every occurrence of the name `find` as a whole name: a short table name such as T must not
+// change the T inside other words ("fromdate", "status"). Inserted text is never searched again.
+QString replaceName(const QString& text, const QString& find, const QString& replacement) {
+    QString result;
+    qsizetype done = 0;
+    for (qsizetype pos = text.indexOf(find); pos >= 0; pos = text.indexOf(find, pos + 1)) {
+        if (pos < done)
+            continue;
+        const qsizetype end = pos + find.size();
+        if ((pos > 0 && isNameChar(text[pos - 1])) || (end < text.size() && isNameChar(text[end])))
+            continue;
+        result += QStringView(text).mid(done, pos - done);
+        result += replacement;
+        done = end;
+    }
+    result += QStringView(text).mid(done);
+    return result;
 }
 
 LiveQuery withAlias(const QString& tekst, const QString& alias) {
@@ -73,13 +104,13 @@ LiveQuery withoutAlias(const QString& tekst) {
     while (p < text.size() && isBlankLike(text[p]))
         ++p;
     const qsizetype nameStart = p;
-    while (p < text.size() && text[p] != u'\r' && text[p] != u'\n' && text[p] != u' '
-           && !(p + 4 < text.size() && text[p + 4] == u','))
+    // A comma ends the name too: "emp,dept" names the table emp.
+    while (p < text.size() && text[p] != u'\r' && text[p] != u'\n' && text[p] != u' ' && text[p] != u',')
         ++p;
     const QString table = text.mid(nameStart, p - nameStart);
     if (table.isEmpty())
         return {text};
-    return {text.left(p) + QStringLiteral(" xxx") + replaceAll(text.mid(p), table, QStringLiteral("xxx"))};
+    return {text.left(p) + QStringLiteral(" xxx") + replaceName(text.mid(p), table, QStringLiteral("xxx"))};
 }
 
 } // namespace

@@ -32,6 +32,8 @@ struct LiveQuery {
 
 // A query rewritten so that its rows can be edited: the ROWID of its table added to the select
 // list, qualified by the table's alias, or by the alias "xxx" that the rule gives the table.
+// FROM and the table name count only as whole words, so that names such as VALID_FROM or a
+// short table name inside other words stay as they are.
 LiveQuery postaviLiveQuery(const QString& tekst);
 
 // The text shown when a query with GROUP BY cannot be made live.

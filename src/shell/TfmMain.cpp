@@ -6,8 +6,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "shell/ConnectLoginData.h"
+#include "shell/TKript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -105,18 +108,8 @@ void TfmMain::readSettingsFile() {
 }
 
 void TfmMain::takeStoredPasswords() {
-    // The password store of the settings file arrives with the saved login data; until then
-    // the passwords stay as typed.
-}
-
-void TfmMain::applyCommandLine() {
-    // The command language itself (CONNECT, LANGUAGE, the login-data commands) arrives with the
-    // unattended run; the first four arguments are kept for it.
-    declRunParam = !arguments_.isEmpty();
-    runParamType = arguments_.value(0);
-    runParamValue1 = arguments_.value(1);
-    runParamValue2 = arguments_.value(2);
-    runParamValue3 = arguments_.value(3);
+    connPassword = TKript::vzemiGeslo(connServer, connUser);
+    connPasswordUtil = TKript::vzemiGeslo(connServer, QStringLiteral("ORVI_UTIL"));
 }
 
 void TfmMain::readMultiInstallationFile() {
@@ -130,7 +123,10 @@ void TfmMain::readMultiInstallationFile() {
 
 bool TfmMain::event(QEvent* e) {
     // Activation may open the connect dialog; it must not run inside the activation event itself.
-    if (e->type() == QEvent::WindowActivate && !closing_)
+    // Where no window manager activates windows, being shown the first time counts as the first
+    // activation; a nested or repeated one finds nothing left to do.
+    const bool firstShow = e->type() == QEvent::Show && prvicNaFormi;
+    if ((e->type() == QEvent::WindowActivate || firstShow) && !closing_)
         QTimer::singleShot(0, this, [this] { FormActivate(); });
     return QMainWindow::event(e);
 }
@@ -142,9 +138,8 @@ void TfmMain::FormActivate() {
         return;
     activating_ = true;
 
-    if (!osOracle.isConnected()) {
-        // CONNECT COMMAND: runConnectCommand(*this, dialogs_) from shell/ConnectCommand.h goes here.
-    }
+    if (!osOracle.isConnected())
+        tbConnectClick();
     if (closing_) {
         activating_ = false;
         return;
@@ -233,10 +228,6 @@ void TfmMain::najdiglavnegaUserja() {
     }
 }
 
-void TfmMain::runCommandLines() {
-    // UNATTENDED RUN: the command lines of the arguments are carried out here, once.
-}
-
 void TfmMain::reloadMacroFile() {
     delete currMacros;
     currMacros = new QPlainTextEdit(this);
@@ -276,9 +267,20 @@ void TfmMain::toggleMinimized(bool force) {
 }
 
 bool TfmMain::FormCloseQuery() {
-    if (bClearLoginData) {
-        // The registry's login data are cleared here once the saved login data exist.
+    // A script window whose worker runs a statement on osOracle needs the session until it ends.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QVariant idle = window->property("threadNadaljuj");
+        if (idle.isValid() && !idle.toBool()) {
+            dialogs_.messageBox({currLanguage == QStringLiteral("SLO")
+                                     ? QStringLiteral("Skripta se še izvaja. Počakaj, da se stavek konča.")
+                                     : QStringLiteral("A script is still running. Wait until its statement ends."),
+                                 {}, platform::MessageKind::Warning});
+            return false;
+        }
     }
+    if (bClearLoginData && !ClearLoginData())
+        dialogs_.messageBox({QStringLiteral("The login data in the registry could not be cleared."), {},
+                             platform::MessageKind::Error});
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "access/Query.h"
 #include "access/Session.h"
 #include "platform/Dialogs.h"
+#include "shell/CommandLine.h"
+#include "shell/DrivenWindows.h"
 #include "shell/MainSettings.h"
 
 #include <QMainWindow>
@@ -73,6 +75,8 @@ public:
     bool bUseLoginData = false;
     bool bClearLoginData = false;
     QString currLargeRB = QStringLiteral("0");   // "0", "D" switched on by LARGERB, "N" switched off
+    // The windows the unattended run drives by command word; the program registers them at start-up.
+    DrivenWindows drivenWindows;
 
     // --- Shared texts (setCaptions) -----------------------------------------------------------
     QString nizError;
@@ -266,6 +270,11 @@ public:
 
     // State the automation and the tests read.
     bool declRunParamSet() const { return declRunParam; }
+    // The first four arguments as the command-line step kept them.
+    ProgramArguments runArguments() const;
+    // The command lines of the first activation are being carried out; activations meanwhile
+    // (a driven window or dialog closing) neither connect nor start them again.
+    bool unattendedRunInProgress() const { return runInProgress_; }
     bool firstActivationPending() const { return prvicNaFormi; }
     const QString& versionText() const { return p_verzijaPLSQL; }
     const QString& mainTitle() const { return nizMain; }
@@ -324,6 +333,7 @@ private:
 
     bool activating_ = false;   // an activation is running; nested ones (a dialog closing) wait
     bool closing_ = false;      // the window accepted its close; no further activation work
+    bool runInProgress_ = false;   // the command lines are being carried out
 };
 
 } // namespace shell

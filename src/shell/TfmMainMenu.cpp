@@ -1,8 +1,11 @@
 // The main window's menu, tool bar and client area, the connection-bound enabling, and the commands that open windows.
 #include "shell/TfmMain.h"
 
-#include "shell/TfmMainPicture.h"
+#include "shell/ConnectCommand.h"
+#include "shell/TFmSetup.h"
 #include "shell/TfmAbout.h"
+#include "shell/TfmComments.h"
+#include "shell/TfmMainPicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,14 +266,13 @@ void TfmMain::enableConnectedActions(bool enabled) {
 
 void TfmMain::disableMissingWindows() {
     // Each entry leaves this list when its window joins the program.
-    for (QAction* action : {mmSetup, mmUserComments, ToolButton4,
-                            mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL, mmExecScript,
+    for (QAction* action : {mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL,
                             mmTabStru, mmPLSQLStru, mmGrantRevokerights, mmStatus,
                             mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmPipe, mmSistemskiParametri,
                             mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
                             mmSearchfordisabledtriggers, mmTablesreccount, mmSistem, mmGenerateProc,
                             mmInstalationsformoreusers, mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
-                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbExecScript, tbErrors,
+                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbErrors,
                             tbStructures, tbPLBlocks})
         action->setEnabled(false);
 }
@@ -281,7 +283,7 @@ void TfmMain::mmAboutClick() {
 }
 
 void TfmMain::tbConnectClick() {
-    // CONNECT COMMAND: runConnectCommand(*this, dialogs_) from shell/ConnectCommand.h goes here.
+    runConnectCommand(*this, dialogs_);
 }
 
 void TfmMain::mmConnectClick() {
@@ -296,15 +298,19 @@ void TfmMain::mmDisconnectClick() {
 }
 
 void TfmMain::mmSetupClick() {
-    // SETTINGS EDITOR: TFmSetup, modal.
+    TFmSetup setup(*this, this);
+    setup.exec();
 }
 
 void TfmMain::mmUserCommentsClick() {
-    // COMMENTS NOTEPAD: TfmComments, modal.
+    TfmComments comments(*this, this);
+    comments.exec();
 }
 
 void TfmMain::ToolButton4Click() {
-    // SETTINGS EDITOR with autoSave: saves the settings and closes itself.
+    TFmSetup setup(*this, this);
+    setup.autoSave = true;
+    setup.exec();
 }
 
 void TfmMain::tbOknaClick() {

@@ -189,9 +189,16 @@ void TfmMain::mmActivateLargeRBClick(QObject* /*Sender*/) {
 }
 
 void TfmMain::setRestrictedSession(const QString& mode) {
+    // The mode is spliced into the statement, and the command line hands it on; only the two
+    // words the statement knows may reach the server.
+    const QString word = mode.trimmed().toUpper();
+    if (word != QStringLiteral("ENABLE") && word != QStringLiteral("DISABLE")) {
+        dialogs_.messageBox(message(napakaRestricted, platform::MessageKind::Error));
+        return;
+    }
     try {
         quTemporary.deleteVariables();
-        quTemporary.setSqlText(QStringLiteral("ALTER SYSTEM ") + mode + QStringLiteral(" RESTRICTED SESSION"));
+        quTemporary.setSqlText(QStringLiteral("ALTER SYSTEM ") + word + QStringLiteral(" RESTRICTED SESSION"));
         quTemporary.execute();
     } catch (const dbaccess::OracleError&) {
         dialogs_.messageBox(message(napakaRestricted, platform::MessageKind::Error));

@@ -135,6 +135,8 @@ TEST(TextRules, PostaviLiveQuery_AddsTheRowidQualifiedByTheTablesAlias) {
         {"select rowid, a from emp", "select rowid, a from emp"},
         {"update emp set a = 1", "update emp set a = 1"},
         {"  select a from emp", "  select a from emp"},
+        {"select * from emp", "select xxx.*,rowid from emp xxx"},
+        {"select * from emp where a = 1", "select xxx.*,rowid from emp xxx where a = 1"},
     };
     for (const LiveCase& c : cases) {
         const LiveQuery live = postaviLiveQuery(QString::fromUtf8(c.query));
@@ -142,6 +144,17 @@ TEST(TextRules, PostaviLiveQuery_AddsTheRowidQualifiedByTheTablesAlias) {
         EXPECT_FALSE(live.refusedGroupBy) << c.query;
         EXPECT_EQ(postaviLiveQuery(live.text).text, live.text) << "a second application changes nothing: " << c.query;
     }
+}
+
+TEST(TextRules, PostaviLiveQuery_TakesNeitherFromNorTheTableNameOutOfOtherWords) {
+    const LiveCase cases[] = {
+        {"select valid_from, x from t where fromdate = t.status",
+         "select xxx.valid_from, xxx.x,rowid from t xxx where fromdate = xxx.status"},
+        {"select datefrom from emp e", "select e.rowid,datefrom from emp e"},
+        {"select a from emp,dept", "select xxx.a,rowid from emp xxx,dept"},
+    };
+    for (const LiveCase& c : cases)
+        EXPECT_EQ(postaviLiveQuery(QString::fromUtf8(c.query)).text, QString::fromUtf8(c.expected)) << c.query;
 }
 
 TEST(TextRules, PostaviLiveQuery_RefusesAQueryWithGroupBy) {

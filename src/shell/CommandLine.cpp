@@ -1,0 +1,131 @@
+// The program's arguments as command lines, and one command line split into its word and values.
+#include "shell/CommandLine.h"
+
+#include "platform/TextFile.h"
+#include "platform/WindowsPath.h"
+#include "shell/ConnectValues.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell {
+
+namespace {
+
+// A value or the rest never reaches past this many characters.
+constexpr qsizetype kRestLength = 100;
+
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 32;
+}
+
+QString trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text[begin]))
+        ++begin;
+    while (end > begin && isBlankOrControl(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString trimmedLeft(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && isBlankOrControl(text[begin]))
+        ++begin;
+    return text.mid(begin);
+}
+
+} // namespace
+
+QString upperAscii(const QString& text) {
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return result;
+}
+
+bool vzemiEnParameter(QString& rest, QString& value) {
+    QChar delimiter = u' ';
+    if (rest.startsWith(u'"')) {
+        rest = trimmedLeft(rest.mid(1, kRestLength));
+        delimiter = u'"';
+    }
+    const qsizetype at = rest.indexOf(delimiter);
+    if (at < 0) {
+        value.clear();
+        return !rest.isEmpty();
+    }
+    value = upperAscii(trimmed(rest.left(at)));
+    rest = trimmedLeft(rest.mid(at + 1, kRestLength));
+    return !rest.isEmpty();
+}
+
+ParsedCommand parseCommand(const QString& line) {
+    const QString text = line + u' ';
+    const qsizetype blank = text.indexOf(u' ');
+    ParsedCommand command;
+    command.word = upperAscii(trimmed(text.left(blank)));
+    QString rest = text.mid(blank + 1, kRestLength);
+    if (vzemiEnParameter(rest, command.value1) && vzemiEnParameter(rest, command.value2))
+        vzemiEnParameter(rest, command.value3);
+    return command;
+}
+
+ProgramArguments ProgramArguments::from(const QStringList& arguments) {
+    ProgramArguments result;
+    result.declRunParam = !arguments.isEmpty();
+    result.runParamType = arguments.value(0);
+    result.runParamValue1 = arguments.value(1);
+    result.runParamValue2 = arguments.value(2);
+    result.runParamValue3 = arguments.value(3);
+    return result;
+}
+
+bool ProgramArguments::namesCommandFile() const {
+    return runParamType.startsWith(u'@');
+}
+
+QString ProgramArguments::commandFileName() const {
+    return runParamType.mid(1, 50);
+}
+
+bool ProgramArguments::asksMultiInstallation() const {
+    return upperAscii(runParamType).startsWith(QStringLiteral("@MU_"));
+}
+
+std::optional<QStringList> commandLines(const ProgramArguments& arguments) {
+    if (arguments.namesCommandFile()) {
+        const QString path = platform::WindowsPath::fromEnvironment().toLocal(arguments.commandFileName(),
+                                                                                QDir::currentPath());
+        if (!QFileInfo(path).isFile())
+            return std::nullopt;
+        const auto content = platform::TextFile::read(path);
+        if (!content)
+            return std::nullopt;
+        return content->lines;
+    }
+    const QString line = arguments.runParamType + u' ' + arguments.runParamValue1 + u' '
+        + arguments.runParamValue2 + u' ' + arguments.runParamValue3;
+    // A user name, a connect code and a server is a logon request, not a command named after the user.
+    if (isConnectCode(arguments.runParamValue1))
+        return QStringList{QStringLiteral("CONNECT ") + line};
+    return QStringList{line};
+}
+
+QString takeClientLibraryArgument(QStringList& arguments) {
+    QString path;
+    for (auto it = arguments.begin(); it != arguments.end();) {
+        if (upperAscii(*it).startsWith(QStringLiteral("OCIDLL="))) {
+            path = it->mid(7);
+            it = arguments.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return path;
+}
+
+} // namespace shell

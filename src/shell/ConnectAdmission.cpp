@@ -1,0 +1,36 @@
+// Looks the logon user up in the application's user table PLOM.ISEC_USERS.
+#include "shell/ConnectAdmission.h"
+
+#include "shell/ConnectRules.h"
+
+namespace shell {
+
+ConnectAdmission::ConnectAdmission(dbaccess::Session& mainSession) : qryUsers_(mainSession) {
+    // USERISVALID is selected with the flag, so a database whose login package is missing fails
+    // the lookup instead of admitting silently.
+    qryUsers_.setSql({
+        QStringLiteral("select ROWID,USER__ID, USERNAME, USERPSWD, USERDEF1, USERDEF2, USERLACC, USERACCC, "
+                       "USERENAB,USERADMI, PLOM.PCKORVILOG.USERISVALID(USERDEF1) as UserIsValid "),
+        QStringLiteral("from PLOM.ISEC_USERS "),
+        QStringLiteral("where UPPER(USERNAME)=UPPER(:USERNAME)"),
+    });
+    qryUsers_.declareVariable(QStringLiteral("USERNAME"), dbaccess::VariableType::String);
+}
+
+ConnectAdmission::Result ConnectAdmission::check(const QString& user) {
+    if (isExemptAccount(user))
+        return {Verdict::Exempt, std::nullopt};
+    try {
+        qryUsers_.close();
+        qryUsers_.setVariable(QStringLiteral("USERNAME"), user);
+        qryUsers_.open();
+        const bool administrator = !qryUsers_.isEmpty() && qryUsers_.field(QStringLiteral("USERADMI")).asBoolean();
+        qryUsers_.close();
+        return {administrator ? Verdict::Administrator : Verdict::Refused, std::nullopt};
+    } catch (const dbaccess::OracleError& error) {
+        qryUsers_.close();
+        return {Verdict::LookupFailed, error};
+    }
+}
+
+} // namespace shell

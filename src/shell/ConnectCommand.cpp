@@ -1,0 +1,134 @@
+// Runs the connect dialog for the main session and sets the connection's fields, menus and session up.
+#include "shell/ConnectCommand.h"
+
+#include "access/OracleError.h"
+#include "shell/ConnectAuditHost.h"
+#include "shell/ConnectSessionSetup.h"
+#include "shell/OracleVersion.h"
+#include "shell/TfmConnect.h"
+#include "shell/TfmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPointer>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+// The audit password that the connect codes of an unattended run stand for.
+const QString kAuditPassword = QStringLiteral("PRESKOVAL52");
+
+void showText(platform::Dialogs& dialogs, const QString& text,
+              platform::MessageKind kind = platform::MessageKind::Information) {
+    platform::MessageRequest request;
+    request.text = text;
+    request.kind = kind;
+    dialogs.messageBox(request);
+}
+
+// The rights the tool needs to read the data dictionary.
+bool canReadDictionary(TfmMain& main) {
+    try {
+        main.quSelAnyDict.close();
+        main.quSelAnyDict.setSqlText(QStringLiteral("select * from all_tables"));
+        main.quSelAnyDict.open();
+        main.quSelAnyDict.close();
+        return true;
+    } catch (const dbaccess::OracleError&) {
+        main.quSelAnyDict.close();
+        return false;
+    }
+}
+
+void showConnectionInfo(TfmMain& main) {
+    main.miVersion->setText(QStringLiteral("Version : ") + main.ORACLEVersionAll + u'(' + main.ORACLEVersionDod + u')');
+    main.miServer->setText(QStringLiteral("Server  : ") + main.connServer.toUpper());
+    main.miUser->setText(QStringLiteral("User    : ") + main.connUser.toUpper());
+}
+
+} // namespace
+
+bool showConnectDialog(TfmMain& main, platform::Dialogs& dialogs, dbaccess::Session& session, QWidget* connForm,
+                       bool autoConfirm, bool saveLoginData) {
+    QPointer<TfmConnect> dialog = new TfmConnect(main, dialogs, connForm);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->doaOracle = &session;
+    dialog->connForm = connForm;
+    if (autoConfirm) {
+        dialog->tiAuto->start();
+        dialog->cbConnect->setEnabled(false);
+    }
+    dialog->setAiSaveLoginData(saveLoginData);
+    dialog->exec();
+    if (dialog)
+        delete dialog;
+    return session.isConnected();
+}
+
+void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
+    const QString typedPassword = main.connPassword;
+
+    main.tbConnect->setChecked(true);
+    const bool saveLoginData = main.takeSaveLoginDataRequest();
+    showConnectDialog(main, dialogs, main.osOracle, &main, main.pAutoG, saveLoginData);
+    main.pAutoG = false;
+
+    if (!canReadDictionary(main)) {
+        showText(dialogs, main.nizMissingRights);
+        main.close();
+        dialogs.terminate(0);
+    }
+
+    if (main.osOracle.isConnected()) {
+        try {
+            main.p_hostAudit = detectAuditHost(main, main.connUser);
+        } catch (const dbaccess::OracleError& error) {
+            main.p_hostAudit.clear();
+            showText(dialogs, error.message(), platform::MessageKind::Error);
+        }
+    }
+
+    if (main.p_ScriptAudit) {
+        if (main.p_hostAudit == QStringLiteral("N")) {
+            // Audit mode without audit tables has nothing to do.
+            main.close();
+            dialogs.terminate(0);
+        } else {
+            if (main.p_hostAudit == QStringLiteral("Z")) {
+                main.connPassword = !typedPassword.isEmpty() && main.connUser == main.p_hostAuditUpor ? typedPassword
+                                                                                                    : kAuditPassword;
+                main.connUser = main.p_hostAuditUpor;
+                main.connServer = main.p_hostAuditHost;
+            }
+            main.tbConnect->setChecked(true);
+            main.pAutoG = true;
+            showConnectDialog(main, dialogs, main.osOracle, &main, true, false);
+        }
+    }
+
+    main.setToolTip(QString());
+    main.setStatusTip(QString());
+    const bool connected = main.osOracle.isConnected();
+    main.enableConnectedActions(connected);
+    if (!connected)
+        return;
+
+    main.tbConnect->setChecked(false);
+    main.ORACLEVersion = getOracleVersion(main, main.osOracle, main.ORACLEVersionDod);
+    try {
+        NastaviUserIPL(main);
+    } catch (const dbaccess::OracleError& error) {
+        showText(dialogs, error.message(), platform::MessageKind::Error);
+    }
+    showConnectionInfo(main);
+    try {
+        main.mmSistemskiParametri->setVisible(
+            main.tableExists(QStringLiteral("ORVI_UTIL"), QStringLiteral("SISTEMSKI_PARAMETRI")));
+    } catch (const dbaccess::OracleError&) {
+        main.mmSistemskiParametri->setVisible(false);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,13 @@
+// The main window's two password stores as a CONNECT command reads them.
+#pragma once
+
+#include "shell/ConnectValues.h"
+
+namespace shell {
+
+class TfmMain;
+
+// The stored password of MONITOR.INI for a server and user, and the saved login data of the registry.
+PasswordSources mainPasswordSources(TfmMain& main);
+
+} // namespace shell

@@ -1,0 +1,83 @@
+// Derives the Oracle version fields from the tool parameter, the server banner or the compatible parameter.
+#include "shell/OracleVersion.h"
+
+#include "access/DataSet.h"
+#include "access/OracleError.h"
+#include "access/Session.h"
+#include "shell/TfmMain.h"
+
+#include <optional>
+
+namespace shell {
+
+namespace {
+
+const QString kRelease = QStringLiteral("RELEASE ");
+
+// The first value of a one-column query, or nothing when it fails or finds no row.
+std::optional<QString> firstValue(dbaccess::Session& session, const QString& sql, const QString& column) {
+    try {
+        dbaccess::DataSet query(session);
+        query.setSqlText(sql);
+        query.open();
+        if (query.isEmpty())
+            return std::nullopt;
+        return query.field(column).asString();
+    } catch (const dbaccess::OracleError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString oracleMajorVersion(const QString& version) {
+    const qsizetype dot = version.indexOf(u'.');
+    if (dot >= 0 && dot <= 2)
+        return version.left(dot);
+    return version.left(1);
+}
+
+QString oracleMinorVersion(const QString& version) {
+    return version.mid(2, 1);
+}
+
+QString getOracleVersion(TfmMain& main, dbaccess::Session& session, QString& minor) {
+    // An administrator can pin the version where the server's own answer misleads the tool.
+    QString pinned;
+    QString description;
+    main.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
+    if (!pinned.isEmpty()) {
+        main.ORACLEVersionAll = pinned;
+        minor = oracleMinorVersion(pinned);
+        return oracleMajorVersion(pinned);
+    }
+
+    main.ORACLEVersionAll = QStringLiteral("8.xxx");
+    minor = QStringLiteral("0");
+    const auto banner = firstValue(session,
+                                   QStringLiteral("select * from V$VERSION where upper(banner) like 'ORACLE%'"),
+                                   QStringLiteral("BANNER"));
+    if (banner) {
+        const QString text = banner->toUpper();
+        const qsizetype at = text.indexOf(kRelease);
+        if (at >= 0) {
+            QString release = text.mid(at + kRelease.size());
+            while (release.startsWith(u' '))
+                release.remove(0, 1);
+            const qsizetype blank = release.indexOf(u' ');
+            main.ORACLEVersionAll = blank < 0 ? QString() : release.left(blank);
+            minor = oracleMinorVersion(main.ORACLEVersionAll);
+            return oracleMajorVersion(release);
+        }
+    }
+
+    const auto compatible = firstValue(session, QStringLiteral("select value from v$parameter where name='compatible'"),
+                                       QStringLiteral("VALUE"));
+    if (!compatible)
+        return QStringLiteral("8");
+    main.ORACLEVersionAll = *compatible;
+    minor = oracleMinorVersion(*compatible);
+    return oracleMajorVersion(*compatible);
+}
+
+} // namespace shell

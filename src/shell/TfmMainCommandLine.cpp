@@ -1,0 +1,99 @@
+// The main window's command-line step at creation and the start of the unattended run at the first activation.
+#include "shell/TfmMain.h"
+
+#include "shell/ConnectLoginData.h"
+#include "shell/ConnectValues.h"
+#include "shell/MainPasswordSources.h"
+#include "shell/TKript.h"
+#include "shell/UnattendedRun.h"
+
+#include <QPlainTextEdit>
+
+namespace shell {
+
+PasswordSources mainPasswordSources(TfmMain& /*main*/) {
+    PasswordSources sources;
+    sources.storedPassword = [](const QString& server, const QString& user) {
+        return TKript::vzemiGeslo(server, user);
+    };
+    sources.savedLogin = []() -> std::optional<SavedLogin> {
+        const std::optional<LoginData> saved = ReadLoginData();
+        if (!saved)
+            return std::nullopt;
+        return SavedLogin{saved->user, saved->password, saved->alias};
+    };
+    return sources;
+}
+
+ProgramArguments TfmMain::runArguments() const {
+    ProgramArguments arguments;
+    arguments.runParamType = runParamType;
+    arguments.runParamValue1 = runParamValue1;
+    arguments.runParamValue2 = runParamValue2;
+    arguments.runParamValue3 = runParamValue3;
+    arguments.declRunParam = declRunParam;
+    return arguments;
+}
+
+void TfmMain::applyCommandLine() {
+    const ProgramArguments arguments = ProgramArguments::from(arguments_);
+    declRunParam = arguments.declRunParam;
+    runParamType = arguments.runParamType;
+    runParamValue1 = arguments.runParamValue1;
+    runParamValue2 = arguments.runParamValue2;
+    runParamValue3 = arguments.runParamValue3;
+
+    pAutoG = false;
+    // The list starts as the memo's one empty line; a missing command file leaves it so.
+    meVhodParam->setPlainText(QString());
+    if (!declRunParam)
+        return;
+    const std::optional<QStringList> lines = commandLines(arguments);
+    if (!lines)
+        return;
+    meVhodParam->setPlainText(lines->join(u'\n'));
+
+    bool connectApplied = false;
+    for (const QString& line : *lines) {
+        const ParsedCommand command = parseCommand(line);
+        if (command.word == QStringLiteral("SAVELOGINDATA")) {
+            bSaveLoginData = true;
+        } else if (command.word == QStringLiteral("USELOGINDATA")) {
+            bUseLoginData = true;
+        } else if (command.word == QStringLiteral("CLEARLOGINDATA")) {
+            bClearLoginData = true;
+        } else if (command.word == QStringLiteral("LANGUAGE")) {
+            currLanguage = command.value1;
+        } else if (command.word == QStringLiteral("CONNECT") && !connectApplied) {
+            connectApplied = true;
+            ConnectFields fields;
+            fields.connUser = connUser;
+            fields.connPassword = connPassword;
+            fields.connPasswordUtil = connPasswordUtil;
+            fields.connServer = connServer;
+            fields.bHaveToSaveLoginData = bHaveToSaveLoginData;
+            fields.bSaveLoginData = bSaveLoginData;
+            fields.bUseLoginData = bUseLoginData;
+            applyStartupConnect(fields, command, arguments, mainPasswordSources(*this));
+            connUser = fields.connUser;
+            connPassword = fields.connPassword;
+            connPasswordUtil = fields.connPasswordUtil;
+            connServer = fields.connServer;
+            pAutoG = fields.pAutoG;
+            p_ScriptAudit = fields.p_ScriptAudit;
+            bHaveToSaveLoginData = fields.bHaveToSaveLoginData;
+        }
+    }
+}
+
+void TfmMain::runCommandLines() {
+    // Modal windows of the run give the focus back to this window; those activations must not
+    // start the run a second time.
+    if (runInProgress_)
+        return;
+    runInProgress_ = true;
+    UnattendedRun(*this).run();
+    runInProgress_ = false;
+}
+
+} // namespace shell

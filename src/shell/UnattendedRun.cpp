@@ -1,0 +1,258 @@
+// The unattended run: the server list, the installations and each command line's dispatch.
+#include "shell/UnattendedRun.h"
+
+#include "access/DataSet.h"
+#include "access/OracleError.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
+#include "shell/ConnectValues.h"
+#include "shell/MainPasswordSources.h"
+#include "shell/RunQueries.h"
+#include "shell/RunStop.h"
+#include "shell/TfmMain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+platform::MessageRequest errorBox(const QString& text) {
+    platform::MessageRequest request;
+    request.text = text;
+    request.kind = platform::MessageKind::Error;
+    return request;
+}
+
+} // namespace
+
+UnattendedRun::UnattendedRun(TfmMain& main) : main_(main) {}
+
+void UnattendedRun::run() {
+    try {
+        if (main_.currMoreInstall) {
+            runInstallations();
+        } else {
+            main_.currUserIndex = -1;
+            IzvediCeloSkripto();
+        }
+    } catch (const RunStop& stop) {
+        if (!stop.message.isEmpty())
+            main_.dialogs().messageBox(errorBox(stop.message));
+    } catch (const dbaccess::OracleError& error) {
+        main_.dialogs().messageBox(errorBox(error.message()));
+    }
+}
+
+QStringList UnattendedRun::serverList() {
+    main_.meVhod->clear();
+    const QString path = platform::ProgramFolder::filePath(QStringLiteral("instance.txt"));
+    if (!QFileInfo(path).isFile())
+        return {};
+    const auto content = platform::TextFile::read(path);
+    if (!content)
+        return {};
+    QStringList servers;
+    for (const QString& line : content->lines) {
+        // A blank line names no server; it would only open an empty connect dialog.
+        if (!line.trimmed().isEmpty())
+            servers << line.trimmed();
+    }
+    main_.meVhod->setPlainText(servers.join(u'\n'));
+    if (servers.size() > kMaxServers) {
+        platform::MessageRequest warning;
+        warning.kind = platform::MessageKind::Warning;
+        warning.text = QStringLiteral("instance.txt lists %1 servers; only the first %2 are used.")
+                           .arg(servers.size())
+                           .arg(kMaxServers);
+        main_.dialogs().messageBox(warning);
+        servers = servers.mid(0, kMaxServers);
+    }
+    return servers;
+}
+
+QStringList UnattendedRun::currentCommandLines() {
+    main_.meVhodParam->clear();
+    if (!main_.osOracle.isConnected() || !main_.declRunParamSet())
+        return {};
+    const QStringList lines = commandLines(main_.runArguments()).value_or(QStringList());
+    main_.meVhodParam->setPlainText(lines.join(u'\n'));
+    return lines;
+}
+
+void UnattendedRun::IzvediCeloSkripto() {
+    const ProgramArguments arguments = main_.runArguments();
+    const QStringList servers = arguments.runParamType.isEmpty() ? QStringList() : serverList();
+    const qsizetype rounds = servers.isEmpty() ? 1 : servers.size();
+    // A server whose check failed keeps the program open, wherever it stands in the list.
+    bool keepOpen = false;
+
+    for (qsizetype round = 0; round < rounds; ++round) {
+        if (!servers.isEmpty()) {
+            main_.connServer = servers[round];
+            main_.osOracle.logoff();
+        }
+        ListState state;
+        if (main_.currMinimizedMain == QStringLiteral("D"))
+            main_.toggleMinimized(true);
+        if (!main_.osOracle.isConnected()) {
+            main_.tbConnectClick();
+            // An abandoned logon ends the program; nothing of the run is left to do.
+            if (!main_.osOracle.isConnected())
+                throw RunStop{};
+        }
+
+        const QStringList lines = currentCommandLines();
+        state.closePermission = !lines.isEmpty();
+        if (arguments.runParamType.isEmpty())
+            return;
+
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (runLine(static_cast<int>(k + 1), parseCommand(lines[k]), state, false) == ListEnd::Stopped)
+                break;
+        }
+        largeRollbackSegmentOffAtEnd();
+        if (!state.closePermission || state.loadFailure)
+            keepOpen = true;
+    }
+    if (!keepOpen)
+        main_.tiCloseForm->start();
+}
+
+UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& command, ListState& state,
+                                              bool multiInstallation) {
+    const QString& word = command.word;
+    if (word == QStringLiteral("LARGERB")) {
+        largeRollbackSegment(command);
+    } else if (word == QStringLiteral("RESTRICTEDLOGIN")) {
+        return restrictedLogin(command);
+    } else if (word == QStringLiteral("CONNECT")) {
+        // The first CONNECT was applied while the main window was created.
+        if (k > 2) {
+            if (multiInstallation)
+                connectInstallationOwner(command);
+            else
+                connectDuringRun(command);
+        }
+    } else if (word == QStringLiteral("OWNER")) {
+        main_.currOwner = command.value1;
+    } else if (word == QStringLiteral("LASTVERSIONCHECK")) {
+        if (!lastVersionExecuted(command.value1 + u',')) {
+            if (!multiInstallation) {
+                state.loadFailure = false;
+                state.closePermission = true;
+            }
+            writeLastVersionErrorFile(command.value1);
+            return ListEnd::Stopped;
+        }
+    } else if (word == QStringLiteral("IMPORT")) {
+        const QString commandLine = main_.currLoader + u' ' + command.value1;
+        const int exitCode = zazeniInCakaj(commandLine);
+        if (!multiInstallation)
+            state.loadFailure = exitCode != 0;
+        if (exitCode != 0)
+            loadFailed(commandLine);
+    } else if (DrivenWindows::isWindowCommand(word)) {
+        if (multiInstallation
+            && (word == QStringLiteral("COMPARE") || word == QStringLiteral("CHECK_TABLES")
+                || word == QStringLiteral("SHOWLOG")))
+            return ListEnd::Completed;
+        if (multiInstallation && word == QStringLiteral("SCRIPT") && scriptHasRowsForOwner(command.value1))
+            return ListEnd::Completed;
+        DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
+        if (!driveWindow(driven) && !multiInstallation)
+            state.closePermission = false;
+    }
+    return ListEnd::Completed;
+}
+
+void UnattendedRun::largeRollbackSegment(const ParsedCommand& command) {
+    if (!command.value2.isEmpty())
+        main_.currLargeRBName = command.value2;
+    const bool on = command.value1 != QStringLiteral("OFF");
+    main_.mmActivateLargeRB->setChecked(!on);
+    main_.currLargeRB = on ? QStringLiteral("D") : QStringLiteral("N");
+    main_.mmActivateLargeRBClick(&main_);
+}
+
+void UnattendedRun::largeRollbackSegmentOffAtEnd() {
+    if (main_.currLargeRB != QStringLiteral("D"))
+        return;
+    main_.currLargeRB = QStringLiteral("N");
+    main_.mmActivateLargeRB->setChecked(true);
+    main_.mmActivateLargeRBClick(&main_);
+}
+
+UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& command) {
+    main_.setRestrictedSession(command.value1);
+    if (command.value1 != QStringLiteral("ENABLE") || command.value2 != QStringLiteral("STOP"))
+        return ListEnd::Completed;
+    // Waits until only privileged users are logged on, or the user gives up.
+    for (;;) {
+        QString sessions;
+        main_.listUnrestrictedSessions(&main_, QStringLiteral("K"), sessions);
+        if (sessions.isEmpty())
+            return ListEnd::Completed;
+        platform::MessageRequest question;
+        question.kind = platform::MessageKind::Warning;
+        question.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
+        question.text = main_.restrictedQuestionText() + QStringLiteral("\r\n\r\n") + sessions;
+        if (main_.dialogs().messageBox(question) == platform::DialogResult::Yes) {
+            main_.setRestrictedSession(QStringLiteral("DISABLE"));
+            return ListEnd::Stopped;
+        }
+    }
+}
+
+void UnattendedRun::connectDuringRun(const ParsedCommand& command) {
+    if (command.value3 == QStringLiteral("ORVIAUDT") && main_.osOracle.isConnected())
+        checkAuditLink();
+
+    ConnectFields fields;
+    fields.connUser = main_.connUser;
+    fields.connPassword = main_.connPassword;
+    fields.connPasswordUtil = main_.connPasswordUtil;
+    fields.connServer = main_.connServer;
+    fields.bSaveLoginData = main_.bSaveLoginData;
+    fields.bUseLoginData = main_.bUseLoginData;
+    applyRunConnect(fields, command, mainPasswordSources(main_));
+    main_.connUser = fields.connUser;
+    main_.connPassword = fields.connPassword;
+    main_.connPasswordUtil = fields.connPasswordUtil;
+    main_.connServer = fields.connServer;
+    main_.pAutoG = fields.pAutoG;
+    main_.p_ScriptAudit = fields.p_ScriptAudit;
+    if (fields.bHaveToSaveLoginData)
+        main_.requestSaveLoginData();
+
+    main_.tbConnectClick();
+    if (!main_.osOracle.isConnected())
+        throw RunStop{};
+}
+
+void UnattendedRun::checkAuditLink() {
+    bool linked = false;
+    try {
+        dbaccess::DataSet check(main_.osOracle);
+        check.setSqlText(RunQueries::auditLinkCheck());
+        check.open();
+        linked = !check.isEmpty() && check.field(QStringLiteral("NUM")).asInteger() == 2;
+        check.close();
+    } catch (const dbaccess::OracleError&) {
+        linked = false;
+    }
+    if (!linked) {
+        // Without the audit link the audit run must not go on; the program ends without a word.
+        main_.dialogs().terminate(0);
+        throw RunStop{};
+    }
+}
+
+void UnattendedRun::loadFailed(const QString& commandLine) {
+    main_.dialogs().messageBox(errorBox(QStringLiteral("NAPAČEN LOAD UKAZ: ") + commandLine));
+}
+
+} // namespace shell

@@ -1,0 +1,150 @@
+// The multi-installation run: every installation of ORVI_UTIL.ORVI_INSTALATIONS in turn, under its own owners.
+#include "shell/UnattendedRun.h"
+
+#include "access/DataSet.h"
+#include "access/Query.h"
+#include "shell/RunQueries.h"
+#include "shell/RunStop.h"
+#include "shell/TfmMain.h"
+
+#include <QDateTime>
+#include <QPlainTextEdit>
+
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+struct Installation {
+    QString userPlom;
+    QString passPlom;
+    QString userFaktur;
+    QString passFaktur;
+    QString instance;
+    int userIndex = 0;
+};
+
+std::vector<Installation> readInstallations(dbaccess::Session& session) {
+    dbaccess::DataSet rows(session);
+    rows.setSqlText(RunQueries::installations());
+    rows.setQueryAllRecords(true);
+    rows.open();
+    std::vector<Installation> installations;
+    for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof()) {
+        installations.push_back({rows.field(QStringLiteral("USER_PLOM")).asString(),
+                                 rows.field(QStringLiteral("PASS_PLOM")).asString(),
+                                 rows.field(QStringLiteral("USER_FAKTUR")).asString(),
+                                 rows.field(QStringLiteral("PASS_FAKTUR")).asString(),
+                                 rows.field(QStringLiteral("INSTANCE")).asString(),
+                                 static_cast<int>(rows.field(QStringLiteral("USERINDEX")).asInteger())});
+    }
+    rows.close();
+    return installations;
+}
+
+} // namespace
+
+void UnattendedRun::runInstallations() {
+    // Read completely first: each installation's logon replaces the session the rows came from.
+    const std::vector<Installation> installations = readInstallations(main_.osOracle);
+    for (const Installation& installation : installations) {
+        main_.currUserIndex = installation.userIndex;
+        main_.currInstanceAs = installation.instance;
+        main_.currUserAsPlom = installation.userPlom;
+        main_.currPassAsPlom = installation.passPlom;
+        main_.currUserAsFaktur = installation.userFaktur;
+        main_.currPassAsFaktur = installation.passFaktur;
+
+        const QString savedUser = main_.connUser;
+        const QString savedServer = main_.connServer;
+        const bool savedAuto = main_.pAutoG;
+        main_.connServer = installation.instance;
+        if (main_.connUser == QStringLiteral("PLOM")) {
+            main_.connUser = installation.userPlom;
+            main_.connPassword = installation.passPlom;
+        } else if (main_.connUser == QStringLiteral("DIRERU")) {
+            main_.connUser = installation.userFaktur;
+            main_.connPassword = installation.passFaktur;
+        }
+        main_.pAutoG = true;
+        main_.tbConnectClick();
+
+        if (main_.osOracle.isConnected()) {
+            main_.pExecuteScriptNapaka = false;
+            IzvediCeloSkriptoVecUserjev();
+            shraniMUStatus(main_.currUserIndex, main_.pExecuteScriptNapaka ? QStringLiteral("E") : QStringLiteral("X"));
+        }
+        main_.connUser = savedUser;
+        main_.connServer = savedServer;
+        main_.pAutoG = savedAuto;
+        if (!main_.osOracle.isConnected())
+            throw RunStop{};
+    }
+}
+
+void UnattendedRun::IzvediCeloSkriptoVecUserjev() {
+    if (main_.currMinimizedMain == QStringLiteral("D"))
+        main_.toggleMinimized(true);
+    if (!main_.osOracle.isConnected())
+        main_.tbConnectClick();
+    if (main_.runArguments().runParamType.isEmpty())
+        return;
+    const QStringList lines = currentCommandLines();
+    ListState state;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = main_.zamenjave(lines[i], QStringLiteral("UKAZ"));
+        if (runLine(static_cast<int>(i + 1), parseCommand(line), state, true) == ListEnd::Stopped)
+            break;
+    }
+    largeRollbackSegmentOffAtEnd();
+}
+
+void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {
+    // Server and password stay those of the installation; the logon waits for the user.
+    if (!command.value1.isEmpty())
+        main_.connUser = upperAscii(command.value1);
+    if (main_.connUser == QStringLiteral("PLOM")) {
+        main_.connUser = main_.currUserAsPlom;
+        main_.connPassword = main_.currPassAsPlom;
+    } else if (main_.connUser == QStringLiteral("DIRERU")) {
+        main_.connUser = main_.currUserAsFaktur;
+        main_.connPassword = main_.currPassAsFaktur;
+    }
+    main_.tbConnectClick();
+    if (!main_.osOracle.isConnected())
+        throw RunStop{};
+}
+
+bool UnattendedRun::scriptHasRowsForOwner(const QString& script) {
+    dbaccess::DataSet& count = main_.quCount;
+    count.close();
+    count.setSql(RunQueries::scriptRowsOfOwner());
+    count.deleteVariables();
+    count.declareVariable(QStringLiteral("skripta"), dbaccess::VariableType::String);
+    count.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+    count.setVariable(QStringLiteral("skripta"), script);
+    count.setVariable(QStringLiteral("upor"), main_.connUser);
+    count.open();
+    const bool hasRows = count.field(QStringLiteral("STEVILO")).asInteger() != 0;
+    count.close();
+    return hasRows;
+}
+
+void UnattendedRun::shraniMUStatus(int upor, const QString& status) {
+    dbaccess::Query& update = main_.quUpdateStatusMU;
+    update.setSql(RunQueries::installationStatus());
+    update.deleteVariables();
+    update.declareVariable(QStringLiteral("status"), dbaccess::VariableType::String);
+    update.declareVariable(QStringLiteral("datum"), dbaccess::VariableType::Date);
+    update.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::Integer);
+    update.setVariable(QStringLiteral("status"), status);
+    // Whole seconds, as the column keeps them.
+    const QDateTime now = QDateTime::currentDateTime();
+    update.setVariable(QStringLiteral("datum"), now.addMSecs(-now.time().msec()));
+    update.setVariable(QStringLiteral("upor"), upor);
+    update.execute();
+    main_.osOracle.commit();
+}
+
+} // namespace shell
