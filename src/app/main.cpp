@@ -1,15 +1,42 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
+#include "deployment/ScriptDriver.h"
+#include "deployment/ScriptDriver.h"
+#include "deployment/TfmScript.h"
+#include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "ui/ProgramDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QStringList>
+
+#include <memory>
+
+#include <memory>
 
 // The build passes the project version; a bare compile still names one.
 #ifndef KALVENDO_VERSION
 #define KALVENDO_VERSION "0.1.0"
 #endif
+
+namespace {
+
+// The windows that the command words of an unattended run drive; a word without a window here
+// fails in the run with a message that names it.
+void registerDrivenWindows(shell::DrivenWindows& windows) {
+    windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
+}
+
+// The menu item and the tool button that open a new script window; the chooser of open script
+// windows joins the tool button with the window list.
+void connectTaskWindows(shell::TfmMain& fmMain) {
+    const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
+    QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
+    QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,9 +48,15 @@ int main(int argc, char** argv) {
     // Lets the build check that the program starts and shuts down without a user at the screen.
     const bool quitAfterStart = arguments.removeAll(QStringLiteral("--quit-after-start")) > 0;
 
+    // The client library belongs to the access layer; the command language never sees it.
+    const QString clientLibrary = shell::takeClientLibraryArgument(arguments);
+
     dbaccess::Environment environment;
+    environment.setClientLibrary(clientLibrary);
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
+    registerDrivenWindows(fmMain.drivenWindows);
+    connectTaskWindows(fmMain);
     if (quitAfterStart)
         return 0;
 

@@ -1,0 +1,205 @@
+// Runs the statements of ORVI_UTIL.ORVI_EXS one by one: directives, the "#PL/SQL#" file, retries, tolerated errors, status write-back.
+#include "deployment/ScriptExecutor.h"
+
+#include "access/OracleError.h"
+#include "access/Session.h"
+#include "deployment/ScriptParser.h"
+#include "deployment/ScriptQueries.h"
+#include "platform/TextFile.h"
+
+namespace deployment {
+
+namespace {
+
+// SCRIPT_ERR holds 2000 characters; a longer message must not make the write-back itself fail.
+constexpr qsizetype kErrorWidth = 2000;
+
+const QString kEnable = QStringLiteral("#ENABLE#");
+const QString kDisable = QStringLiteral("#DISABLE#");
+const QString kPlSql = QStringLiteral("#PL/SQL#");
+
+} // namespace
+
+ScriptExecutor::ScriptExecutor(dbaccess::Session& session)
+    : quDyn(session), quAllFK(session), quGetLong(session), quWriteBack(session), session_(session) {}
+
+bool ScriptExecutor::DopustnaNapaka(const QString& statement) {
+    const QString text = statement.toUpper();
+    for (const QString& drop : {QStringLiteral("DROP CONSTRAINT"), QStringLiteral("DROP TABLE "), QStringLiteral("DROP INDEX")}) {
+        if (!text.contains(drop))
+            continue;
+        if (text.contains(QStringLiteral("DROP TABLE ")))
+            return text.contains(QStringLiteral("TMP_"));
+        return true;
+    }
+    return false;
+}
+
+QString ScriptExecutor::f_pocistiNiz(const QString& text) {
+    const qsizetype semicolon = text.lastIndexOf(u';');
+    if (semicolon < 0)
+        return text;
+    const qsizetype start = std::max<qsizetype>(0, semicolon - 11);
+    if (text.mid(start, semicolon - start).contains(QStringLiteral("END"), Qt::CaseInsensitive))
+        return text.left(semicolon + 1);
+    return text;
+}
+
+void ScriptExecutor::enableDisable(const QString& table, const QString& action) {
+    QString owner = connUser;
+    QString name = table;
+    if (const qsizetype point = table.indexOf(u'.'); point >= 0) {
+        owner = table.left(point);
+        name = table.mid(point + 1, 20);
+    }
+    owner = ScriptParser::trimmed(owner).toUpper();
+    name = ScriptParser::trimmed(name).toUpper();
+
+    quAllFK.close();
+    quAllFK.setSql(queries::allFK());
+    quAllFK.deleteVariables();
+    quAllFK.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+    quAllFK.declareVariable(QStringLiteral("tabela"), dbaccess::VariableType::String);
+    quAllFK.setVariable(QStringLiteral("upor"), owner);
+    quAllFK.setVariable(QStringLiteral("tabela"), name);
+    QStringList statements;
+    try {
+        quAllFK.open();
+        for (bool more = !quAllFK.isEmpty(); more; quAllFK.next(), more = !quAllFK.eof()) {
+            const QString fkOwner = quAllFK.field(QStringLiteral("OWNER")).asString();
+            const QString fkTable = quAllFK.field(QStringLiteral("TABLE_NAME")).asString();
+            const QString fkName = quAllFK.field(QStringLiteral("CONSTRAINT_NAME")).asString();
+            // Names are spliced into DDL; one holding a quote cannot be named safely.
+            if ((fkOwner + fkTable + fkName).contains(u'"') || (fkOwner + fkTable + fkName).contains(u'\''))
+                continue;
+            statements << QStringLiteral("alter table ") + fkOwner + u'.' + fkTable + u' ' + action
+                    + QStringLiteral(" constraint ") + fkName + u' ';
+        }
+        quAllFK.close();
+    } catch (const dbaccess::OracleError&) {
+        quAllFK.close();
+    }
+    for (const QString& statement : statements) {
+        try {
+            quDyn.deleteVariables();
+            quDyn.setSqlText(statement);
+            quDyn.execute();
+        } catch (const dbaccess::OracleError&) {
+            // A key that cannot be switched is left as it is; the row still counts as run.
+        }
+    }
+}
+
+PreparedStatement ScriptExecutor::prepare(const QString& statement) {
+    PreparedStatement prepared;
+    if (statement.startsWith(kEnable) || statement.startsWith(kDisable)) {
+        const bool enable = statement.startsWith(kEnable);
+        const QString table = ScriptParser::trimmed(statement.mid(enable ? 8 : 9, 20));
+        enableDisable(table, enable ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE"));
+        prepared.settled = true;
+        prepared.outcome = RowOutcome{QStringLiteral("X"), QString(), true};
+        return prepared;
+    }
+    if (!statement.startsWith(kPlSql)) {
+        prepared.sql = statement;
+        return prepared;
+    }
+    const QString fileName = ScriptParser::trimmed(statement.mid(8, 100));
+    const auto content = platform::TextFile::read(localPath ? localPath(fileName) : fileName);
+    if (!content) {
+        prepared.settled = true;
+        prepared.outcome = RowOutcome{QStringLiteral("E"), fileName + u' ' + nizDoesntExist, false};
+        return prepared;
+    }
+    QString text = f_pocistiNiz(content->lines.join(u'\n'));
+    if (installationNames)
+        text = installationNames(text);
+    prepared.sql = text;
+    return prepared;
+}
+
+RowOutcome ScriptExecutor::runDirect(const QString& sql) {
+    quDyn.deleteVariables();
+    quDyn.setSql(sql.split(QStringLiteral("\r\n")));
+    int retriedDiscarded = 0;
+    int retriedSnapshot = 0;
+    for (;;) {
+        try {
+            quDyn.execute();
+            quDyn.close();
+            return RowOutcome{QStringLiteral("X"), QString(), true};
+        } catch (const dbaccess::OracleError& error) {
+            quDyn.close();
+            const QString message = error.message();
+            if (message.contains(QStringLiteral("ORA-04068")) && retriedDiscarded == 0) {
+                ++retriedDiscarded;
+                continue;
+            }
+            if (message.contains(QStringLiteral("ORA-01555")) && retriedSnapshot < 4) {
+                ++retriedSnapshot;
+                continue;
+            }
+            return RowOutcome{QStringLiteral("E"), message, DopustnaNapaka(sql)};
+        }
+    }
+}
+
+RowOutcome ScriptExecutor::afterWorker(const QString& sql, const QString& workerError) {
+    if (workerError.isEmpty())
+        return RowOutcome{QStringLiteral("X"), QStringLiteral("NO ERRORS"), true};
+    const bool tolerated = DopustnaNapaka(sql);
+    return RowOutcome{tolerated ? QStringLiteral("X") : QStringLiteral("E"), workerError, tolerated};
+}
+
+RowOutcome ScriptExecutor::execute(const QString& statement) {
+    const PreparedStatement prepared = prepare(statement);
+    return prepared.settled ? prepared.outcome : runDirect(prepared.sql);
+}
+
+void ScriptExecutor::writeBack(const ScriptRow& row, const RowOutcome& outcome) {
+    quWriteBack.deleteVariables();
+    quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
+    quWriteBack.setSqlText(queries::lockRow());
+    quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
+    quWriteBack.execute();
+    quWriteBack.close();
+
+    quWriteBack.setSqlText(queries::writeBack());
+    quWriteBack.deleteVariables();
+    quWriteBack.declareVariable(QStringLiteral("stat"), dbaccess::VariableType::String);
+    quWriteBack.declareVariable(QStringLiteral("err"), dbaccess::VariableType::String);
+    quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
+    quWriteBack.setVariable(QStringLiteral("stat"), outcome.status);
+    quWriteBack.setVariable(QStringLiteral("err"), outcome.error.left(kErrorWidth));
+    quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
+    quWriteBack.execute();
+    session_.commit();
+}
+
+QString ScriptExecutor::longText(const ScriptRow& row, bool withOwner) {
+    if (row.cont.size() < 1900)
+        return row.cont;
+    QString text;
+    try {
+        quGetLong.setSql(queries::getLong(withOwner));
+        quGetLong.deleteVariables();
+        quGetLong.declareVariable(QStringLiteral("skripta"), dbaccess::VariableType::String);
+        quGetLong.declareVariable(QStringLiteral("stevec"), dbaccess::VariableType::Integer);
+        quGetLong.declareVariable(QStringLiteral("vred"), dbaccess::VariableType::PlSqlString, 30000);
+        quGetLong.setVariable(QStringLiteral("skripta"), row.name);
+        quGetLong.setVariable(QStringLiteral("stevec"), row.counter);
+        if (withOwner) {
+            quGetLong.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
+            quGetLong.setVariable(QStringLiteral("lastnik"), row.owner);
+        }
+        quGetLong.execute();
+        text = quGetLong.getVariable(QStringLiteral("vred")).toString();
+    } catch (const dbaccess::OracleError&) {
+        text.clear();
+    }
+    // A text past the block's buffer, or a row without an owner, reads back nothing; the list
+    // already holds the whole text, and running an empty statement instead would lose the row.
+    return text.isEmpty() ? row.cont : text;
+}
+
+} // namespace deployment

@@ -1,0 +1,20 @@
+// One row of ORVI_UTIL.ORVI_EXS as the script window lists and runs it.
+#pragma once
+
+#include <QString>
+
+namespace deployment {
+
+struct ScriptRow {
+    QString name;
+    qint64 counter = 0;
+    QString stat;
+    QString cont;    // SCRIPT_CONT as the list delivers it
+    QString err;
+    QString owner;   // empty without the optional columns
+    QString rowid;
+
+    QString key() const { return name + QString::number(counter); }
+};
+
+} // namespace deployment

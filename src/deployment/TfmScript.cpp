@@ -1,0 +1,425 @@
+// The script window's creation, layout, texts, activation (the automatic mode) and closing.
+#include "deployment/TfmScript.h"
+
+#include "access/OracleError.h"
+#include "deployment/ScriptQueries.h"
+#include "platform/WindowsPath.h"
+#include "shell/TfmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace deployment {
+
+namespace {
+
+// Matches no SCRIPT_NAME followed by a counter, so the first row shown is always read.
+const QString kNoRow = QStringLiteral("#-NO-ROW-#");
+
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = named(new QToolButton(parent), name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// The edit keeps what is typed in upper case, as the names and folders are stored so.
+void forceUpperCase(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setCursorPosition(cursor);
+    });
+}
+
+} // namespace
+
+TfmScript::TfmScript(shell::TfmMain& main, QWidget* parent)
+    : QDialog(parent),
+      loader(main.osOracle),
+      executor(main.osOracle),
+      quSkripte(main.osOracle),
+      quStevecUkazov(main.osOracle),
+      quLargerb(main.osOracle),
+      main_(main) {
+    setObjectName(QStringLiteral("fmScript"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    resize(900, 640);
+
+    auto* layout = new QVBoxLayout(this);
+    buildTop();
+    layout->addWidget(findChild<QWidget*>(QStringLiteral("paTools")));
+    layout->addWidget(paGlava);
+    pcExec = named(new QStackedWidget(this), "pcExec");
+    tabEmpty = named(new QWidget(pcExec), "tabEmpty");
+    pcExec->addWidget(tabEmpty);
+    buildFilePage();
+    buildExecPage();
+    layout->addWidget(pcExec, 1);
+
+    tiClose = named(new QTimer(this), "tiClose");
+    tiClose->setSingleShot(true);
+    tiClose->setInterval(1000);
+    connect(tiClose, &QTimer::timeout, this, &TfmScript::tiCloseTimer);
+
+    FormCreate();
+}
+
+TfmScript::~TfmScript() = default;
+
+void TfmScript::buildTop() {
+    auto* tools = named(new QWidget(this), "paTools");
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    tbOpenF = toolButton(tools, "tbOpenF", QStringLiteral("Open"));
+    tbRun = toolButton(tools, "tbRun", QStringLiteral("Run"));
+    tbLargeRB = toolButton(tools, "tbLargeRB", QStringLiteral("RB"));
+    tbLargeRB->setCheckable(true);
+    tbExit = toolButton(tools, "tbExit", QStringLiteral("Exit"));
+    auto* laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
+    laVerzija = named(new QLabel(tools), "laVerzija");
+    laVerzija->setStyleSheet(QStringLiteral("color: olive"));
+    for (QWidget* w : {static_cast<QWidget*>(tbOpenF), static_cast<QWidget*>(tbRun), static_cast<QWidget*>(tbLargeRB),
+                       static_cast<QWidget*>(tbExit)})
+        row->addWidget(w);
+    row->addStretch();
+    row->addWidget(laLastVersion);
+    row->addWidget(laVerzija);
+
+    paGlava = named(new QWidget(this), "paGlava");
+    auto* head = new QHBoxLayout(paGlava);
+    head->setContentsMargins(0, 0, 0, 0);
+    auto* laSkripta = named(new QLabel(QStringLiteral("ACTIVE SCRIPT:"), paGlava), "laSkripta");
+    laSkripta->setStyleSheet(QStringLiteral("color: red"));
+    cbAllScripts = named(new QComboBox(paGlava), "cbAllScripts");
+    cbAllScripts->setEditable(true);
+    cbAllScripts->setMaxVisibleItems(25);
+    cbAllScripts->setMinimumWidth(220);
+    edFilter = named(new QLineEdit(paGlava), "edFilter");
+    edNapaka = named(new QLineEdit(paGlava), "edNapaka");
+    forceUpperCase(edNapaka);
+    btRefresh = named(new QPushButton(QStringLiteral("Refresh"), paGlava), "btRefresh");
+    btRefresh->setAutoDefault(false);
+    head->addWidget(laSkripta);
+    head->addWidget(cbAllScripts);
+    head->addWidget(named(new QLabel(QStringLiteral("Filter:"), paGlava), "laFilter"));
+    head->addWidget(edFilter);
+    head->addWidget(named(new QLabel(QStringLiteral("Filt./Error:"), paGlava), "laFltErr"));
+    head->addWidget(edNapaka);
+    head->addWidget(btRefresh);
+    head->addStretch();
+
+    connect(tbOpenF, &QToolButton::clicked, this, &TfmScript::tbOpenFClick);
+    connect(tbRun, &QToolButton::clicked, this, &TfmScript::tbRunClick);
+    connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
+    connect(tbLargeRB, &QToolButton::clicked, this, [this] {
+        main_.mmActivateLargeRBClick(this);
+        tbLargeRB->setChecked(main_.mmActivateLargeRB && main_.mmActivateLargeRB->isChecked());
+    });
+    connect(btRefresh, &QPushButton::clicked, this, &TfmScript::btRefreshClick);
+    connect(cbAllScripts, &QComboBox::textActivated, this, [this](const QString& text) {
+        main_.currentScript = text.toUpper();
+        if (pcExec->currentWidget() != tabOpenFile)
+            tbRunClick();
+    });
+}
+
+void TfmScript::buildFilePage() {
+    tabOpenFile = named(new QWidget(pcExec), "tabOpenFile");
+    auto* page = new QVBoxLayout(tabOpenFile);
+    auto* row = new QHBoxLayout;
+    edSkripta = named(new QLineEdit(tabOpenFile), "edSkripta");
+    forceUpperCase(edSkripta);
+    edDir = named(new QLineEdit(QStringLiteral("C:\\SQL\\TRIG"), tabOpenFile), "edDir");
+    forceUpperCase(edDir);
+    btOpenFile = named(new QPushButton(QStringLiteral("."), tabOpenFile), "btOpenFile");
+    btScriptPut = named(new QPushButton(QStringLiteral("&Put into Table"), tabOpenFile), "btScriptPut");
+    btScriptPut->setEnabled(false);
+    btSaveScript = named(new QPushButton(QStringLiteral("&Save Script"), tabOpenFile), "btSaveScript");
+    btSaveScript->setEnabled(false);
+    laLargeRBStat = named(new QLabel(tabOpenFile), "laLargeRBStat");
+    laLargeRBStat->setStyleSheet(QStringLiteral("color: red"));
+    for (QPushButton* b : {btOpenFile, btScriptPut, btSaveScript})
+        b->setAutoDefault(false);
+    row->addWidget(named(new QLabel(QStringLiteral("Script:"), tabOpenFile), "laSkriptName"));
+    row->addWidget(edSkripta);
+    row->addWidget(named(new QLabel(QStringLiteral("Dir:"), tabOpenFile), "laDir"));
+    row->addWidget(edDir);
+    row->addWidget(btOpenFile);
+    row->addWidget(btScriptPut);
+    row->addWidget(named(new QLabel(QStringLiteral("LARGERB:"), tabOpenFile), "laLargeRB"));
+    row->addWidget(laLargeRBStat);
+    row->addWidget(btSaveScript);
+    page->addLayout(row);
+    meVse = named(new QPlainTextEdit(tabOpenFile), "meVse");
+    meVse->setLineWrapMode(QPlainTextEdit::NoWrap);
+    page->addWidget(meVse, 1);
+    pcExec->addWidget(tabOpenFile);
+
+    odOpenScript.defaultExtension = QStringLiteral("sql");
+    odOpenScript.initialFolder = QStringLiteral("c:\\sql");
+    odOpenScript.filter = QStringLiteral("Scripts (*.sql)|*.sql|All files|*.*");
+
+    connect(btOpenFile, &QPushButton::clicked, this, &TfmScript::btOpenFileClick);
+    connect(btSaveScript, &QPushButton::clicked, this, &TfmScript::btSaveScriptClick);
+    connect(btScriptPut, &QPushButton::clicked, this, [this] {
+        btScriptPutClick();
+        // The button carries a modal result: pressed in a modally shown window, it closes it.
+        if (isModal() && isVisible())
+            accept();
+    });
+    connect(meVse, &QPlainTextEdit::textChanged, this, &TfmScript::meVseChange);
+    connect(edSkripta, &QLineEdit::editingFinished, this, &TfmScript::edSkriptaExit);
+    connect(edDir, &QLineEdit::textChanged, this, &TfmScript::edDirChange);
+}
+
+void TfmScript::buildExecPage() {
+    tabExec = named(new QWidget(pcExec), "tabExec");
+    auto* page = new QVBoxLayout(tabExec);
+    auto* top = new QHBoxLayout;
+    spExecOne = named(new QPushButton(QStringLiteral("1"), tabExec), "spExecOne");
+    spExecAllScript = named(new QPushButton(QStringLiteral("All"), tabExec), "spExecAllScript");
+    cbStopOnError = named(new QCheckBox(QStringLiteral("Break on error"), tabExec), "cbStopOnError");
+    cbStopOnError->setChecked(true);
+    cbThread = named(new QCheckBox(QStringLiteral("Thread"), tabExec), "cbThread");
+    cbMess = named(new QCheckBox(QStringLiteral("Mess"), tabExec), "cbMess");
+    cbMess->setChecked(true);
+    btStop = named(new QPushButton(QStringLiteral("&Stop"), tabExec), "btStop");
+    btStop->setEnabled(false);
+    btCommit = named(new QPushButton(QStringLiteral("&Commit"), tabExec), "btCommit");
+    btCommit->setEnabled(false);
+    btRollback = named(new QPushButton(QStringLiteral("&Rollback"), tabExec), "btRollback");
+    btRollback->setEnabled(false);
+    sbNeizvedeno = named(new QPushButton(QStringLiteral("N"), tabExec), "sbNeizvedeno");
+    spDelete = named(new QPushButton(QStringLiteral("D"), tabExec), "spDelete");
+    spDeleteAll = named(new QPushButton(QStringLiteral("Del"), tabExec), "spDeleteAll");
+    cbShowType = named(new QComboBox(tabExec), "cbShowType");
+    cbShowType->setEditable(true);
+    for (QPushButton* b : {spExecOne, spExecAllScript, btStop, btCommit, btRollback, sbNeizvedeno, spDelete, spDeleteAll})
+        b->setAutoDefault(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{spExecOne, spExecAllScript, cbStopOnError, cbThread, cbMess, btStop,
+                                                      btCommit, btRollback, sbNeizvedeno, spDelete, spDeleteAll})
+        top->addWidget(w);
+    top->addWidget(named(new QLabel(QStringLiteral("Type:"), tabExec), "LabelType"));
+    top->addWidget(cbShowType);
+    top->addStretch();
+    page->addLayout(top);
+
+    paStat = named(new QWidget(tabExec), "paStat");
+    auto* stat = new QHBoxLayout(paStat);
+    laCurrent = named(new QLabel(paStat), "laCurrent");
+    laStevec = named(new QLabel(paStat), "laStevec");
+    laSkriptNumber = named(new QLabel(paStat), "laSkriptNumber");
+    laErrors = named(new QLabel(paStat), "laErrors");
+    stat->addWidget(new QLabel(QStringLiteral("Current :"), paStat));
+    stat->addWidget(laCurrent);
+    stat->addWidget(new QLabel(QStringLiteral("To execute:"), paStat));
+    stat->addWidget(laStevec);
+    stat->addWidget(new QLabel(QStringLiteral("Script number:"), paStat));
+    stat->addWidget(laSkriptNumber);
+    stat->addWidget(new QLabel(QStringLiteral("Errors:"), paStat));
+    stat->addWidget(laErrors);
+    stat->addStretch();
+    paStat->hide();
+    page->addWidget(paStat);
+
+    auto* body = new QHBoxLayout;
+    dbgSkripte = named(new QTableWidget(0, 2, tabExec), "dbgSkripte");
+    dbgSkripte->setHorizontalHeaderLabels({QStringLiteral("COUNTER"), QStringLiteral("Stat")});
+    dbgSkripte->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgSkripte->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dbgSkripte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgSkripte->verticalHeader()->hide();
+    dbgSkripte->setMaximumWidth(180);
+    auto* texts = new QVBoxLayout;
+    meLong = named(new QPlainTextEdit(tabExec), "meLong");
+    meLong->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meTekocaSkripta = named(new QPlainTextEdit(tabExec), "meTekocaSkripta");
+    meTekocaSkripta->setReadOnly(true);
+    meTekocaSkripta->hide();
+    dbmError = named(new QPlainTextEdit(tabExec), "dbmError");
+    dbmError->setReadOnly(true);
+    dbmError->setMaximumHeight(90);
+    texts->addWidget(meLong, 1);
+    texts->addWidget(meTekocaSkripta, 1);
+    texts->addWidget(dbmError);
+    body->addWidget(dbgSkripte);
+    body->addLayout(texts, 1);
+    page->addLayout(body, 1);
+    pcExec->addWidget(tabExec);
+
+    connect(spExecOne, &QPushButton::clicked, this, &TfmScript::spExecOneClick);
+    connect(spExecAllScript, &QPushButton::clicked, this, &TfmScript::spExecAllScriptClick);
+    connect(btStop, &QPushButton::clicked, this, &TfmScript::btStopClick);
+    connect(btCommit, &QPushButton::clicked, this, &TfmScript::btCommitClick);
+    connect(btRollback, &QPushButton::clicked, this, [this] {
+        btCommit->setEnabled(false);
+        btRollback->setEnabled(false);
+    });
+    connect(cbShowType, &QComboBox::textActivated, this, [this] {
+        cbShowType->setEditText(cbShowType->currentText().toUpper());
+        listLayout();
+        btRefreshClick();
+    });
+    connect(dbgSkripte, &QTableWidget::currentCellChanged, this, [this] {
+        if (!running_)
+            napolniSkriptoIzTabele();
+    });
+}
+
+void TfmScript::FormCreate() {
+    p_auto = false;
+    threadNadaljuj = true;
+    zadnjaSkripta = kNoRow;
+    pcExec->setCurrentWidget(tabEmpty);
+    setCaptions();
+    if (main_.currLanguage != QStringLiteral("SLO"))
+        setWindowTitle(windowTitle() + QStringLiteral("  (") + main_.connUser + u'@' + main_.connServer + u')');
+    edDir->setText(main_.currentScriptDir);
+    laVerzija->setText(main_.GetLastVer(main_.connServer, main_.connUser));
+    setupExecutor();
+
+    try {
+        quLargerb.setSql(queries::largeRB());
+        quLargerb.deleteVariables();
+        quLargerb.declareVariable(QStringLiteral("largeRB"), dbaccess::VariableType::String);
+        quLargerb.setVariable(QStringLiteral("largeRB"), main_.currLargeRBName);
+        quLargerb.open();
+        laLargeRBStat->setText(quLargerb.fieldIndex(QStringLiteral("STATUS")) >= 0
+                                       && quLargerb.field(QStringLiteral("STATUS")).asString() == QStringLiteral("ONLINE")
+                                   ? QStringLiteral("ONLINE")
+                                   : QStringLiteral("OFFLINE"));
+        quLargerb.close();
+    } catch (const dbaccess::OracleError&) {
+        // A server without the rollback views has no large segment to show.
+        laLargeRBStat->setText(QStringLiteral("OFFLINE"));
+    }
+
+    p_owner = main_.aliJeVecInstacijNaTrenutniInstanci(main_.connServer);
+    try {
+        p_scriptDateOwner = ScriptLoader::hasOptionalColumns(main_.osOracle);
+    } catch (const dbaccess::OracleError& error) {
+        p_scriptDateOwner = false;
+        showError(error.message());
+    }
+    quSkripte.setSqlText(queries::skripte(p_owner));
+    fillScriptList();
+}
+
+void TfmScript::setupExecutor() {
+    executor.connUser = main_.connUser;
+    executor.nizDoesntExist = nizDoesntExist;
+    executor.localPath = [](const QString& path) { return platform::WindowsPath::fromEnvironment().toLocal(path); };
+    if (main_.currMoreInstall)
+        executor.installationNames = [this](const QString& text) { return main_.zamenjave(text, QStringLiteral("SKRIPTA")); };
+    else
+        executor.installationNames = {};
+}
+
+bool TfmScript::event(QEvent* e) {
+    // The automatic step may show boxes and run a whole script: never inside the activation event.
+    if (e->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    return QDialog::event(e);
+}
+
+void TfmScript::FormActivate() {
+    p_napaka = false;
+    tbLargeRB->setChecked(main_.mmActivateLargeRB && main_.mmActivateLargeRB->isChecked());
+    if (p_auto && !autoStepDone_) {
+        autoStepDone_ = true;
+        qint64 rowsStored = 0;
+        try {
+            rowsStored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
+        } catch (const dbaccess::OracleError& error) {
+            showError(error.message());
+            p_napaka = true;
+            main_.pExecuteScriptNapaka = true;
+            return;
+        }
+        if (rowsStored == 0) {
+            if (!openScriptFile()) {
+                // An unattended run without its script has failed; nothing is stored or remembered.
+                p_napaka = true;
+                main_.pExecuteScriptNapaka = true;
+                return;
+            }
+            btScriptPutClick();
+            tbRunClick();
+            spExecAllScriptClick();
+            if (!p_napaka)
+                tiClose->start();
+        } else {
+            tiClose->start();
+        }
+    }
+    napolniSkriptoIzTabele();
+}
+
+bool TfmScript::FormCloseQuery() {
+    return workerIdle();
+}
+
+void TfmScript::closeEvent(QCloseEvent* e) {
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    tiClose->stop();
+    QDialog::closeEvent(e);
+}
+
+void TfmScript::tiCloseTimer() {
+    close();
+}
+
+void TfmScript::showError(const QString& text) {
+    platform::MessageRequest request;
+    request.text = text;
+    request.kind = platform::MessageKind::Error;
+    main_.dialogs().messageBox(request);
+}
+
+void TfmScript::showMessagePoSQL(const QString& text) {
+    unsetCursor();
+    platform::MessageRequest request;
+    request.text = text;
+    main_.dialogs().messageBox(request);
+}
+
+bool runScriptAutomatically(shell::TfmMain& main, const QString& scriptName, const QString& folder) {
+    QPointer<TfmScript> window = new TfmScript(main);
+    window->pcExec->setCurrentWidget(window->tabOpenFile);
+    window->edSkripta->setText(scriptName);
+    main.currentScript = scriptName;
+    window->cbAllScripts->setEditText(scriptName);
+    window->edDir->setText(folder);
+    window->p_auto = true;
+    main.pExecuteScriptNapaka = false;
+    window->exec();
+    return !main.pExecuteScriptNapaka;
+}
+
+} // namespace deployment

@@ -1,0 +1,192 @@
+// The script window: opens a script file, loads it into ORVI_UTIL.ORVI_EXS and runs its rows with their statuses and errors.
+#pragma once
+
+#include "access/DataSet.h"
+#include "access/Query.h"
+#include "deployment/ScriptExecutor.h"
+#include "deployment/ScriptLoader.h"
+#include "deployment/ScriptRow.h"
+#include "platform/DialogTypes.h"
+#include "platform/TextEncoding.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace shell {
+class TfmMain;
+}
+
+namespace deployment {
+
+// Non-modal from the menu; modal, with p_auto set, when the unattended run drives it. The
+// window frees itself when closed, and refuses to close while one of its statements runs.
+class TfmScript : public QDialog {
+    Q_OBJECT
+    // Read by the main window's close query without knowing this class.
+    Q_PROPERTY(bool threadNadaljuj READ workerIdle)
+
+public:
+    explicit TfmScript(shell::TfmMain& main, QWidget* parent = nullptr);
+    ~TfmScript() override;
+
+    // --- Automatic mode and worker hand-over (public, as the unattended run and the main window read them)
+    bool p_auto = false;
+    bool threadNadaljuj = true;
+    bool workerIdle() const { return threadNadaljuj && !running_; }
+
+    // --- Components ---------------------------------------------------------------------------
+    QToolButton* tbOpenF = nullptr;
+    QToolButton* tbRun = nullptr;
+    QToolButton* tbLargeRB = nullptr;
+    QToolButton* tbExit = nullptr;
+    QLabel* laVerzija = nullptr;
+    QWidget* paGlava = nullptr;
+    QComboBox* cbAllScripts = nullptr;
+    QLineEdit* edFilter = nullptr;
+    QLineEdit* edNapaka = nullptr;
+    QPushButton* btRefresh = nullptr;
+    QStackedWidget* pcExec = nullptr;
+    QWidget* tabEmpty = nullptr;
+    QWidget* tabOpenFile = nullptr;
+    QWidget* tabExec = nullptr;
+
+    QLineEdit* edSkripta = nullptr;
+    QLineEdit* edDir = nullptr;
+    QPushButton* btOpenFile = nullptr;
+    QPushButton* btScriptPut = nullptr;
+    QPushButton* btSaveScript = nullptr;
+    QLabel* laLargeRBStat = nullptr;
+    QPlainTextEdit* meVse = nullptr;
+    platform::FileDialogRequest odOpenScript;
+
+    QTableWidget* dbgSkripte = nullptr;
+    QPushButton* spExecOne = nullptr;
+    QPushButton* spExecAllScript = nullptr;
+    QCheckBox* cbStopOnError = nullptr;
+    QCheckBox* cbThread = nullptr;
+    QCheckBox* cbMess = nullptr;
+    QPushButton* btStop = nullptr;
+    QPushButton* btCommit = nullptr;
+    QPushButton* btRollback = nullptr;
+    QPushButton* sbNeizvedeno = nullptr;
+    QPushButton* spDelete = nullptr;
+    QPushButton* spDeleteAll = nullptr;
+    QComboBox* cbShowType = nullptr;
+    QWidget* paStat = nullptr;
+    QLabel* laCurrent = nullptr;
+    QLabel* laStevec = nullptr;
+    QLabel* laSkriptNumber = nullptr;
+    QLabel* laErrors = nullptr;
+    QPlainTextEdit* meLong = nullptr;
+    QPlainTextEdit* meTekocaSkripta = nullptr;
+    QPlainTextEdit* dbmError = nullptr;
+    QTimer* tiClose = nullptr;
+
+    // --- Statements on the main session -------------------------------------------------------
+    ScriptLoader loader;       // quInsEXS, quDyn of the conditions, quCount
+    ScriptExecutor executor;   // quDyn of the statements, quAllFK, quGetLong
+    dbaccess::DataSet quSkripte;
+    dbaccess::DataSet quStevecUkazov;
+    dbaccess::DataSet quLargerb;
+
+    // --- State --------------------------------------------------------------------------------
+    QString currFile;
+    bool p_scriptDateOwner = false;
+    bool p_owner = false;
+    bool p_napaka = false;
+    bool konec = false;
+    bool threadsqlNapaka = false;
+    QString threadSQLErr;
+    QString zadnjaSkripta;
+    std::vector<ScriptRow> rows;   // the listed rows of quSkripte, in counter order
+
+    // --- Texts (setCaptions) ------------------------------------------------------------------
+    QString nizErrorAdd, nizActScript, nizSkrPrazna, nizRec, nizNoFile;
+    QString nizUspesno, nizNeuspesno, nizEnaUspesno, nizEnaNeUspesno, nizDoesntExist, nizAll;
+
+    // --- Events and handlers ------------------------------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void setCaptions();
+
+    // Loader.
+    bool openScriptFile();   // true when the text came from a file
+    void btOpenFileClick();
+    void btSaveScriptClick();
+    void meVseChange();
+    void edSkriptaExit();
+    void edDirChange();
+    void tbOpenFClick();
+    void btScriptPutClick();
+    void shraniVTabelo();
+    void fillScriptList();
+
+    // List.
+    void tbRunClick();
+    void btRefreshClick();
+    void napolniSkriptoIzTabele();
+    int currentRow() const;   // -1 without a current row
+    void setCurrentRow(int row);
+
+    // Executor.
+    bool ExecScript();
+    void spExecAllScriptClick();
+    void spExecOneClick();
+    void btStopClick();
+    void btCommitClick();
+    void enDisButtons(bool enabled);
+    void runExecSQL(const QString& sql);
+    void DeloKoncano(quint64 run, bool napaka, const QString& error);
+    void showMessagePoSQL(const QString& text);
+    void tiCloseTimer();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildTop();
+    void buildFilePage();
+    void buildExecPage();
+    void fillGrid();
+    void showRowInGrid(int row);
+    void listLayout();
+    void progressLayout();
+    void showError(const QString& text);
+    void setupExecutor();
+
+    shell::TfmMain& main_;
+    platform::TextEncoding fileEncoding_ = platform::TextEncoding::Windows1250;
+    QString openedFile_;          // the local file behind currFile
+    bool running_ = false;        // Execute All or a worker is under way
+    bool autoStepDone_ = false;   // the automatic step runs at the first activation only
+    quint64 workerRun_ = 0;
+    // The list's variables as the last refresh bound them; Execute All keeps all but the status.
+    bool listOpen_ = false;
+    QString listScript_;
+    QString listNapaka_ = QStringLiteral("A");
+    QString listFilter_ = QStringLiteral("A");
+    QString loadedLong_;   // meLong's text as read, with its own line ends
+    void openList(const QString& stat);
+};
+
+// The SCRIPT command of an unattended run: a script window shown modally in automatic mode on
+// the script `scriptName` of `folder`. True when the run did not stop on an error.
+bool runScriptAutomatically(shell::TfmMain& main, const QString& scriptName, const QString& folder);
+
+} // namespace deployment

@@ -1,0 +1,176 @@
+// The script window's file page: opening and saving the script file and loading it into ORVI_UTIL.ORVI_EXS.
+#include "deployment/TfmScript.h"
+
+#include "access/OracleError.h"
+#include "deployment/ScriptQueries.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
+#include "platform/WindowsPath.h"
+#include "shell/TfmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace deployment {
+
+namespace {
+
+QString localPath(const QString& path) {
+    return platform::WindowsPath::fromEnvironment().toLocal(path);
+}
+
+qsizetype lastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
+} // namespace
+
+bool TfmScript::openScriptFile() {
+    btScriptPut->setEnabled(false);
+    currFile = edDir->text() + u'\\' + edSkripta->text();
+    if (!edDir->text().isEmpty() && !edSkripta->text().isEmpty()) {
+        const QString path = localPath(currFile + QStringLiteral(".sql"));
+        if (const auto content = platform::TextFile::read(path)) {
+            openedFile_ = path;
+            fileEncoding_ = content->encoding;
+            meVse->setPlainText(content->lines.join(u'\n'));
+            btScriptPut->setEnabled(true);
+            return true;
+        }
+    }
+
+    platform::FileDialogRequest request = odOpenScript;
+    request.initialFolder = edDir->text();
+    const QString chosen = main_.dialogs().openFile(request);
+    if (chosen.isEmpty())
+        return false;
+    const QString path = localPath(chosen);
+    const auto content = platform::TextFile::read(path);
+    if (!content) {
+        showError(chosen + nizDoesntExist);
+        return false;
+    }
+    currFile = chosen;
+    shell::TfmMain::FileDirName(chosen, main_.currentScript, main_.currentScriptDir);
+    openedFile_ = path;
+    fileEncoding_ = content->encoding;
+    meVse->setPlainText(content->lines.join(u'\n'));
+    const qsizetype separator = lastSeparator(chosen);
+    if (separator < 0) {
+        edSkripta->setText(chosen.toUpper());
+    } else {
+        edDir->setText(chosen.left(separator).toUpper());
+        const QString name = chosen.mid(separator + 1, 100);
+        edSkripta->setText(name.left(name.size() - 4).toUpper());
+    }
+    main_.currentScript = edSkripta->text();
+    btScriptPut->setEnabled(true);
+    return true;
+}
+
+void TfmScript::btOpenFileClick() {
+    openScriptFile();
+    btSaveScript->setEnabled(false);
+}
+
+void TfmScript::btSaveScriptClick() {
+    if (currFile.isEmpty()) {
+        showMessagePoSQL(nizNoFile);
+        return;
+    }
+    if (!platform::TextFile::write(openedFile_, meVse->toPlainText().split(u'\n'), fileEncoding_)) {
+        showError(currFile + QStringLiteral(": cannot write the file"));
+        return;
+    }
+    showMessagePoSQL(main_.nizDone);
+    btSaveScript->setEnabled(false);
+}
+
+void TfmScript::meVseChange() {
+    btSaveScript->setEnabled(true);
+    if (meVse->blockCount() >= 1 && !meVse->toPlainText().isEmpty())
+        btScriptPut->setEnabled(true);
+}
+
+void TfmScript::edSkriptaExit() {
+    main_.currentScript = edSkripta->text();
+}
+
+void TfmScript::edDirChange() {
+    main_.currentScriptDir = edDir->text();
+}
+
+void TfmScript::tbOpenFClick() {
+    paGlava->show();
+    pcExec->setCurrentWidget(tabOpenFile);
+}
+
+void TfmScript::fillScriptList() {
+    currFile.clear();
+    const QString typed = cbAllScripts->currentText();
+    try {
+        dbaccess::DataSet quAllScripts(main_.osOracle);
+        quAllScripts.setSqlText(queries::allScripts(p_owner, main_.connUser));
+        quAllScripts.setQueryAllRecords(true);
+        quAllScripts.open();
+        QStringList names;
+        for (bool more = !quAllScripts.isEmpty(); more; quAllScripts.next(), more = !quAllScripts.eof())
+            names << quAllScripts.field(0).asString();
+        cbAllScripts->clear();
+        cbAllScripts->addItems(names);
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+    }
+    cbAllScripts->setEditText(typed);
+}
+
+void TfmScript::btScriptPutClick() {
+    if (main_.currentScript.isEmpty())
+        main_.currentScript = edSkripta->text();
+    if (main_.currentScript.isEmpty()) {
+        showMessagePoSQL(nizActScript);
+        return;
+    }
+    qint64 stored = 0;
+    try {
+        stored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+        return;
+    }
+    if (stored > 0) {
+        if (!p_auto)
+            showMessagePoSQL(nizSkrPrazna + QString::number(stored) + u' ' + nizRec);
+        return;
+    }
+    shraniVTabelo();
+    fillScriptList();
+    cbAllScripts->setEditText(edSkripta->text());
+    zadnjaSkripta = QStringLiteral("#-NO-ROW-#");
+    tbRunClick();
+    platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
+    main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini);
+}
+
+void TfmScript::shraniVTabelo() {
+    LoadOptions options;
+    options.scriptName = edSkripta->text();
+    options.owner = main_.connUser;
+    options.scriptDateOwner = p_scriptDateOwner;
+    if (main_.currMoreInstall)
+        options.installationNames = [this](const QString& text) { return main_.zamenjave(text, QStringLiteral("SKRIPTA")); };
+    options.rewritePlSqlFiles = main_.p_hostAudit != QStringLiteral("N");
+    options.localPath = localPath;
+
+    const LoadResult result = loader.load(meVse->toPlainText().split(u'\n'), options);
+    if (result.failure) {
+        showError(nizErrorAdd + QString::number(result.failure->counter) + u'\n'
+                  + result.failure->sourceLines.join(u'\n') + u'\n' + result.failure->error);
+    }
+}
+
+} // namespace deployment

@@ -1,0 +1,195 @@
+// Loading scripts into ORVI_UTIL.ORVI_EXS: rows and counters, the optional columns, conditions against the database, failures.
+#include "DeploymentFixture.h"
+
+#include "deployment/ScriptLoader.h"
+#include "platform/TextFile.h"
+#include "platform/WindowsPath.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using deployment::LoadOptions;
+using deployment::ScriptLoader;
+
+namespace {
+
+class ScriptLoaderTest : public DeploymentFixture {
+protected:
+    deployment::LoadResult load(const char* script, const QString& name = QStringLiteral("S1")) {
+        ScriptLoader loader(main->osOracle);
+        LoadOptions options;
+        options.scriptName = name;
+        options.owner = QStringLiteral("plom");
+        options.scriptDateOwner = ScriptLoader::hasOptionalColumns(main->osOracle);
+        return loader.load(QString::fromUtf8(script).split(u'\n'), options);
+    }
+};
+
+TEST_F(ScriptLoaderTest, StoresNumberedRowsWithOwnerAndDate) {
+    const auto result = load("delete from a\n/\nnull;\n/\n-- x\ndelete from b\n/\ntail");
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_FALSE(result.failure);
+    const auto rows = rowsOf(QStringLiteral("S1"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].counter, static_cast<qint64>(i + 1));
+        EXPECT_EQ(rows[i].stat, QStringLiteral("N"));
+        EXPECT_TRUE(rows[i].err.isEmpty());
+        EXPECT_EQ(rows[i].owner, QStringLiteral("PLOM"));
+        EXPECT_TRUE(rows[i].dated);
+    }
+    EXPECT_EQ(rows[1].cont, QStringLiteral("delete from b"));
+}
+
+TEST_F(ScriptLoaderTest, StoresRowsWithoutTheOptionalColumns) {
+    dropOptionalColumns();
+    EXPECT_FALSE(ScriptLoader::hasOptionalColumns(main->osOracle));
+    const auto result = load("delete from a\n/\ndelete from b\n/");
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(statusesOf(QStringLiteral("S1")), (QStringList{QStringLiteral("N"), QStringLiteral("N")}));
+}
+
+TEST_F(ScriptLoaderTest, KeepsLongStatementsWhole) {
+    const QString longText = QStringLiteral("insert into t values ('") + QString(5000, u'x') + QStringLiteral("')");
+    ScriptLoader loader(main->osOracle);
+    LoadOptions options;
+    options.scriptName = QStringLiteral("S1");
+    loader.load({longText, QStringLiteral("/")}, options);
+    const auto rows = rowsOf(QStringLiteral("S1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cont, longText);
+}
+
+struct VerdictCase {
+    const char* name;
+    const char* condition;
+    bool verdict;
+};
+
+class ConditionVerdict : public DeploymentFixture, public ::testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(ConditionVerdict, FollowsTheRezultatRule) {
+    ScriptLoader loader(main->osOracle);
+    EXPECT_EQ(loader.conditionVerdict(QString::fromUtf8(GetParam().condition)), GetParam().verdict) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConditionVerdict,
+    ::testing::Values(
+        VerdictCase{"RezultatZeroIsFalse", "select count(*) rezultat from all_tables where table_name='NO_SUCH_TABLE'", false},
+        VerdictCase{"RezultatFoundIsTrue", "select count(*) REZULTAT from all_tables where owner='ORVI_UTIL'", true},
+        VerdictCase{"RezultatWithoutRowIsFalse", "select 1 rezultat from dual where 1=0", false},
+        VerdictCase{"QueryWithoutRezultatIsTrue", "select 0 from dual", true},
+        VerdictCase{"FailingConditionIsFalse", "select * from no_such_table", false},
+        VerdictCase{"EmptyBlockIsTrue", "begin null; end;", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptLoaderTest, ConditionsDecideAgainstTheDatabase) {
+    const auto result = load("#IF\nselect count(*) rezultat from all_tables where owner='ORVI_UTIL' and table_name='ORVI_EXS'\n"
+                             "#ENDIF\ndelete from present\n/\n"
+                             "#IF\nselect count(*) rezultat from all_tables where table_name='NOT_THERE'\n#ENDIF\ndelete from absent\n/");
+    EXPECT_EQ(result.stored, 1);
+    const auto rows = rowsOf(QStringLiteral("S1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cont, QStringLiteral("delete from present"));
+}
+
+TEST_F(ScriptLoaderTest, InsertFailureKeepsEarlierRowsAndStops) {
+    hooks().failExecution("insert into orvi_util.orvi_exs", 3, 1);
+    const auto result = load("delete from a\n/\ndelete from b\n/\ndelete\n  from c\n/\ndelete from d\n/");
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->counter, 3);
+    EXPECT_EQ(result.failure->sourceLines, (QStringList{QStringLiteral("delete"), QStringLiteral("  from c")}));
+    EXPECT_TRUE(result.failure->error.contains(QStringLiteral("ORA-00001"))) << result.failure->error.toStdString();
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(rowsOf(QStringLiteral("S1")).size(), 2u);
+}
+
+TEST_F(ScriptLoaderTest, PlSqlFileLosesATrailingSemicolonWhenTheAuditIsOnTheServer) {
+    const QString body = QStringLiteral("update t set a=1;") + QString(25, u' ');
+    const QString path = writeScriptFile(QStringLiteral("C:\\SQL\\UPD.SQL"), body.toUtf8() + "\r\n");
+    ScriptLoader loader(main->osOracle);
+    LoadOptions options;
+    options.scriptName = QStringLiteral("S1");
+    options.rewritePlSqlFiles = true;
+    options.localPath = [](const QString& p) { return platform::WindowsPath::fromEnvironment().toLocal(p); };
+    loader.load({QStringLiteral("#PL/SQL# C:\\SQL\\UPD.SQL"), QStringLiteral("/")}, options);
+    const auto content = platform::TextFile::read(path);
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->lines.join(u'\n').contains(u';'));
+    EXPECT_EQ(rowsOf(QStringLiteral("S1")).size(), 1u);
+}
+
+// The window's load: the file by folder and name, the rows, the list and the last version.
+TEST_F(ScriptLoaderTest, WindowLoadsTheFileNamedByFolderAndName) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\REL1.sql"), "delete from a\r\n/\r\ndelete from b\r\n/\r\n");
+    auto& w = createWindow();
+    w.edDir->setText(QStringLiteral("C:\\SQL"));
+    w.edSkripta->setText(QStringLiteral("REL1"));
+    ASSERT_TRUE(w.openScriptFile());
+    EXPECT_TRUE(w.btScriptPut->isEnabled());
+    main->currentScript.clear();
+    w.btScriptPutClick();
+    EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
+    EXPECT_EQ(w.rows.size(), 2u);
+    EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("REL1"));
+    EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("REL1"));
+}
+
+TEST_F(ScriptLoaderTest, WindowRefusesAScriptThatAlreadyHasRows) {
+    storeRows(QStringLiteral("REL1"), {QStringLiteral("delete from a"), QStringLiteral("delete from b")});
+    auto& w = createWindow();
+    w.edSkripta->setText(QStringLiteral("REL1"));
+    w.meVse->setPlainText(QStringLiteral("delete from c\n/"));
+    main->currentScript = QStringLiteral("REL1");
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
+    w.btScriptPutClick();
+    EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
+
+    w.p_auto = true;   // silently in automatic mode
+    w.btScriptPutClick();
+    EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
+}
+
+TEST_F(ScriptLoaderTest, WindowCountsOnlyTheInstallationsOwnRowsInMultiInstallationMode) {
+    storeRows(QStringLiteral("REL1"), {QStringLiteral("delete from a")});
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_owner='OTHER' where script_name='REL1'"));
+    main->currMoreInstall = true;
+    main->currUserAsPlom = QStringLiteral("PLOM2");
+    main->currUserAsFaktur = QStringLiteral("DIRERU2");
+    auto& w = createWindow();
+    w.edSkripta->setText(QStringLiteral("REL1"));
+    main->currentScript = QStringLiteral("REL1");
+    w.meVse->setPlainText(QStringLiteral("delete from plom.t\n/"));
+    w.btScriptPutClick();
+    const auto rows = rowsOf(QStringLiteral("REL1"));
+    ASSERT_EQ(rows.size(), 2u);
+    const auto own = std::find_if(rows.begin(), rows.end(), [](const StoredRow& r) { return r.owner == QStringLiteral("PLOM"); });
+    ASSERT_NE(own, rows.end());
+    EXPECT_EQ(own->counter, 1);
+    EXPECT_TRUE(own->cont.contains(QStringLiteral("PLOM2.t"), Qt::CaseInsensitive)) << own->cont.toStdString();
+}
+
+TEST_F(ScriptLoaderTest, WindowReportsTheFailingInsert) {
+    hooks().failExecution("insert into orvi_util.orvi_exs", 2, 1);
+    auto& w = createWindow();
+    w.edSkripta->setText(QStringLiteral("REL2"));
+    main->currentScript = QStringLiteral("REL2");
+    w.meVse->setPlainText(QStringLiteral("delete from a\n/\ndelete from b\n/\ndelete from c\n/"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON ADDING SCRIPT   Number:2\ndelete from b\nORA-00001"));
+    w.btScriptPutClick();
+    EXPECT_EQ(rowsOf(QStringLiteral("REL2")).size(), 1u);
+}
+
+TEST_F(ScriptLoaderTest, WindowAsksForAnActiveScript) {
+    auto& w = createWindow();
+    main->currentScript.clear();
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ENTER ACTIVE SCRIPT"));
+    w.btScriptPutClick();
+}
+
+} // namespace

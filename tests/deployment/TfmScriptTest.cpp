@@ -1,0 +1,299 @@
+// The script window running a stored script: stop on error, going on past failures, Stop, the worker, and the automatic mode's closing rules.
+#include "DeploymentFixture.h"
+
+#include "deployment/ScriptDriver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QLabel>
+
+namespace {
+
+const QString kScript = QStringLiteral("REL7");
+
+class TfmScriptTest : public DeploymentFixture {
+protected:
+    void SetUp() override {
+        DeploymentFixture::SetUp();
+        dbaExecute(QStringLiteral("create table plom.win_t (a number)"));
+    }
+
+    // Three statements; the middle one fails unless `middle` is given.
+    void storeThree(const QString& middle = QStringLiteral("insert into plom.no_such_table values (2)")) {
+        storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)"), middle,
+                            QStringLiteral("insert into plom.win_t values (3)")});
+    }
+
+    qint64 insertedRows() { return dbaCount(QStringLiteral("select count(*) from plom.win_t")); }
+
+    void expectListLayout(deployment::TfmScript& w) {
+        EXPECT_TRUE(w.paStat->isHidden());
+        EXPECT_FALSE(w.dbgSkripte->isHidden());
+        EXPECT_FALSE(w.btStop->isEnabled());
+    }
+};
+
+TEST_F(TfmScriptTest, StopOnErrorShowsTheStatementAndLeavesTheRestUnrun) {
+    storeThree();
+    auto& w = windowOn(kScript);
+    dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("ERROR:\n\ninsert into plom.no_such_table"));
+    w.spExecAllScriptClick();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("N")}));
+    EXPECT_TRUE(rowsOf(kScript)[1].err.startsWith(QStringLiteral("ORA-00942")));
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    EXPECT_TRUE(w.p_napaka);
+    EXPECT_EQ(insertedRows(), 1);
+    expectListLayout(w);
+}
+
+TEST_F(TfmScriptTest, WithoutBreakOnErrorTheRunGoesOnAndEndsNok) {
+    storeThree();
+    auto& w = windowOn(kScript);
+    w.cbStopOnError->setChecked(false);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
+    w.spExecAllScriptClick();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    EXPECT_EQ(w.laErrors->text(), QStringLiteral("1"));
+    EXPECT_EQ(insertedRows(), 2);
+    expectListLayout(w);
+}
+
+TEST_F(TfmScriptTest, ToleratedFailureDoesNotStopTheRun) {
+    storeThree(QStringLiteral("drop index plom.no_such_index"));
+    auto& w = windowOn(kScript);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+    w.spExecAllScriptClick();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
+}
+
+TEST_F(TfmScriptTest, RetriedStatementEndsExecuted) {
+    storeThree(QStringLiteral("insert into plom.win_t values (2)"));
+    hooks().failExecution("values (2)", 1, 1555);
+    auto& w = windowOn(kScript);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+    w.spExecAllScriptClick();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("X")}));
+    EXPECT_EQ(insertedRows(), 3);
+}
+
+TEST_F(TfmScriptTest, StopFinishesTheCurrentStatementOnly) {
+    storeThree(QStringLiteral("insert into plom.win_t values (2)"));
+    auto& w = windowOn(kScript);
+    // Pressed while the first statement is under way.
+    QObject::connect(w.meTekocaSkripta, &QPlainTextEdit::textChanged, &w, [&w] { w.btStopClick(); });
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+    w.spExecAllScriptClick();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    expectListLayout(w);
+}
+
+TEST_F(TfmScriptTest, FailedWriteBackEndsTheRunAsAFailure) {
+    storeThree(QStringLiteral("insert into plom.win_t values (2)"));
+    auto& w = windowOn(kScript);
+    dbaccess::Query lock(*dba);
+    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='busy' where script_name='REL7' and script_counter=2"));
+    lock.execute();
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-00054"));
+    w.spExecAllScriptClick();
+    dba->rollback();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    expectListLayout(w);
+}
+
+TEST_F(TfmScriptTest, NothingToRunEndsOk) {
+    storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)")});
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='D' where script_name='REL7'"));
+    auto& w = windowOn(kScript);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+    w.spExecAllScriptClick();
+    EXPECT_EQ(insertedRows(), 0);
+}
+
+TEST_F(TfmScriptTest, ExecuteCurrentRunsTheRowWhateverItsStatus) {
+    storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)")});
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='D' where script_name='REL7'"));
+    auto& w = windowOn(kScript);
+    w.cbShowType->setEditText(QStringLiteral("A - ALL"));
+    w.btRefreshClick();
+    ASSERT_EQ(w.rows.size(), 1u);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
+    w.spExecOneClick();
+    EXPECT_EQ(statusesOf(kScript), QStringList{QStringLiteral("X")});
+    EXPECT_EQ(w.dbgSkripte->item(0, 1)->text(), QStringLiteral("X"));
+}
+
+TEST_F(TfmScriptTest, ExecuteCurrentOnAnEmptyListChangesNothing) {
+    auto& w = windowOn(QStringLiteral("NO_ROWS"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
+    w.spExecOneClick();
+    EXPECT_EQ(insertedRows(), 0);
+}
+
+TEST_F(TfmScriptTest, ExecuteCurrentRunsTheEditedText) {
+    storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)")});
+    auto& w = windowOn(kScript);
+    w.meLong->setPlainText(QStringLiteral("insert into plom.win_t values (5)"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
+    w.spExecOneClick();
+    EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.win_t where a=5")), 1);
+}
+
+TEST_F(TfmScriptTest, WorkerAndDirectPathGiveTheSameStatuses) {
+    const QStringList statements{QStringLiteral("insert into plom.win_t values (1)"),
+                                 QStringLiteral("insert into plom.no_such_table values (2)"),
+                                 QStringLiteral("#PL/SQL# C:\\SQL\\MISSING.SQL"), QStringLiteral("insert into plom.win_t values (3)")};
+    QList<QStringList> statuses;
+    QList<qint64> inserted;
+    for (bool worker : {false, true}) {
+        const QString script = worker ? QStringLiteral("REL_W") : QStringLiteral("REL_D");
+        storeRows(script, statements);
+        auto& w = windowOn(script);
+        w.cbStopOnError->setChecked(false);
+        w.cbThread->setChecked(worker);
+        dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
+        w.spExecAllScriptClick();
+        EXPECT_TRUE(w.threadNadaljuj);
+        statuses << statusesOf(script);
+        inserted << insertedRows();
+        EXPECT_TRUE(rowsOf(script)[2].err.contains(QStringLiteral("DOESN'T  EXISTS")));
+        delete window.data();
+        dbaExecute(QStringLiteral("delete from plom.win_t"));
+    }
+    EXPECT_EQ(statuses[0], (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("E"), QStringLiteral("X")}));
+    EXPECT_EQ(statuses[1], statuses[0]);
+    EXPECT_EQ(inserted[1], inserted[0]);
+}
+
+TEST_F(TfmScriptTest, WindowAndMainWindowRefuseToCloseWhileTheWorkerRuns) {
+    auto& w = createWindow();
+    w.threadNadaljuj = false;
+    EXPECT_FALSE(w.FormCloseQuery());
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("A script is still running"));
+    EXPECT_FALSE(main->FormCloseQuery());
+    w.threadNadaljuj = true;
+    EXPECT_TRUE(w.FormCloseQuery());
+    EXPECT_TRUE(main->FormCloseQuery());
+}
+
+// --- Automatic mode -----------------------------------------------------------------------------
+
+class AutomaticMode : public TfmScriptTest {
+protected:
+    deployment::TfmScript& autoWindow(const QString& name = kScript) {
+        auto& w = createWindow();
+        w.edSkripta->setText(name);
+        w.edDir->setText(QStringLiteral("C:\\SQL"));
+        w.cbAllScripts->setEditText(name);
+        main->currentScript = name;
+        w.p_auto = true;
+        return w;
+    }
+};
+
+TEST_F(AutomaticMode, LoadsRunsAndClosesQuietly) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.win_t values (1)\r\n/\r\ninsert into plom.win_t values (2)\r\n/\r\n");
+    auto& w = autoWindow();
+    w.FormActivate();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
+    EXPECT_TRUE(w.tiClose->isActive());
+    EXPECT_EQ(w.tiClose->interval(), 1000);
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), kScript);
+}
+
+TEST_F(AutomaticMode, ScriptWithRowsIsNotRunAgainAndCloses) {
+    storeThree();
+    auto& w = autoWindow();
+    w.FormActivate();
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")}));
+    EXPECT_TRUE(w.tiClose->isActive());
+}
+
+TEST_F(AutomaticMode, StopOnErrorKeepsTheWindowOpenAlsoAtLaterActivations) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.no_such_table values (1)\r\n/\r\n");
+    auto& w = autoWindow();
+    dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("no_such_table"));
+    w.FormActivate();
+    EXPECT_FALSE(w.tiClose->isActive());
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    w.FormActivate();   // the box closing activates the window again
+    EXPECT_FALSE(w.tiClose->isActive());
+    EXPECT_EQ(statusesOf(kScript), QStringList{QStringLiteral("E")});
+}
+
+TEST_F(AutomaticMode, FailuresWithoutBreakShowNokThenClose) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.no_such_table values (1)\r\n/\r\n");
+    auto& w = autoWindow();
+    w.cbStopOnError->setChecked(false);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
+    w.FormActivate();
+    EXPECT_FALSE(w.p_auto);
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    EXPECT_TRUE(w.tiClose->isActive());
+}
+
+TEST_F(AutomaticMode, UnreadableFileIsAFailureThatStoresNothing) {
+    auto& w = autoWindow(QStringLiteral("NOFILE"));
+    dialogs.answerOpenFile(QString());
+    w.FormActivate();
+    EXPECT_TRUE(rowsOf(QStringLiteral("NOFILE")).empty());
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    EXPECT_FALSE(w.tiClose->isActive());
+    EXPECT_TRUE(main->GetLastVer(main->connServer, main->connUser).isEmpty());
+}
+
+TEST_F(AutomaticMode, CloseTimerClosesTheWindow) {
+    storeThree();
+    auto& w = autoWindow();
+    w.show();
+    w.FormActivate();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The unattended run's SCRIPT command end to end: the window shown modally loads, runs and closes itself.
+TEST_F(AutomaticMode, DriverRunsTheScriptModallyAndReportsTheOutcome) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.win_t values (1)\r\n/\r\n");
+    writeScriptFile(QStringLiteral("C:\\SQL\\REL8.SQL"), "insert into plom.no_such_table values (1)\r\n/\r\n");
+    // Nothing may keep the test waiting: whatever is still open after a while is closed.
+    bool forced = false;
+    const auto guard = [&forced] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* script = qobject_cast<deployment::TfmScript*>(w); script && script->isVisible()) {
+                forced = true;
+                script->close();
+            }
+    };
+    QTimer guardTimer;   // stops with the test, so it never fires into a later one
+    guardTimer.setSingleShot(true);
+    QObject::connect(&guardTimer, &QTimer::timeout, guard);
+    deployment::ScriptDriver driver;
+    shell::DrivenCommand ok{QStringLiteral("SCRIPT"), QStringLiteral("REL7"), QStringLiteral("C:\\SQL"), {}, false};
+    guardTimer.start(8000);
+    EXPECT_EQ(driver.run(*main, ok), shell::DrivenResult::Done);
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(statusesOf(QStringLiteral("REL7")), QStringList{QStringLiteral("X")});
+
+    shell::DrivenCommand failing{QStringLiteral("SCRIPT"), QStringLiteral("REL8"), QStringLiteral("C:\\SQL"), {}, false};
+    dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("no_such_table"));
+    guardTimer.start(3000);   // the window stays open after a stop on error until closed
+    EXPECT_EQ(driver.run(*main, failing), shell::DrivenResult::KeepOpen);
+    EXPECT_TRUE(forced);
+    EXPECT_EQ(statusesOf(QStringLiteral("REL8")), QStringList{QStringLiteral("E")});
+}
+
+} // namespace
