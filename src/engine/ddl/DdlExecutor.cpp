@@ -55,6 +55,24 @@ void create(DdlStatement& st) {
     createIndex(st, false);
 }
 
+// ALTER ROLLBACK SEGMENT name ONLINE|OFFLINE: the status V$ROLLSTAT shows.
+void alterRollbackSegment(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    int offset = p.peek().offset;
+    std::string name = p.name(2231);
+    std::string status;
+    if (p.acceptWord("ONLINE")) status = "ONLINE";
+    else if (p.acceptWord("OFFLINE")) status = "OFFLINE";
+    else p.fail(2231, "missing or invalid option to ALTER ROLLBACK SEGMENT");
+    p.expectEnd();
+    if (!st.context.hasSystemPrivilege("ALTER ROLLBACK SEGMENT")) throw oraError(1031, {}, offset);
+    SqliteStatement s(st.db(), "UPDATE \"SYS.ROLLSEG$\" SET \"STATUS\" = ?2 WHERE \"NAME\" = ?1");
+    s.bind(1, name).bind(2, status);
+    s.run();
+    if (changedRows(st.db()) == 0)
+        throw oraError(1534, "rollback segment '" + name + "' doesn't exist", offset);
+}
+
 void alter(DdlStatement& st) {
     DdlParser& p = st.parser;
     if (p.acceptWord("TABLE")) return alterTable(st);
@@ -62,6 +80,7 @@ void alter(DdlStatement& st) {
     if (p.acceptWord("USER")) return alterUser(st);
     if (p.acceptWord("ROLE")) return alterRole(st);
     if (p.acceptWord("INDEX")) return alterIndex(st);
+    if (p.acceptWords({"ROLLBACK", "SEGMENT"})) return alterRollbackSegment(st);
     if (isStoredUnitWord(p) || p.isWord("VIEW")) storedUnits(p);
     p.fail(940, "invalid ALTER command");
 }

@@ -207,7 +207,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         bool isPackage = object->type == catalog::ObjectType::Package;
         bool isSub = object->type == catalog::ObjectType::Procedure || object->type == catalog::ObjectType::Function;
         if (wantPackage ? !isPackage : !isSub) return false;
-        unit = env_.storedUnit(*object);
+        unit = storedUnitAt(*object, e.pos);
         if (unit) result_->dependencies.insert(object->objectId);
         return unit != nullptr;
     };

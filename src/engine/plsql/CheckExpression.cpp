@@ -125,14 +125,14 @@ bool Checker::resolveName(Expr& e) {
     std::shared_ptr<const CompiledUnit> package;
     if (p.size() >= 3) {
         if (auto object = env_.findObject(p[0], p[1]); object && object->type == catalog::ObjectType::Package) {
-            package = env_.storedUnit(*object);
+            package = storedUnitAt(*object, e.pos);
             member = 2;
             result_->dependencies.insert(object->objectId);
         }
     }
     if (!package) {
         if (auto object = env_.findObject("", p[0]); object && object->type == catalog::ObjectType::Package) {
-            package = env_.storedUnit(*object);
+            package = storedUnitAt(*object, e.pos);
             member = 1;
             result_->dependencies.insert(object->objectId);
         }
@@ -192,6 +192,8 @@ void Checker::checkTarget(Expr& e) {
         }
         if (assignable && e.ref.kind == RefKind::PackageVariable && e.ref.readOnlyTarget) assignable = false;
         if (assignable) return;
+    } else if (e.kind == ExprKind::Name && !lookup(e.parts[0])) {
+        undeclared(e.parts, e.pos);
     }
     std::string text;
     for (const auto& part : e.parts) text += (text.empty() ? "" : ".") + part;

@@ -45,6 +45,8 @@ void Checker::checkSql(SqlText& sql) {
     }
     BindSet binds;
     if (const BindSet* block = env_.blockBinds()) binds = *block;
+    if (!sql.isQuery)
+        for (std::size_t i = 0; i < sql.into.size(); ++i) binds.declare(returningBind(i), returningType(*sql.into[i]));
     if (!sql.currentOf.empty()) {
         Expr cursor;
         cursor.kind = ExprKind::Name;
@@ -71,7 +73,8 @@ void Checker::checkSql(SqlText& sql) {
     currentSql_ = saved;
     for (std::int64_t id : sql.compiled->referencedObjects) result_->dependencies.insert(id);
     for (const auto& p : sql.compiled->parameters)
-        if (p.bindName.rfind("PL$", 0) != 0 && p.bindName != "PLCUR$") sql.blockBinds.push_back(p.bindName);
+        if (p.bindName.rfind("PL$", 0) != 0 && p.bindName != "PLCUR$" && p.bindName.rfind("PLRET$", 0) != 0)
+            sql.blockBinds.push_back(p.bindName);
 }
 
 std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& parts) {

@@ -167,6 +167,7 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Block: checkBlock(*stmt.block); break;
     case StmtKind::Sql: {
         if (stmt.sql->isLock) break;
+        for (auto& t : stmt.sql->into) checkTarget(*t);
         checkSql(*stmt.sql);
         break;
     }
@@ -177,7 +178,9 @@ void Checker::checkStmt(Stmt& stmt) {
         break;
     }
     case StmtKind::OpenFor:
-        cursorSymbol(*stmt.cursor, true);
+        // OPEN :curs FOR ...: the client's cursor bind.
+        if (stmt.cursor->kind == ExprKind::Bind) checkTarget(*stmt.cursor);
+        else cursorSymbol(*stmt.cursor, true);
         if (stmt.sql) checkSql(*stmt.sql);
         if (stmt.value) checkExpr(*stmt.value);
         for (auto& a : stmt.usingArgs) checkExpr(*a);

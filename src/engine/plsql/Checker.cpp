@@ -3,6 +3,7 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
+#include "engine/sql/Lexer.h"
 
 namespace engine::plsql {
 
@@ -11,7 +12,7 @@ namespace {
 bool sameSignature(const Subprogram& a, const Subprogram& b) {
     if (a.params.size() != b.params.size() || a.isFunction != b.isFunction) return false;
     for (std::size_t i = 0; i < a.params.size(); ++i)
-        if (a.params[i].name != b.params[i].name) return false;
+        if (a.params[i].name != b.params[i].name || a.params[i].type.base != b.params[i].type.base) return false;
     return true;
 }
 
@@ -37,8 +38,11 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     level_ = 0;
     frameSizes_ = {0};
     switch (u.kind) {
-    case UnitKind::Anonymous:
-    case UnitKind::Trigger: checkBlock(*u.block); break;
+    case UnitKind::Anonymous: checkBlock(*u.block); break;
+    case UnitKind::Trigger:
+        declareCorrelations(u);
+        checkBlock(*u.block);
+        break;
     case UnitKind::Procedure:
     case UnitKind::Function:
         declareSubprogram(*u.sub, u.sub->pos);
@@ -71,6 +75,43 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     }
     result_->frameSize = frameSizes_[0];
     return result_;
+}
+
+std::shared_ptr<const CompiledUnit> Checker::storedUnitAt(const sql::ObjectInfo& object, SourcePos pos) {
+    try {
+        return env_.storedUnit(object);
+    } catch (const PlCompileError& e) {
+        if (e.offset() >= 0) throw;
+        throw PlCompileError(e.text(), pos.offset, pos.line, pos.column, e.messageNumber());
+    }
+}
+
+void Checker::declareCorrelations(const Unit& u) {
+    // The rows of a row trigger are records of the table's columns, named NEW and OLD unless
+    // REFERENCING renames them.
+    std::string newName = "NEW", oldName = "OLD";
+    auto words = sql::Lexer::tokenize(u.referencing);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        std::size_t target = words[i + 1].isWord("AS") ? i + 2 : i + 1;
+        if (target >= words.size() || words[target].is(sql::TokenKind::End)) break;
+        if (words[i].isWord("NEW")) newName = words[target].text;
+        else if (words[i].isWord("OLD")) oldName = words[target].text;
+        else continue;
+        i = target;
+    }
+    TypeRef row;
+    row.anchor = TypeRef::Anchor::RowType;
+    if (!u.triggerTableOwner.empty()) row.name.push_back(u.triggerTableOwner);
+    row.name.push_back(u.triggerTable);
+    row.pos = u.block->pos;
+    PlType type = resolveType(row);
+    for (const auto& name : {newName, oldName}) {
+        Symbol s;
+        s.kind = Symbol::Kind::Variable;
+        s.slot = newSlot();
+        s.type = type;
+        declare(name, s, u.block->pos);
+    }
 }
 
 int Checker::newSlot() { return frameSizes_.back()++; }
@@ -281,7 +322,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
             auto object = env_.findObject(owner, n[n.size() - 2], ref.link);
             if (object) {
                 if (object->type == catalog::ObjectType::Package) {
-                    if (auto unit = env_.storedUnit(*object)) {
+                    if (auto unit = storedUnitAt(*object, ref.pos)) {
                         auto it = unit->publicNames.find(n.back());
                         if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Variable) return it->second.type;
                     }
@@ -334,7 +375,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
     if (n.size() == 2) {
         if (auto object = env_.findObject("", n[0]); object && object->type == catalog::ObjectType::Package) {
-            if (auto unit = env_.storedUnit(*object)) {
+            if (auto unit = storedUnitAt(*object, ref.pos)) {
                 auto it = unit->publicNames.find(n[1]);
                 if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Type) return it->second.type;
             }

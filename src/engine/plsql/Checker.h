@@ -39,6 +39,7 @@ private:
     [[noreturn]] void undeclared(const std::vector<std::string>& parts, SourcePos pos) const;
 
     // declarations (Checker.cpp)
+    void declareCorrelations(const Unit& unit);
     void checkDecls(std::vector<Decl>& decls);
     void checkVar(VarDecl& v);
     void checkCursor(CursorDecl& c);
@@ -66,6 +67,9 @@ private:
     bool bindBuiltinArguments(Expr& call, const MemberSpec& member);
     PlType checkSqlFunction(Expr& e);
     void checkArgsOnly(Expr& e);
+
+    // A stored unit this one uses; a unit that does not compile is reported at `pos`.
+    std::shared_ptr<const CompiledUnit> storedUnitAt(const sql::ObjectInfo& object, SourcePos pos);
 
     // embedded SQL (CheckSql.cpp)
     void checkSql(SqlText& sql);

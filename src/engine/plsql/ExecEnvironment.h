@@ -51,6 +51,8 @@ public:
     virtual std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) = 0;
     virtual PackageInstance& package(const std::string& qualifiedName, class Interpreter& interpreter) = 0;
     virtual BuiltinContext& builtinContext() = 0;
+    // Switches the session to `owner`'s rights and schema until the returned token goes.
+    virtual std::shared_ptr<void> runAs(const std::string& owner) = 0;
 };
 
 } // namespace engine::plsql

@@ -43,6 +43,8 @@ std::shared_ptr<const sql::CompiledStatement> Interpreter::current(SqlText& sql)
             if (binds_)
                 for (const auto& b : binds_->all()) types.declare(b.name, b.type, b.maxSize);
             if (!sql.currentOf.empty()) types.declare("PLCUR$", OraType::Rowid);
+            if (!sql.isQuery)
+                for (std::size_t i = 0; i < sql.into.size(); ++i) types.declare(returningBind(i), returningType(*sql.into[i]));
             ReplayScope scope(sql);
             sql.compiled = env_.compileSql(sql.text, types, sql.binds.empty() ? nullptr : &scope);
         }
@@ -64,6 +66,8 @@ BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
         auto& b = set.declare(source.name, source.type, source.maxSize);
         b.value = source.value;
     }
+    if (!sql.isQuery)
+        for (std::size_t i = 0; i < sql.into.size(); ++i) set.declare(returningBind(i), returningType(*sql.into[i]));
     if (!sql.currentOf.empty()) {
         Datum& cursor = slot(sql.currentOfRef, frame);
         if (!cursor.cursor || !cursor.cursor->open) throw oraError(1001, "invalid cursor");
@@ -114,6 +118,10 @@ void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
     sqlFound_ = rows > 0;
     for (const auto& name : sql.blockBinds)
         if (auto* returned = binds.find(name)) bind(name).value = returned->value;
+    for (std::size_t i = 0; i < sql.into.size(); ++i) {
+        const auto* returned = binds.find(returningBind(i));
+        assign(*sql.into[i], returned ? returned->value : Value(), PlType::fromOra(returningType(*sql.into[i])), frame);
+    }
 }
 
 void Interpreter::assignRow(const std::vector<ExprPtr>& targets, const std::vector<Value>& row,
@@ -168,7 +176,6 @@ std::shared_ptr<OpenCursor> Interpreter::openNamed(const Expr& c, Frame& frame) 
 void Interpreter::openCursor(const Stmt& stmt, Frame& frame) { openNamed(*stmt.cursor, frame); }
 
 void Interpreter::openFor(const Stmt& stmt, Frame& frame) {
-    Datum& datum = slot(stmt.cursor->ref, frame);
     std::shared_ptr<OpenCursor> rows;
     if (stmt.sql) {
         rows = runQuery(*stmt.sql, frame);
@@ -191,7 +198,13 @@ void Interpreter::openFor(const Stmt& stmt, Frame& frame) {
         while (result.cursor->fetch(row)) rows->rows.push_back(row);
         rows->open = true;
     }
-    datum.cursor = rows;
+    if (stmt.cursor->kind == ExprKind::Bind) {
+        Datum datum;
+        datum.cursor = rows;
+        assignDatum(*stmt.cursor, datum, PlType::of(BaseType::RefCursor), frame);
+        return;
+    }
+    slot(stmt.cursor->ref, frame).cursor = rows;
 }
 
 void Interpreter::fetch(const Stmt& stmt, Frame& frame) {

@@ -26,6 +26,7 @@ void Interpreter::initialisePackage(PackageInstance& instance) {
     instance.frame.unit = &unit;
     instance.initialised = true;
     Frame& frame = instance.frame;
+    auto definer = env_.runAs(unit.owner);
     try {
         initDecls(instance.spec->unit.packageDecls, frame);
         if (instance.body) {

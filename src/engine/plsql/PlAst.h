@@ -138,6 +138,13 @@ struct SqlText {
     std::int64_t generation = 0;
 };
 
+// The bind that carries the n-th value of DML's RETURNING ... INTO, and its type.
+inline std::string returningBind(std::size_t n) { return "PLRET$" + std::to_string(n); }
+inline OraType returningType(const Expr& target) {
+    OraType type = target.ref.type.oraType();
+    return type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type;
+}
+
 enum class StmtKind {
     Null, Assign, If, Loop, While, ForRange, ForCursor, Exit, Return, Raise, Call, Block, Sql,
     Open, OpenFor, Fetch, Close, ExecuteImmediate, Commit, Rollback, Savepoint, Goto,
@@ -282,6 +289,7 @@ struct Unit {
     int bodyLine = 1;                   // line of the body's DECLARE/BEGIN in the text
     int bodyOffset = 0;
     int headerEndOffset = 0;
+    int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins
 };
 
 } // namespace engine::plsql

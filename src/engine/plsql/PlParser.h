@@ -82,6 +82,7 @@ private:
     ExprPtr parseCase(SourcePos pos);
     void parseArguments(Expr& call);
     ExprPtr parseTarget();                                    // assignment / INTO target
+    ExprPtr correlationField();                               // :NEW.x / :OLD.x, or null
 
     // stored units (PlParserUnit.cpp)
     void parseTriggerHeader(Unit& unit);

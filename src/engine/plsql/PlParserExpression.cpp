@@ -175,6 +175,7 @@ ExprPtr PlParser::parsePrimary() {
         return e;
     }
     case sql::TokenKind::Bind: {
+        if (auto field = correlationField()) return field;
         advance();
         auto e = node(ExprKind::Bind, pos);
         e->text = t.text;
@@ -278,7 +279,20 @@ ExprPtr PlParser::parseCase(SourcePos pos) {
     return e;
 }
 
+// A trigger's :NEW.column or :OLD.column: a field of the correlation record.
+ExprPtr PlParser::correlationField() {
+    if (!peek().is(sql::TokenKind::Bind) || !isOp(".", 1) ||
+        !(peek(2).is(sql::TokenKind::Identifier) || peek(2).is(sql::TokenKind::QuotedIdentifier)))
+        return nullptr;
+    auto e = node(ExprKind::Name, here());
+    e->parts.push_back(advance().text);
+    advance();
+    e->parts.push_back(advance().text);
+    return e;
+}
+
 ExprPtr PlParser::parseTarget() {
+    if (auto field = correlationField()) return field;
     if (peek().is(sql::TokenKind::Bind)) {
         auto e = node(ExprKind::Bind, here());
         e->text = advance().text;

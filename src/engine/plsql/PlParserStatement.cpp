@@ -332,6 +332,7 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
     int segmentStart = peek().offset;
     int depth = 0;
     bool seenInto = false;
+    bool seenReturning = false;
     for (;;) {
         const sql::Token& t = peek();
         if (t.is(sql::TokenKind::End)) unexpected(";");
@@ -342,12 +343,33 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
             throw PlCompileError(plsText(999, "implementation restriction (may be temporary) BULK COLLECT"), t.offset,
                                  t.line, t.column, 999);
         if (depth == 0 && allowInto && sql->isQuery && !seenInto && t.isWord("INTO")) {
+            // Blanks in place of the INTO clause keep the SQL compiler's offsets those of the source.
             sql->text += sourceBetween(segmentStart, t.offset);
             advance();
             sql->into = parseIntoList();
             seenInto = true;
             segmentStart = peek().offset;
+            sql->text += std::string(segmentStart - t.offset, ' ');
+            continue;
+        }
+        if (depth == 0 && !sql->isQuery && (t.isWord("RETURNING") || t.isWord("RETURN"))) seenReturning = true;
+        if (depth == 0 && seenReturning && !seenInto && t.isWord("INTO")) {
+            // RETURNING ... INTO targets: the SQL statement returns into binds PLRET$n.
+            advance();
+            sql->text += sourceBetween(segmentStart, peek().offset);
+            sql->into = parseIntoList();
+            seenInto = true;
+            for (std::size_t i = 0; i < sql->into.size(); ++i)
+                sql->text += (i ? ", :PLRET$" : ":PLRET$") + std::to_string(i);
             sql->text += " ";
+            segmentStart = peek().offset;
+            continue;
+        }
+        if (t.is(sql::TokenKind::Bind) && isOp(".", 1)) {
+            // :NEW.x in a trigger's SQL: the record field is a PL/SQL name, its colon a blank.
+            sql->text += sourceBetween(segmentStart, t.offset) + " ";
+            segmentStart = t.offset + 1;
+            advance();
             continue;
         }
         if (depth == 0 && t.isWord("CURRENT") && isWord("OF", 1)) {

@@ -105,6 +105,7 @@ void PlParser::parseTriggerHeader(Unit& unit) {
     }
     if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
     }
+    unit.descriptionEndOffset = peek().offset;
     if (acceptWord("WHEN")) {
         expectOp("(");
         int from = peek().offset;

@@ -29,6 +29,11 @@ public:
     BuiltinPackage* builtin(const std::string& name);
 
     SessionPlState& stateFor(int sid);
+
+    // Bumped whenever a unit is created, compiled or dropped: a session's compiled copy of a
+    // unit is current while the versions agree (times may stand still under a test clock).
+    std::int64_t unitVersion(std::int64_t objectId);
+    void unitChanged(std::int64_t objectId);
     std::shared_ptr<void>& databaseSlot(const std::string& package);
 
 private:
@@ -36,6 +41,8 @@ private:
     std::mutex mutex_;
     std::map<int, std::unique_ptr<SessionPlState>> sessions_;
     std::map<std::string, std::shared_ptr<void>> databaseSlots_;
+    std::map<std::int64_t, std::int64_t> unitVersions_;
+    std::int64_t nextVersion_ = 1;
 };
 
 // The engine with every built-in package of this code base, ready for DatabaseState::setPlSqlEngine.

@@ -9,6 +9,14 @@
 
 namespace engine::plsql {
 
+namespace {
+
+// Out of line on purpose: once GCC 12 inlines Value::text into the conversion below it reports
+// a bogus -Wfree-nonheap-object for the std::variant temporary.
+[[gnu::noinline]] Value characterValue(std::string text) { return Value::text(std::move(text)); }
+
+} // namespace
+
 OraType PlType::oraType() const {
     switch (base) {
     case BaseType::Varchar2: return OraType::Varchar2;
@@ -104,7 +112,7 @@ Value convertForAssignment(const Value& value, const PlType& from, const PlType&
         }
         if (to.base == BaseType::Char && to.length > 0 && static_cast<int>(text.size()) < to.length)
             text.append(to.length - text.size(), ' ');
-        return Value::text(text);
+        return characterValue(std::move(text));
     }
     case BaseType::Number: return valueToNumber(value, from);
     case BaseType::Integer: {

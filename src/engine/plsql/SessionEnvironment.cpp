@@ -55,12 +55,49 @@ SessionEnvironment::SessionEnvironment(PlSqlEngineImpl& engine, server::SessionS
 server::DatabaseState& SessionEnvironment::db() { return session_.db; }
 
 void SessionEnvironment::locked(const std::function<void()>& work) {
-    if (nested_) {
+    if (nested_ || lockDepth_ > 0) {
         work();
         return;
     }
     server::StatementLock lock(session_.db, &session_);
-    work();
+    ++lockDepth_;
+    try {
+        work();
+    } catch (...) {
+        --lockDepth_;
+        throw;
+    }
+    --lockDepth_;
+}
+
+namespace {
+
+// The rights and default schema a definer's unit changed; restored when the unit is left.
+struct SavedRights {
+    server::SessionState& session;
+    std::optional<server::SessionState::Definer> definer;
+    std::string schema;
+    ~SavedRights() {
+        session.definer = definer;
+        session.schema = schema;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<void> SessionEnvironment::runAs(const std::string& owner) {
+    if (owner.empty() || (owner == session_.rightsUser() && owner == session_.schema)) return nullptr;
+    std::int64_t ownerId = -1;
+    locked([&] {
+        server::SqliteStmt q(db().connection(), "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1");
+        q.bind(1, owner);
+        if (q.step()) ownerId = q.integer(0);
+    });
+    if (ownerId < 0) return nullptr;
+    std::shared_ptr<SavedRights> saved(new SavedRights{session_, session_.definer, session_.schema});
+    session_.definer = server::SessionState::Definer{owner, ownerId};
+    session_.schema = owner;
+    return saved;
 }
 
 std::shared_ptr<const sql::CompiledStatement> SessionEnvironment::compileSql(const std::string& text, const BindSet& binds,

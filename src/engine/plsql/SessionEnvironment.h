@@ -6,9 +6,12 @@
 #include "engine/plsql/ExecEnvironment.h"
 #include "engine/plsql/SessionPlState.h"
 #include "engine/catalog/CatalogSchema.h"
+#include "engine/plsql/UnitCatalog.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace engine::server {
@@ -61,14 +64,34 @@ public:
     // Null when there is no such unit; PlCompileError (PLS-00905) when it does not compile.
     std::shared_ptr<const CompiledUnit> loadUnit(const std::string& owner, const std::string& name, catalog::ObjectType type);
 
+    // Compiles a stored unit's source (as SOURCE$ keeps it: from PROCEDURE/PACKAGE/... on) with
+    // its owner's rights. On failure `error` holds the first error, positioned as Oracle
+    // reports it for the unit (for a trigger, from the body's DECLARE or BEGIN).
+    struct Compilation {
+        std::shared_ptr<const CompiledUnit> unit;
+        std::optional<UnitError> error;
+        Unit parsed;               // the parsed header, when the text parses at all
+        bool parsedOk = false;
+    };
+    Compilation compileSource(const std::string& owner, catalog::ObjectType type, const std::string& source);
+    // Writes the outcome of a compilation into the dictionary (statement lock held by the caller).
+    void recordOutcome(const UnitRow& row, const Compilation& compilation, std::set<std::int64_t> extra = {});
+
     // BuiltinContext
     Session& session() override;
     double now() override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;
 
-    // Runs `work` with the statement lock held (taken unless the call is nested).
+    // A unit's object is gone: compiled copies of it are no longer current.
+    void unitDropped(std::int64_t objectId);
+
+    // Runs `work` with the statement lock held (taken unless the call is nested or the lock is
+    // already ours: the SQL compiler asks the checker about names while it holds the lock).
     void locked(const std::function<void()>& work);
+
+    // Stored code runs with its owner's rights and default schema (definer's rights).
+    std::shared_ptr<void> runAs(const std::string& owner) override;
 
 private:
     PlSqlEngineImpl& engine_;
@@ -76,6 +99,7 @@ private:
     SessionPlState& state_;
     bool nested_;
     const BindSet* blockBinds_ = nullptr;
+    int lockDepth_ = 0;
 };
 
 } // namespace engine::plsql

@@ -16,7 +16,7 @@ namespace engine::plsql {
 struct CachedUnit {
     std::shared_ptr<const CompiledUnit> unit;   // null when the unit does not compile
     std::int64_t objectId = 0;
-    double mtime = 0;
+    std::int64_t version = 0;                   // PlSqlEngineImpl::unitVersion when compiled
     std::int64_t generation = 0;                // the schema generation it was last checked against
 };
 

@@ -99,7 +99,7 @@ void ControlExecutor::alterSession(const Setting& s) {
 
 void ControlExecutor::requireAlterSystem() {
     StatementLock lock(db_, &session_);
-    catalog::Privileges privileges(db_.connection(), session_.userId, session_.sysdba);
+    catalog::Privileges privileges(db_.connection(), session_.rightsUserId(), session_.rightsSysdba());
     if (!privileges.hasSystemPrivilege("ALTER SYSTEM")) throw oraError(1031);
 }
 

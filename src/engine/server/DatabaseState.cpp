@@ -13,6 +13,8 @@
 #include "engine/TestHooks.h"
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogSchema.h"
+#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/seed/servercode/ServerCode.h"
 #include "engine/server/NewDatabase.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/ServerFunctions.h"
@@ -88,6 +90,7 @@ void DatabaseState::open() {
         SqliteStmt q(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.OBJ$'");
         hasCatalog = q.step();
     }
+    setPlSqlEngine(plsql::createPlSqlEngine());
     if (!existed || !hasCatalog) createNewDatabase();
     else recover();
     // A new instance starts unrestricted.
@@ -112,6 +115,7 @@ void DatabaseState::createNewDatabase() {
     }
     auto sys = createSession("SYS", catalog::kSysUserId, true, ClientInfo{"", "", "kalvendo seed"});
     seedSchemas(*sys);
+    seed::seedServerCode(*sys);
     sys->commit();
 }
 

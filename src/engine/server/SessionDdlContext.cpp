@@ -20,8 +20,8 @@ sql::CompileOptions SessionDdlContext::compileOptions() {
     return options;
 }
 
-std::string SessionDdlContext::user() { return session_.user; }
-std::int64_t SessionDdlContext::userId() { return session_.userId; }
+std::string SessionDdlContext::user() { return session_.rightsUser(); }
+std::int64_t SessionDdlContext::userId() { return session_.rightsUserId(); }
 
 bool SessionDdlContext::hasSystemPrivilege(const std::string& privilege) {
     return lookup_.privileges().hasSystemPrivilege(privilege);

@@ -77,6 +77,16 @@ public:
     std::int64_t userId = 0;
     std::string schema;                   // CURRENT_SCHEMA
     bool sysdba = false;
+    // While stored code runs: its owner, whose rights (privileges, name resolution, grantor)
+    // the code has. USER and V$SESSION still show the logon user.
+    struct Definer {
+        std::string user;
+        std::int64_t userId = 0;
+    };
+    std::optional<Definer> definer;
+    const std::string& rightsUser() const { return definer ? definer->user : user; }
+    std::int64_t rightsUserId() const { return definer ? definer->userId : userId; }
+    bool rightsSysdba() const { return definer ? definer->user == "SYS" : sysdba; }
     ClientInfo client;
     double logonTime = 0;                 // Julian day
 

@@ -11,10 +11,10 @@ namespace engine::server {
 
 catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session) {
     catalog::LookupIdentity identity;
-    identity.user = session.user;
-    identity.userId = session.userId;
+    identity.user = session.rightsUser();
+    identity.userId = session.rightsUserId();
     identity.schema = session.schema;
-    identity.sysdba = session.sysdba;
+    identity.sysdba = session.rightsSysdba();
     identity.openLink = [&db](const std::string& host) {
         std::string path = db.server().resolveLinkHost(host);
         if (path.empty()) throw oraError(12154);
@@ -27,7 +27,7 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
 
 std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db, SessionState& session,
                                                                std::string_view text, const BindSet& binds) {
-    std::string key = StatementCache::key(text, binds, session.user, session.schema, session.nlsDateFormat);
+    std::string key = StatementCache::key(text, binds, session.rightsUser(), session.schema, session.nlsDateFormat);
     if (auto cached = db.compiled().find(key)) return cached;
     catalog::CatalogLookup lookup(db.connection(), lookupIdentity(db, session));
     sql::CompileOptions options;

@@ -23,15 +23,21 @@ namespace engine::server {
 bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
     try {
         sql::Lexer lexer(text);
-        if (!lexer.next().isWord("CREATE")) return false;
+        sql::Token first = lexer.next();
+        if (first.isWord("DROP") || first.isWord("ALTER")) {
+            // ALTER VIEW goes with the units: its only form here is COMPILE.
+            sql::Token t = lexer.next();
+            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
+                   (first.isWord("ALTER") && t.isWord("VIEW"));
+        }
+        if (!first.isWord("CREATE")) return false;
         sql::Token t = lexer.next();
         if (t.isWord("OR")) {
             if (!lexer.next().isWord("REPLACE")) return false;
             t = lexer.next();
         }
         if (t.isWord("EDITIONABLE") || t.isWord("NONEDITIONABLE")) t = lexer.next();
-        return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
-               t.isWord("TYPE");
+        return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER");
     } catch (const OraError&) {
         return false;
     }

@@ -10,7 +10,6 @@ class PackageBlockTest : public PackageFixture {
 protected:
     void SetUp() override {
         PackageFixture::SetUp();
-        if (!db_->state().plsql()) GTEST_SKIP() << "no PL/SQL engine installed";
         session_ = logon("SYSTEM", "MANAGER");
     }
     void TearDown() override {

@@ -1,8 +1,6 @@
 // The seeded server code of PLOM, DIRERU and ORVI_UTIL: compiled VALID and doing what the tool relies on.
 #include "PackageFixture.h"
 
-#include "engine/seed/servercode/ServerCode.h"
-
 namespace engine::testing {
 namespace {
 
@@ -10,9 +8,7 @@ class ServerCodeTest : public PackageFixture {
 protected:
     void SetUp() override {
         PackageFixture::SetUp();
-        if (!db_->state().plsql()) GTEST_SKIP() << "no PL/SQL engine installed";
         sys_ = logon("SYS", "CHANGE_ON_INSTALL");
-        seed::seedServerCode(*sys_);
     }
     void TearDown() override {
         sys_.reset();

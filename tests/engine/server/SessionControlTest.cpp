@@ -1,6 +1,7 @@
 // The statements the server answers itself, statement classification, and PL/SQL's absence.
 #include "ServerFixture.h"
 
+#include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 
 using namespace engine;
@@ -96,6 +97,8 @@ TEST_F(SessionControl, AlterSystemSetIsSeenInVParameter) {
 }
 
 TEST_F(SessionControl, PlSqlIsUnimplementedUntilAnEngineIsInstalled) {
+    // Opening a database installs the engine; a server without one answers ORA-03001.
+    db_->state().setPlSqlEngine(nullptr);
     for (const char* text : {"begin null; end;", "declare x number; begin x := 1; end;", "call p()",
                              "create or replace procedure p is begin null; end;"}) {
         try {

@@ -12,6 +12,10 @@ BEGIN
   IF pStatus IS NULL OR UPPER(pStatus) NOT IN ('ONLINE', 'OFFLINE') THEN
     RAISE_APPLICATION_ERROR(-20001, 'Rollback segment status must be ONLINE or OFFLINE: ' || pStatus);
   END IF;
+  -- The name goes into the statement as a quoted identifier: a quote in it would end it.
+  IF pName IS NULL OR INSTR(pName, '"') > 0 THEN
+    RAISE_APPLICATION_ERROR(-20002, 'Invalid rollback segment name: ' || pName);
+  END IF;
   -- The server reports an unknown segment itself.
   EXECUTE IMMEDIATE 'ALTER ROLLBACK SEGMENT "' || UPPER(pName) || '" ' || UPPER(pStatus);
 END activateLARGERB;)",

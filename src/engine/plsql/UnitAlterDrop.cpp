@@ -1,0 +1,152 @@
+// ALTER PROCEDURE/FUNCTION/PACKAGE/TRIGGER/VIEW ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and
+// DROP of stored units. A compilation with errors leaves the unit INVALID without an
+// exception, as Oracle's "altered with compilation errors".
+#include "engine/plsql/UnitDdl.h"
+
+#include "engine/OraError.h"
+#include "engine/plsql/SessionEnvironment.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqliteStmt.h"
+
+namespace engine::plsql {
+
+namespace {
+
+[[noreturn]] void noSuchObject(const std::string& owner, const std::string& name, bool trigger, int offset) {
+    if (trigger) throw oraError(4080, "trigger '" + name + "' does not exist", offset);
+    throw oraError(4043, owner + "." + name, offset);
+}
+
+} // namespace
+
+void UnitDdl::compileStored(const UnitRow& row) {
+    env_.locked([&] {
+        sqlite3* conn = env_.db().connection();
+        UnitCatalog catalog(conn);
+        std::string source = catalog.source(row.id);
+        auto compilation = env_.compileSource(row.owner, row.type, source);
+        std::set<std::int64_t> extra;
+        if (row.type == catalog::ObjectType::Trigger) {
+            server::SqliteStmt q(conn, "SELECT \"BASEOBJECT\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
+            q.bind(1, row.id);
+            if (q.step() && !q.isNull(0)) extra.insert(q.integer(0));
+        }
+        env_.recordOutcome(row, compilation, extra);
+        catalog.touch(row.id, env_.db().now(), false);
+    });
+}
+
+void UnitDdl::alterView(const Name& n) {
+    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
+    ownerIdOf(owner, n.offset);
+    requirePrivilege(owner, "ALTER ANY TABLE", n.offset);
+    env_.locked([&] {
+        sqlite3* conn = env_.db().connection();
+        UnitCatalog catalog(conn);
+        auto view = catalog.find(owner, n.name, catalog::ObjectType::View);
+        if (!view) throw oraError(942, {}, n.offset);
+        server::SqliteStmt q(conn, "SELECT \"TEXT\" FROM \"SYS.VIEW$\" WHERE \"OBJ#\" = ?1");
+        q.bind(1, view->id);
+        std::string query = q.step() ? q.text(0) : std::string();
+        bool valid = true;
+        try {
+            auto definer = env_.runAs(owner);
+            env_.compileSql(query, BindSet(), nullptr);
+        } catch (const OraError&) {
+            valid = false;
+        }
+        server::SqliteStmt status(conn, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3 WHERE \"OBJ#\" = ?1");
+        status.bind(1, view->id).bind(2, static_cast<std::int64_t>(valid ? kStatusValid : kStatusInvalid))
+            .bind(3, Value::real(env_.db().now())).run();
+    });
+}
+
+void UnitDdl::alter() {
+    bool trigger = false;
+    bool package = false;
+    catalog::ObjectType type = catalog::ObjectType::Procedure;
+    if (accept("PROCEDURE")) type = catalog::ObjectType::Procedure;
+    else if (accept("FUNCTION")) type = catalog::ObjectType::Function;
+    else if (accept("PACKAGE")) {
+        type = catalog::ObjectType::Package;
+        package = true;
+    } else if (accept("TRIGGER")) {
+        type = catalog::ObjectType::Trigger;
+        trigger = true;
+    } else if (accept("VIEW")) {
+        Name n = qualifiedName();
+        expect("COMPILE");
+        expectEnd();
+        return alterView(n);
+    } else {
+        throw oraError(940, "invalid ALTER command", peek().offset);
+    }
+    Name n = qualifiedName();
+    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
+    ownerIdOf(owner, n.offset);
+    requirePrivilege(owner, trigger ? "ALTER ANY TRIGGER" : "ALTER ANY PROCEDURE", n.offset);
+    std::optional<UnitRow> row;
+    env_.locked([&] { row = UnitCatalog(env_.db().connection()).find(owner, n.name, type); });
+    if (!row) noSuchObject(owner, n.name, trigger, n.offset);
+
+    if (trigger && (peek().isWord("ENABLE") || peek().isWord("DISABLE"))) {
+        bool enable = next().isWord("ENABLE");
+        expectEnd();
+        env_.locked([&] {
+            UnitCatalog catalog(env_.db().connection());
+            catalog.setTriggerEnabled(row->id, enable);
+            catalog.touch(row->id, env_.db().now(), false);
+        });
+        return;
+    }
+    if (!accept("COMPILE")) throw oraError(922, "missing or invalid option", peek().offset);
+    bool spec = true, body = package;
+    if (package) {
+        if (accept("BODY")) spec = false;
+        else if (accept("SPECIFICATION")) body = false;
+        else accept("PACKAGE");
+    }
+    accept("DEBUG");
+    while (peek().is(sql::TokenKind::Identifier) && !peek().isWord("REUSE")) next();   // compiler settings
+    if (accept("REUSE")) expect("SETTINGS");
+    expectEnd();
+    if (spec) compileStored(*row);
+    if (body) {
+        std::optional<UnitRow> bodyRow;
+        env_.locked([&] { bodyRow = UnitCatalog(env_.db().connection()).find(owner, n.name, catalog::ObjectType::PackageBody); });
+        if (bodyRow) compileStored(*bodyRow);
+        else if (!spec) throw oraError(4043, owner + "." + n.name, n.offset);
+    }
+}
+
+void UnitDdl::drop() {
+    catalog::ObjectType type;
+    bool trigger = false;
+    if (accept("PROCEDURE")) type = catalog::ObjectType::Procedure;
+    else if (accept("FUNCTION")) type = catalog::ObjectType::Function;
+    else if (accept("PACKAGE")) type = accept("BODY") ? catalog::ObjectType::PackageBody : catalog::ObjectType::Package;
+    else if (accept("TRIGGER")) {
+        type = catalog::ObjectType::Trigger;
+        trigger = true;
+    } else {
+        throw oraError(950, "invalid DROP option", peek().offset);
+    }
+    Name n = qualifiedName();
+    expectEnd();
+    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
+    ownerIdOf(owner, n.offset);
+    requirePrivilege(owner, trigger ? "DROP ANY TRIGGER" : "DROP ANY PROCEDURE", n.offset);
+    env_.locked([&] {
+        UnitCatalog catalog(env_.db().connection());
+        auto row = catalog.find(owner, n.name, type);
+        if (!row) noSuchObject(owner, n.name, trigger, n.offset);
+        // Dropping a package takes its body with it.
+        if (type == catalog::ObjectType::Package)
+            if (auto body = catalog.find(owner, n.name, catalog::ObjectType::PackageBody)) catalog.drop(body->id);
+        catalog.drop(row->id);
+        env_.unitDropped(row->id);
+    });
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,79 @@
+// The dictionary rows of stored PL/SQL units: OBJ$ status and times, SOURCE$, ERROR$,
+// DEPENDENCY$, ARGUMENT$ and TRIGGER$. Every call needs the database's statement lock.
+#pragma once
+
+#include "engine/catalog/CatalogSchema.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine::plsql {
+
+struct CompiledUnit;
+
+constexpr int kStatusValid = 1;
+constexpr int kStatusInvalid = 5;
+
+struct UnitRow {
+    std::int64_t id = 0;
+    std::int64_t ownerId = 0;
+    std::string owner;
+    std::string name;
+    catalog::ObjectType type = catalog::ObjectType::Procedure;
+    int status = kStatusValid;
+    double mtime = 0;
+};
+
+// One row of ERROR$, positioned as Oracle reports it.
+struct UnitError {
+    int line = 1;
+    int column = 1;
+    std::string text;
+    int messageNumber = 0;
+};
+
+// What ALL_TRIGGERS shows of a trigger besides its source.
+struct TriggerRow {
+    std::int64_t baseObject = 0;
+    std::string type;          // BEFORE EACH ROW, AFTER STATEMENT, ...
+    std::string events;        // INSERT OR UPDATE
+    std::string referencing;
+    std::string whenClause;
+    std::string description;
+    std::string body;
+};
+
+class UnitCatalog {
+public:
+    explicit UnitCatalog(sqlite3* db) : db_(db) {}
+
+    std::optional<std::int64_t> userId(const std::string& name) const;
+    std::optional<UnitRow> find(const std::string& owner, const std::string& name, catalog::ObjectType type) const;
+    // A table, view, synonym, sequence or other unit already using the name (ORA-00955).
+    bool nameTaken(std::int64_t ownerId, const std::string& name, catalog::ObjectType type) const;
+
+    std::string source(std::int64_t id) const;
+    void storeSource(std::int64_t id, const std::string& text);
+    // Status, ERROR$ and, for a unit that compiled, its dependencies and arguments.
+    void storeOutcome(std::int64_t id, const CompiledUnit* unit, const std::vector<UnitError>& errors,
+                      const std::set<std::int64_t>& extraDependencies);
+    void touch(std::int64_t id, double now, bool specChanged);
+    // Everything that uses `id`, directly or not, must be compiled again.
+    void invalidateDependants(std::int64_t id);
+
+    void storeTrigger(std::int64_t id, const TriggerRow& trigger);
+    bool setTriggerEnabled(std::int64_t id, bool enabled);
+    // Removes the unit and what hangs on it (source, errors, arguments, trigger, grants).
+    void drop(std::int64_t id);
+
+private:
+    void storeArguments(std::int64_t id, const CompiledUnit& unit);
+    sqlite3* db_;
+};
+
+} // namespace engine::plsql
