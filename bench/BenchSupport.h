@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -145,6 +146,18 @@ void guarded(benchmark::State& state, const Work& work) {
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
+}
+
+// Registers our path as NAME/embedded and the same work in SQLite as NAME/sqlite, both timed in
+// real time (our side runs on other threads too) and guarded.
+inline void registerPair(const std::string& name, std::function<void(benchmark::State&)> ours,
+                         std::function<void(benchmark::State&)> limit, benchmark::TimeUnit unit) {
+    benchmark::RegisterBenchmark((name + "/embedded").c_str(), [ours](benchmark::State& s) { guarded(s, ours); })
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((name + "/sqlite").c_str(), [limit](benchmark::State& s) { guarded(s, limit); })
+        ->Unit(unit)
+        ->UseRealTime();
 }
 
 // Runs the registered benchmarks with the ratio reporter and prints the ratios at the end.

@@ -1,58 +1,33 @@
 // Single-row statements and a filtered scan through the access layer on the embedded database,
 // each beside the same work done directly in SQLite on the same table.
-#include "BenchSupport.h"
-
-#include "access/Environment.h"
-#include "access/Query.h"
-#include "access/Session.h"
-
-#include <QTemporaryDir>
+#include "BenchTables.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One row of the test table, as both sides write it.
-struct RowValues {
-    long long id;
-    std::string name;
-    long long qty;
-    double price;
-};
-
-RowValues rowFor(long long id) {
-    return {id, "item " + std::to_string(id), id % 100, static_cast<double>(id) * 0.25};
-}
+using bench::RowValues;
+using bench::rowFor;
 
 // Select and update visit the keys in a scattered order, the same on both sides.
 long long keyFor(long long step, long long rows) {
     return (step * 7919) % rows + 1;
 }
 
-// The same table on both sides: a key and three plain columns; SQLite gets the natural
-// SQLite spelling of it. Statements are autocommitted there, because each statement of the
-// embedded database is one SQLite transaction too (its own commit only drops the undo rows).
-class EngineBench {
+// The same table on both sides. Statements are autocommitted in SQLite, because each statement
+// of the embedded database is one SQLite transaction too (its own commit only drops the undo rows).
+class EngineBench : private bench::BenchTables {
 public:
-    explicit EngineBench(int rows)
-        : rows_(rows), plain_(dir_.filePath(QStringLiteral("plain.sqlite")).toStdString()), session_(environment_) {
-        if (!dir_.isValid())
-            throw std::runtime_error("cannot create a temporary folder");
-        session_.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"),
-                       QStringLiteral("embedded:") + dir_.filePath(QStringLiteral("ours.sqlite")));
-        for (const char* table : {"bench_rows", "bench_inserted"}) {
-            run(QStringLiteral("create table %1 (id number(10) primary key, name varchar2(40), qty number(10), "
-                               "price number(12,2))").arg(QLatin1String(table)));
-            plain_.exec(std::string("CREATE TABLE ") + table +
-                        " (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER, price REAL)");
-        }
-        load();
+    explicit EngineBench(int rows) : rows_(rows) {
+        for (const char* table : {"bench_rows", "bench_inserted"})
+            createTable(table);
+        // The rows the select, update and scan read.
+        loadRows("bench_rows", rows_);
     }
 
     int rows() const { return rows_; }
@@ -168,55 +143,6 @@ public:
     }
 
 private:
-    void run(const QString& sql) {
-        dbaccess::Query q(session_);
-        q.setSqlText(sql);
-        q.execute();
-    }
-
-    // The rows the select, update and scan read, written by each side's own fastest means.
-    void load() {
-        dbaccess::Query insert(session_);
-        insert.setSqlText("insert into bench_rows (id, name, qty, price) values (:id, :name, :qty, :price)");
-        declareRow(insert);
-        for (long long id = 1; id <= rows_; ++id) {
-            setRow(insert, rowFor(id));
-            insert.execute();
-        }
-        session_.commit();
-
-        plain_.exec("BEGIN");
-        bench::Prepared plainInsert(plain_.handle(),
-                                    "INSERT INTO bench_rows (id, name, qty, price) VALUES (?1, ?2, ?3, ?4)");
-        for (long long id = 1; id <= rows_; ++id) {
-            bindRow(plainInsert.get(), rowFor(id));
-            plainInsert.step();
-            plainInsert.reset();
-        }
-        plain_.exec("COMMIT");
-    }
-
-    static void declareRow(dbaccess::Query& q) {
-        q.declareVariable("id", dbaccess::VariableType::Integer);
-        q.declareVariable("name", dbaccess::VariableType::String);
-        q.declareVariable("qty", dbaccess::VariableType::Integer);
-        q.declareVariable("price", dbaccess::VariableType::Float);
-    }
-
-    static void setRow(dbaccess::Query& q, const RowValues& row) {
-        q.setVariable("id", row.id);
-        q.setVariable("name", QString::fromStdString(row.name));
-        q.setVariable("qty", row.qty);
-        q.setVariable("price", row.price);
-    }
-
-    static void bindRow(sqlite3_stmt* stmt, const RowValues& row) {
-        sqlite3_bind_int64(stmt, 1, row.id);
-        sqlite3_bind_text(stmt, 2, row.name.c_str(), static_cast<int>(row.name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 3, row.qty);
-        sqlite3_bind_double(stmt, 4, row.price);
-    }
-
     // Every column is read as the caller would use it; the sum keeps the reads from being dropped.
     static long long readRow(const dbaccess::Query& q) {
         return q.field(0).asInteger() + q.field(1).asString().size() + q.field(2).asInteger() +
@@ -241,27 +167,9 @@ private:
     }
 
     int rows_;
-    QTemporaryDir dir_;
-    dbaccess::Environment environment_;
-    bench::PlainSqlite plain_;
-    dbaccess::Session session_;
     long long oursInserted_ = 0;
     long long plainInserted_ = 0;
 };
-
-
-using Body = std::function<void(benchmark::State&)>;
-
-void registerPair(const std::string& name, Body ours, Body limit, benchmark::TimeUnit unit) {
-    benchmark::RegisterBenchmark((name + "/embedded").c_str(),
-                                 [ours](benchmark::State& s) { bench::guarded(s, ours); })
-        ->Unit(unit)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark((name + "/sqlite").c_str(),
-                                 [limit](benchmark::State& s) { bench::guarded(s, limit); })
-        ->Unit(unit)
-        ->UseRealTime();
-}
 
 } // namespace
 
@@ -272,11 +180,11 @@ int main(int argc, char** argv) {
     try {
         EngineBench b(rows);
         using S = benchmark::State;
-        registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s); }, [&b](S& s) { b.sqliteInsert(s); },
+        bench::registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s); }, [&b](S& s) { b.sqliteInsert(s); },
                      benchmark::kMicrosecond);
-        registerPair("select_by_key", [&b](S& s) { b.oursSelect(s); }, [&b](S& s) { b.sqliteSelect(s); },
+        bench::registerPair("select_by_key", [&b](S& s) { b.oursSelect(s); }, [&b](S& s) { b.sqliteSelect(s); },
                      benchmark::kMicrosecond);
-        registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s); }, [&b](S& s) { b.sqliteUpdate(s); },
+        bench::registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s); }, [&b](S& s) { b.sqliteUpdate(s); },
                      benchmark::kMicrosecond);
         std::vector<bench::Comparison> comparisons{
             {"insert single row", "insert_single_row/embedded", "insert_single_row/sqlite", 1.5},
@@ -285,7 +193,7 @@ int main(int argc, char** argv) {
         for (int keepOneIn : {100, 10}) {
             const int limit = 100 / keepOneIn;
             const std::string name = "scan_keep_1_in_" + std::to_string(keepOneIn);
-            registerPair(name, [&b, limit](S& s) { b.oursScan(s, limit); },
+            bench::registerPair(name, [&b, limit](S& s) { b.oursScan(s, limit); },
                          [&b, limit](S& s) { b.sqliteScan(s, limit); }, benchmark::kMillisecond);
             comparisons.push_back({"scan " + std::to_string(rows) + " rows, keep 1 in " + std::to_string(keepOneIn),
                                    name + "/embedded", name + "/sqlite", 1.2});

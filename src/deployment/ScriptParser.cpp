@@ -1,13 +1,13 @@
 // Turns the lines of a deployment script into its statements: end lines, column-1 comments, declarations, substitution and conditional ranges.
 #include "deployment/ScriptParser.h"
 
+#include "platform/TrimText.h"
+
 namespace deployment {
 
 namespace {
 
-bool isBlankOrControl(QChar c) {
-    return c.unicode() <= u' ';
-}
+using platform::isBlankOrControl;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -34,13 +34,7 @@ bool ScriptParser::isDroppedComment(const QString& line) {
 }
 
 QString ScriptParser::trimmed(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return platform::trimmed(text);
 }
 
 std::optional<ScriptVariable> ScriptParser::declaration(const QString& statement) {

@@ -5,9 +5,9 @@
 #include "engine/server/CallScope.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteError.h"
-#include "engine/server/SqliteStmt.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -84,16 +84,16 @@ std::string TestHooks::bannerFor(const std::string& version) {
 void TestHooks::setServerVersion(const std::string& version) {
     server::StatementLock lock(db_, nullptr);
     sqlite3* conn = db_.connection();
-    server::SqliteStmt banner(conn, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('BANNER', ?1)");
+    sqlite::SqliteStatement banner(conn, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('BANNER', ?1)");
     banner.bind(1, bannerFor(version)).run();
-    server::SqliteStmt compatible(conn, "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES ('compatible', ?1) "
+    sqlite::SqliteStatement compatible(conn, "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES ('compatible', ?1) "
                                         "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
     compatible.bind(1, joined(parts(version))).run();
 }
 
 void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
     server::StatementLock lock(db_, nullptr);
-    server::SqliteStmt q(db_.connection(),
+    sqlite::SqliteStatement q(db_.connection(),
                          "UPDATE \"SYS.TAB$\" SET \"CORRUPT_FROM\" = ?3 WHERE \"OBJ#\" = (SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o "
                          "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
                          "AND o.\"TYPE#\" = 2)");
@@ -102,7 +102,7 @@ void TestHooks::markCorrupt(const std::string& owner, const std::string& table, 
 
 void TestHooks::executeSqlite(const std::string& sql) {
     server::StatementLock lock(db_, nullptr);
-    server::execSqlite(db_.connection(), sql);
+    sqlite::execSql(db_.connection(), sql);
 }
 
 ExecResult TestHooks::executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds) {

@@ -2,6 +2,7 @@
 #include "shell/CommandLine.h"
 
 #include "platform/TextFile.h"
+#include "platform/TrimText.h"
 #include "platform/WindowsPath.h"
 #include "shell/ConnectValues.h"
 
@@ -15,26 +16,8 @@ namespace {
 // A value or the rest never reaches past this many characters.
 constexpr qsizetype kRestLength = 100;
 
-bool isBlankOrControl(QChar c) {
-    return c.unicode() <= 32;
-}
-
-QString trimmed(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString trimmedLeft(const QString& text) {
-    qsizetype begin = 0;
-    while (begin < text.size() && isBlankOrControl(text[begin]))
-        ++begin;
-    return text.mid(begin);
-}
+using platform::trimmed;
+using platform::trimmedLeft;
 
 } // namespace
 

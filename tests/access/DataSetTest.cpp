@@ -1,21 +1,13 @@
 // DataSet: incremental fetch, navigation, describe of seeded columns, trimmed strings, non-query open.
-#include "EmbeddedDatabaseTest.h"
+#include "PlomSessionTest.h"
 
 #include "access/DataSet.h"
 #include "access/Query.h"
 
 using namespace dbaccess;
 
-class DataSetTest : public EmbeddedDatabaseTest {
+class DataSetTest : public PlomSessionTest {
 protected:
-    void SetUp() override { session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM")); }
-
-    void run(const QString& sql) {
-        Query q(*session);
-        q.setSqlText(sql);
-        q.execute();
-    }
-
     // 10 000 rows numbered 0..9999 from a ten-row table, without inserting them one by one.
     void makeTenThousandRows() {
         run("create table digits (n number(1))");
@@ -27,7 +19,6 @@ protected:
                     " order by 1"});
     }
 
-    std::unique_ptr<Session> session;
     std::unique_ptr<DataSet> ds;
 };
 

@@ -1,23 +1,12 @@
 // Query: error line and position, binds of every kind in and out, statement kinds, forward reading.
-#include "EmbeddedDatabaseTest.h"
+#include "PlomSessionTest.h"
 
 #include "access/JulianDay.h"
 #include "access/Query.h"
 
 using namespace dbaccess;
 
-class QueryTest : public EmbeddedDatabaseTest {
-protected:
-    void SetUp() override { session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM")); }
-
-    void run(const QString& sql) {
-        Query q(*session);
-        q.setSqlText(sql);
-        q.execute();
-    }
-
-    std::unique_ptr<Session> session;
-};
+class QueryTest : public PlomSessionTest {};
 
 struct ErrorPlaceCase {
     const char* name;

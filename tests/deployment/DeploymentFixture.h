@@ -1,7 +1,7 @@
 // Test fixture for the deployment area: the main window on a fresh embedded database, a drives folder for script files, and row reads.
 #pragma once
 
-#include "../shell/TfmMainFixture.h"
+#include "../shell/DrivesFixture.h"
 
 #include "access/DataSet.h"
 #include "access/Query.h"
@@ -25,13 +25,10 @@ struct StoredRow {
     bool dated = false;
 };
 
-class DeploymentFixture : public TfmMainFixture {
+class DeploymentFixture : public DrivesFixture {
 protected:
     void SetUp() override {
-        TfmMainFixture::SetUp();
-        ASSERT_TRUE(drives.isValid());
-        previousDrives = qgetenv("KALVENDO_DRIVES");
-        qputenv("KALVENDO_DRIVES", drives.path().toLocal8Bit());
+        DrivesFixture::SetUp();
         hooks();
         createMain();
         logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
@@ -44,11 +41,7 @@ protected:
         if (window)
             delete window.data();
         dba.reset();
-        if (previousDrives.isEmpty())
-            qunsetenv("KALVENDO_DRIVES");
-        else
-            qputenv("KALVENDO_DRIVES", previousDrives);
-        TfmMainFixture::TearDown();
+        DrivesFixture::TearDown();
     }
 
     // A file at a Windows path such as "C:\SQL\X.SQL", under the drives folder.
@@ -141,8 +134,6 @@ protected:
         return *window;
     }
 
-    QTemporaryDir drives;
-    QByteArray previousDrives;
     std::unique_ptr<dbaccess::Session> dba;
     QPointer<deployment::TfmScript> window;
 };

@@ -1,5 +1,5 @@
 // A command file with CONNECT and SCRIPT, from the first activation to the close timer, with the real script window.
-#include "../shell/TfmMainFixture.h"
+#include "../shell/DrivesFixture.h"
 
 #include "access/DataSet.h"
 #include "deployment/ScriptDriver.h"
@@ -14,15 +14,11 @@
 
 namespace {
 
-class UnattendedScriptRunTest : public TfmMainFixture {
+class UnattendedScriptRunTest : public DrivesFixture {
 protected:
     void SetUp() override {
-        TfmMainFixture::SetUp();
-        ASSERT_TRUE(drives.isValid());
-        previousDrives = qgetenv("KALVENDO_DRIVES");
-        qputenv("KALVENDO_DRIVES", drives.path().toLocal8Bit());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(home.path());
+        DrivesFixture::SetUp();
+        workInProgramFolder();
         hooks();
         writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
         writeProgramFile(QStringLiteral("commands.txt"), "CONNECT plom plom demo\r\nSCRIPT upgrade_1 c:\\sql\r\n");
@@ -34,15 +30,6 @@ protected:
                 window->close();
         });
         user.start(50);
-    }
-
-    void TearDown() override {
-        TfmMainFixture::TearDown();
-        QDir::setCurrent(previousFolder);
-        if (previousDrives.isEmpty())
-            qunsetenv("KALVENDO_DRIVES");
-        else
-            qputenv("KALVENDO_DRIVES", previousDrives);
     }
 
     void writeScript(const QByteArray& content) const {
@@ -69,9 +56,6 @@ protected:
         return result;
     }
 
-    QTemporaryDir drives;
-    QByteArray previousDrives;
-    QString previousFolder;
     QTimer user;
 };
 

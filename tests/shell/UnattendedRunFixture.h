@@ -6,7 +6,7 @@
 #include "shell/TfmConnect.h"
 #include "shell/TfmMain.h"
 
-#include "TfmMainFixture.h"
+#include "DrivesFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,25 +46,12 @@ public:
     }
 };
 
-class UnattendedRunTest : public TfmMainFixture {
+class UnattendedRunTest : public DrivesFixture {
 protected:
     void SetUp() override {
-        TfmMainFixture::SetUp();
-        ASSERT_TRUE(drives.isValid());
-        previousDrives = qgetenv("KALVENDO_DRIVES");
-        qputenv("KALVENDO_DRIVES", drives.path().toLocal8Bit());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(home.path());
+        DrivesFixture::SetUp();
+        workInProgramFolder();
         hooks();   // the database exists and is seeded before the main window logs on
-    }
-
-    void TearDown() override {
-        TfmMainFixture::TearDown();
-        QDir::setCurrent(previousFolder);
-        if (previousDrives.isEmpty())
-            qunsetenv("KALVENDO_DRIVES");
-        else
-            qputenv("KALVENDO_DRIVES", previousDrives);
     }
 
     FakeWindow& registerWindow(const QString& word) {
@@ -83,10 +70,6 @@ protected:
     bool closes() const { return main->tiCloseForm->isActive(); }
 
     QString drivePath(const QString& relative) const { return drives.filePath(relative); }
-
-    QTemporaryDir drives;
-    QByteArray previousDrives;
-    QString previousFolder;
 };
 
 // Runs that log on through the real connect dialog, to databases named in TNSNAMES.INI.

@@ -3,11 +3,11 @@
 #include "engine/catalog/CatalogLookup.h"
 
 #include "engine/OraError.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::catalog {
 
-using server::SqliteStmt;
+using sqlite::SqliteStatement;
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string remoteView(sqlite3* db, const std::string& alias, const std::string&
     std::string view = alias + ":" + remoteName;
     std::string sql = "CREATE TEMP VIEW IF NOT EXISTS \"" + view + "\" AS SELECT * FROM \"" + alias + "\".\"" +
                       remoteName + "\"";
-    SqliteStmt(db, sql).run();
+    SqliteStatement(db, sql).run();
     return view;
 }
 
@@ -90,7 +90,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::objectIn(const std::string& alias,
     synonymId = 0;
     // Indexes, package bodies and triggers live in other namespaces than the names a
     // statement uses.
-    SqliteStmt q(db_, "SELECT o.\"OBJ#\", o.\"TYPE#\", o.\"SQLITE_NAME\", u.\"NAME\" FROM " + quoted(alias, "SYS.OBJ$") +
+    SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"TYPE#\", o.\"SQLITE_NAME\", u.\"NAME\" FROM " + quoted(alias, "SYS.OBJ$") +
                           " o JOIN " + quoted(alias, "SYS.USER$") +
                           " u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
                           "AND o.\"TYPE#\" NOT IN (1, 11, 12) ORDER BY o.\"TYPE#\" = 5");
@@ -114,7 +114,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::objectIn(const std::string& alias,
 
 std::optional<sql::ObjectInfo> CatalogLookup::followSynonym(const std::string& alias, std::int64_t synonymId,
                                                             const std::string& userForSynonyms, int depth) {
-    SqliteStmt q(db_, "SELECT \"OWNER\", \"NAME\", \"NODE\" FROM " + quoted(alias, "SYS.SYN$") + " WHERE \"OBJ#\" = ?1");
+    SqliteStatement q(db_, "SELECT \"OWNER\", \"NAME\", \"NODE\" FROM " + quoted(alias, "SYS.SYN$") + " WHERE \"OBJ#\" = ?1");
     q.bind(1, synonymId);
     if (!q.step()) return std::nullopt;
     std::string owner = q.text(0), name = q.text(1), node = q.text(2);
@@ -126,7 +126,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::followSynonym(const std::string& a
 std::optional<sql::ObjectInfo> CatalogLookup::findRemote(const std::string& owner, const std::string& name,
                                                          const std::string& link) {
     // The user's own link first, then a public one; a link named X.WORLD answers to X too.
-    SqliteStmt q(db_, "SELECT \"USERID\", \"HOST\", \"NAME\" FROM \"SYS.LINK$\" WHERE \"OWNER#\" IN (?1, 1) AND "
+    SqliteStatement q(db_, "SELECT \"USERID\", \"HOST\", \"NAME\" FROM \"SYS.LINK$\" WHERE \"OWNER#\" IN (?1, 1) AND "
                       "(\"NAME\" = ?2 OR \"NAME\" LIKE ?2 || '.%') ORDER BY \"OWNER#\" = 1, length(\"NAME\")");
     q.bind(1, identity_.userId).bind(2, link);
     if (!q.step()) throw oraError(2019, "connection description for remote database not found");
@@ -140,7 +140,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::findRemote(const std::string& owne
 }
 
 void CatalogLookup::loadColumns(const std::string& alias, sql::ObjectInfo& object) {
-    SqliteStmt q(db_, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\" FROM " +
+    SqliteStatement q(db_, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\" FROM " +
                           quoted(alias, "SYS.COL$") + " WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
     q.bind(1, object.objectId);
     while (q.step()) {

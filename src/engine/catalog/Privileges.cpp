@@ -2,13 +2,13 @@
 #include "engine/catalog/Privileges.h"
 
 #include "engine/catalog/CatalogSchema.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <vector>
 
 namespace engine::catalog {
 
-using server::SqliteStmt;
+using sqlite::SqliteStatement;
 
 Privileges::Privileges(sqlite3* db, std::int64_t userId, bool sysdba) : db_(db), userId_(userId), sysdba_(sysdba) {}
 
@@ -16,7 +16,7 @@ const std::set<std::int64_t>& Privileges::grantees() {
     if (grantees_) return *grantees_;
     std::set<std::int64_t> all{userId_, kPublicUserId};
     std::vector<std::int64_t> todo{userId_, kPublicUserId};
-    SqliteStmt roles(db_,
+    SqliteStatement roles(db_,
                      "SELECT u.\"USER#\" FROM \"SYS.SYSAUTH$\" a JOIN \"SYS.USER$\" u ON u.\"NAME\" = a.\"PRIVILEGE\" "
                      "AND u.\"TYPE#\" = 0 WHERE a.\"GRANTEE#\" = ?1");
     while (!todo.empty()) {
@@ -43,7 +43,7 @@ std::string Privileges::granteeList() {
 }
 
 bool Privileges::holdsRole(const std::string& role) {
-    SqliteStmt q(db_, "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 0");
+    SqliteStatement q(db_, "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 0");
     q.bind(1, role);
     if (!q.step()) return false;
     std::int64_t roleId = q.integer(0);
@@ -57,7 +57,7 @@ bool Privileges::isDba() {
 
 bool Privileges::hasSystemPrivilege(const std::string& privilege) {
     if (isDba()) return true;
-    SqliteStmt q(db_, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"PRIVILEGE\" = ?1 AND \"IS_ROLE\" = 0 AND \"GRANTEE#\" IN (" +
+    SqliteStatement q(db_, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"PRIVILEGE\" = ?1 AND \"IS_ROLE\" = 0 AND \"GRANTEE#\" IN (" +
                           granteeList() + ")");
     q.bind(1, privilege);
     return q.step();
@@ -66,7 +66,7 @@ bool Privileges::hasSystemPrivilege(const std::string& privilege) {
 bool Privileges::hasObjectPrivilege(std::int64_t objectId, const std::string& privilege) {
     std::string sql = "SELECT 1 FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" IN (" + granteeList() + ")";
     if (!privilege.empty()) sql += " AND \"PRIVILEGE\" IN (?2, 'ALL')";
-    SqliteStmt q(db_, sql);
+    SqliteStatement q(db_, sql);
     q.bind(1, objectId);
     if (!privilege.empty()) q.bind(2, privilege);
     return q.step();

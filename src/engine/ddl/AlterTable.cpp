@@ -3,7 +3,8 @@
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/ColumnTypes.h"
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
 #include "engine/ddl/Statements.h"
 #include "engine/ddl/TableRebuild.h"
 #include "engine/sql/Lexer.h"
@@ -11,6 +12,10 @@
 #include <map>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 namespace {
 

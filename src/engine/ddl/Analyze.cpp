@@ -1,8 +1,12 @@
 // ANALYZE TABLE|INDEX: VALIDATE STRUCTURE checks the SQLite b-trees; statistics are accepted.
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::quoteIdentifier;
 
 namespace {
 

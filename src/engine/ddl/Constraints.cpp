@@ -2,12 +2,16 @@
 #include "engine/ddl/Constraints.h"
 
 #include "engine/ddl/Indexes.h"
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::quoteIdentifier;
 
 namespace {
 

@@ -4,14 +4,20 @@
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTableAsSelect.h"
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
+using sqlite::quoteLiteral;
 
 using sql::TokenKind;
 

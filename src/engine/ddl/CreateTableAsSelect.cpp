@@ -4,11 +4,16 @@
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/EmbeddedSql.h"
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 
 void createTableAsSelect(DdlStatement& st, const QualifiedName& name, const UserRow& owner) {

@@ -1,8 +1,11 @@
 // CREATE and DROP [PUBLIC] DATABASE LINK: LINK$ holds where the link leads and as whom.
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::changedRows;
 
 namespace {
 

@@ -1,12 +1,16 @@
 // Dictionary rows of schema objects, users and constraints as DDL needs them.
 #include "engine/ddl/DdlCatalog.h"
 
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::quoteIdentifier;
 
 using catalog::ObjectType;
 

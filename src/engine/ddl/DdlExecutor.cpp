@@ -4,13 +4,17 @@
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/DdlStatement.h"
 #include "engine/ddl/Indexes.h"
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::changedRows;
+using sqlite::execSql;
 
 namespace {
 

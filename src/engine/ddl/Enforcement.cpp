@@ -2,7 +2,8 @@
 // enabled checks, so that a single-row insert costs one extra SQLite program and a few index probes.
 #include "engine/ddl/Enforcement.h"
 
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -10,6 +11,11 @@
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
+using sqlite::quoteLiteral;
 
 namespace {
 

@@ -2,13 +2,17 @@
 // statement, asks SQLite for its plan, and writes the plan rows into the plan table.
 #include "engine/ddl/EmbeddedSql.h"
 #include "engine/ddl/PlanTranslator.h"
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <cctype>
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::quoteIdentifier;
 
 namespace {
 

@@ -1,11 +1,14 @@
 // GRANT and REVOKE of system privileges, roles (SYSAUTH$) and object privileges (OBJAUTH$).
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
 #include "engine/ddl/SystemPrivileges.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::changedRows;
 
 namespace {
 

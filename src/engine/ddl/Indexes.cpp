@@ -1,9 +1,14 @@
 // Index objects: the dictionary rows, the SQLite index behind them, and the statements on them.
 #include "engine/ddl/Indexes.h"
 
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 using catalog::ObjectType;
 

@@ -2,9 +2,11 @@
 // Oracle row sources a plan table shows: TABLE ACCESS FULL, INDEX RANGE SCAN, NESTED LOOPS, SORT.
 #include "engine/ddl/PlanTranslator.h"
 
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
 
 namespace {
 

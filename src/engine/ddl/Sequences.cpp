@@ -1,10 +1,12 @@
 // CREATE, ALTER and DROP SEQUENCE: the sequence's numbers live in SEQ$.
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <cmath>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
 
 namespace {
 

@@ -1,8 +1,10 @@
 // CREATE and DROP [PUBLIC] SYNONYM: SYN$ names the target, which need not exist yet.
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
 
 void createSynonym(DdlStatement& st, bool orReplace, bool isPublic) {
     DdlParser& p = st.parser;

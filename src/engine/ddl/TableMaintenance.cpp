@@ -1,9 +1,14 @@
 // DROP TABLE, TRUNCATE TABLE, RENAME and COMMENT ON.
 #include "engine/ddl/Constraints.h"
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 namespace {
 

@@ -1,11 +1,13 @@
 // Loads a table's definition from COL$, CON$, CCOL$, IND$ and ICOL$.
 #include "engine/ddl/TableModel.h"
 
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <map>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
 
 OraType ColumnDef::oraType() const {
     static const std::map<std::string, OraType> types = {

@@ -2,11 +2,15 @@
 #include "engine/ddl/TableRebuild.h"
 
 #include "engine/ddl/CreateTable.h"
-#include "engine/ddl/SqliteStatement.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 
 namespace engine::ddl {
+
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 void renameSqliteTable(sqlite3* db, const std::string& from, const std::string& to) {
     execSql(db, "PRAGMA legacy_alter_table = ON");

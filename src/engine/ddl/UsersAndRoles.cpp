@@ -1,8 +1,13 @@
 // CREATE, ALTER and DROP of users and roles (USER$), DROP USER CASCADE with all the user owns.
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 namespace {
 

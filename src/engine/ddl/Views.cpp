@@ -2,12 +2,17 @@
 // text as written in VIEW$, the described columns in COL$, what it reads in DEPENDENCY$.
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/EmbeddedSql.h"
-#include "engine/ddl/SqliteStatement.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <set>
 
 namespace engine::ddl {
+
+using sqlite::SqliteStatement;
+using sqlite::execSql;
+using sqlite::quoteIdentifier;
 
 namespace {
 

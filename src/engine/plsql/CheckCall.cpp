@@ -39,10 +39,10 @@ int score(const Expr& call, const ParamList& params, TypeOf typeOf) {
     return total;
 }
 
-} // namespace
-
-bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors) {
-    (void)reportErrors;
+// Puts the positional and then the named arguments on their parameters: false when one has no
+// place, a name is unknown or given twice, or a positional argument follows a named one.
+template <class ParamList>
+bool placeArguments(Expr& call, const ParamList& params) {
     call.boundArgs.assign(params.size(), nullptr);
     bool seenNamed = false;
     for (std::size_t i = 0; i < call.args.size(); ++i) {
@@ -58,6 +58,26 @@ bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params, bo
         if (p == params.size() || call.boundArgs[p]) return false;
         call.boundArgs[p] = call.args[i];
     }
+    return true;
+}
+
+} // namespace
+
+BuiltinPackage* Checker::builtinPackageOf(const std::vector<std::string>& path, std::size_t& memberIndex) {
+    BuiltinPackage* builtin = nullptr;
+    if (path.size() == 2) {
+        builtin = env_.builtinPackage(path[0]);
+        memberIndex = 1;
+    } else if (path.size() == 3 && path[0] == "SYS") {
+        builtin = env_.builtinPackage(path[1]);
+        memberIndex = 2;
+    }
+    return builtin;
+}
+
+bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors) {
+    (void)reportErrors;
+    if (!placeArguments(call, params)) return false;
     for (std::size_t p = 0; p < params.size(); ++p)
         if (!call.boundArgs[p] && (!params[p].defaultValue || params[p].mode != ParamMode::In)) return false;
     return true;
@@ -65,21 +85,7 @@ bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params, bo
 
 bool Checker::bindBuiltinArguments(Expr& call, const MemberSpec& member) {
     const auto& params = member.params;
-    call.boundArgs.assign(params.size(), nullptr);
-    bool seenNamed = false;
-    for (std::size_t i = 0; i < call.args.size(); ++i) {
-        const std::string& name = i < call.argNames.size() ? call.argNames[i] : std::string();
-        if (name.empty()) {
-            if (seenNamed || i >= params.size()) return false;
-            call.boundArgs[i] = call.args[i];
-            continue;
-        }
-        seenNamed = true;
-        std::size_t p = 0;
-        while (p < params.size() && params[p].name != name) ++p;
-        if (p == params.size() || call.boundArgs[p]) return false;
-        call.boundArgs[p] = call.args[i];
-    }
+    if (!placeArguments(call, params)) return false;
     for (std::size_t p = 0; p < params.size(); ++p)
         if (!call.boundArgs[p] && !params[p].defaultValue) return false;
     return true;
@@ -163,14 +169,9 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         }
     }
     // A built-in package.
-    BuiltinPackage* builtin = nullptr;
-    std::size_t index = 1;
-    if (p.size() == 2) builtin = env_.builtinPackage(p[0]);
-    else if (p.size() == 3 && p[0] == "SYS") {
-        builtin = env_.builtinPackage(p[1]);
-        index = 2;
-    }
-    if (builtin && p.size() == index + 1) {
+    std::size_t index = 0;
+    BuiltinPackage* builtin = builtinPackageOf(p, index);
+    if (builtin) {
         const MemberSpec* best = nullptr;
         int bestScore = -1000000;
         std::vector<ExprPtr> bestArgs;

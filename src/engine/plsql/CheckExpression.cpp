@@ -156,14 +156,9 @@ bool Checker::resolveName(Expr& e) {
         }
         return false;
     }
-    BuiltinPackage* builtin = nullptr;
-    std::size_t index = 1;
-    if (p.size() == 2) builtin = env_.builtinPackage(p[0]);
-    else if (p.size() == 3 && p[0] == "SYS") {
-        builtin = env_.builtinPackage(p[1]);
-        index = 2;
-    }
-    if (builtin && p.size() == index + 1) {
+    std::size_t index = 0;
+    BuiltinPackage* builtin = builtinPackageOf(p, index);
+    if (builtin) {
         if (auto value = builtin->constant(p[index])) {
             e.ref.kind = RefKind::BuiltinConstant;
             e.value = *value;

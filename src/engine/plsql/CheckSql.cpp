@@ -3,28 +3,10 @@
 #include "engine/plsql/Checker.h"
 
 #include "engine/OraError.h"
+#include "engine/plsql/SourcePosition.h"
 #include "engine/sql/Lexer.h"
 
 namespace engine::plsql {
-
-namespace {
-
-// Line and column of `offset` in `text`, counted as the lexer counts them.
-void lineColumnOf(const std::string& text, int offset, int& line, int& column) {
-    line = 1;
-    column = 1;
-    for (int i = 0; i < offset && i < static_cast<int>(text.size()); ++i) {
-        char c = text[i];
-        if (c == '\n' || (c == '\r' && (i + 1 >= static_cast<int>(text.size()) || text[i + 1] != '\n'))) {
-            ++line;
-            column = 1;
-        } else if (c != '\r') {
-            ++column;
-        }
-    }
-}
-
-} // namespace
 
 void Checker::checkSql(SqlText& sql) {
     // INSERT ... VALUES record: the record's fields, in order.

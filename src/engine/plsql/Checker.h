@@ -65,6 +65,9 @@ private:
     PlType checkCall(Expr& e, bool asStatement);
     bool bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors);
     bool bindBuiltinArguments(Expr& call, const MemberSpec& member);
+    // The built-in package a name PKG.MEMBER or SYS.PKG.MEMBER calls into (null for any other
+    // name), with the place of MEMBER in the name.
+    BuiltinPackage* builtinPackageOf(const std::vector<std::string>& path, std::size_t& memberIndex);
     PlType checkSqlFunction(Expr& e);
     void checkArgsOnly(Expr& e);
 

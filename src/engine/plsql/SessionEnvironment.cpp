@@ -9,11 +9,11 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
-#include "engine/server/SqliteError.h"
-#include "engine/server/SqliteStmt.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
 #include "engine/sql/Compiler.h"
+#include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -30,7 +30,7 @@ class DirectStatement {
 public:
     DirectStatement(sqlite3* db, const std::string& sql) : db_(db) {
         int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK) throw server::oraErrorFromSqlite(db, rc);
+        if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(db, rc);
     }
     ~DirectStatement() { sqlite3_finalize(stmt_); }
     sqlite3_stmt* get() { return stmt_; }
@@ -38,7 +38,7 @@ public:
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        throw server::oraErrorFromSqlite(db_, rc);
+        throw sqlite::oraErrorFromSqlite(db_, rc);
     }
 
 private:
@@ -89,7 +89,7 @@ std::shared_ptr<void> SessionEnvironment::runAs(const std::string& owner) {
     if (owner.empty() || (owner == session_.rightsUser() && owner == session_.schema)) return nullptr;
     std::int64_t ownerId = -1;
     locked([&] {
-        server::SqliteStmt q(db().connection(), "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1");
+        sqlite::SqliteStatement q(db().connection(), "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1");
         q.bind(1, owner);
         if (q.step()) ownerId = q.integer(0);
     });
@@ -154,7 +154,7 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
         while ((maxRows == 0 || rows->rows.size() < maxRows) && stmt.step()) {
             std::vector<Value> row;
             row.reserve(width);
-            for (std::size_t i = 0; i < width; ++i) row.push_back(server::columnValue(stmt.get(), static_cast<int>(i)));
+            for (std::size_t i = 0; i < width; ++i) row.push_back(sqlite::columnValue(stmt.get(), static_cast<int>(i)));
             rows->rows.push_back(std::move(row));
         }
         return rows;

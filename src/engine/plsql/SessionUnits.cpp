@@ -8,6 +8,7 @@
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
 #include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/plsql/SourcePosition.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/sql/Lexer.h"
@@ -19,20 +20,6 @@ namespace {
 // The word CREATE put back in front of a stored source, so that the CREATE parser reads it.
 constexpr const char* kCreatePrefix = "CREATE ";
 constexpr int kCreatePrefixLength = 7;
-
-void lineColumnAt(const std::string& text, int offset, int& line, int& column) {
-    line = 1;
-    column = 1;
-    for (int i = 0; i < offset && i < static_cast<int>(text.size()); ++i) {
-        char c = text[i];
-        if (c == '\n' || (c == '\r' && (i + 1 >= static_cast<int>(text.size()) || text[i + 1] != '\n'))) {
-            ++line;
-            column = 1;
-        } else if (c != '\r') {
-            ++column;
-        }
-    }
-}
 
 std::string typeKey(const std::string& owner, const std::string& name, catalog::ObjectType type) {
     return owner + "." + name + "#" + std::to_string(static_cast<int>(type)) + "#";
@@ -55,12 +42,12 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
         error.text = e.text();
         error.messageNumber = e.messageNumber();
         int offset = std::max(e.offset(), kCreatePrefixLength);
-        lineColumnAt(text, offset, error.line, error.column);
+        lineColumnOf(text, offset, error.line, error.column);
         if (error.line == 1) error.column -= kCreatePrefixLength;
         if (result.parsedOk && result.parsed.kind == UnitKind::Trigger) {
             // A trigger's lines count from its body's DECLARE or BEGIN.
             int bodyLine = 1, bodyColumn = 1;
-            lineColumnAt(text, result.parsed.bodyOffset, bodyLine, bodyColumn);
+            lineColumnOf(text, result.parsed.bodyOffset, bodyLine, bodyColumn);
             if (bodyLine == 1) bodyColumn -= kCreatePrefixLength;
             if (error.line == bodyLine) error.column -= bodyColumn - 1;
             error.line -= bodyLine - 1;

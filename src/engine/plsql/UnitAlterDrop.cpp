@@ -7,7 +7,7 @@
 #include "engine/plsql/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::plsql {
 
@@ -28,7 +28,7 @@ void UnitDdl::compileStored(const UnitRow& row) {
         auto compilation = env_.compileSource(row.owner, row.type, source);
         std::set<std::int64_t> extra;
         if (row.type == catalog::ObjectType::Trigger) {
-            server::SqliteStmt q(conn, "SELECT \"BASEOBJECT\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
+            sqlite::SqliteStatement q(conn, "SELECT \"BASEOBJECT\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
             q.bind(1, row.id);
             if (q.step() && !q.isNull(0)) extra.insert(q.integer(0));
         }
@@ -46,7 +46,7 @@ void UnitDdl::alterView(const Name& n) {
         UnitCatalog catalog(conn);
         auto view = catalog.find(owner, n.name, catalog::ObjectType::View);
         if (!view) throw oraError(942, {}, n.offset);
-        server::SqliteStmt q(conn, "SELECT \"TEXT\" FROM \"SYS.VIEW$\" WHERE \"OBJ#\" = ?1");
+        sqlite::SqliteStatement q(conn, "SELECT \"TEXT\" FROM \"SYS.VIEW$\" WHERE \"OBJ#\" = ?1");
         q.bind(1, view->id);
         std::string query = q.step() ? q.text(0) : std::string();
         bool valid = true;
@@ -56,7 +56,7 @@ void UnitDdl::alterView(const Name& n) {
         } catch (const OraError&) {
             valid = false;
         }
-        server::SqliteStmt status(conn, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3 WHERE \"OBJ#\" = ?1");
+        sqlite::SqliteStatement status(conn, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3 WHERE \"OBJ#\" = ?1");
         status.bind(1, view->id).bind(2, static_cast<std::int64_t>(valid ? kStatusValid : kStatusInvalid))
             .bind(3, Value::real(env_.db().now())).run();
     });

@@ -4,7 +4,7 @@
 #include "engine/plsql/UnitCatalog.h"
 
 #include "engine/plsql/CompiledUnit.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::plsql {
 
@@ -47,7 +47,7 @@ private:
             .run();
     }
 
-    server::SqliteStmt insert_;
+    sqlite::SqliteStatement insert_;
     std::int64_t id_;
 };
 

@@ -2,16 +2,16 @@
 #include "engine/plsql/UnitCatalog.h"
 
 #include "engine/plsql/CompiledUnit.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::plsql {
 
-using server::SqliteStmt;
+using sqlite::SqliteStatement;
 
 namespace {
 
 void deleteRows(sqlite3* db, const char* table, const char* column, std::int64_t id) {
-    SqliteStmt s(db, std::string("DELETE FROM \"") + table + "\" WHERE \"" + column + "\" = ?1");
+    SqliteStatement s(db, std::string("DELETE FROM \"") + table + "\" WHERE \"" + column + "\" = ?1");
     s.bind(1, id).run();
 }
 
@@ -34,7 +34,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 } // namespace
 
 std::optional<std::int64_t> UnitCatalog::userId(const std::string& name) const {
-    SqliteStmt q(db_, "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+    SqliteStatement q(db_, "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
     q.bind(1, name);
     if (q.step()) return q.integer(0);
     return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<std::int64_t> UnitCatalog::userId(const std::string& name) const {
 
 std::optional<UnitRow> UnitCatalog::find(const std::string& owner, const std::string& name,
                                          catalog::ObjectType type) const {
-    SqliteStmt q(db_, "SELECT o.\"OBJ#\", o.\"OWNER#\", o.\"STATUS\", COALESCE(o.\"MTIME\", 0) FROM \"SYS.OBJ$\" o "
+    SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"OWNER#\", o.\"STATUS\", COALESCE(o.\"MTIME\", 0) FROM \"SYS.OBJ$\" o "
                       "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
                       "WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = ?3");
     q.bind(1, owner).bind(2, name).bind(3, static_cast<std::int64_t>(type));
@@ -64,13 +64,13 @@ bool UnitCatalog::nameTaken(std::int64_t ownerId, const std::string& name, catal
     if (type == catalog::ObjectType::PackageBody) types = "11";
     else if (type == catalog::ObjectType::Trigger) types = "12";
     else types = "2, 4, 5, 6, 7, 8, 9";
-    SqliteStmt q(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2 AND \"TYPE#\" IN (" + types + ")");
+    SqliteStatement q(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2 AND \"TYPE#\" IN (" + types + ")");
     q.bind(1, ownerId).bind(2, name);
     return q.step();
 }
 
 std::string UnitCatalog::source(std::int64_t id) const {
-    SqliteStmt q(db_, "SELECT \"SOURCE\" FROM \"SYS.SOURCE$\" WHERE \"OBJ#\" = ?1 ORDER BY \"LINE\"");
+    SqliteStatement q(db_, "SELECT \"SOURCE\" FROM \"SYS.SOURCE$\" WHERE \"OBJ#\" = ?1 ORDER BY \"LINE\"");
     q.bind(1, id);
     std::string text;
     while (q.step()) text += q.text(0);
@@ -79,7 +79,7 @@ std::string UnitCatalog::source(std::int64_t id) const {
 
 void UnitCatalog::storeSource(std::int64_t id, const std::string& text) {
     deleteRows(db_, "SYS.SOURCE$", "OBJ#", id);
-    SqliteStmt insert(db_, "INSERT INTO \"SYS.SOURCE$\" (\"OBJ#\", \"LINE\", \"SOURCE\") VALUES (?1, ?2, ?3)");
+    SqliteStatement insert(db_, "INSERT INTO \"SYS.SOURCE$\" (\"OBJ#\", \"LINE\", \"SOURCE\") VALUES (?1, ?2, ?3)");
     std::int64_t line = 0;
     for (const auto& l : splitLines(text)) {
         insert.reset();
@@ -91,7 +91,7 @@ void UnitCatalog::storeOutcome(std::int64_t id, const CompiledUnit* unit, const 
                                const std::set<std::int64_t>& extraDependencies) {
     deleteRows(db_, "SYS.ERROR$", "OBJ#", id);
     deleteRows(db_, "SYS.ARGUMENT$", "OBJ#", id);
-    SqliteStmt error(db_, "INSERT INTO \"SYS.ERROR$\" (\"OBJ#\", \"SEQUENCE#\", \"LINE\", \"POSITION#\", \"TEXTLENGTH\", "
+    SqliteStatement error(db_, "INSERT INTO \"SYS.ERROR$\" (\"OBJ#\", \"SEQUENCE#\", \"LINE\", \"POSITION#\", \"TEXTLENGTH\", "
                           "\"TEXT\", \"PROPERTY\", \"MESSAGE_NUMBER\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)");
     std::int64_t sequence = 0;
     for (const auto& e : errors) {
@@ -106,25 +106,25 @@ void UnitCatalog::storeOutcome(std::int64_t id, const CompiledUnit* unit, const 
     // A unit that does not compile keeps what it used before, so that it is still told of changes.
     if (unit || !uses.empty()) {
         if (unit) deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
-        SqliteStmt dep(db_, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)");
+        SqliteStatement dep(db_, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)");
         for (std::int64_t used : uses) {
             dep.reset();
             dep.bind(1, id).bind(2, used).run();
         }
     }
     if (unit) storeArguments(id, *unit);
-    SqliteStmt status(db_, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1");
+    SqliteStatement status(db_, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1");
     status.bind(1, id).bind(2, static_cast<std::int64_t>(unit ? kStatusValid : kStatusInvalid)).run();
 }
 
 void UnitCatalog::touch(std::int64_t id, double now, bool specChanged) {
-    SqliteStmt s(db_, specChanged ? "UPDATE \"SYS.OBJ$\" SET \"MTIME\" = ?2, \"STIME\" = ?2 WHERE \"OBJ#\" = ?1"
+    SqliteStatement s(db_, specChanged ? "UPDATE \"SYS.OBJ$\" SET \"MTIME\" = ?2, \"STIME\" = ?2 WHERE \"OBJ#\" = ?1"
                                   : "UPDATE \"SYS.OBJ$\" SET \"MTIME\" = ?2 WHERE \"OBJ#\" = ?1");
     s.bind(1, id).bind(2, Value::real(now)).run();
 }
 
 void UnitCatalog::invalidateDependants(std::int64_t id) {
-    SqliteStmt q(db_, "WITH RECURSIVE dep(id) AS (SELECT \"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" WHERE \"P_OBJ#\" = ?1 "
+    SqliteStatement q(db_, "WITH RECURSIVE dep(id) AS (SELECT \"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" WHERE \"P_OBJ#\" = ?1 "
                       "UNION SELECT d.\"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" d JOIN dep ON d.\"P_OBJ#\" = dep.id) "
                       "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" IN (SELECT id FROM dep) AND \"OBJ#\" <> ?1");
     q.bind(1, id).run();
@@ -134,7 +134,7 @@ void UnitCatalog::storeTrigger(std::int64_t id, const TriggerRow& t) {
     // Re-creating a trigger keeps whether it was enabled only through ALTER TRIGGER, as Oracle does:
     // CREATE OR REPLACE enables it again.
     deleteRows(db_, "SYS.TRIGGER$", "OBJ#", id);
-    SqliteStmt s(db_, "INSERT INTO \"SYS.TRIGGER$\" (\"OBJ#\", \"BASEOBJECT\", \"TRIGGER_TYPE\", \"TRIGGERING_EVENT\", "
+    SqliteStatement s(db_, "INSERT INTO \"SYS.TRIGGER$\" (\"OBJ#\", \"BASEOBJECT\", \"TRIGGER_TYPE\", \"TRIGGERING_EVENT\", "
                       "\"REFERENCING_NAMES\", \"WHEN_CLAUSE\", \"DESCRIPTION\", \"BODY\", \"ENABLED\") "
                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 1)");
     s.bind(1, id).bind(2, t.baseObject).bind(3, t.type).bind(4, t.events).bind(5, t.referencing)
@@ -142,7 +142,7 @@ void UnitCatalog::storeTrigger(std::int64_t id, const TriggerRow& t) {
 }
 
 bool UnitCatalog::setTriggerEnabled(std::int64_t id, bool enabled) {
-    SqliteStmt s(db_, "UPDATE \"SYS.TRIGGER$\" SET \"ENABLED\" = ?2 WHERE \"OBJ#\" = ?1");
+    SqliteStatement s(db_, "UPDATE \"SYS.TRIGGER$\" SET \"ENABLED\" = ?2 WHERE \"OBJ#\" = ?1");
     s.bind(1, id).bind(2, static_cast<std::int64_t>(enabled ? 1 : 0)).run();
     return true;
 }

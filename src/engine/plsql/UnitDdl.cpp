@@ -10,8 +10,8 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
-#include "engine/server/SqliteError.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -154,7 +154,7 @@ void UnitDdl::create(const std::string& text) {
         if (!existing && catalog.nameTaken(ownerId, n.name, type)) throw oraError(955, {}, n.offset);
 
         db.setRecordingSuspended(true);
-        server::execSqlite(conn, "SAVEPOINT \"ORA$UNIT\"");
+        sqlite::execSql(conn, "SAVEPOINT \"ORA$UNIT\"");
         try {
             double now = db.now();
             UnitRow row;
@@ -192,7 +192,7 @@ void UnitDdl::create(const std::string& text) {
             }
             env_.recordOutcome(row, compilation, extra);
             if (existing) catalog.invalidateDependants(row.id);
-            server::execSqlite(conn, "RELEASE \"ORA$UNIT\"");
+            sqlite::execSql(conn, "RELEASE \"ORA$UNIT\"");
         } catch (...) {
             sqlite3_exec(conn, "ROLLBACK TO \"ORA$UNIT\"; RELEASE \"ORA$UNIT\"", nullptr, nullptr, nullptr);
             db.setRecordingSuspended(false);

@@ -8,9 +8,9 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
-#include "engine/server/SqliteStmt.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,7 +79,7 @@ void ControlExecutor::alterSession(const Setting& s) {
     if (s.name == "CURRENT_SCHEMA") {
         std::string schema = upper(s.value);
         StatementLock lock(db_, &session_);
-        SqliteStmt q(db_.connection(), "SELECT 1 FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+        sqlite::SqliteStatement q(db_.connection(), "SELECT 1 FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
         q.bind(1, schema);
         if (!q.step()) throw oraError(1435, "user does not exist", s.offset);
         session_.schema = schema;
@@ -106,7 +106,7 @@ void ControlExecutor::requireAlterSystem() {
 void ControlExecutor::alterSystemSet(const Setting& s) {
     requireAlterSystem();
     StatementLock lock(db_, &session_);
-    SqliteStmt q(db_.connection(),
+    sqlite::SqliteStatement q(db_.connection(),
                  "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES (?1, ?2) "
                  "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
     q.bind(1, lower(s.name)).bind(2, s.value).run();
@@ -115,7 +115,7 @@ void ControlExecutor::alterSystemSet(const Setting& s) {
 void ControlExecutor::setRestricted(bool on) {
     requireAlterSystem();
     StatementLock lock(db_, &session_);
-    SqliteStmt q(db_.connection(), "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', ?1)");
+    sqlite::SqliteStatement q(db_.connection(), "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', ?1)");
     q.bind(1, std::string(on ? "YES" : "NO")).run();
     db_.setRestricted(on);
 }

@@ -20,9 +20,9 @@
 #include "engine/server/ServerFunctions.h"
 #include "engine/server/SessionFunctionHost.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteError.h"
-#include "engine/server/SqliteStmt.h"
 #include "engine/server/UndoLog.h"
+#include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -78,7 +78,7 @@ void DatabaseState::open() {
     links_.attach(db_);
     // Constraints are DDL's triggers, not SQLite's foreign keys. Every Oracle statement is its
     // own SQLite transaction; NORMAL keeps WAL consistent without a sync per statement.
-    execSqlite(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
+    sqlite::execSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
                     "PRAGMA foreign_keys=OFF;");
     sqlite3_busy_timeout(db_, 10000);
     registerFunctions();
@@ -87,14 +87,14 @@ void DatabaseState::open() {
 
     bool hasCatalog = false;
     {
-        SqliteStmt q(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.OBJ$'");
+        sqlite::SqliteStatement q(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.OBJ$'");
         hasCatalog = q.step();
     }
     setPlSqlEngine(plsql::createPlSqlEngine());
     if (!existed || !hasCatalog) createNewDatabase();
     else recover();
     // A new instance starts unrestricted.
-    execSqlite(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+    sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
 }
 
 void DatabaseState::registerFunctions() {
@@ -105,10 +105,10 @@ void DatabaseState::registerFunctions() {
 }
 
 void DatabaseState::createNewDatabase() {
-    execSqlite(db_, "BEGIN");
+    sqlite::execSql(db_, "BEGIN");
     try {
         createCatalog(db_);
-        execSqlite(db_, "COMMIT");
+        sqlite::execSql(db_, "COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -178,7 +178,7 @@ void DatabaseState::schemaChanged() {
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
     if (auto it = namesById_.find(objectId); it != namesById_.end()) return it->second;
-    SqliteStmt q(db_, "SELECT coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o "
+    sqlite::SqliteStatement q(db_, "SELECT coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o "
                       "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
     q.bind(1, objectId);
     std::string name = q.step() ? q.text(0) : std::string();
@@ -188,7 +188,7 @@ std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
 
 std::int64_t DatabaseState::objectIdOf(const std::string& sqliteName) {
     if (auto it = idsByName_.find(sqliteName); it != idsByName_.end()) return it->second;
-    SqliteStmt q(db_, "SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
+    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
                       "WHERE coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") = ?1 AND o.\"TYPE#\" IN (2, 4)");
     q.bind(1, sqliteName);
     std::int64_t id = q.step() ? q.integer(0) : 0;
@@ -200,7 +200,7 @@ const std::set<std::int64_t>& DatabaseState::liveObjects(const char* liveTable, 
     // Views over views: keep adding views whose definition names one already found.
     std::vector<std::pair<std::string, std::string>> views;
     {
-        SqliteStmt q(db_, "SELECT name, upper(sql) FROM sqlite_master WHERE type = 'view'");
+        sqlite::SqliteStatement q(db_, "SELECT name, upper(sql) FROM sqlite_master WHERE type = 'view'");
         while (q.step()) views.emplace_back(q.text(0), q.text(1));
     }
     std::set<std::string> names{liveTable};
@@ -247,8 +247,8 @@ void DatabaseState::refreshLiveState(const std::vector<std::int64_t>& referenced
 }
 
 void DatabaseState::refreshSessions() {
-    execSqlite(db_, "DELETE FROM \"SYS.X$SESSION\"");
-    SqliteStmt ins(db_, "INSERT INTO \"SYS.X$SESSION\" (\"SID\", \"SERIAL#\", \"USER#\", \"USERNAME\", \"SCHEMANAME\", "
+    sqlite::execSql(db_, "DELETE FROM \"SYS.X$SESSION\"");
+    sqlite::SqliteStatement ins(db_, "INSERT INTO \"SYS.X$SESSION\" (\"SID\", \"SERIAL#\", \"USER#\", \"USERNAME\", \"SCHEMANAME\", "
                         "\"OSUSER\", \"MACHINE\", \"TERMINAL\", \"PROGRAM\", \"STATUS\", \"LOGON_TIME\", \"LAST_CALL_ET\", "
                         "\"BLOCK_GETS\", \"CONSISTENT_GETS\", \"PHYSICAL_READS\", \"BLOCK_CHANGES\", \"CONSISTENT_CHANGES\") "
                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");

@@ -24,6 +24,7 @@ namespace engine::builtins { class FunctionHost; }
 
 namespace engine::server {
 
+class QueryCursor;
 class SessionState;
 
 class DatabaseState {
@@ -78,6 +79,10 @@ public:
     // Before a statement that reads the V$ views over live state: rewrite those tables.
     void refreshLiveState(const std::vector<std::int64_t>& referencedObjects);
 
+    // Queries part-way through their rows, each holding a running SQLite statement; SQLite will
+    // not change the schema of a table under one, so DDL reads them out first (statement lock held).
+    std::set<QueryCursor*>& steppingCursors() { return steppingCursors_; }
+
     // Undo is not recorded while DDL or a rollback runs.
     void setRecordingSuspended(bool suspended) { recordingSuspended_ = suspended; }
 
@@ -120,6 +125,7 @@ private:
     std::int64_t liveCacheGeneration_ = 0;
     std::set<std::int64_t> sessionViews_;
     std::set<std::int64_t> pipeViews_;
+    std::set<QueryCursor*> steppingCursors_;
 };
 
 // Holds the statement lock for one SQLite statement on behalf of a session; the functions and

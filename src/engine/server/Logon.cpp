@@ -5,7 +5,7 @@
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/Privileges.h"
 #include "engine/server/DatabaseState.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +35,7 @@ LogonIdentity authenticate(DatabaseState& db, const std::string& user, const std
     StatementLock lock(db, nullptr);
     sqlite3* conn = db.connection();
     std::string name = normalName(user);
-    SqliteStmt q(conn, "SELECT \"USER#\", \"PASSWORD\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+    sqlite::SqliteStatement q(conn, "SELECT \"USER#\", \"PASSWORD\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
     q.bind(1, name);
     if (name.empty() || !q.step()) throw oraError(1017);
     std::int64_t userId = q.integer(0);
@@ -43,7 +43,7 @@ LogonIdentity authenticate(DatabaseState& db, const std::string& user, const std
 
     bool sysdba = mode == LogonMode::SysDba || userId == catalog::kSysUserId;
     if (sysdba && userId != catalog::kSysUserId) {
-        SqliteStmt grant(conn, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = 'SYSDBA'");
+        sqlite::SqliteStatement grant(conn, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = 'SYSDBA'");
         grant.bind(1, userId);
         if (!grant.step()) throw oraError(1031);
     }

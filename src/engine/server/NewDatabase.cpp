@@ -4,12 +4,12 @@
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/dictionary/Dictionary.h"
 #include "engine/seed/Seed.h"
-#include "engine/server/SqliteError.h"
+#include "engine/sqlite/SqliteError.h"
 
 namespace engine::server {
 
 void createCatalog(sqlite3* db) {
-    execSqlite(db, catalog::kCatalogSchemaSql);
+    sqlite::execSql(db, catalog::kCatalogSchemaSql);
     catalog::installDictionary(db);
     seed::seedSystem(db);
 }

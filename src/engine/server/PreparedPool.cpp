@@ -1,7 +1,7 @@
 // Reuse of prepared statements; statements are reset and unbound when they come back.
 #include "engine/server/PreparedPool.h"
 
-#include "engine/server/SqliteError.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -26,7 +26,7 @@ sqlite3_stmt* PreparedPool::take(std::string_view sql) {
     int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw oraErrorFromSqlite(db_, rc);
+        throw sqlite::oraErrorFromSqlite(db_, rc);
     }
     return stmt;
 }

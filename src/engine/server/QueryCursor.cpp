@@ -6,9 +6,9 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/RowId.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteError.h"
-#include "engine/server/SqliteStmt.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -22,16 +22,15 @@ QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_p
 QueryCursor::~QueryCursor() {
     if (!session_) return;
     session_->openCursors.erase(this);
-    if (stmt_) {
-        StatementLock lock(db_, session_);
-        release();
-    }
+    // under the lock: another session's DDL may be reading this cursor out right now
+    StatementLock lock(db_, session_);
+    if (stmt_) release();
 }
 
 void QueryCursor::detach() {
-    if (stmt_) {
+    {
         StatementLock lock(db_, session_);
-        release();
+        if (stmt_) release();
     }
     hasRow_ = false;
     rows_.clear();
@@ -39,8 +38,28 @@ void QueryCursor::detach() {
 }
 
 void QueryCursor::release() {
+    db_.steppingCursors().erase(this);
     db_.prepared().giveBack(statement_->sqliteSql, stmt_);
     stmt_ = nullptr;
+}
+
+void QueryCursor::readOutLocked() {
+    if (!stmt_) return;
+    // the rows' functions (USER, SYS_CONTEXT...) answer for the cursor's session, not the DDL's
+    SessionState* previous = db_.current();
+    db_.setCurrent(session_);
+    rows_.clear();
+    next_ = 0;
+    if (hasRow_) rows_.push_back(std::move(current_));
+    hasRow_ = false;
+    try {
+        while (stepLocked()) rows_.push_back(std::move(current_));
+    } catch (const OraError& error) {
+        pendingError_ = error;
+    }
+    db_.setCurrent(previous);
+    hasRow_ = false;
+    buffered_ = true;
 }
 
 std::vector<Value> QueryCursor::readRow() const {
@@ -48,7 +67,7 @@ std::vector<Value> QueryCursor::readRow() const {
     const auto& cols = statement_->columns;
     int n = sqlite3_column_count(stmt_);
     row.reserve(cols.size());
-    for (std::size_t i = 0; i < cols.size() && static_cast<int>(i) < n; ++i) row.push_back(columnValue(stmt_, static_cast<int>(i)));
+    for (std::size_t i = 0; i < cols.size() && static_cast<int>(i) < n; ++i) row.push_back(sqlite::columnValue(stmt_, static_cast<int>(i)));
     return row;
 }
 
@@ -65,7 +84,7 @@ bool QueryCursor::stepLocked() {
         release();
         return false;
     }
-    OraError error = oraErrorFromSqlite(db_.connection(), rc);
+    OraError error = sqlite::oraErrorFromSqlite(db_.connection(), rc);
     release();
     throw error;
 }
@@ -83,6 +102,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
     session_->work.clear();
     db_.refreshLiveState(statement_->referencedObjects);
     stmt_ = db_.prepared().take(statement_->sqliteSql);
+    db_.steppingCursors().insert(this);
     try {
         bindParameters(stmt_, *statement_, binds);
     } catch (...) {
@@ -101,7 +121,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            OraError error = oraErrorFromSqlite(db_.connection(), rc);
+            OraError error = sqlite::oraErrorFromSqlite(db_.connection(), rc);
             release();
             throw error;
         }
@@ -146,18 +166,25 @@ bool QueryCursor::openOnce(BindSet& binds) {
 bool QueryCursor::fetch(std::vector<Value>& row) {
     if (!session_) return false;
     CallScope call(*session_);
-    if (buffered_) {
-        if (next_ >= rows_.size()) return false;
-        row = rows_[next_++];
-        return true;
-    }
-    if (!hasRow_) {
-        if (!stmt_) return false;
+    if (!buffered_) {
         StatementLock lock(db_, session_);
-        if (!stepLocked()) return false;
+        if (!buffered_) {
+            if (!hasRow_) {
+                if (!stmt_) return false;
+                if (!stepLocked()) return false;
+            }
+            row = std::move(current_);
+            hasRow_ = false;
+            return true;
+        }
     }
-    row = std::move(current_);
-    hasRow_ = false;
+    if (next_ >= rows_.size()) {
+        if (!pendingError_) return false;
+        OraError error = *pendingError_;
+        pendingError_.reset();
+        throw error;
+    }
+    row = rows_[next_++];
     return true;
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "engine/Cursor.h"
+#include "engine/OraError.h"
 #include "engine/sql/CompiledStatement.h"
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -29,6 +32,11 @@ public:
     // The session logs off: the statement goes back, later fetches see the end.
     void detach();
 
+    // DDL is about to change the schema: the rows still to come are read now and the statement
+    // goes back, so later fetches give the rows as of the open (statement lock held). An error
+    // of a later row is kept for the fetch that reaches it.
+    void readOutLocked();
+
 private:
     bool openOnce(BindSet& binds);   // false on a lock conflict (FOR UPDATE)
     bool stepLocked();               // statement lock held; reads the row into `current_`
@@ -41,10 +49,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     bool hasRow_ = false;
     std::vector<Value> current_;
-    // FOR UPDATE: every row is read and locked at open.
-    bool buffered_ = false;
+    // FOR UPDATE: every row is read and locked at open; others once DDL reads them out. Set
+    // under the statement lock, possibly by another session's DDL while the owner fetches.
+    std::atomic<bool> buffered_{false};
     std::vector<std::vector<Value>> rows_;
     std::size_t next_ = 0;
+    std::optional<OraError> pendingError_;
 };
 
 } // namespace engine::server

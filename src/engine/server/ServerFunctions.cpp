@@ -5,7 +5,7 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/RowId.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -59,7 +59,7 @@ void rowidNumFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 std::string sequenceName(sqlite3* db, std::int64_t objectId) {
-    SqliteStmt q(db, "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
+    sqlite::SqliteStatement q(db, "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
                      "ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
     q.bind(1, objectId);
     return q.step() ? q.text(0) : std::to_string(objectId);
@@ -70,7 +70,7 @@ void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3* db = state.connection();
     std::int64_t objectId = sqlite3_value_int64(argv[0]);
     try {
-        SqliteStmt q(db, "SELECT \"LAST_NUMBER\", \"INCREMENT$\", \"MINVALUE\", \"MAXVALUE\", \"CYCLE#\" "
+        sqlite::SqliteStatement q(db, "SELECT \"LAST_NUMBER\", \"INCREMENT$\", \"MINVALUE\", \"MAXVALUE\", \"CYCLE#\" "
                          "FROM \"SYS.SEQ$\" WHERE \"OBJ#\" = ?1");
         q.bind(1, objectId);
         if (!q.step()) return fail(ctx, oraError(2289));
@@ -91,7 +91,7 @@ void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         Value next = value.isInteger() ? Value::integer(value.asInteger() + increment)
                                        : Value::real(value.asReal() + static_cast<double>(increment));
         q.reset();
-        SqliteStmt upd(db, "UPDATE \"SYS.SEQ$\" SET \"LAST_NUMBER\" = ?2 WHERE \"OBJ#\" = ?1");
+        sqlite::SqliteStatement upd(db, "UPDATE \"SYS.SEQ$\" SET \"LAST_NUMBER\" = ?2 WHERE \"OBJ#\" = ?1");
         upd.bind(1, objectId).bind(2, next).run();
         if (auto* s = state.current()) s->currval[objectId] = value;
         resultValue(ctx, value);

@@ -5,7 +5,7 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::server {
 
@@ -32,7 +32,7 @@ double SessionDdlContext::now() { return db_.now(); }
 void SessionDdlContext::objectChanged(std::int64_t objectId) {
     db_.schemaChanged();
     // Everything that depends on the object, directly or not, must be compiled again.
-    SqliteStmt q(db_.connection(),
+    sqlite::SqliteStatement q(db_.connection(),
                  "WITH RECURSIVE dep(id) AS (SELECT \"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" WHERE \"P_OBJ#\" = ?1 "
                  "UNION SELECT d.\"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" d JOIN dep ON d.\"P_OBJ#\" = dep.id) "
                  "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" IN (SELECT id FROM dep) AND \"OBJ#\" <> ?1");

@@ -7,14 +7,15 @@
 #include "engine/ddl/DdlExecutor.h"
 #include "engine/server/ControlExecutor.h"
 #include "engine/server/DatabaseState.h"
+#include "engine/server/QueryCursor.h"
 #include "engine/server/SessionDdlContext.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
-#include "engine/server/SqliteError.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -88,11 +89,14 @@ void StatementExecutor::runDdl(std::string_view text) {
         StatementLock lock(db_, &session_);
         sqlite3* conn = db_.connection();
         SessionDdlContext context(db_, session_);
+        // SQLite will not rewrite a table that an open query is still reading
+        std::vector<QueryCursor*> stepping(db_.steppingCursors().begin(), db_.steppingCursors().end());
+        for (auto* cursor : stepping) cursor->readOutLocked();
         db_.setRecordingSuspended(true);
-        execSqlite(conn, "SAVEPOINT \"ORA$DDL\"");
+        sqlite::execSql(conn, "SAVEPOINT \"ORA$DDL\"");
         try {
             ddl::DdlExecutor().execute(text, context);
-            execSqlite(conn, "RELEASE \"ORA$DDL\"");
+            sqlite::execSql(conn, "RELEASE \"ORA$DDL\"");
         } catch (...) {
             sqlite3_exec(conn, "ROLLBACK TO \"ORA$DDL\"; RELEASE \"ORA$DDL\"", nullptr, nullptr, nullptr);
             db_.setRecordingSuspended(false);

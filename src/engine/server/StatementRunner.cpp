@@ -6,9 +6,9 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/QueryCursor.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteError.h"
-#include "engine/server/SqliteStmt.h"
 #include "engine/server/UndoLog.h"
+#include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -24,7 +24,7 @@ void runPooled(DatabaseState& db, const char* sql) {
     sqlite3_stmt* stmt = db.prepared().take(sql);
     int rc = sqlite3_step(stmt);
     db.prepared().giveBack(sql, stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw oraErrorFromSqlite(db.connection(), rc);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
 }
 
 struct Pooled {
@@ -42,7 +42,7 @@ void bindParameters(sqlite3_stmt* stmt, const sql::CompiledStatement& statement,
     for (const auto& p : statement.parameters) {
         const BindVariable* b = binds.find(p.bindName);
         if (!b) throw oraError(1008);
-        bindValue(stmt, index++, b->value);
+        sqlite::bindValue(stmt, index++, b->value);
     }
 }
 
@@ -97,13 +97,13 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
                 int rc = sqlite3_step(stmt.stmt);
                 if (rc == SQLITE_ROW) {
                     std::vector<Value> row;
-                    for (int i = 0; i < sqlite3_column_count(stmt.stmt); ++i) row.push_back(columnValue(stmt.stmt, i));
+                    for (int i = 0; i < sqlite3_column_count(stmt.stmt); ++i) row.push_back(sqlite::columnValue(stmt.stmt, i));
                     returned.push_back(std::move(row));
                     continue;
                 }
                 if (rc == SQLITE_DONE) break;
                 if (work.conflict) break;
-                throw oraErrorFromSqlite(db_.connection(), rc);
+                throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
             }
             work.recording = false;
             rows = sqlite3_changes64(db_.connection());

@@ -5,8 +5,8 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/SessionState.h"
-#include "engine/server/SqliteError.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -46,7 +46,7 @@ public:
         auto it = shapes_.find(table);
         if (it != shapes_.end()) return it->second.empty() ? nullptr : &it->second;
         std::vector<std::string> names;
-        SqliteStmt q(db_, "SELECT name FROM pragma_table_info(?1)");
+        sqlite::SqliteStatement q(db_, "SELECT name FROM pragma_table_info(?1)");
         q.bind(1, table);
         while (q.step()) names.push_back(q.text(0));
         auto& stored = shapes_[table] = std::move(names);
@@ -63,7 +63,7 @@ void applyOne(sqlite3* db, TableShapes& shapes, const std::string& table, char o
     const auto* columns = shapes.columns(table);
     if (!columns) return;   // the table is gone; nothing left to restore
     if (op == 'I') {
-        SqliteStmt del(db, "DELETE FROM " + quote(table) + " WHERE rowid = ?1");
+        sqlite::SqliteStatement del(db, "DELETE FROM " + quote(table) + " WHERE rowid = ?1");
         del.bind(1, rowid).run();
         return;
     }
@@ -75,7 +75,7 @@ void applyOne(sqlite3* db, TableShapes& shapes, const std::string& table, char o
             sql += ", " + quote((*columns)[i]);
             values += ", ?" + std::to_string(i + 2);
         }
-        SqliteStmt ins(db, sql + ") VALUES (" + values + ")");
+        sqlite::SqliteStatement ins(db, sql + ") VALUES (" + values + ")");
         for (std::size_t i = 0; i < old.size(); ++i) ins.bind(static_cast<int>(i + 1), old[i]);
         ins.run();
         return;
@@ -84,7 +84,7 @@ void applyOne(sqlite3* db, TableShapes& shapes, const std::string& table, char o
     for (std::size_t i = 0; i < columns->size(); ++i)
         sql += ", " + quote((*columns)[i]) + " = ?" + std::to_string(i + 2);
     sql += " WHERE rowid = ?" + std::to_string(columns->size() + 2);
-    SqliteStmt upd(db, sql);
+    sqlite::SqliteStatement upd(db, sql);
     for (std::size_t i = 0; i < old.size(); ++i) upd.bind(static_cast<int>(i + 1), old[i]);
     upd.bind(static_cast<int>(old.size() + 1), rowid);
     upd.run();
@@ -94,7 +94,7 @@ void applyRows(DatabaseState& db, const std::string& where, std::int64_t a, std:
     sqlite3* conn = db.connection();
     TriggersOff off(conn);
     TableShapes shapes(conn);
-    SqliteStmt rows(conn, "SELECT \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", \"OBJ#\" FROM \"SYS.UNDO$\" WHERE " +
+    sqlite::SqliteStatement rows(conn, "SELECT \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", \"OBJ#\" FROM \"SYS.UNDO$\" WHERE " +
                               where + " ORDER BY \"SESSION_ID\", \"SEQ\" DESC");
     rows.bind(1, a).bind(2, b);
     while (rows.step()) {
@@ -106,7 +106,7 @@ void applyRows(DatabaseState& db, const std::string& where, std::int64_t a, std:
             old = unpackRow(static_cast<const unsigned char*>(blob), sqlite3_column_bytes(rows.handle(), 2));
         applyOne(conn, shapes, table, op[0], rows.integer(1), old);
     }
-    SqliteStmt del(conn, "DELETE FROM \"SYS.UNDO$\" WHERE " + where);
+    sqlite::SqliteStatement del(conn, "DELETE FROM \"SYS.UNDO$\" WHERE " + where);
     del.bind(1, a).bind(2, b).run();
 }
 
@@ -115,10 +115,10 @@ template <class Work>
 void inTransaction(DatabaseState& db, Work work) {
     sqlite3* conn = db.connection();
     db.setRecordingSuspended(true);
-    execSqlite(conn, "SAVEPOINT \"ORA$UNDO\"");
+    sqlite::execSql(conn, "SAVEPOINT \"ORA$UNDO\"");
     try {
         work();
-        execSqlite(conn, "RELEASE \"ORA$UNDO\"");
+        sqlite::execSql(conn, "RELEASE \"ORA$UNDO\"");
     } catch (...) {
         sqlite3_exec(conn, "ROLLBACK TO \"ORA$UNDO\"; RELEASE \"ORA$UNDO\"", nullptr, nullptr, nullptr);
         db.setRecordingSuspended(false);
@@ -150,7 +150,7 @@ void UndoLog::flush(DatabaseState& db, SessionState& session) {
         else sqlite3_bind_blob64(ins, 6, c.oldRow.data(), c.oldRow.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 7, c.table.data(), static_cast<int>(c.table.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(ins);
-        if (rc != SQLITE_DONE) throw oraErrorFromSqlite(db.connection(), rc);
+        if (rc != SQLITE_DONE) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
     }
     changes.clear();
 }
@@ -160,7 +160,7 @@ void UndoLog::rollback(DatabaseState& db, int sid, std::int64_t fromSeq) {
 }
 
 void UndoLog::discard(DatabaseState& db, int sid) {
-    SqliteStmt del(db.connection(), "DELETE FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = ?1");
+    sqlite::SqliteStatement del(db.connection(), "DELETE FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = ?1");
     del.bind(1, static_cast<std::int64_t>(sid)).run();
 }
 

@@ -97,6 +97,9 @@ struct Hierarchy {
     ExprPtr startWith;          // over the source
     ExprPtr connect;            // over the source (child) and `priorAlias` (parent)
     std::string priorAlias;
+    // Only PRIOR ties a row to its ancestors; without it a row may follow itself (the
+    // `CONNECT BY LEVEL <= n` row generator), so no loop check applies.
+    bool namesParent = false;
 };
 
 struct Block {

@@ -113,7 +113,8 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
            ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
-    out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0) ";
+    if (h.namesParent) out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
+    out += ") ";
 }
 
 void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {

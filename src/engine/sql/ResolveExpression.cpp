@@ -357,7 +357,12 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
         if (word == "LEVEL") {
             for (const Scope* s = &scope; s; s = s->parent) {
                 if (!s->hierarchy) continue;
-                // the walk keeps LEVEL beside each row; in CONNECT BY it is the parent's
+                // the walk keeps LEVEL beside each row; CONNECT BY tests a candidate child,
+                // one level below the parent row the walk holds
+                if (clause == Clause::ConnectBy && s == &scope)
+                    return types::makeLiteral("(" + types::quoteIdentifier(s->hierarchy->cteName) + "." +
+                                                  types::quoteIdentifier(s->hierarchy->levelColumn) + " + 1)",
+                                              OraType::Number, offset);
                 auto e = types::makeNode(Kind::Column, offset, OraType::Number);
                 e->text = s->hierarchy->cteName;
                 e->column = s->hierarchy->levelColumn;

@@ -3,6 +3,17 @@
 
 namespace engine::sql {
 
+namespace {
+
+bool mentionsPrior(const ast::Expr& expr) {
+    if (expr.kind == ast::ExprKind::Prior) return true;
+    for (const auto& arg : expr.args)
+        if (arg && mentionsPrior(*arg)) return true;
+    return false;
+}
+
+} // namespace
+
 void Resolver::resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope) {
     if (out.sources.size() != 1 || !out.sources[0].hasRowid)
         context_.fail(3001, block.connectBy->offset, "CONNECT BY over a join or a view");
@@ -10,6 +21,7 @@ void Resolver::resolveHierarchy(const ast::QueryBlock& block, bound::Block& out,
     h.cteName = context_.uniqueAlias("connect$");
     h.levelColumn = "LEVEL";
     h.priorAlias = context_.uniqueAlias("prior$");
+    h.namesParent = mentionsPrior(*block.connectBy);
     out.hierarchy = h;
     Scope walk = scope;
     walk.hierarchy = &*out.hierarchy;

@@ -13,16 +13,8 @@ class DbmsLockTest : public PackageFixture {
 protected:
     void SetUp() override {
         PackageFixture::SetUp();
-        session_ = logon("PLOM", "PLOM");
-        context_ = std::make_unique<DirectContext>(*session_);
+        useSession("PLOM", "PLOM");
     }
-    void TearDown() override {
-        context_.reset();
-        session_.reset();
-        PackageFixture::TearDown();
-    }
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<DirectContext> context_;
 };
 
 TEST_F(DbmsLockTest, SleepBrokenFromAnotherThreadFailsWithOra01013) {

@@ -8,28 +8,12 @@ class DbmsOutputTest : public PackageFixture {
 protected:
     void SetUp() override {
         PackageFixture::SetUp();
-        session_ = logon("PLOM", "PLOM");
-        context_ = std::make_unique<DirectContext>(*session_);
-    }
-    void TearDown() override {
-        context_.reset();
-        session_.reset();
-        PackageFixture::TearDown();
+        useSession("PLOM", "PLOM");
     }
 
     Value out(const std::string& name, std::vector<Value> args = {}) {
         return call(*context_, "DBMS_OUTPUT", name, args);
     }
-
-    std::vector<std::string> clientLines() {
-        std::vector<std::string> lines;
-        std::string line;
-        while (session_->getOutputLine(line)) lines.push_back(line);
-        return lines;
-    }
-
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<DirectContext> context_;
 };
 
 TEST_F(DbmsOutputTest, LinesReachClientInOrderWhenEnabled) {

@@ -12,13 +12,7 @@ class DbmsSqlTest : public PackageFixture {
 protected:
     void SetUp() override {
         PackageFixture::SetUp();
-        session_ = logon("SYSTEM", "MANAGER");
-        context_ = std::make_unique<DirectContext>(*session_);
-    }
-    void TearDown() override {
-        context_.reset();
-        session_.reset();
-        PackageFixture::TearDown();
+        useSession("SYSTEM", "MANAGER");
     }
 
     Value sql(const std::string& name, std::vector<Value> args, const std::vector<OraType>& types = {}) {
@@ -37,9 +31,6 @@ protected:
             return e.code();
         }
     }
-
-    std::unique_ptr<Session> session_;
-    std::unique_ptr<DirectContext> context_;
 };
 
 TEST_F(DbmsSqlTest, CountsRowsOfSeveralTablesAsDirectQueriesDo) {

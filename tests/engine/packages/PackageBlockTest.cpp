@@ -10,11 +10,7 @@ class PackageBlockTest : public PackageFixture {
 protected:
     void SetUp() override {
         PackageFixture::SetUp();
-        session_ = logon("SYSTEM", "MANAGER");
-    }
-    void TearDown() override {
-        session_.reset();
-        PackageFixture::TearDown();
+        useSession("SYSTEM", "MANAGER");
     }
 
     void run(const std::string& block, BindSet& binds) { session_->execute(block, binds); }
@@ -22,15 +18,6 @@ protected:
         BindSet none;
         session_->execute(block, none);
     }
-
-    std::vector<std::string> clientLines() {
-        std::vector<std::string> lines;
-        std::string line;
-        while (session_->getOutputLine(line)) lines.push_back(line);
-        return lines;
-    }
-
-    std::unique_ptr<Session> session_;
 };
 
 TEST_F(PackageBlockTest, OutputOfABlockReachesTheClient) {

@@ -1,7 +1,7 @@
 // A fresh seeded database per test and a way to call built-in package members over a real session.
 #pragma once
 
-#include "engine/Database.h"
+#include "../EngineTestDatabase.h"
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/plsql/BuiltinPackage.h"
@@ -9,10 +9,6 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,24 +36,33 @@ private:
     std::map<std::string, std::shared_ptr<void>> databaseSlots_;
 };
 
-class PackageFixture : public ::testing::Test {
+class PackageFixture : public EngineTestDatabase {
 protected:
+    PackageFixture() : EngineTestDatabase("kalvendo-pkg-") {}
+
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("kalvendo-pkg-") + info->test_suite_name() + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        server_ = std::make_unique<Server>();
-        db_ = server_->open((folder_ / "db.kdb").string());
+        EngineTestDatabase::SetUp();
         packages_ = plsql::makeBuiltinPackages();
     }
 
     void TearDown() override {
-        db_.reset();
-        server_.reset();
-        std::filesystem::remove_all(folder_);
+        context_.reset();
+        session_.reset();
+        EngineTestDatabase::TearDown();
+    }
+
+    // The session the test works in, and the context built-in members are called with over it.
+    void useSession(const std::string& user, const std::string& password) {
+        session_ = logon(user, password);
+        context_ = std::make_unique<DirectContext>(*session_);
+    }
+
+    // The server output lines the client reads from the session, in order.
+    std::vector<std::string> clientLines() {
+        std::vector<std::string> lines;
+        std::string line;
+        while (session_->getOutputLine(line)) lines.push_back(line);
+        return lines;
     }
 
     plsql::BuiltinPackage& package(const std::string& name) {
@@ -93,39 +98,9 @@ protected:
         return call(context, pkg, name, own, types);
     }
 
-    static long long exec(Session& s, const std::string& sql) {
-        BindSet binds;
-        return s.execute(sql, binds).rowsProcessed;
-    }
-
-    // Every row of a query, columns joined by '|', NULL as "".
-    static std::vector<std::string> rows(Session& s, const std::string& sql) {
-        BindSet binds;
-        auto result = s.execute(sql, binds);
-        std::vector<std::string> out;
-        std::vector<Value> row;
-        while (result.cursor->fetch(row)) {
-            std::string line;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                if (i) line += '|';
-                const Value& v = row[i];
-                if (v.isText()) line += v.asText();
-                else if (v.isInteger()) line += std::to_string(v.asInteger());
-                else if (v.isReal()) line += std::to_string(v.asReal());
-            }
-            out.push_back(line);
-        }
-        return out;
-    }
-
-    std::unique_ptr<Session> logon(const std::string& user, const std::string& password) {
-        return db_->logon(user, password);
-    }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<Server> server_;
-    std::shared_ptr<Database> db_;
     std::vector<std::unique_ptr<plsql::BuiltinPackage>> packages_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<DirectContext> context_;
 };
 
 } // namespace engine::testing

@@ -2,15 +2,11 @@
 // binds in; binds, server output or the error text (with its ORA-06512 stack) out.
 #pragma once
 
-#include "engine/Database.h"
+#include "../EngineTestDatabase.h"
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/builtins/NumberText.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,31 +30,21 @@ struct BlockCase {
     const char* expected;
 };
 
-class PlSqlFixture : public ::testing::Test {
+class PlSqlFixture : public EngineTestDatabase {
 protected:
+    PlSqlFixture() : EngineTestDatabase("kalvendo-plsql-") {}
+
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("kalvendo-plsql-") + info->test_suite_name() + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        server_ = std::make_unique<Server>();
-        db_ = server_->open((folder_ / "db.kdb").string());
+        EngineTestDatabase::SetUp();
         plom_ = db_->logon("PLOM", "PLOM");
     }
 
     void TearDown() override {
         plom_.reset();
-        db_.reset();
-        server_.reset();
-        std::filesystem::remove_all(folder_);
+        EngineTestDatabase::TearDown();
     }
 
-    std::unique_ptr<Session> logon(const std::string& user, const std::string& password) {
-        return db_->logon(user, password);
-    }
-
+    // Numbers as Oracle writes them, so that cases read like SQL*Plus output.
     static std::string text(const Value& v) {
         if (v.isNull()) return "";
         if (v.isText()) return v.asText();
@@ -113,32 +99,9 @@ protected:
         }
     }
 
-    static long long exec(Session& s, const std::string& sql) {
-        BindSet binds;
-        return s.execute(sql, binds).rowsProcessed;
-    }
-
-    static int errorOf(Session& s, const std::string& sql) {
-        try {
-            exec(s, sql);
-            return 0;
-        } catch (const OraError& e) {
-            return e.code();
-        }
-    }
-
     // Every row of a query, columns joined by '|', NULL as "".
     static std::vector<std::string> rows(Session& s, const std::string& sql) {
-        BindSet binds;
-        auto result = s.execute(sql, binds);
-        std::vector<std::string> out;
-        std::vector<Value> row;
-        while (result.cursor->fetch(row)) {
-            std::string line;
-            for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + text(row[i]);
-            out.push_back(line);
-        }
-        return out;
+        return EngineTestDatabase::rows(s, sql, &PlSqlFixture::text);
     }
 
     static std::string value(Session& s, const std::string& sql) {
@@ -146,9 +109,6 @@ protected:
         return all.empty() ? std::string("<no row>") : all.front();
     }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<Server> server_;
-    std::shared_ptr<Database> db_;
     std::unique_ptr<Session> plom_;
 };
 

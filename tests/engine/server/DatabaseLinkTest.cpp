@@ -16,10 +16,12 @@ protected:
         exec(*r, "insert into far values (42)");
         r->commit();
         server_->setLinkResolver([this](const std::string& host) {
+            if (host == "SELFDB") return file("db.kdb");
             return host == "REMOTEDB" ? file("remote.kdb") : std::string();
         });
         addLink("PLOM", "REMOTE.WORLD", "REMOTEDB");
         addLink("PLOM", "NOWHERE", "UNKNOWN");
+        addLink("PLOM", "SELF.WORLD", "SELFDB");
     }
 
     void addLink(const std::string& owner, const std::string& name, const std::string& host) {
@@ -42,6 +44,49 @@ TEST_F(DatabaseLinks, UnknownLinkOrHostFails) {
     auto s = logon("plom", "plom");
     EXPECT_EQ(errorOf(*s, "select x from far@missing"), 2019);
     EXPECT_EQ(errorOf(*s, "select x from far@nowhere"), 12154);
+}
+
+TEST_F(DatabaseLinks, LinkIntoTheSameFileLeavesNoLockBehindForDdl) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table near (x number)");
+    exec(*s, "insert into near values (7)");
+    s->commit();
+    EXPECT_EQ(rows(*s, "select x from near@self"), std::vector<std::string>{"7"});
+    s->commit();
+    EXPECT_EQ(errorOf(*s, "drop table near"), 0);
+    EXPECT_EQ(errorOf(*s, "select x from near"), 942);
+    EXPECT_EQ(errorOf(*s, "create table near (y number)"), 0);
+    EXPECT_EQ(errorOf(*s, "select x from far@remote"), 0);
+    EXPECT_EQ(errorOf(*s, "create table other (y number)"), 0);
+}
+
+TEST_F(DatabaseLinks, LinkIntoTheSameFileLeavesNoLockBehindForDdlAfterRollback) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table near (x number)");
+    exec(*s, "create table near2 (x number)");
+    EXPECT_EQ(rows(*s, "select count(*) from all_tables@self where owner = 'PLOM' and table_name like 'NEAR%'"),
+              std::vector<std::string>{"2"});
+    s->rollback();
+    EXPECT_EQ(errorOf(*s, "drop table near"), 0);
+    EXPECT_EQ(rows(*s, "select count(*) from near2@self"), std::vector<std::string>{"0"});
+    EXPECT_EQ(errorOf(*s, "drop table near2"), 0);
+}
+
+TEST_F(DatabaseLinks, LinkIntoTheSameFileWithRowsPendingLeavesNoLockBehindForDdl) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table near (x number)");
+    exec(*s, "insert into near values (1)");
+    exec(*s, "insert into near values (2)");
+    s->commit();
+    BindSet binds;
+    auto result = s->execute("select x from near@self", binds);
+    std::vector<Value> row;
+    ASSERT_TRUE(result.cursor->fetch(row));
+    EXPECT_EQ(errorOf(*s, "drop table near"), 0);
+    ASSERT_TRUE(result.cursor->fetch(row));
+    EXPECT_EQ(text(row.at(0)), "2");
+    EXPECT_FALSE(result.cursor->fetch(row));
+    EXPECT_EQ(errorOf(*s, "select x from near@self"), 942);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "ServerFixture.h"
 
 #include "engine/server/DatabaseState.h"
-#include "engine/server/SqliteStmt.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 using namespace engine;
 using namespace engine::testing;
@@ -32,7 +32,7 @@ TEST_F(Recovery, ReopenedCopyHasUncommittedChangesUndone) {
     auto reader = crashed->logon("plom", "plom");
     EXPECT_EQ(rows(*reader, "select id, name from t order by id"), (std::vector<std::string>{"1|one", "2|two"}));
     // Nothing is left to undo a second time.
-    engine::server::SqliteStmt left(crashed->state().connection(), "SELECT count(*) FROM \"SYS.UNDO$\"");
+    engine::sqlite::SqliteStatement left(crashed->state().connection(), "SELECT count(*) FROM \"SYS.UNDO$\"");
     ASSERT_TRUE(left.step());
     EXPECT_EQ(left.integer(0), 0);
 }

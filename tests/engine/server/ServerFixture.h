@@ -1,97 +1,14 @@
-// A fresh database file per test in its own temporary folder, with helpers to run statements.
+// The server tests' fixture: the shared fresh database, with the test hooks at hand.
 #pragma once
 
-#include "engine/Database.h"
-#include "engine/OraError.h"
-#include "engine/Session.h"
+#include "../EngineTestDatabase.h"
 #include "engine/TestHooks.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine::testing {
 
-class ServerFixture : public ::testing::Test {
+class ServerFixture : public EngineTestDatabase {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("kalvendo-srv-") + info->test_suite_name() + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        server_ = std::make_unique<Server>();
-        db_ = server_->open(file("db.kdb"));
-    }
-
-    void TearDown() override {
-        db_.reset();
-        server_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
-
-    std::unique_ptr<Session> logon(const std::string& user, const std::string& password) {
-        return db_->logon(user, password);
-    }
-
-    static long long exec(Session& s, const std::string& sql) {
-        BindSet binds;
-        return s.execute(sql, binds).rowsProcessed;
-    }
-
-    static long long exec(Session& s, const std::string& sql, BindSet& binds) {
-        return s.execute(sql, binds).rowsProcessed;
-    }
-
-    // Every row of a query, each value as text ("" for NULL), columns joined by '|'.
-    static std::vector<std::string> rows(Session& s, const std::string& sql) {
-        BindSet binds;
-        auto result = s.execute(sql, binds);
-        std::vector<std::string> out;
-        std::vector<Value> row;
-        while (result.cursor->fetch(row)) {
-            std::string line;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                if (i) line += '|';
-                line += text(row[i]);
-            }
-            out.push_back(line);
-        }
-        return out;
-    }
-
-    static std::string text(const Value& v) {
-        if (v.isNull()) return "";
-        if (v.isText()) return v.asText();
-        if (v.isInteger()) return std::to_string(v.asInteger());
-        std::string t = std::to_string(v.asReal());
-        return t;
-    }
-
-    // The Oracle error number a statement fails with, or 0 when it succeeds.
-    static int errorOf(Session& s, const std::string& sql) {
-        try {
-            BindSet binds;
-            auto result = s.execute(sql, binds);
-            std::vector<Value> row;
-            if (result.cursor)
-                while (result.cursor->fetch(row)) {
-                }
-            return 0;
-        } catch (const OraError& e) {
-            return e.code();
-        }
-    }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<Server> server_;
-    std::shared_ptr<Database> db_;
+    ServerFixture() : EngineTestDatabase("kalvendo-srv-") {}
 };
 
 } // namespace engine::testing

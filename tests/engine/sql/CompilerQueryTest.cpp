@@ -107,6 +107,24 @@ TEST(CompilerQuery, ConnectByWalksTheTreeDepthFirst) {
         {"select lpad(' ', 2*(level-1)) || operation from plan where id > 0 start with parent_id is null "
          "connect by prior id = parent_id order by id",
          "  JOIN;    SCAN;    INDEX;  SORT"},
+        {"select lpad(' ', 2*level) || operation from plan start with id = 0 connect by prior id = parent_id",
+         "  SELECT;    JOIN;      SCAN;      INDEX;    SORT"},
+        {"select level, operation from plan start with id = 0 connect by prior id = parent_id and level <= 2",
+         "1|SELECT;2|JOIN;2|SORT"},
+        {"select operation from plan start with id = 1 connect by prior id = parent_id", "JOIN;SCAN;INDEX"},
+        {"select count(*) from plan connect by prior id = parent_id", "11"},
+    });
+}
+
+TEST(CompilerQuery, ConnectByLevelWithoutPriorGeneratesRows) {
+    runCases({
+        {"select level from dual connect by level <= 2", "1;2"},
+        {"select level from dual connect by level <= 5", "1;2;3;4;5"},
+        {"select level from dual connect by level < 1", "1"},
+        {"select count(*) from dual connect by level <= 100", "100"},
+        {"select deptno, level from dept start with deptno = 10 connect by level <= 2", "10|1;10|2;20|2;30|2"},
+        {"select count(*) from dept connect by level <= 2", "12"},
+        {"select level, count(*) from dept connect by level <= 3 group by level order by 1", "1|3;2|9;3|27"},
     });
 }
 

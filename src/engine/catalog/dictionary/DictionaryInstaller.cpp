@@ -6,6 +6,7 @@
 #include "engine/catalog/dictionary/DictionarySets.h"
 #include "engine/catalog/dictionary/ObjectRegistrar.h"
 #include "engine/catalog/dictionary/SystemTables.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -44,7 +45,7 @@ public:
     explicit Installer(sqlite3* db) : db_(db), registrar_(db) {}
 
     void installDual() {
-        runSqliteScript(db_, R"(CREATE TABLE "SYS.DUAL" ("DUMMY" TEXT); INSERT INTO "SYS.DUAL" VALUES ('X');)", "DUAL");
+        sqlite::runScript(db_, R"(CREATE TABLE "SYS.DUAL" ("DUMMY" TEXT); INSERT INTO "SYS.DUAL" VALUES ('X');)", "DUAL");
         auto id = registrar_.addObject(kSysUserId, "DUAL", ObjectType::Table, "SYS.DUAL");
         registrar_.addColumns(id, parseColumnDeclarations("DUMMY VARCHAR2(1)"));
         registrar_.addTable(id, "SYSTEM");
@@ -75,7 +76,7 @@ private:
     void installFamily(const ViewFamily& family) {
         auto columns = parseColumnDeclarations(family.columns);
         const std::string inner = std::string("SYS.INT$DBA_") + family.suffix;
-        runSqliteScript(db_, "CREATE VIEW " + quoted(inner) + " (\"KEY#\", " + columnList(columns) + ") AS " + family.query,
+        sqlite::runScript(db_, "CREATE VIEW " + quoted(inner) + " (\"KEY#\", " + columnList(columns) + ") AS " + family.query,
                         inner);
         const std::string all = "SELECT " + columnList(columns) + " FROM " + quoted(inner);
         createView(std::string("DBA_") + family.suffix, columns, all, false);
@@ -95,7 +96,7 @@ private:
     void createView(const std::string& name, const std::vector<ColumnDeclaration>& columns, const std::string& query,
                     bool publicSelect) {
         const std::string sqliteName = "SYS." + name;
-        runSqliteScript(db_, "CREATE VIEW " + quoted(sqliteName) + " (" + columnList(columns) + ") AS " + query, name);
+        sqlite::runScript(db_, "CREATE VIEW " + quoted(sqliteName) + " (" + columnList(columns) + ") AS " + query, name);
         auto id = registrar_.addObject(kSysUserId, name, ObjectType::View, sqliteName);
         registrar_.addColumns(id, columns);
         registrar_.addPublicSynonym(name, "SYS", name);
@@ -109,12 +110,12 @@ private:
 } // namespace
 
 void installDictionary(sqlite3* db) {
-    runSqliteScript(db, "SAVEPOINT install_dictionary", "dictionary");
+    sqlite::runScript(db, "SAVEPOINT install_dictionary", "dictionary");
     try {
         Installer installer(db);
         installer.installDual();
         installer.registerSystemTables();
-        runSqliteScript(db, kDictionaryHelperSql, "dictionary helpers");
+        sqlite::runScript(db, kDictionaryHelperSql, "dictionary helpers");
         for (const auto& set : {tableViews(), columnViews(), constraintViews(), codeViews(), userViews(),
                                 storageViews(), jobViews(), dynamicViews()})
             installer.installSet(set);
@@ -123,7 +124,7 @@ void installDictionary(sqlite3* db) {
         sqlite3_exec(db, "ROLLBACK TO install_dictionary; RELEASE install_dictionary", nullptr, nullptr, nullptr);
         throw;
     }
-    runSqliteScript(db, "RELEASE install_dictionary", "dictionary");
+    sqlite::runScript(db, "RELEASE install_dictionary", "dictionary");
 }
 
 } // namespace engine::catalog

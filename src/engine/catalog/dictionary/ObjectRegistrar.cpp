@@ -5,16 +5,19 @@
 
 namespace engine::catalog {
 
+using sqlite::OnFailure;
+using sqlite::SqliteStatement;
+
 namespace {
 
 std::int64_t firstFreeObjectId(sqlite3* db) {
-    SqliteStatement maxId(db, R"(SELECT MAX("OBJ#") FROM "SYS.OBJ$")");
-    SqliteStatement next(db, R"(SELECT CAST("VALUE$" AS INTEGER) FROM "SYS.PROPS$" WHERE "NAME" = 'NEXT_OBJ#')");
+    SqliteStatement maxId(db, R"(SELECT MAX("OBJ#") FROM "SYS.OBJ$")", OnFailure::InternalError);
+    SqliteStatement next(db, R"(SELECT CAST("VALUE$" AS INTEGER) FROM "SYS.PROPS$" WHERE "NAME" = 'NEXT_OBJ#')", OnFailure::InternalError);
     return std::max(maxId.queryInteger(99) + 1, next.queryInteger(0));
 }
 
 double julianNow(sqlite3* db) {
-    SqliteStatement now(db, "SELECT CAST(julianday('now') * 86400 AS INTEGER)");
+    SqliteStatement now(db, "SELECT CAST(julianday('now') * 86400 AS INTEGER)", OnFailure::InternalError);
     return static_cast<double>(now.queryInteger(0)) / 86400.0;
 }
 
@@ -25,12 +28,12 @@ ObjectRegistrar::ObjectRegistrar(sqlite3* db)
       now_(julianNow(db)),
       nextObjectId_(firstFreeObjectId(db)),
       insertObject_(db, R"(INSERT INTO "SYS.OBJ$" ("OBJ#", "OWNER#", "NAME", "TYPE#", "CTIME", "MTIME", "STIME", "STATUS", "SQLITE_NAME")
-                           VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5, 1, ?6))"),
+                           VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5, 1, ?6))", OnFailure::InternalError),
       insertColumn_(db, R"(INSERT INTO "SYS.COL$" ("OBJ#", "COL#", "NAME", "TYPE_NAME", "LENGTH", "PRECISION#", "SCALE", "NULLABLE")
-                           VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))"),
-      insertTable_(db, R"(INSERT INTO "SYS.TAB$" ("OBJ#", "TABLESPACE") VALUES (?1, ?2))"),
-      insertSynonym_(db, R"(INSERT INTO "SYS.SYN$" ("OBJ#", "OWNER", "NAME") VALUES (?1, ?2, ?3))"),
-      insertGrant_(db, R"(INSERT INTO "SYS.OBJAUTH$" ("OBJ#", "GRANTOR#", "GRANTEE#", "PRIVILEGE") VALUES (?1, 0, 1, ?2))") {}
+                           VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))", OnFailure::InternalError),
+      insertTable_(db, R"(INSERT INTO "SYS.TAB$" ("OBJ#", "TABLESPACE") VALUES (?1, ?2))", OnFailure::InternalError),
+      insertSynonym_(db, R"(INSERT INTO "SYS.SYN$" ("OBJ#", "OWNER", "NAME") VALUES (?1, ?2, ?3))", OnFailure::InternalError),
+      insertGrant_(db, R"(INSERT INTO "SYS.OBJAUTH$" ("OBJ#", "GRANTOR#", "GRANTEE#", "PRIVILEGE") VALUES (?1, 0, 1, ?2))", OnFailure::InternalError) {}
 
 std::int64_t ObjectRegistrar::addObject(int ownerId, const std::string& name, ObjectType type,
                                         const std::string& sqliteName) {

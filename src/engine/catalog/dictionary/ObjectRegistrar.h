@@ -4,7 +4,7 @@
 
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/dictionary/DictionaryView.h"
-#include "engine/catalog/dictionary/SqliteScript.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <cstdint>
 #include <string>
@@ -29,11 +29,11 @@ private:
     sqlite3* db_;
     double now_;
     std::int64_t nextObjectId_;
-    SqliteStatement insertObject_;
-    SqliteStatement insertColumn_;
-    SqliteStatement insertTable_;
-    SqliteStatement insertSynonym_;
-    SqliteStatement insertGrant_;
+    sqlite::SqliteStatement insertObject_;
+    sqlite::SqliteStatement insertColumn_;
+    sqlite::SqliteStatement insertTable_;
+    sqlite::SqliteStatement insertSynonym_;
+    sqlite::SqliteStatement insertGrant_;
 };
 
 } // namespace engine::catalog

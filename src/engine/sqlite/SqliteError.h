@@ -4,10 +4,11 @@
 #include "engine/OraError.h"
 
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
-namespace engine::server {
+namespace engine::sqlite {
 
 // A function or trigger that fails reports its full Oracle message ("ORA-01722: invalid number")
 // as SQLite's error text; that comes back as the same OraError. An interrupted statement is a
@@ -16,6 +17,10 @@ OraError oraErrorFromSqlite(int resultCode, const std::string& text);
 OraError oraErrorFromSqlite(sqlite3* db, int resultCode);
 
 // Runs one or more SQLite statements that return no rows; throws the mapped error.
-void execSqlite(sqlite3* db, const std::string& sql);
+void execSql(sqlite3* db, std::string_view sql);
 
-} // namespace engine::server
+// Runs the statements of a script that builds a new database. Nothing a client did can make it
+// fail, so a failure is ours: ORA-00600 naming `what` was being built, with SQLite's message.
+void runScript(sqlite3* db, std::string_view sql, std::string_view what);
+
+} // namespace engine::sqlite

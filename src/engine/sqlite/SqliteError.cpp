@@ -1,11 +1,11 @@
 // Mapping of SQLite result codes and error texts to Oracle errors.
-#include "engine/server/SqliteError.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
 #include <cctype>
 
-namespace engine::server {
+namespace engine::sqlite {
 
 OraError oraErrorFromSqlite(int resultCode, const std::string& text) {
     // "ORA-" followed by five digits: an Oracle error raised inside SQLite by our own code.
@@ -23,14 +23,25 @@ OraError oraErrorFromSqlite(sqlite3* db, int resultCode) {
     return oraErrorFromSqlite(resultCode, sqlite3_errmsg(db));
 }
 
-void execSqlite(sqlite3* db, const std::string& sql) {
+void execSql(sqlite3* db, std::string_view sql) {
+    const std::string text(sql);
     char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        std::string text = message ? message : sqlite3_errstr(rc);
+        std::string detail = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw oraErrorFromSqlite(rc, text);
+        throw oraErrorFromSqlite(rc, detail);
     }
 }
 
-} // namespace engine::server
+void runScript(sqlite3* db, std::string_view sql, std::string_view what) {
+    const std::string text(sql);
+    char* message = nullptr;
+    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string detail = std::string(what) + ": " + (message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw oraError(600, "internal error: " + detail);
+    }
+}
+
+} // namespace engine::sqlite

@@ -1,0 +1,13 @@
+// Names and texts spliced into SQLite statements that the engine builds itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::sqlite {
+
+// "Name" as an SQLite identifier, and 'text' as an SQLite string literal.
+std::string quoteIdentifier(std::string_view name);
+std::string quoteLiteral(std::string_view text);
+
+} // namespace engine::sqlite

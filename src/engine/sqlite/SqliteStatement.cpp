@@ -1,0 +1,143 @@
+// Thin RAII wrapper over sqlite3_stmt for the engine's own bookkeeping and catalog statements.
+#include "engine/sqlite/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace engine::sqlite {
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, OnFailure onFailure)
+    : db_(db), onFailure_(onFailure) {
+    if (onFailure_ == OnFailure::InternalError) sql_ = std::string(sql);
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) fail("prepare", rc);
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+
+SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+SqliteStatement& SqliteStatement::bind(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+    return *this;
+}
+SqliteStatement& SqliteStatement::bind(int index, const std::string& value) {
+    if (value.empty()) return bindNull(index);
+    sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+SqliteStatement& SqliteStatement::bind(int index, const char* value) { return bind(index, std::string(value)); }
+SqliteStatement& SqliteStatement::bind(int index, const std::optional<std::int64_t>& value) {
+    return value ? bind(index, *value) : bindNull(index);
+}
+SqliteStatement& SqliteStatement::bind(int index, const std::optional<std::string>& value) {
+    return value ? bind(index, *value) : bindNull(index);
+}
+SqliteStatement& SqliteStatement::bind(int index, const Value& value) {
+    bindValue(stmt_, index, value);
+    return *this;
+}
+SqliteStatement& SqliteStatement::bindBlob(int index, const std::vector<unsigned char>& bytes) {
+    sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    return *this;
+}
+SqliteStatement& SqliteStatement::bindNull(int index) {
+    sqlite3_bind_null(stmt_, index);
+    return *this;
+}
+
+bool SqliteStatement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail("step", rc);
+}
+
+void SqliteStatement::run() {
+    while (step()) {
+    }
+}
+
+void SqliteStatement::reset() { sqlite3_reset(stmt_); }
+
+void SqliteStatement::execute() {
+    run();
+    clear();
+}
+
+std::int64_t SqliteStatement::queryInteger(std::int64_t fallback) {
+    std::int64_t result = fallback;
+    if (step() && !isNull(0)) result = integer(0);
+    clear();
+    return result;
+}
+
+void SqliteStatement::clear() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+void SqliteStatement::fail(const char* step, int resultCode) const {
+    // The message is read before the reset, which may replace it.
+    OraError error = onFailure_ == OnFailure::InternalError
+                         ? oraError(600, std::string("internal error: ") + step + " of \"" + sql_ + "\": " +
+                                             sqlite3_errmsg(db_))
+                         : oraErrorFromSqlite(db_, resultCode);
+    sqlite3_reset(stmt_);
+    throw error;
+}
+
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+double SqliteStatement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+std::string SqliteStatement::text(int column) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, column);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, column)) : std::string();
+}
+std::optional<std::int64_t> SqliteStatement::optionalInteger(int column) const {
+    if (isNull(column)) return std::nullopt;
+    return integer(column);
+}
+Value SqliteStatement::value(int column) const { return columnValue(stmt_, column); }
+int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }
+std::string SqliteStatement::columnName(int column) const { return sqlite3_column_name(stmt_, column); }
+
+int changedRows(sqlite3* db) { return sqlite3_changes(db); }
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
+    const auto& s = value.storage();
+    if (std::holds_alternative<std::int64_t>(s)) {
+        sqlite3_bind_int64(stmt, index, std::get<std::int64_t>(s));
+    } else if (std::holds_alternative<double>(s)) {
+        sqlite3_bind_double(stmt, index, std::get<double>(s));
+    } else if (std::holds_alternative<std::string>(s)) {
+        const auto& t = std::get<std::string>(s);
+        if (t.empty()) sqlite3_bind_null(stmt, index);
+        else sqlite3_bind_text64(stmt, index, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (std::holds_alternative<Blob>(s)) {
+        const auto& b = std::get<Blob>(s).bytes;
+        sqlite3_bind_blob64(stmt, index, b.data(), b.size(), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_null(stmt, index);
+    }
+}
+
+Value columnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return Value::real(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return Value::text(std::string(p, sqlite3_column_bytes(stmt, column)));
+    }
+    case SQLITE_BLOB: {
+        auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+        int n = sqlite3_column_bytes(stmt, column);
+        return Value::blob(std::vector<unsigned char>(p, p + n));
+    }
+    default: return Value::null();
+    }
+}
+
+} // namespace engine::sqlite
