@@ -273,26 +273,34 @@ private:
         reload();
     }
 
+    struct RenamePair {
+        std::string from;
+        int fromOffset;
+        std::string to;
+        int toOffset;
+    };
+    // "a TO b" and the end of the statement.
+    RenamePair renamePair() {
+        RenamePair pair;
+        pair.fromOffset = p_.peek().offset;
+        pair.from = p_.name(904);
+        p_.expectWord("TO");
+        pair.toOffset = p_.peek().offset;
+        pair.to = p_.name(904);
+        p_.expectEnd();
+        return pair;
+    }
+
     // RENAME COLUMN a TO b | RENAME TO n | RENAME CONSTRAINT a TO b
     void rename() {
         if (p_.acceptWord("COLUMN")) {
-            int offset = p_.peek().offset;
-            std::string from = p_.name(904);
-            p_.expectWord("TO");
-            int toOffset = p_.peek().offset;
-            std::string to = p_.name(904);
-            p_.expectEnd();
+            auto [from, offset, to, toOffset] = renamePair();
             if (!table_.column(from)) throw oraError(904, "\"" + from + "\"", offset);
             if (table_.column(to)) throw oraError(957, {}, toOffset);
             return renameColumn(from, to);
         }
         if (p_.acceptWord("CONSTRAINT")) {
-            int offset = p_.peek().offset;
-            std::string from = p_.name(904);
-            p_.expectWord("TO");
-            int toOffset = p_.peek().offset;
-            std::string to = p_.name(904);
-            p_.expectEnd();
+            auto [from, offset, to, toOffset] = renamePair();
             const ConstraintDef* c = table_.constraint(from);
             if (!c) throw oraError(2250, "missing or invalid constraint name", offset);
             if (st_.catalog.constraintNameUsed(table_.object.ownerId, to)) throw oraError(2264, {}, toOffset);

@@ -7,7 +7,6 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
-#include <set>
 
 namespace engine::ddl {
 
@@ -28,19 +27,7 @@ void createTableAsSelect(DdlStatement& st, const QualifiedName& name, const User
     if (queryText.empty()) p.fail(928, "missing SELECT keyword");
 
     sql::CompiledStatement query = compileQuery(st.context, queryText, queryOffset);
-    if (!names.empty() && names.size() != query.columns.size())
-        throw oraError(1730, "invalid number of column names specified", namesOffset);
-
-    std::vector<ColumnDef> columns;
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < query.columns.size(); ++i) {
-        ColumnDef c = describedColumn(query.columns[i]);
-        if (!names.empty()) c.name = names[i];
-        else if (!isPlainColumnName(c.name)) throw oraError(998, "must name this expression with a column alias", queryOffset);
-        if (!seen.insert(c.name).second) throw oraError(957, {}, names.empty() ? queryOffset : namesOffset);
-        c.nullable = query.columns[i].nullable;
-        columns.push_back(std::move(c));
-    }
+    std::vector<ColumnDef> columns = describedColumns(query, names, namesOffset, queryOffset, true);
     if (tablespace.empty()) {
         SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
         s.bind(1, owner.id);

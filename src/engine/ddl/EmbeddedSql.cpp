@@ -4,6 +4,7 @@
 #include "engine/OraError.h"
 
 #include <cctype>
+#include <set>
 
 namespace engine::ddl {
 
@@ -52,6 +53,23 @@ bool isPlainColumnName(const std::string& name) {
     for (unsigned char c : name)
         if (!(std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80)) return false;
     return true;
+}
+
+std::vector<ColumnDef> describedColumns(const sql::CompiledStatement& query, const std::vector<std::string>& names,
+                                        int namesOffset, int queryOffset, bool keepNullability) {
+    if (!names.empty() && names.size() != query.columns.size())
+        throw oraError(1730, "invalid number of column names specified", namesOffset);
+    std::vector<ColumnDef> columns;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < query.columns.size(); ++i) {
+        ColumnDef c = describedColumn(query.columns[i]);
+        if (!names.empty()) c.name = names[i];
+        else if (!isPlainColumnName(c.name)) throw oraError(998, "must name this expression with a column alias", queryOffset);
+        if (!seen.insert(c.name).second) throw oraError(957, {}, names.empty() ? queryOffset : namesOffset);
+        if (keepNullability) c.nullable = query.columns[i].nullable;
+        columns.push_back(std::move(c));
+    }
+    return columns;
 }
 
 ColumnDef describedColumn(const ColumnDescription& d) {

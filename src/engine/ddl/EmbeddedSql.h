@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::ddl {
 
@@ -20,6 +21,11 @@ std::string translateCheckCondition(DdlContext& context, const std::string& cond
 ColumnDef describedColumn(const ColumnDescription& description);
 // True for a name a column can have without an alias being needed (ORA-00998 otherwise).
 bool isPlainColumnName(const std::string& name);
+// The columns a query defines, named by `names` when given (ORA-01730 for a wrong count, ORA-00998
+// for an unnamed expression, ORA-00957 for a name twice). A table takes the query's nullability;
+// a view's columns stay nullable.
+std::vector<ColumnDef> describedColumns(const sql::CompiledStatement& query, const std::vector<std::string>& names,
+                                        int namesOffset, int queryOffset, bool keepNullability);
 
 // A query compiled for the session: SQLite text and described columns. Binds are refused in DDL.
 sql::CompiledStatement compileQuery(DdlContext& context, std::string_view text, int offset);

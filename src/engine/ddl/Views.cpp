@@ -6,7 +6,6 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
-#include <set>
 
 namespace engine::ddl {
 
@@ -30,17 +29,7 @@ void defineView(DdlStatement& st, const ObjectRow& view, const std::string& text
     sql::CompiledStatement query = compileQuery(st.context, text, textOffset);
     if (!query.parameters.empty())
         throw oraError(1027, "bind variables not allowed for data definition operations", textOffset);
-    if (!names.empty() && names.size() != query.columns.size())
-        throw oraError(1730, "invalid number of column names specified", namesOffset);
-    std::vector<ColumnDef> columns;
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < query.columns.size(); ++i) {
-        ColumnDef c = describedColumn(query.columns[i]);
-        if (!names.empty()) c.name = names[i];
-        else if (!isPlainColumnName(c.name)) throw oraError(998, "must name this expression with a column alias", textOffset);
-        if (!seen.insert(c.name).second) throw oraError(957, {}, names.empty() ? textOffset : namesOffset);
-        columns.push_back(std::move(c));
-    }
+    std::vector<ColumnDef> columns = describedColumns(query, names, namesOffset, textOffset, false);
     std::string list;
     for (const auto& c : columns) list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
     execSql(db, "DROP VIEW IF EXISTS " + quoteIdentifier(view.sqliteName));
