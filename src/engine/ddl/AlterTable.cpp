@@ -366,9 +366,13 @@ private:
             p_.expectEnd();
             return setState(knownName, enable, validate, false, knownOffset);
         }
-        if (p_.acceptWords({"ALL", "TRIGGERS"}) || p_.acceptWords({"TABLE", "LOCK"})) {
-            throw unimplemented("PL/SQL", p_.peek().offset);
+        if (p_.acceptWords({"ALL", "TRIGGERS"})) {
+            p_.expectEnd();
+            SqliteStatement s(st_.db(), "UPDATE \"SYS.TRIGGER$\" SET \"ENABLED\" = ?2 WHERE \"BASEOBJECT\" = ?1");
+            s.bind(1, table_.object.id).bind(2, static_cast<std::int64_t>(enable ? 1 : 0)).run();
+            return;
         }
+        if (p_.isWord("TABLE")) throw unimplemented("TABLE LOCK", p_.peek().offset);
         int offset = p_.peek().offset;
         const ConstraintDef* target = nullptr;
         if (p_.acceptWord("CONSTRAINT")) {
