@@ -41,7 +41,7 @@ CREATE TABLE "SYS.OBJ$" (
   "TYPE#" INTEGER NOT NULL,
   "CTIME" REAL,                          -- created (Julian day)
   "MTIME" REAL,                          -- last DDL
-  "STIME" REAL,                          -- specification time stamp
+  "STIME" REAL,                          -- time stamp of the unit's header
   "STATUS" INTEGER NOT NULL DEFAULT 1,   -- 1 VALID, 5 INVALID
   "SQLITE_NAME" TEXT                     -- the SQLite table or view holding the rows
 );

@@ -23,7 +23,7 @@ public:
                                                                      sql::NameScope* scope) = 0;
     virtual std::optional<sql::ObjectInfo> findObject(const std::string& owner, const std::string& name,
                                                       const std::string& link = {}) = 0;
-    // A stored procedure, function or package specification, compiled (null when none).
+    // A stored procedure, function or package header, compiled (null when none).
     virtual std::shared_ptr<const CompiledUnit> storedUnit(const sql::ObjectInfo& object) = 0;
     virtual BuiltinPackage* builtinPackage(const std::string& name) = 0;
     // Binds of the anonymous block being checked (their declared types), or null.

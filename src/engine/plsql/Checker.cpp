@@ -192,7 +192,7 @@ void Checker::checkCursor(CursorDecl& c) {
         c.rowType = resolveType(c.returnType);
     }
     popScope();
-    // A cursor body in a package body completes the declaration in the specification.
+    // A cursor body in a package body completes the cursor declared in the package header.
     if (const Symbol* existing = lookup(c.name); existing && existing->kind == Symbol::Kind::Cursor && !existing->cursor->query && c.query) {
         c.slot = existing->slot;
         Symbol s = *existing;
@@ -254,7 +254,7 @@ void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
             if (!sameSignature(*existing, sub)) continue;
             if (existing->body && sub.body) error(305, "previous use of '" + sub.name + "' conflicts with this use", pos);
             if (sub.body) {
-                // The body completes a forward or specification declaration.
+                // The body completes a forward declaration or one in the package header.
                 result_->implementations[existing] = &sub;
                 sub.overload = existing->overload;
                 existing = &sub;
