@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 namespace {

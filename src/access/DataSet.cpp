@@ -1,7 +1,6 @@
 // DataSet: incremental fetch, record navigation and field access.
 #include "access/DataSet.h"
 
-#include "access/OracleError.h"
 #include "access/Session.h"
 
 #include <limits>
@@ -143,27 +142,9 @@ void DataSet::describe() {
     fields_ = describeText();
 }
 
-QStringList DataSet::fieldNames() const {
-    QStringList names;
-    for (const FieldDef& f : fields_)
-        names << f.name;
-    return names;
-}
-
-int DataSet::fieldIndex(const QString& name) const {
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 Field DataSet::field(int row, int index) const {
-    if (index < 0 || index >= fields_.size())
-        throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
-    QVariant value;
-    if (row >= 0 && row < recordCount() && index < records_[row].values.size())
-        value = records_[row].values[index];
-    return Field(fields_[index], value, session().dateFormat());
+    const bool present = row >= 0 && row < recordCount() && index >= 0 && index < records_[row].values.size();
+    return fieldOf(index, present ? records_[row].values[index] : QVariant());
 }
 
 Field DataSet::field(int index) const {
@@ -171,10 +152,7 @@ Field DataSet::field(int index) const {
 }
 
 Field DataSet::field(const QString& name) const {
-    const int index = fieldIndex(name);
-    if (index < 0)
-        throw OracleError(0, QStringLiteral("Field %1 does not exist").arg(name));
-    return field(current_, index);
+    return field(current_, existingFieldIndex(name));
 }
 
 } // namespace dbaccess

@@ -58,10 +58,6 @@ public:
 
     // Learns the fields without running the statement (and the statement kind).
     void describe();
-    const QList<FieldDef>& fieldDefs() const { return fields_; }
-    int fieldCount() const { return fields_.size(); }
-    QStringList fieldNames() const;
-    int fieldIndex(const QString& name) const;   // -1 when there is none
 
     // A field of the current record (a null value when there is none); an unknown field
     // throws OracleError (code 0).
@@ -80,7 +76,6 @@ private:
     void startReading(std::shared_ptr<CursorBackend> cursor);
 
     std::optional<ResultCursor> cursor_;
-    QList<FieldDef> fields_;
     std::vector<Record> records_;
     int current_ = -1;
     bool eof_ = true;

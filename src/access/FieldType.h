@@ -13,4 +13,10 @@ enum class FieldType {
     Rowid,
 };
 
+// Both back ends describe NUMBER columns by this one rule: whole numbers of up to 18 digits
+// fit 64 bits and read as Integer; every other NUMBER reads as Float.
+inline FieldType numberFieldType(int precision, int scale) {
+    return scale == 0 && precision > 0 && precision <= 18 ? FieldType::Integer : FieldType::Float;
+}
+
 } // namespace dbaccess

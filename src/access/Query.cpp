@@ -41,32 +41,13 @@ void Query::close() {
     rowsProcessed_ = 0;
 }
 
-QStringList Query::fieldNames() const {
-    QStringList names;
-    for (const FieldDef& f : fields_)
-        names << f.name;
-    return names;
-}
-
-int Query::fieldIndex(const QString& name) const {
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 Field Query::field(int index) const {
-    if (index < 0 || index >= fields_.size())
-        throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
-    const QVariant value = hasRow_ && index < row_.size() ? row_[index] : QVariant();
-    return Field(fields_[index], value, session().dateFormat());
+    const bool present = hasRow_ && index >= 0 && index < row_.size();
+    return fieldOf(index, present ? row_[index] : QVariant());
 }
 
 Field Query::field(const QString& name) const {
-    const int index = fieldIndex(name);
-    if (index < 0)
-        throw OracleError(0, QStringLiteral("Field %1 does not exist").arg(name));
-    return field(index);
+    return field(existingFieldIndex(name));
 }
 
 std::unique_ptr<DataSet> Query::openCursor(const QString& variableName) {

@@ -27,10 +27,6 @@ public:
     void next();
     void close();
 
-    int fieldCount() const { return fields_.size(); }
-    QStringList fieldNames() const;
-    const QList<FieldDef>& fieldDefs() const { return fields_; }
-    int fieldIndex(const QString& name) const;   // -1 when there is none
     // A field of the current row; an unknown field throws OracleError (code 0).
     Field field(int index) const;
     Field field(const QString& name) const;
@@ -43,7 +39,6 @@ protected:
 
 private:
     std::optional<ResultCursor> cursor_;
-    QList<FieldDef> fields_;
     QVariantList row_;
     bool hasRow_ = false;
     qint64 rowsProcessed_ = 0;

@@ -1,6 +1,7 @@
 // SQL text and bind variables of a statement, and running it through the session.
 #include "access/SqlStatement.h"
 
+#include "access/OracleError.h"
 #include "access/Session.h"
 
 #include <QRegularExpression>
@@ -71,6 +72,33 @@ QList<FieldDef> SqlStatement::describeText() {
     if (kind_ != StatementKind::Query)
         return {};
     return session_.describe(text, variables_);
+}
+
+QStringList SqlStatement::fieldNames() const {
+    QStringList names;
+    for (const FieldDef& f : fields_)
+        names << f.name;
+    return names;
+}
+
+int SqlStatement::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field SqlStatement::fieldOf(int index, const QVariant& value) const {
+    if (index < 0 || index >= fields_.size())
+        throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
+    return Field(fields_[index], value, session_.dateFormat());
+}
+
+int SqlStatement::existingFieldIndex(const QString& name) const {
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw OracleError(0, QStringLiteral("Field %1 does not exist").arg(name));
+    return index;
 }
 
 std::shared_ptr<CursorBackend> SqlStatement::cursorOf(const QString& name) const {

@@ -1,6 +1,8 @@
-// What Query and DataSet share: the session, the SQL as lines, and the bind variables declared at run time.
+// What Query and DataSet share: the session, the SQL as lines, the bind variables declared at run time
+// and the fields of the result.
 #pragma once
 
+#include "access/Field.h"
 #include "access/FieldDef.h"
 #include "access/SessionBackend.h"
 #include "access/StatementKind.h"
@@ -43,7 +45,18 @@ public:
     // Query, DML, PL/SQL or DDL once described or executed; Unknown before.
     StatementKind statementKind() const { return kind_; }
 
+    // The fields of a query's result once described or opened; none otherwise.
+    const QList<FieldDef>& fieldDefs() const { return fields_; }
+    int fieldCount() const { return fields_.size(); }
+    QStringList fieldNames() const;
+    int fieldIndex(const QString& name) const;   // -1 when there is none
+
 protected:
+    // The field at `index` holding `value`; an index out of range throws OracleError (code 0).
+    Field fieldOf(int index, const QVariant& value) const;
+    // The index of a named field; an unknown name throws OracleError (code 0).
+    int existingFieldIndex(const QString& name) const;
+
     // Runs the text with the variables; OUT values land in the variables. Throws OracleError.
     ExecOutcome run();
     QList<FieldDef> describeText();
@@ -54,6 +67,7 @@ protected:
 
     VariableList variables_;
     StatementKind kind_ = StatementKind::Unknown;
+    QList<FieldDef> fields_;
 
 private:
     Session& session_;

@@ -1,7 +1,6 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
 #include "deployment/ScriptDriver.h"
-#include "deployment/ScriptDriver.h"
 #include "deployment/TfmScript.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -10,8 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QStringList>
-
-#include <memory>
 
 #include <memory>
 

@@ -4,11 +4,24 @@
 #include "deployment/TfmScript.h"
 #include "shell/TfmMain.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+
 namespace deployment {
 
 shell::DrivenResult ScriptDriver::run(shell::TfmMain& main, shell::DrivenCommand& command) {
-    return runScriptAutomatically(main, command.value1, command.value2) ? shell::DrivenResult::Done
-                                                                        : shell::DrivenResult::KeepOpen;
+    // The script `value1` of the folder `value2`; the window frees itself when closed.
+    auto* window = new TfmScript(main);
+    window->pcExec->setCurrentWidget(window->tabOpenFile);
+    window->edSkripta->setText(command.value1);
+    main.currentScript = command.value1;
+    window->cbAllScripts->setEditText(command.value1);
+    window->edDir->setText(command.value2);
+    window->p_auto = true;
+    main.pExecuteScriptNapaka = false;
+    window->exec();
+    return main.pExecuteScriptNapaka ? shell::DrivenResult::KeepOpen : shell::DrivenResult::Done;
 }
 
 } // namespace deployment

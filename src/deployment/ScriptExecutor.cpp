@@ -11,12 +11,8 @@ namespace deployment {
 
 namespace {
 
-// SCRIPT_ERR holds 2000 characters; a longer message must not make the write-back itself fail.
-constexpr qsizetype kErrorWidth = 2000;
-
 const QString kEnable = QStringLiteral("#ENABLE#");
 const QString kDisable = QStringLiteral("#DISABLE#");
-const QString kPlSql = QStringLiteral("#PL/SQL#");
 
 } // namespace
 
@@ -70,7 +66,8 @@ void ScriptExecutor::enableDisable(const QString& table, const QString& action) 
             const QString fkTable = quAllFK.field(QStringLiteral("TABLE_NAME")).asString();
             const QString fkName = quAllFK.field(QStringLiteral("CONSTRAINT_NAME")).asString();
             // Names are spliced into DDL; one holding a quote cannot be named safely.
-            if ((fkOwner + fkTable + fkName).contains(u'"') || (fkOwner + fkTable + fkName).contains(u'\''))
+            const QString names = fkOwner + fkTable + fkName;
+            if (names.contains(u'"') || names.contains(u'\''))
                 continue;
             statements << QStringLiteral("alter table ") + fkOwner + u'.' + fkTable + u' ' + action
                     + QStringLiteral(" constraint ") + fkName + u' ';
@@ -100,15 +97,15 @@ PreparedStatement ScriptExecutor::prepare(const QString& statement) {
         prepared.outcome = RowOutcome{QStringLiteral("X"), QString(), true};
         return prepared;
     }
-    if (!statement.startsWith(kPlSql)) {
+    const auto fileName = ScriptParser::plSqlFileName(statement);
+    if (!fileName) {
         prepared.sql = statement;
         return prepared;
     }
-    const QString fileName = ScriptParser::trimmed(statement.mid(8, 100));
-    const auto content = platform::TextFile::read(localPath ? localPath(fileName) : fileName);
+    const auto content = platform::TextFile::read(localPath ? localPath(*fileName) : *fileName);
     if (!content) {
         prepared.settled = true;
-        prepared.outcome = RowOutcome{QStringLiteral("E"), fileName + u' ' + nizDoesntExist, false};
+        prepared.outcome = RowOutcome{QStringLiteral("E"), *fileName + u' ' + nizDoesntExist, false};
         return prepared;
     }
     QString text = f_pocistiNiz(content->lines.join(u'\n'));
@@ -170,7 +167,7 @@ void ScriptExecutor::writeBack(const ScriptRow& row, const RowOutcome& outcome) 
     quWriteBack.declareVariable(QStringLiteral("err"), dbaccess::VariableType::String);
     quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
     quWriteBack.setVariable(QStringLiteral("stat"), outcome.status);
-    quWriteBack.setVariable(QStringLiteral("err"), outcome.error.left(kErrorWidth));
+    quWriteBack.setVariable(QStringLiteral("err"), outcome.error.left(errorWidth));
     quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
     quWriteBack.execute();
     session_.commit();

@@ -51,8 +51,11 @@ public:
     // Direct mode from start to end (ExecScript without the window).
     RowOutcome execute(const QString& statement);
 
-    // Status and error text into the row, committed with the statement's own changes. Throws
-    // OracleError when the row cannot be locked or written.
+    // SCRIPT_ERR holds this many characters; a longer message must not make the write-back itself fail.
+    static constexpr qsizetype errorWidth = 2000;
+
+    // Status and error text (cut to errorWidth) into the row, committed with the statement's own
+    // changes. Throws OracleError when the row cannot be locked or written.
     void writeBack(const ScriptRow& row, const RowOutcome& outcome);
 
     // The full text of a row whose list text may be cut short (quGetLong / quGetLongOwner).

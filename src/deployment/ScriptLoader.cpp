@@ -61,9 +61,8 @@ bool ScriptLoader::conditionVerdict(const QString& condition) {
     return verdict;
 }
 
-void ScriptLoader::rewritePlSqlFile(const QString& statement, const std::function<QString(const QString&)>& localPath) {
-    const QString name = ScriptParser::trimmed(statement.mid(8, 100));
-    const QString path = localPath ? localPath(name) : name;
+void ScriptLoader::rewritePlSqlFile(const QString& fileName, const std::function<QString(const QString&)>& localPath) {
+    const QString path = localPath ? localPath(fileName) : fileName;
     const auto content = platform::TextFile::read(path);
     if (!content)
         return;
@@ -89,8 +88,10 @@ LoadResult ScriptLoader::load(const QStringList& lines, const LoadOptions& optio
     ScriptParser parser([this](const QString& condition) { return conditionVerdict(condition); },
                         options.installationNames);
     parser.parse(lines, [&](const ScriptStatement& statement) {
-        if (options.rewritePlSqlFiles && statement.text.startsWith(QStringLiteral("#PL/SQL#")))
-            rewritePlSqlFile(statement.text, options.localPath);
+        if (options.rewritePlSqlFiles) {
+            if (const auto fileName = ScriptParser::plSqlFileName(statement.text))
+                rewritePlSqlFile(*fileName, options.localPath);
+        }
         if (!statement.store)
             return true;
         const int counter = result.stored + 1;

@@ -57,8 +57,9 @@ public:
     // anything else that runs is true, a failure (or no row) is false. Commits either way.
     bool conditionVerdict(const QString& condition);
 
-    // The "#PL/SQL#" file of a statement rewritten without its trailing semicolon; failures ignored.
-    static void rewritePlSqlFile(const QString& statement, const std::function<QString(const QString&)>& localPath);
+    // A "#PL/SQL#" file, named as the script writes it, rewritten without its trailing semicolon;
+    // failures ignored.
+    static void rewritePlSqlFile(const QString& fileName, const std::function<QString(const QString&)>& localPath);
 
     dbaccess::Query quInsEXS;
     dbaccess::Query quDyn;

@@ -14,6 +14,11 @@ bool isBlank(QChar c) {
 }
 
 const QString kEndIf = QStringLiteral("#ENDIF");
+const QString kPlSql = QStringLiteral("#PL/SQL#");
+
+bool isDeclaration(const QString& statement) {
+    return statement.left(8).toUpper() == QStringLiteral("#DECLARE");
+}
 
 } // namespace
 
@@ -38,7 +43,7 @@ QString ScriptParser::trimmed(const QString& text) {
 }
 
 std::optional<ScriptVariable> ScriptParser::declaration(const QString& statement) {
-    if (statement.left(8).toUpper() != QStringLiteral("#DECLARE"))
+    if (!isDeclaration(statement))
         return std::nullopt;
     // The keyword and the one character after it are skipped whatever that character is.
     QString rest = statement.mid(9, 200);
@@ -101,6 +106,12 @@ std::optional<ConditionalStatement> ScriptParser::conditional(const QString& sta
     return result;
 }
 
+std::optional<QString> ScriptParser::plSqlFileName(const QString& statement) {
+    if (!statement.startsWith(kPlSql))
+        return std::nullopt;
+    return trimmed(statement.mid(kPlSql.size(), 100));
+}
+
 void ScriptParser::parse(const QStringList& lines, const Sink& sink) {
     variables_.clear();
     pendingCount_ = 0;
@@ -138,7 +149,7 @@ bool ScriptParser::complete(const QStringList& buffer, const Sink& sink) {
     bool goOn = true;
     if (const auto variable = declaration(text)) {
         variables_.push_back(*variable);
-    } else if (text.left(8).toUpper() != QStringLiteral("#DECLARE")) {
+    } else if (!isDeclaration(text)) {
         text = substitute(text, variables_);
         if (const auto conditional = ScriptParser::conditional(text)) {
             pendingCount_ = conditional->count;

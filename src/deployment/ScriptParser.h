@@ -62,6 +62,8 @@ public:
     static QString substitute(const QString& statement, const std::vector<ScriptVariable>& variables);
     // The parts of a statement that begins "#IF" or "#IFNOT" (any case); none for other statements.
     static std::optional<ConditionalStatement> conditional(const QString& statement);
+    // The file a "#PL/SQL#" statement names, as the script writes it; none for other statements.
+    static std::optional<QString> plSqlFileName(const QString& statement);
 
 private:
     // Returns false when the sink asked to stop.

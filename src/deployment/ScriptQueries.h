@@ -39,10 +39,11 @@ inline QString skripte(bool ownerRestricted) {
         : QStringLiteral("SELECT exs.*,exs.rowid FROM ORVI_UTIL.ORVI_EXS exs WHERE   SCRIPT_NAME=:SKRIPTA AND   (:stat ='A' or SCRIPT_STAT=:stat) AND   (:napaka='A' or  instr( upper(script_err),:napaka)<>0 )   AND   (:filter='A' or orvi_util.getMemoFiltExs(rowid,:filter) ='T')ORDER BY SCRIPT_COUNTER");
 }
 
-inline QString allScripts(bool ownerRestricted, const QString& connUser) {
+// Restricted to an owner, it takes the owner as :upor.
+inline QString allScripts(bool ownerRestricted) {
     return ownerRestricted
-        ? QStringLiteral(" select script_name,count(*) from orvi_util.orvi_exs   where script_owner='") + connUser.toUpper()
-            + QStringLiteral("' group by script_name order by script_name desc")
+        ? QStringLiteral(" select script_name,count(*) from orvi_util.orvi_exs   where script_owner=:upor"
+                         " group by script_name order by script_name desc")
         : QStringLiteral(" select  /*+ INDEX(orvi_exs, ORVI_EX1)*/ script_name,count(*) from orvi_util.orvi_exs group by script_name order by script_name desc");
 }
 

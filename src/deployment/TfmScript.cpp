@@ -1,4 +1,4 @@
-// The script window's creation, layout, texts, activation (the automatic mode) and closing.
+// The script window's creation, layout, activation (the automatic mode) and closing.
 #include "deployment/TfmScript.h"
 
 #include "access/OracleError.h"
@@ -10,13 +10,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -27,9 +25,6 @@
 namespace deployment {
 
 namespace {
-
-// Matches no SCRIPT_NAME followed by a counter, so the first row shown is always read.
-const QString kNoRow = QStringLiteral("#-NO-ROW-#");
 
 template <class W>
 W* named(W* widget, const char* name) {
@@ -292,7 +287,7 @@ void TfmScript::buildExecPage() {
 void TfmScript::FormCreate() {
     p_auto = false;
     threadNadaljuj = true;
-    zadnjaSkripta = kNoRow;
+    forgetShownRow();
     pcExec->setCurrentWidget(tabEmpty);
     setCaptions();
     if (main_.currLanguage != QStringLiteral("SLO"))
@@ -324,18 +319,21 @@ void TfmScript::FormCreate() {
         p_scriptDateOwner = false;
         showError(error.message());
     }
-    quSkripte.setSqlText(queries::skripte(p_owner));
     fillScriptList();
 }
 
 void TfmScript::setupExecutor() {
     executor.connUser = main_.connUser;
-    executor.nizDoesntExist = nizDoesntExist;
     executor.localPath = [](const QString& path) { return platform::WindowsPath::fromEnvironment().toLocal(path); };
     if (main_.currMoreInstall)
         executor.installationNames = [this](const QString& text) { return main_.zamenjave(text, QStringLiteral("SKRIPTA")); };
     else
         executor.installationNames = {};
+}
+
+void TfmScript::forgetShownRow() {
+    // Matches no SCRIPT_NAME followed by a counter, so the next row shown is read afresh.
+    zadnjaSkripta = QStringLiteral("#-NO-ROW-#");
 }
 
 bool TfmScript::event(QEvent* e) {
@@ -407,19 +405,6 @@ void TfmScript::showMessagePoSQL(const QString& text) {
     platform::MessageRequest request;
     request.text = text;
     main_.dialogs().messageBox(request);
-}
-
-bool runScriptAutomatically(shell::TfmMain& main, const QString& scriptName, const QString& folder) {
-    QPointer<TfmScript> window = new TfmScript(main);
-    window->pcExec->setCurrentWidget(window->tabOpenFile);
-    window->edSkripta->setText(scriptName);
-    main.currentScript = scriptName;
-    window->cbAllScripts->setEditText(scriptName);
-    window->edDir->setText(folder);
-    window->p_auto = true;
-    main.pExecuteScriptNapaka = false;
-    window->exec();
-    return !main.pExecuteScriptNapaka;
 }
 
 } // namespace deployment

@@ -169,6 +169,7 @@ private:
     void progressLayout();
     void showError(const QString& text);
     void setupExecutor();
+    void forgetShownRow();   // the next row shown reads its text from the table again
 
     shell::TfmMain& main_;
     platform::TextEncoding fileEncoding_ = platform::TextEncoding::Windows1250;
@@ -184,9 +185,5 @@ private:
     QString loadedLong_;   // meLong's text as read, with its own line ends
     void openList(const QString& stat);
 };
-
-// The SCRIPT command of an unattended run: a script window shown modally in automatic mode on
-// the script `scriptName` of `folder`. True when the run did not stop on an error.
-bool runScriptAutomatically(shell::TfmMain& main, const QString& scriptName, const QString& folder);
 
 } // namespace deployment

@@ -6,9 +6,10 @@
 #include "deployment/TExecSqlThread.h"
 #include "shell/TfmMain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -158,7 +159,7 @@ bool TfmScript::ExecScript() {
     ScriptRow& row = rows[static_cast<std::size_t>(current)];
     executor.writeBack(row, outcome);
     row.stat = outcome.status;
-    row.err = outcome.error.left(2000);
+    row.err = outcome.error.left(ScriptExecutor::errorWidth);
     showRowInGrid(current);
     return outcome.result;
 }

@@ -114,7 +114,11 @@ void TfmScript::fillScriptList() {
     const QString typed = cbAllScripts->currentText();
     try {
         dbaccess::DataSet quAllScripts(main_.osOracle);
-        quAllScripts.setSqlText(queries::allScripts(p_owner, main_.connUser));
+        quAllScripts.setSqlText(queries::allScripts(p_owner));
+        if (p_owner) {
+            quAllScripts.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+            quAllScripts.setVariable(QStringLiteral("upor"), main_.connUser.toUpper());
+        }
         quAllScripts.setQueryAllRecords(true);
         quAllScripts.open();
         QStringList names;
@@ -150,7 +154,7 @@ void TfmScript::btScriptPutClick() {
     shraniVTabelo();
     fillScriptList();
     cbAllScripts->setEditText(edSkripta->text());
-    zadnjaSkripta = QStringLiteral("#-NO-ROW-#");
+    forgetShownRow();
     tbRunClick();
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
     main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini);

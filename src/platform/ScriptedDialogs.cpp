@@ -94,66 +94,53 @@ DialogResult ScriptedDialogs::answerBox(const MessageRequest& request) {
     return answer->result;
 }
 
+DialogCall& ScriptedDialogs::record(DialogCallKind kind) {
+    DialogCall& call = calls_.emplace_back();
+    call.kind = kind;
+    return call;
+}
+
 DialogResult ScriptedDialogs::messageBox(const MessageRequest& request) {
-    DialogCall call;
-    call.kind = DialogCallKind::MessageBox;
-    call.message = request;
-    calls_.push_back(call);
+    record(DialogCallKind::MessageBox).message = request;
     return answerBox(request);
 }
 
 DialogResult ScriptedDialogs::programMessage(const MessageRequest& request, const QString& language) {
-    DialogCall call;
-    call.kind = DialogCallKind::ProgramMessage;
+    DialogCall& call = record(DialogCallKind::ProgramMessage);
     call.message = request;
     call.language = language;
-    calls_.push_back(call);
     return answerBox(request);
 }
 
 QString ScriptedDialogs::openFile(const FileDialogRequest& request) {
-    DialogCall call;
-    call.kind = DialogCallKind::OpenFile;
-    call.file = request;
-    calls_.push_back(call);
+    record(DialogCallKind::OpenFile).file = request;
     const auto answer = take(request.title);
     return answer && !answer->paths.isEmpty() ? answer->paths.first() : QString();
 }
 
 QStringList ScriptedDialogs::openFiles(const FileDialogRequest& request) {
-    DialogCall call;
-    call.kind = DialogCallKind::OpenFiles;
-    call.file = request;
-    calls_.push_back(call);
+    record(DialogCallKind::OpenFiles).file = request;
     const auto answer = take(request.title);
     return answer ? answer->paths : QStringList();
 }
 
 QString ScriptedDialogs::saveFile(const FileDialogRequest& request) {
-    DialogCall call;
-    call.kind = DialogCallKind::SaveFile;
-    call.file = request;
-    calls_.push_back(call);
+    record(DialogCallKind::SaveFile).file = request;
     const auto answer = take(request.title);
     return answer && !answer->paths.isEmpty() ? answer->paths.first() : QString();
 }
 
 std::optional<QString> ScriptedDialogs::inputQuery(const QString& caption, const QString& prompt, const QString& value) {
-    DialogCall call;
-    call.kind = DialogCallKind::InputQuery;
+    DialogCall& call = record(DialogCallKind::InputQuery);
     call.caption = caption;
     call.prompt = prompt;
     call.value = value;
-    calls_.push_back(call);
     const auto answer = take(prompt);
     return answer ? answer->input : std::nullopt;
 }
 
 void ScriptedDialogs::terminate(int exitCode) {
-    DialogCall call;
-    call.kind = DialogCallKind::Terminate;
-    call.exitCode = exitCode;
-    calls_.push_back(call);
+    record(DialogCallKind::Terminate).exitCode = exitCode;
     terminatedWith_ = exitCode;
 }
 

@@ -64,6 +64,8 @@ private:
         std::optional<QString> input;
     };
 
+    // Adds a call of `kind` to the record; the caller fills in what the call was asked.
+    DialogCall& record(DialogCallKind kind);
     // The answer for the call just recorded, or none when it was not expected.
     std::optional<Answer> take(const QString& searchedText);
     DialogResult answerBox(const MessageRequest& request);

@@ -21,10 +21,6 @@ AliasFile::AliasFile(const QString& folder) {
     path_ = paths.toLocal(QDir(paths.toLocal(folder)).filePath(QStringLiteral("TNSNAMES.INI")));
 }
 
-QStringList AliasFile::names() const {
-    return platform::IniFile(path_).readSection(kSection);
-}
-
 QString AliasFile::connectString(const QString& databaseName) const {
     const platform::IniFile ini(path_);
     if (!ini.valueExists(kSection, databaseName))

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace dbaccess {
 class Environment;
@@ -18,10 +17,6 @@ public:
     // `folder` is the folder of the file as the settings give it; a Windows path is mapped.
     explicit AliasFile(const QString& folder);
 
-    const QString& path() const { return path_; }
-
-    // The database names, as written in the file.
-    QStringList names() const;
     // The connect string of a database name; a name the file does not list is its own connect string.
     QString connectString(const QString& databaseName) const;
     // Makes every name of the file a net service name of the access layer, so that the session

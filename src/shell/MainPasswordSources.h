@@ -5,9 +5,7 @@
 
 namespace shell {
 
-class TfmMain;
-
 // The stored password of MONITOR.INI for a server and user, and the saved login data of the registry.
-PasswordSources mainPasswordSources(TfmMain& main);
+PasswordSources mainPasswordSources();
 
 } // namespace shell

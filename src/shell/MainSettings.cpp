@@ -13,11 +13,11 @@ const QString alias = QStringLiteral("ALIAS");
 
 } // namespace
 
-int settingsNumber(const QString& text, int fallback)
+std::optional<int> wholeNumber(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 void MainSettings::readSettings(const platform::IniFile& ini, StartupConnection& connection)
@@ -56,18 +56,18 @@ void MainSettings::readSettings(const platform::IniFile& ini, StartupConnection&
     currEditPLFont = read(QStringLiteral("CURR_EDITPL_FONT"), QStringLiteral("Ms Sans Serif"));
     currMinimizedMain = read(QStringLiteral("CURR_MINIMIZED"), QStringLiteral("N"));
     // A hand-edited size that is not a number must not keep the program from starting.
-    currMinTop = settingsNumber(read(QStringLiteral("CURR_MIN_TOP"), QStringLiteral("0")), 0);
+    currMinTop = wholeNumber(read(QStringLiteral("CURR_MIN_TOP"), QStringLiteral("0"))).value_or(0);
     currCommentsFile = read(QStringLiteral("CURR_COMMENT_DIR"), {});
     currShowLogType = read(QStringLiteral("CURR_SHOWLOGTYPE"), QStringLiteral("LONG"));
     connection.currOwner = read(QStringLiteral("CURR_OWNER"), {});
     currOwnerFile = connection.currOwner;
     currLoader = read(QStringLiteral("CURR_LOADER"), QStringLiteral("IMP80"));
     currLanguage = read(QStringLiteral("CURR_LANGUAGE"), QStringLiteral("ANG"));
-    currMinLeft = settingsNumber(read(QStringLiteral("CURR_MIN_LEFT"), QStringLiteral("0")), 0);
-    currEditWidth = settingsNumber(read(QStringLiteral("CURR_EDIT_WIDTH"), QString::number(currEditWidth)),
-                                   currEditWidth);
-    currEditHeight = settingsNumber(read(QStringLiteral("CURR_EDIT_HEIGHT"), QString::number(currEditHeight)),
-                                    currEditHeight);
+    currMinLeft = wholeNumber(read(QStringLiteral("CURR_MIN_LEFT"), QStringLiteral("0"))).value_or(0);
+    currEditWidth =
+        wholeNumber(read(QStringLiteral("CURR_EDIT_WIDTH"), QString::number(currEditWidth))).value_or(currEditWidth);
+    currEditHeight =
+        wholeNumber(read(QStringLiteral("CURR_EDIT_HEIGHT"), QString::number(currEditHeight))).value_or(currEditHeight);
     currSORVANEDir = ini.readString(alias, QStringLiteral("CURR_SORVANE_DIR"), {});
     currUnicode = read(QStringLiteral("CURR_UNICODE"), QStringLiteral("N")) != QStringLiteral("N");
     currCharset = read(QStringLiteral("CURR_CHARSET"), QStringLiteral("EASTEUROPE_CHARSET"));

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class IniFile;
 }
@@ -93,7 +95,7 @@ struct MainSettings {
     QString commentsFilePath() const { return currCommentsFile + QStringLiteral("sqlComm.txt"); }
 };
 
-// A whole number as the settings file holds it, or `fallback` when the text is not one.
-int settingsNumber(const QString& text, int fallback);
+// A whole number as the settings file holds it (blanks around it allowed), or none when the text is not one.
+std::optional<int> wholeNumber(const QString& text);
 
 } // namespace shell

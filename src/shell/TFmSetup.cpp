@@ -28,13 +28,6 @@ namespace {
 
 const QString ecm1 = QStringLiteral("ECM1");
 
-std::optional<int> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 } // namespace
 
 TFmSetup::TFmSetup(TfmMain& main, QWidget* parent) : QDialog(parent), main_(main)
@@ -143,7 +136,7 @@ void TFmSetup::FormActivate()
         tiAutoSave->start();
 }
 
-bool TFmSetup::applySettings()
+void TFmSetup::applySettings()
 {
     TfmMain& m = main_;
     m.currEditPLFont = cbEditPLFont->currentText();
@@ -196,7 +189,6 @@ bool TFmSetup::applySettings()
     }
 
     m.currCubeCompany = edCubeCompany->text();
-    return true;
 }
 
 void TFmSetup::btSaveToDiskClick()

@@ -181,7 +181,7 @@ public:
 
     // Copies the edits into the main window's fields. Closes the editor when the session takes
     // the date format; a refused format leaves it open with the old format kept.
-    bool applySettings();
+    void applySettings();
     void btSaveToDiskClick();
     void btChangeParamClick();
     void btExitClick();
@@ -206,7 +206,6 @@ private:
     void showMessage(const QString& text, bool error = false);
 
     TfmMain& main_;
-    bool activated_ = false;
 };
 
 } // namespace shell

@@ -22,6 +22,15 @@
 
 namespace shell {
 
+namespace {
+
+// "vecInstalacij" in the current folder: the servers that host several installations.
+std::optional<platform::TextFile::Content> readInstallationList() {
+    return platform::TextFile::read(QDir::current().filePath(QStringLiteral("vecInstalacij")));
+}
+
+} // namespace
+
 TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs, QStringList arguments,
                  QWidget* parent)
     : QMainWindow(parent),
@@ -113,9 +122,9 @@ void TfmMain::takeStoredPasswords() {
 }
 
 void TfmMain::readMultiInstallationFile() {
-    if (!runParamType.toUpper().startsWith(QStringLiteral("@MU_")))
+    if (!runParams_.asksMultiInstallation())
         return;
-    const auto content = platform::TextFile::read(QDir::current().filePath(QStringLiteral("vecInstalacij")));
+    const auto content = readInstallationList();
     currMoreInstall = content.has_value();
     if (content)
         meVhod->setPlainText(content->lines.join(u'\n'));
@@ -148,12 +157,12 @@ void TfmMain::FormActivate() {
     const QString suffix = probeMultiInstallation();
     setWindowTitle(connectedCaption(suffix));
 
-    if (!runParamType.isEmpty() && prvicNaFormi && osOracle.isConnected())
+    if (!runParams_.runParamType.isEmpty() && prvicNaFormi && osOracle.isConnected())
         runCommandLines();
     prvicNaFormi = false;
 
     reloadMacroFile();
-    declRunParam = false;
+    runParams_.declRunParam = false;
     najdiglavnegaUserja();
     mmKocka->setVisible(!currCubeCompany.isEmpty());
     activating_ = false;
@@ -183,7 +192,7 @@ QString TfmMain::probeMultiInstallation() {
 }
 
 bool TfmMain::aliJeVecInstacijNaTrenutniInstanci(const QString& server) {
-    const auto content = platform::TextFile::read(QDir::current().filePath(QStringLiteral("vecInstalacij")));
+    const auto content = readInstallationList();
     if (!content)
         return false;
     meMU->setPlainText(content->lines.join(u'\n'));

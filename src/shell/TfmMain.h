@@ -7,6 +7,7 @@
 #include "access/Session.h"
 #include "platform/Dialogs.h"
 #include "shell/CommandLine.h"
+#include "shell/ConnectValues.h"
 #include "shell/DrivenWindows.h"
 #include "shell/MainSettings.h"
 
@@ -269,9 +270,9 @@ public:
     void najdiglavnegaUserja();
 
     // State the automation and the tests read.
-    bool declRunParamSet() const { return declRunParam; }
+    bool declRunParamSet() const { return runParams_.declRunParam; }
     // The first four arguments as the command-line step kept them.
-    ProgramArguments runArguments() const;
+    const ProgramArguments& runArguments() const { return runParams_; }
     // The command lines of the first activation are being carried out; activations meanwhile
     // (a driven window or dialog closing) neither connect nor start them again.
     bool unattendedRunInProgress() const { return runInProgress_; }
@@ -284,7 +285,10 @@ public:
     int pictureHeight() const { return visinaSlika; }
     // The connect dialog hands its save request over once, then it is cleared.
     bool takeSaveLoginDataRequest();
-    void requestSaveLoginData() { bHaveToSaveLoginData = true; }
+    // The connection fields a CONNECT command reads, and taking back what it wrote; a save
+    // request it raised stays until the connect dialog takes it.
+    ConnectFields connectFields() const;
+    void takeConnectFields(const ConnectFields& fields);
     // The caption of step 3 of the activation: title, user@server, version, suffix, program version.
     QString connectedCaption(const QString& suffix) const;
 
@@ -313,11 +317,7 @@ private:
     QStringList arguments_;
 
     bool prvicNaFormi = true;
-    bool declRunParam = false;
-    QString runParamType;
-    QString runParamValue1;
-    QString runParamValue2;
-    QString runParamValue3;
+    ProgramArguments runParams_;
     int visinaCela = 0;
     int visinaSlika = 0;
     QString nizMain;

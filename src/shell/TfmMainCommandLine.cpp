@@ -11,7 +11,7 @@
 
 namespace shell {
 
-PasswordSources mainPasswordSources(TfmMain& /*main*/) {
+PasswordSources mainPasswordSources() {
     PasswordSources sources;
     sources.storedPassword = [](const QString& server, const QString& user) {
         return TKript::vzemiGeslo(server, user);
@@ -25,28 +25,36 @@ PasswordSources mainPasswordSources(TfmMain& /*main*/) {
     return sources;
 }
 
-ProgramArguments TfmMain::runArguments() const {
-    ProgramArguments arguments;
-    arguments.runParamType = runParamType;
-    arguments.runParamValue1 = runParamValue1;
-    arguments.runParamValue2 = runParamValue2;
-    arguments.runParamValue3 = runParamValue3;
-    arguments.declRunParam = declRunParam;
-    return arguments;
+ConnectFields TfmMain::connectFields() const {
+    ConnectFields fields;
+    fields.connUser = connUser;
+    fields.connPassword = connPassword;
+    fields.connPasswordUtil = connPasswordUtil;
+    fields.connServer = connServer;
+    fields.bHaveToSaveLoginData = bHaveToSaveLoginData;
+    fields.bSaveLoginData = bSaveLoginData;
+    fields.bUseLoginData = bUseLoginData;
+    return fields;
+}
+
+void TfmMain::takeConnectFields(const ConnectFields& fields) {
+    connUser = fields.connUser;
+    connPassword = fields.connPassword;
+    connPasswordUtil = fields.connPasswordUtil;
+    connServer = fields.connServer;
+    pAutoG = fields.pAutoG;
+    p_ScriptAudit = fields.p_ScriptAudit;
+    bHaveToSaveLoginData = fields.bHaveToSaveLoginData;
 }
 
 void TfmMain::applyCommandLine() {
-    const ProgramArguments arguments = ProgramArguments::from(arguments_);
-    declRunParam = arguments.declRunParam;
-    runParamType = arguments.runParamType;
-    runParamValue1 = arguments.runParamValue1;
-    runParamValue2 = arguments.runParamValue2;
-    runParamValue3 = arguments.runParamValue3;
+    runParams_ = ProgramArguments::from(arguments_);
+    const ProgramArguments& arguments = runParams_;
 
     pAutoG = false;
     // The list starts as the memo's one empty line; a missing command file leaves it so.
     meVhodParam->setPlainText(QString());
-    if (!declRunParam)
+    if (!arguments.declRunParam)
         return;
     const std::optional<QStringList> lines = commandLines(arguments);
     if (!lines)
@@ -66,22 +74,9 @@ void TfmMain::applyCommandLine() {
             currLanguage = command.value1;
         } else if (command.word == QStringLiteral("CONNECT") && !connectApplied) {
             connectApplied = true;
-            ConnectFields fields;
-            fields.connUser = connUser;
-            fields.connPassword = connPassword;
-            fields.connPasswordUtil = connPasswordUtil;
-            fields.connServer = connServer;
-            fields.bHaveToSaveLoginData = bHaveToSaveLoginData;
-            fields.bSaveLoginData = bSaveLoginData;
-            fields.bUseLoginData = bUseLoginData;
-            applyStartupConnect(fields, command, arguments, mainPasswordSources(*this));
-            connUser = fields.connUser;
-            connPassword = fields.connPassword;
-            connPasswordUtil = fields.connPasswordUtil;
-            connServer = fields.connServer;
-            pAutoG = fields.pAutoG;
-            p_ScriptAudit = fields.p_ScriptAudit;
-            bHaveToSaveLoginData = fields.bHaveToSaveLoginData;
+            ConnectFields fields = connectFields();
+            applyStartupConnect(fields, command, arguments, mainPasswordSources());
+            takeConnectFields(fields);
         }
     }
 }

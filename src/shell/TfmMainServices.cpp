@@ -184,7 +184,7 @@ void TfmMain::mmActivateLargeRBClick(QObject* /*Sender*/) {
         return;
     }
     mmActivateLargeRB->setChecked(!mmActivateLargeRB->isChecked());
-    if (!declRunParam)
+    if (!runParams_.declRunParam)
         dialogs_.messageBox(message(currLargeRBName + QStringLiteral(" :") + state));
 }
 

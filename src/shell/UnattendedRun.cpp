@@ -211,22 +211,9 @@ void UnattendedRun::connectDuringRun(const ParsedCommand& command) {
     if (command.value3 == QStringLiteral("ORVIAUDT") && main_.osOracle.isConnected())
         checkAuditLink();
 
-    ConnectFields fields;
-    fields.connUser = main_.connUser;
-    fields.connPassword = main_.connPassword;
-    fields.connPasswordUtil = main_.connPasswordUtil;
-    fields.connServer = main_.connServer;
-    fields.bSaveLoginData = main_.bSaveLoginData;
-    fields.bUseLoginData = main_.bUseLoginData;
-    applyRunConnect(fields, command, mainPasswordSources(main_));
-    main_.connUser = fields.connUser;
-    main_.connPassword = fields.connPassword;
-    main_.connPasswordUtil = fields.connPasswordUtil;
-    main_.connServer = fields.connServer;
-    main_.pAutoG = fields.pAutoG;
-    main_.p_ScriptAudit = fields.p_ScriptAudit;
-    if (fields.bHaveToSaveLoginData)
-        main_.requestSaveLoginData();
+    ConnectFields fields = main_.connectFields();
+    applyRunConnect(fields, command, mainPasswordSources());
+    main_.takeConnectFields(fields);
 
     main_.tbConnectClick();
     if (!main_.osOracle.isConnected())

@@ -43,6 +43,17 @@ std::vector<Installation> readInstallations(dbaccess::Session& session) {
     return installations;
 }
 
+// The application's owners PLOM and DIRERU stand for the current installation's own owners.
+void takeInstallationOwner(TfmMain& main) {
+    if (main.connUser == QStringLiteral("PLOM")) {
+        main.connUser = main.currUserAsPlom;
+        main.connPassword = main.currPassAsPlom;
+    } else if (main.connUser == QStringLiteral("DIRERU")) {
+        main.connUser = main.currUserAsFaktur;
+        main.connPassword = main.currPassAsFaktur;
+    }
+}
+
 } // namespace
 
 void UnattendedRun::runInstallations() {
@@ -60,13 +71,7 @@ void UnattendedRun::runInstallations() {
         const QString savedServer = main_.connServer;
         const bool savedAuto = main_.pAutoG;
         main_.connServer = installation.instance;
-        if (main_.connUser == QStringLiteral("PLOM")) {
-            main_.connUser = installation.userPlom;
-            main_.connPassword = installation.passPlom;
-        } else if (main_.connUser == QStringLiteral("DIRERU")) {
-            main_.connUser = installation.userFaktur;
-            main_.connPassword = installation.passFaktur;
-        }
+        takeInstallationOwner(main_);
         main_.pAutoG = true;
         main_.tbConnectClick();
 
@@ -104,13 +109,7 @@ void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {
     // Server and password stay those of the installation; the logon waits for the user.
     if (!command.value1.isEmpty())
         main_.connUser = upperAscii(command.value1);
-    if (main_.connUser == QStringLiteral("PLOM")) {
-        main_.connUser = main_.currUserAsPlom;
-        main_.connPassword = main_.currPassAsPlom;
-    } else if (main_.connUser == QStringLiteral("DIRERU")) {
-        main_.connUser = main_.currUserAsFaktur;
-        main_.connPassword = main_.currPassAsFaktur;
-    }
+    takeInstallationOwner(main_);
     main_.tbConnectClick();
     if (!main_.osOracle.isConnected())
         throw RunStop{};

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
@@ -30,6 +31,7 @@ struct Kind {
     DialogResult result;
 };
 
+// Edit answers as Retry, and Help gives no result: its click keeps the dialog open.
 constexpr std::array<Kind, kMessageButtonKinds> kKinds = {{
     {DialogButton::Yes, "Yes", "&Yes", "&Da", DialogResult::Yes},
     {DialogButton::No, "No", "&No", "&Ne", DialogResult::No},
@@ -57,9 +59,8 @@ int mulDiv(int a, int b, int c)
     return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
 }
 
-QStyle::StandardPixmap iconOf(MessageKind kind, bool& hasIcon)
+std::optional<QStyle::StandardPixmap> iconOf(MessageKind kind)
 {
-    hasIcon = true;
     switch (kind) {
     case MessageKind::Warning: return QStyle::SP_MessageBoxWarning;
     case MessageKind::Error: return QStyle::SP_MessageBoxCritical;
@@ -67,8 +68,7 @@ QStyle::StandardPixmap iconOf(MessageKind kind, bool& hasIcon)
     case MessageKind::Confirmation: return QStyle::SP_MessageBoxQuestion;
     case MessageKind::Custom: break;
     }
-    hasIcon = false;
-    return QStyle::SP_MessageBoxInformation;
+    return std::nullopt;
 }
 
 QSize screenSize()
@@ -104,8 +104,8 @@ std::unique_ptr<TMessageForm> build(const QString& msg, MessageKind dlgType, con
     const int textWidth = msg.isEmpty() ? 0 : textRect.width() + 1;
     const int textHeight = msg.isEmpty() ? 0 : textRect.height();
 
-    bool hasIcon = false;
-    const QStyle::StandardPixmap icon = iconOf(dlgType, hasIcon);
+    const std::optional<QStyle::StandardPixmap> icon = iconOf(dlgType);
+    const bool hasIcon = icon.has_value();
     int blockWidth = textWidth;
     int blockHeight = textHeight;
     if (hasIcon) {
@@ -125,7 +125,7 @@ std::unique_ptr<TMessageForm> build(const QString& msg, MessageKind dlgType, con
         auto* image = new QLabel(form.get());
         image->setObjectName(QStringLiteral("Image"));
         image->setGeometry(horzMargin, vertMargin, 32, 32);
-        image->setPixmap(form->style()->standardIcon(icon).pixmap(32, 32));
+        image->setPixmap(form->style()->standardIcon(*icon).pixmap(32, 32));
     }
 
     auto* message = new QLabel(form.get());
@@ -157,26 +157,6 @@ std::unique_ptr<TMessageForm> build(const QString& msg, MessageKind dlgType, con
 }
 
 } // namespace
-
-QString messageButtonName(DialogButton kind)
-{
-    const Kind* k = kindOf(kind);
-    return k ? QString::fromLatin1(k->name) : QString();
-}
-
-QString messageButtonCaption(DialogButton kind, const QString& language)
-{
-    const Kind* k = kindOf(kind);
-    if (!k)
-        return {};
-    return QString::fromUtf8(language == QLatin1String("SLO") ? k->slovenian : k->english);
-}
-
-DialogResult messageButtonResult(DialogButton kind)
-{
-    const Kind* k = kindOf(kind);
-    return k ? k->result : DialogResult::None;
-}
 
 std::unique_ptr<TMessageForm> LangCreateMessageDialog(const QString& msg, MessageKind dlgType,
                                                       platform::DialogButtons buttons,

@@ -23,12 +23,6 @@ struct MessageDialogLook {
 // platform::DialogButtons set (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, Help, Edit).
 inline constexpr int kMessageButtonKinds = 10;
 
-// The component name, caption and result of a kind; Edit answers as Retry, and Help gives no
-// result (its click keeps the dialog open).
-QString messageButtonName(platform::DialogButton kind);
-QString messageButtonCaption(platform::DialogButton kind, const QString& language);
-platform::DialogResult messageButtonResult(platform::DialogButton kind);
-
 // Builds the dialog without showing it. Buttons appear in the kinds' order; OK, else Yes, else
 // Retry is the default button, and Cancel, else No, else Ignore, else OK the one Escape presses.
 std::unique_ptr<TMessageForm> LangCreateMessageDialog(const QString& msg, platform::MessageKind dlgType,

@@ -14,8 +14,6 @@ public:
     explicit ProgramDialogs(QWidget* parent = nullptr);
     ProgramDialogs(QWidget* parent, QString title);
 
-    const QString& title() const { return title_; }
-
     // Shows LangMessageDlg; a caption given with the request replaces the title.
     platform::DialogResult programMessage(const platform::MessageRequest& request,
                                           const QString& language) override;

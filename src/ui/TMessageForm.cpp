@@ -1,6 +1,8 @@
 // The window of the program's own message dialog: fixed-position icon, text and buttons.
 #include "ui/TMessageForm.h"
 
+#include "platform/DialogTypes.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -21,7 +23,7 @@ void TMessageForm::setDefaultButton(QPushButton* button)
 
 void TMessageForm::reject()
 {
-    done(2);
+    done(static_cast<int>(platform::DialogResult::Cancel));
 }
 
 void TMessageForm::keyPressEvent(QKeyEvent* event)

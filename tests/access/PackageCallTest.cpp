@@ -33,8 +33,7 @@ TEST_F(PackageCallTest, CallOfAMissingPackage_ThrowsTheServersError) {
     EXPECT_TRUE(error.message().startsWith(QStringLiteral("ORA-"))) << error.message().toStdString();
 }
 
-// Needs PL/SQL in the embedded database.
-TEST_F(PackageCallTest, DISABLED_ProcedureCall_RunsThePackagesProcedureWithItsArguments) {
+TEST_F(PackageCallTest, ProcedureCall_RunsThePackagesProcedureWithItsArguments) {
     auto session = logon();
     session->enableServerOutput(10000);
     PackageCall output(*session, QStringLiteral("DBMS_OUTPUT"));
@@ -46,8 +45,7 @@ TEST_F(PackageCallTest, DISABLED_ProcedureCall_RunsThePackagesProcedureWithItsAr
     EXPECT_EQ(line, QStringLiteral("hello"));
 }
 
-// Needs PL/SQL in the embedded database.
-TEST_F(PackageCallTest, DISABLED_FunctionCall_ReturnsTheResultAndOutArguments) {
+TEST_F(PackageCallTest, FunctionCall_ReturnsTheResultAndOutArguments) {
     auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
     for (const char* ddl : {
              "create or replace package calc as\n"

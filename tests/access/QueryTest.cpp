@@ -261,8 +261,7 @@ TEST_F(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
     }
 }
 
-// Needs PL/SQL in the embedded database.
-TEST_F(QueryTest, DISABLED_RefCursorBind_OpensADataSetOverTheBlocksRows) {
+TEST_F(QueryTest, RefCursorBind_OpensADataSetOverTheBlocksRows) {
     Query q(*session);
     q.setSqlText("begin open :c for select 'a' x from dual union all select 'b' from dual; end;");
     q.declareVariable("c", VariableType::Cursor);
@@ -273,8 +272,7 @@ TEST_F(QueryTest, DISABLED_RefCursorBind_OpensADataSetOverTheBlocksRows) {
     EXPECT_EQ(rows->field("X").asString(), QStringLiteral("a"));
 }
 
-// Needs PL/SQL in the embedded database.
-TEST_F(QueryTest, DISABLED_PlSqlStringOutBind_ReceivesTheBlocksValue) {
+TEST_F(QueryTest, PlSqlStringOutBind_ReceivesTheBlocksValue) {
     Query q(*session);
     q.setSqlText("begin :vred := rpad('x', 3000, 'y'); :n := :n + 1; end;");
     q.declareVariable("vred", VariableType::PlSqlString, 30000);

@@ -148,8 +148,7 @@ TEST_F(SessionTest, ServerOutput_OnEmptyBuffer_GivesStatusNoneLeft) {
     EXPECT_FALSE(session->serverOutputEnabled());
 }
 
-// Needs PL/SQL in the embedded database.
-TEST_F(SessionTest, DISABLED_ServerOutput_LinesPutByABlock_ComeBackInOrderThenStatusNoneLeft) {
+TEST_F(SessionTest, ServerOutput_LinesPutByABlock_ComeBackInOrderThenStatusNoneLeft) {
     auto session = logon();
     session->enableServerOutput(20000);
     run(*session, "begin dbms_output.put_line('first'); dbms_output.put_line('second'); end;");

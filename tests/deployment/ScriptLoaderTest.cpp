@@ -174,6 +174,21 @@ TEST_F(ScriptLoaderTest, WindowCountsOnlyTheInstallationsOwnRowsInMultiInstallat
     EXPECT_TRUE(own->cont.contains(QStringLiteral("PLOM2.t"), Qt::CaseInsensitive)) << own->cont.toStdString();
 }
 
+TEST_F(ScriptLoaderTest, WindowListsOnlyTheConnectedUsersScriptsWhenTheServerHasSeveralInstallations) {
+    workInProgramFolder();
+    writeProgramFile(QStringLiteral("vecInstalacij"), "DEMO=TRUE\r\n");
+    storeRows(QStringLiteral("OWN1"), {QStringLiteral("delete from a")});
+    storeRows(QStringLiteral("ELSE1"), {QStringLiteral("delete from a")});
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_owner='OTHER' where script_name='ELSE1'"));
+    auto& w = createWindow();
+    ASSERT_TRUE(w.p_owner);
+    QStringList listed;
+    for (int i = 0; i < w.cbAllScripts->count(); ++i)
+        listed << w.cbAllScripts->itemText(i);
+    EXPECT_TRUE(listed.contains(QStringLiteral("OWN1"))) << listed.join(u' ').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("ELSE1"))) << listed.join(u' ').toStdString();
+}
+
 TEST_F(ScriptLoaderTest, WindowReportsTheFailingInsert) {
     hooks().failExecution("insert into orvi_util.orvi_exs", 2, 1);
     auto& w = createWindow();

@@ -261,10 +261,6 @@ TEST_F(AutomaticMode, CloseTimerClosesTheWindow) {
     EXPECT_TRUE(window.isNull());
 }
 
-} // namespace
-
-namespace {
-
 // The unattended run's SCRIPT command end to end: the window shown modally loads, runs and closes itself.
 TEST_F(AutomaticMode, DriverRunsTheScriptModallyAndReportsTheOutcome) {
     writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.win_t values (1)\r\n/\r\n");

@@ -68,7 +68,5 @@ protected:
         main->tbConnectClick();
     }
 
-    QString embeddedFile() const { return home.filePath(QStringLiteral("test.db")); }
-
     std::unique_ptr<QTimer> driver;
 };

@@ -54,12 +54,13 @@ protected:
         return *main;
     }
 
-    QString connectString() const { return QStringLiteral("embedded:") + home.filePath(QStringLiteral("test.db")); }
+    QString databaseFile() const { return home.filePath(QStringLiteral("test.db")); }
+    QString connectString() const { return QStringLiteral("embedded:") + databaseFile(); }
 
     // The test database, created and seeded on first use and kept open for the test.
     engine::TestHooks& hooks() {
         if (!database)
-            database = environment.embeddedServer().open(home.filePath(QStringLiteral("test.db")).toStdString());
+            database = environment.embeddedServer().open(databaseFile().toStdString());
         return database->testHooks();
     }
 

@@ -27,6 +27,16 @@ engine::BindSet toBinds(const VariableList& variables, std::vector<std::size_t>&
     return binds;
 }
 
+// Runs a session call whose engine error names no place in a statement.
+template <class Call>
+auto translated(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const engine::OraError& error) {
+        throw embedded::oracleError(error);
+    }
+}
+
 } // namespace
 
 EmbeddedSession::EmbeddedSession(engine::Server& server, const QString& path) : server_(server), path_(path) {}
@@ -134,19 +144,11 @@ StatementKind EmbeddedSession::classify(const QString& text) const {
 }
 
 void EmbeddedSession::commit() {
-    try {
-        session().commit();
-    } catch (const engine::OraError& error) {
-        throw embedded::oracleError(error);
-    }
+    translated([this] { session().commit(); });
 }
 
 void EmbeddedSession::rollback() {
-    try {
-        session().rollback();
-    } catch (const engine::OraError& error) {
-        throw embedded::oracleError(error);
-    }
+    translated([this] { session().rollback(); });
 }
 
 bool EmbeddedSession::inTransaction() const {
@@ -160,29 +162,16 @@ void EmbeddedSession::requestBreak() {
 }
 
 void EmbeddedSession::enableOutput(int bufferSize) {
-    try {
-        session().enableOutput(bufferSize);
-    } catch (const engine::OraError& error) {
-        throw embedded::oracleError(error);
-    }
+    translated([this, bufferSize] { session().enableOutput(bufferSize); });
 }
 
 void EmbeddedSession::disableOutput() {
-    try {
-        session().disableOutput();
-    } catch (const engine::OraError& error) {
-        throw embedded::oracleError(error);
-    }
+    translated([this] { session().disableOutput(); });
 }
 
 bool EmbeddedSession::getOutputLine(QString& line) {
     std::string text;
-    bool got = false;
-    try {
-        got = session().getOutputLine(text);
-    } catch (const engine::OraError& error) {
-        throw embedded::oracleError(error);
-    }
+    const bool got = translated([this, &text] { return session().getOutputLine(text); });
     line = got ? QString::fromStdString(text) : QString();
     return got;
 }

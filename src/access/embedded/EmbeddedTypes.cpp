@@ -185,8 +185,7 @@ FieldDef fieldDef(const engine::ColumnDescription& column) {
     def.required = !column.nullable;
     switch (column.type) {
     case engine::OraType::Number:
-        def.type = column.scale == 0 && column.precision > 0 && column.precision <= 18 ? FieldType::Integer
-                                                                                       : FieldType::Float;
+        def.type = numberFieldType(column.precision, column.scale);
         break;
     case engine::OraType::Date: def.type = FieldType::Date; break;
     case engine::OraType::Long:

@@ -22,7 +22,7 @@ ExternalType bindType(VariableType type) {
 FieldType fieldType(ExternalType columnType, int precision, int scale) {
     switch (columnType) {
     case ExternalType::Num:
-        return scale == 0 && precision > 0 && precision <= 18 ? FieldType::Integer : FieldType::Float;
+        return numberFieldType(precision, scale);
     case ExternalType::Int: return FieldType::Integer;
     case ExternalType::Flt: return FieldType::Float;
     case ExternalType::Dat: return FieldType::Date;

@@ -16,11 +16,6 @@ std::shared_ptr<const OracleDateFormat> dateMask(SqlFunctionCall& call, int inde
     return call.dateFormat(index);
 }
 
-DecimalNumber decimalArgument(SqlFunctionCall& call, int index) {
-    const Value n = call.number(index);
-    return n.isInteger() ? DecimalNumber::fromInteger(n.asInteger()) : DecimalNumber::fromDouble(n.asReal());
-}
-
 Value toCharDate(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
     const double date = call.date(0);
@@ -30,7 +25,7 @@ Value toCharDate(SqlFunctionCall& call) {
 Value toCharNumber(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
     if (call.isNull(1)) return Value::text(numberToText(call.number(0)));
-    return Value::text(OracleNumberFormat::compile(call.text(1)).format(decimalArgument(call, 0)));
+    return Value::text(OracleNumberFormat::compile(call.text(1)).format(DecimalNumber::fromNumber(call.number(0))));
 }
 
 Value toDate(SqlFunctionCall& call) {

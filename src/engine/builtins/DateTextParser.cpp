@@ -12,8 +12,7 @@ namespace engine::builtins {
 
 namespace {
 
-constexpr long long kJulianDayNumberOfEpoch = 2440588;   // Oracle's J of 1970-01-01
-constexpr long long kLastJulianDay = 5373484;            // 31.12.9999
+constexpr long long kLastJulianDay = 5373484;   // J of 31.12.9999
 
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }

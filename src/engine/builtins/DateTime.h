@@ -22,6 +22,9 @@ int dayOfYear(const CivilDateTime& date);         // 1..366
 int isoDayOfWeek(const CivilDateTime& date);      // Monday 1 .. Sunday 7
 int secondsOfDay(const CivilDateTime& date);      // 0..86399
 
+// Oracle's J (TO_CHAR(d, 'J')) counts whole days; 1970-01-01 is day 2440588.
+constexpr long long kJulianDayNumberOfEpoch = 2440588;
+
 // Days since 1970-01-01 (negative before it).
 std::int64_t daysFromCivil(int year, int month, int day);
 

@@ -43,6 +43,10 @@ DecimalNumber DecimalNumber::fromInteger(std::int64_t value) {
     return result;
 }
 
+DecimalNumber DecimalNumber::fromNumber(const Value& numeric) {
+    return numeric.isInteger() ? fromInteger(numeric.asInteger()) : fromDouble(numeric.asReal());
+}
+
 std::optional<DecimalNumber> DecimalNumber::fromText(const std::string& text) {
     std::size_t pos = 0;
     const std::size_t end = text.size();

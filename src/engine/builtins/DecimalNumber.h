@@ -1,6 +1,8 @@
 // A NUMBER as decimal digits, so that rounding and writing follow decimal rules, not binary ones.
 #pragma once
 
+#include "engine/Value.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ public:
     // (0.1 + 0.2 = 0.30000000000000004), which this drops.
     static DecimalNumber fromDouble(double value);
     static DecimalNumber fromInteger(std::int64_t value);
+    static DecimalNumber fromNumber(const Value& numeric);   // INTEGER or REAL storage
     // Oracle's numeric literal syntax, blanks around allowed: "12", " -1.5 ", ".5", "5.", "1e3".
     static std::optional<DecimalNumber> fromText(const std::string& text);
 

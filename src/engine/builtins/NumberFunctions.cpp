@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 
-DecimalNumber decimalOf(const Value& number) {
-    return number.isInteger() ? DecimalNumber::fromInteger(number.asInteger())
-                              : DecimalNumber::fromDouble(number.asReal());
-}
-
 // A result computed in binary floating point, with the noise beyond 15 digits dropped
 // (0.3 / 0.1 is 3, as in Oracle, not 2.9999999999999996).
 Value cleanNumber(double value) {
@@ -51,7 +46,7 @@ Value truncNumber(SqlFunctionCall& call) {
     const Value n = call.number(0);
     const int decimals = decimalsArgument(call);
     if (n.isInteger() && decimals >= 0) return n;
-    return storedNumber(decimalOf(n).truncatedTo(decimals));
+    return storedNumber(DecimalNumber::fromNumber(n).truncatedTo(decimals));
 }
 
 Value roundNumber(SqlFunctionCall& call) {
@@ -59,7 +54,7 @@ Value roundNumber(SqlFunctionCall& call) {
     const Value n = call.number(0);
     const int decimals = decimalsArgument(call);
     if (n.isInteger() && decimals >= 0) return n;
-    return storedNumber(decimalOf(n).roundedTo(decimals));
+    return storedNumber(DecimalNumber::fromNumber(n).roundedTo(decimals));
 }
 
 // MOD keeps the sign of the dividend (m - n * TRUNC(m / n)), and MOD(m, 0) is m.

@@ -36,9 +36,6 @@ const ElementSpelling kSpellings[] = {
     {"J", DateElementKind::JulianDay},
 };
 
-// Oracle's J counts whole days; 1970-01-01 is day 2440588.
-constexpr long long kJulianDayNumberOfEpoch = 2440588;
-
 bool isMaskPunctuation(char c) {
     return std::strchr("-/,.;: ", c) != nullptr && c != '\0';
 }

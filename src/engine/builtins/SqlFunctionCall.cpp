@@ -4,6 +4,7 @@
 #include "engine/OraError.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <cmath>
 #include <cstdint>
@@ -84,20 +85,7 @@ bool SqlFunctionCall::anyNull() const {
 
 Value SqlFunctionCall::value(int index) const {
     if (isNull(index)) return Value::null();
-    sqlite3_value* v = argv_[index];
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return Value::text(std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
-        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
-    }
-    default: return Value::null();
-    }
+    return sqlite::valueOf(argv_[index]);
 }
 
 std::string SqlFunctionCall::text(int index) const {

@@ -3,6 +3,7 @@
 #include "engine/catalog/CatalogLookup.h"
 
 #include "engine/OraError.h"
+#include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::catalog {
@@ -14,7 +15,7 @@ namespace {
 constexpr int kMaxSynonymDepth = 16;
 
 std::string quoted(const std::string& alias, const char* table) {
-    return "\"" + alias + "\".\"" + table + "\"";
+    return sqlite::quoteIdentifier(alias) + "." + sqlite::quoteIdentifier(table);
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -23,8 +24,8 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // one plain name like every local object, whoever quotes it.
 std::string remoteView(sqlite3* db, const std::string& alias, const std::string& remoteName) {
     std::string view = alias + ":" + remoteName;
-    std::string sql = "CREATE TEMP VIEW IF NOT EXISTS \"" + view + "\" AS SELECT * FROM \"" + alias + "\".\"" +
-                      remoteName + "\"";
+    std::string sql = "CREATE TEMP VIEW IF NOT EXISTS " + sqlite::quoteIdentifier(view) + " AS SELECT * FROM " +
+                      sqlite::quoteIdentifier(alias) + "." + sqlite::quoteIdentifier(remoteName);
     SqliteStatement(db, sql).run();
     return view;
 }

@@ -340,11 +340,7 @@ void addConstraint(DdlStatement& st, TableModel& table, ParsedConstraint pc, boo
 
 void dropConstraint(DdlStatement& st, const TableModel& table, const ConstraintDef& c) {
     releaseKeyIndex(st, c);
-    for (const char* t : {"SYS.CON$", "SYS.CCOL$"}) {
-        SqliteStatement s(st.db(), "DELETE FROM " + q(t) + " WHERE \"CON#\" = ?1");
-        s.bind(1, c.id);
-        s.run();
-    }
+    st.catalog.deleteConstraint(c.id);
     refreshNullability(st.db(), table.object.id);
 }
 

@@ -61,6 +61,20 @@ std::string sqliteColumnDefinition(const ColumnDef& c) {
     return quoteIdentifier(c.name) + " " + c.storageDeclaration() + sqliteDefaultClause(c.defaultText);
 }
 
+std::int64_t recordTable(DdlStatement& st, const UserRow& owner, const std::string& name, const std::string& sqliteName,
+                         std::string tablespace) {
+    if (tablespace.empty()) {
+        SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
+        s.bind(1, owner.id);
+        if (s.step()) tablespace = s.text(0);
+    }
+    std::int64_t id = st.catalog.createObject(owner.id, name, catalog::ObjectType::Table, st.now(), sqliteName);
+    SqliteStatement tab(st.db(), "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
+    tab.bind(1, id).bind(2, tablespace);
+    tab.run();
+    return id;
+}
+
 void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& c) {
     SqliteStatement s(db, "INSERT INTO \"SYS.COL$\" (\"OBJ#\", \"COL#\", \"NAME\", \"TYPE_NAME\", \"LENGTH\", "
                           "\"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
@@ -151,20 +165,12 @@ void createTable(DdlStatement& st) {
     p.expectEnd();
     if (columns.empty()) p.fail(904);
 
-    if (tablespace.empty()) {
-        SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
-        s.bind(1, owner.id);
-        if (s.step()) tablespace = s.text(0);
-    }
     std::string sqliteName = owner.name + "." + name.name;
     std::string definition;
     for (const auto& c : columns) definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c);
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
 
-    std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::Table, st.now(), sqliteName);
-    SqliteStatement tab(st.db(), "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
-    tab.bind(1, id).bind(2, tablespace);
-    tab.run();
+    std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));

@@ -17,6 +17,10 @@ std::string parseDefault(DdlParser& parser);
 std::string sqliteDefaultClause(const std::string& defaultText);
 // The column as SQLite declares it.
 std::string sqliteColumnDefinition(const ColumnDef& column);
+// Writes the OBJ$ and TAB$ rows of a new table whose SQLite table exists, in `tablespace` or,
+// when that is empty, the owner's default tablespace; returns the table's number.
+std::int64_t recordTable(DdlStatement& statement, const UserRow& owner, const std::string& name,
+                         const std::string& sqliteName, std::string tablespace);
 // Writes the COL$ row of a column.
 void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& column);
 // Skips TABLESPACE, STORAGE (...), PCTFREE n and the other physical clauses; returns the tablespace.

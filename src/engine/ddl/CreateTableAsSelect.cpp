@@ -4,16 +4,13 @@
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/EmbeddedSql.h"
+#include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteQuote.h"
-#include "engine/sqlite/SqliteStatement.h"
-
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
 using sqlite::execSql;
 using sqlite::quoteIdentifier;
-
 
 void createTableAsSelect(DdlStatement& st, const QualifiedName& name, const UserRow& owner) {
     DdlParser& p = st.parser;
@@ -28,11 +25,6 @@ void createTableAsSelect(DdlStatement& st, const QualifiedName& name, const User
 
     sql::CompiledStatement query = compileQuery(st.context, queryText, queryOffset);
     std::vector<ColumnDef> columns = describedColumns(query, names, namesOffset, queryOffset, true);
-    if (tablespace.empty()) {
-        SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
-        s.bind(1, owner.id);
-        if (s.step()) tablespace = s.text(0);
-    }
 
     std::string sqliteName = owner.name + "." + name.name;
     std::string definition, list;
@@ -41,10 +33,7 @@ void createTableAsSelect(DdlStatement& st, const QualifiedName& name, const User
         list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
     }
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
-    std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::Table, st.now(), sqliteName);
-    SqliteStatement tab(st.db(), "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
-    tab.bind(1, id).bind(2, tablespace);
-    tab.run();
+    std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         ColumnDef c = columns[i];
         c.nullable = true;   // NOT NULL comes back with its constraint below

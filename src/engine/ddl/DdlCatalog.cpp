@@ -1,7 +1,6 @@
 // Dictionary rows of schema objects, users and constraints as DDL needs them.
 #include "engine/ddl/DdlCatalog.h"
 
-#include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 namespace engine::ddl {
 
 using sqlite::SqliteStatement;
-using sqlite::quoteIdentifier;
 
 using catalog::ObjectType;
 
@@ -126,14 +124,12 @@ void DdlCatalog::renameObject(std::int64_t id, const std::string& name, const st
 void DdlCatalog::deleteObject(std::int64_t id) {
     static const char* tables[] = {"SYS.OBJ$", "SYS.COL$", "SYS.COM$", "SYS.OBJAUTH$", "SYS.TAB$", "SYS.VIEW$",
                                    "SYS.SEQ$", "SYS.SYN$", "SYS.IND$", "SYS.ICOL$"};
-    for (const char* table : tables) {
-        SqliteStatement s(db_, "DELETE FROM " + quoteIdentifier(table) + " WHERE \"OBJ#\" = ?1");
-        s.bind(1, id);
-        s.run();
-    }
-    SqliteStatement dep(db_, "DELETE FROM \"SYS.DEPENDENCY$\" WHERE \"D_OBJ#\" = ?1");
-    dep.bind(1, id);
-    dep.run();
+    for (const char* table : tables) sqlite::deleteRows(db_, table, "OBJ#", id);
+    sqlite::deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
+}
+
+void DdlCatalog::deleteConstraint(std::int64_t constraintId) {
+    for (const char* table : {"SYS.CCOL$", "SYS.CON$"}) sqlite::deleteRows(db_, table, "CON#", constraintId);
 }
 
 std::int64_t DdlCatalog::nextConstraintId() const {

@@ -52,6 +52,9 @@ public:
     // dependencies, columns); type-specific rows are the caller's.
     void deleteObject(std::int64_t id);
 
+    // Removes a constraint's CON$ row and its CCOL$ columns.
+    void deleteConstraint(std::int64_t constraintId);
+
     std::int64_t nextConstraintId() const;
     bool constraintNameUsed(std::int64_t ownerId, const std::string& name) const;
     // Oracle's name for an unnamed constraint: SYS_C and the number, seven digits at least.

@@ -69,7 +69,7 @@ void alterRollbackSegment(DdlStatement& st) {
     else if (p.acceptWord("OFFLINE")) status = "OFFLINE";
     else p.fail(2231, "missing or invalid option to ALTER ROLLBACK SEGMENT");
     p.expectEnd();
-    if (!st.context.hasSystemPrivilege("ALTER ROLLBACK SEGMENT")) throw oraError(1031, {}, offset);
+    st.requireSystemPrivilege("ALTER ROLLBACK SEGMENT", offset);
     SqliteStatement s(st.db(), "UPDATE \"SYS.ROLLSEG$\" SET \"STATUS\" = ?2 WHERE \"NAME\" = ?1");
     s.bind(1, name).bind(2, status);
     s.run();

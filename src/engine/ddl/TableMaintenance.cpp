@@ -10,16 +10,6 @@ using sqlite::SqliteStatement;
 using sqlite::execSql;
 using sqlite::quoteIdentifier;
 
-namespace {
-
-void deleteWhere(sqlite3* db, const char* table, const char* column, std::int64_t id) {
-    SqliteStatement s(db, "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + " = ?1");
-    s.bind(1, id);
-    s.run();
-}
-
-} // namespace
-
 // Removes a table with its constraints, indexes, comments, grants and triggers. Foreign keys of
 // other tables referring to it must be gone already; `neighbours` are the tables whose
 // enforcement named it.
@@ -27,10 +17,7 @@ void dropTableObject(DdlStatement& st, const ObjectRow& table, const std::vector
     sqlite3* db = st.db();
     dropEnforcementAround(db, table.id);
     TableModel model = loadTable(db, table);
-    for (const auto& c : model.constraints) {
-        deleteWhere(db, "SYS.CCOL$", "CON#", c.id);
-        deleteWhere(db, "SYS.CON$", "CON#", c.id);
-    }
+    for (const auto& c : model.constraints) st.catalog.deleteConstraint(c.id);
     for (const auto& index : model.indexes) st.catalog.deleteObject(index.id);
     {
         SqliteStatement triggers(db, "SELECT \"OBJ#\" FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1");
@@ -38,7 +25,7 @@ void dropTableObject(DdlStatement& st, const ObjectRow& table, const std::vector
         std::vector<std::int64_t> ids;
         while (triggers.step()) ids.push_back(triggers.integer(0));
         for (auto id : ids) {
-            for (const char* t : {"SYS.TRIGGER$", "SYS.SOURCE$", "SYS.ERROR$"}) deleteWhere(db, t, "OBJ#", id);
+            for (const char* t : {"SYS.TRIGGER$", "SYS.SOURCE$", "SYS.ERROR$"}) sqlite::deleteRows(db, t, "OBJ#", id);
             st.catalog.deleteObject(id);
             st.objectChanged(id);
         }

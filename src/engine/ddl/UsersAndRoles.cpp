@@ -83,12 +83,6 @@ std::int64_t nextUserId(sqlite3* db) {
     return s.integer(0);
 }
 
-void deleteWhere(sqlite3* db, const char* table, const char* column, std::int64_t id) {
-    SqliteStatement s(db, "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + " = ?1");
-    s.bind(1, id);
-    s.run();
-}
-
 // Removes everything a user owns: tables last-referenced first, then everything else.
 void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
     sqlite3* db = st.db();
@@ -98,7 +92,7 @@ void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
         for (const auto& fk : loadReferencingKeys(db, object.id)) {
             if (fk.childTable.ownerId == user.id) continue;
             dropEnforcementAround(db, fk.childTable.id);
-            for (const char* t : {"SYS.CCOL$", "SYS.CON$"}) deleteWhere(db, t, "CON#", fk.constraint.id);
+            st.catalog.deleteConstraint(fk.constraint.id);
             rebuildEnforcement(db, fk.childTable.id, st.checkTranslator());
         }
     }
@@ -108,8 +102,7 @@ void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
         case catalog::ObjectType::Table: {
             dropEnforcementAround(db, object.id);
             TableModel model = loadTable(db, object);
-            for (const auto& c : model.constraints)
-                for (const char* t : {"SYS.CCOL$", "SYS.CON$"}) deleteWhere(db, t, "CON#", c.id);
+            for (const auto& c : model.constraints) st.catalog.deleteConstraint(c.id);
             for (const auto& index : model.indexes) st.catalog.deleteObject(index.id);
             execSql(db, "DROP TABLE IF EXISTS " + quoteIdentifier(object.sqliteName));
             break;
@@ -119,11 +112,11 @@ void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
         default: break;
         }
         for (const char* t : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"})
-            deleteWhere(db, t, "OBJ#", object.id);
+            sqlite::deleteRows(db, t, "OBJ#", object.id);
         st.catalog.deleteObject(object.id);
         st.objectChanged(object.id);
     }
-    deleteWhere(db, "SYS.LINK$", "OWNER#", user.id);
+    sqlite::deleteRows(db, "SYS.LINK$", "OWNER#", user.id);
 }
 
 } // namespace
@@ -175,10 +168,10 @@ void dropUser(DdlStatement& st) {
         if (!cascade) throw oraError(1922, "CASCADE must be specified to drop '" + name + "'", offset);
         dropOwnedObjects(st, *user);
     }
-    deleteWhere(st.db(), "SYS.SYSAUTH$", "GRANTEE#", user->id);
-    deleteWhere(st.db(), "SYS.OBJAUTH$", "GRANTEE#", user->id);
-    deleteWhere(st.db(), "SYS.OBJAUTH$", "GRANTOR#", user->id);
-    deleteWhere(st.db(), "SYS.USER$", "USER#", user->id);
+    sqlite::deleteRows(st.db(), "SYS.SYSAUTH$", "GRANTEE#", user->id);
+    sqlite::deleteRows(st.db(), "SYS.OBJAUTH$", "GRANTEE#", user->id);
+    sqlite::deleteRows(st.db(), "SYS.OBJAUTH$", "GRANTOR#", user->id);
+    sqlite::deleteRows(st.db(), "SYS.USER$", "USER#", user->id);
 }
 
 void createRole(DdlStatement& st) {
@@ -233,9 +226,9 @@ void dropRole(DdlStatement& st) {
     SqliteStatement grants(st.db(), "DELETE FROM \"SYS.SYSAUTH$\" WHERE \"PRIVILEGE\" = ?1 AND \"IS_ROLE\" = 1");
     grants.bind(1, name);
     grants.run();
-    deleteWhere(st.db(), "SYS.SYSAUTH$", "GRANTEE#", role->id);
-    deleteWhere(st.db(), "SYS.OBJAUTH$", "GRANTEE#", role->id);
-    deleteWhere(st.db(), "SYS.USER$", "USER#", role->id);
+    sqlite::deleteRows(st.db(), "SYS.SYSAUTH$", "GRANTEE#", role->id);
+    sqlite::deleteRows(st.db(), "SYS.OBJAUTH$", "GRANTEE#", role->id);
+    sqlite::deleteRows(st.db(), "SYS.USER$", "USER#", role->id);
 }
 
 } // namespace engine::ddl

@@ -6,7 +6,6 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
-
 namespace engine::ddl {
 
 using sqlite::SqliteStatement;
@@ -14,12 +13,6 @@ using sqlite::execSql;
 using sqlite::quoteIdentifier;
 
 namespace {
-
-void deleteRows(sqlite3* db, const char* table, const char* column, std::int64_t id) {
-    SqliteStatement s(db, "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + " = ?1");
-    s.bind(1, id);
-    s.run();
-}
 
 // The view's SQLite object, columns and dependencies from its compiled query. Throws the
 // compiler's error when the query does not compile.
@@ -34,9 +27,9 @@ void defineView(DdlStatement& st, const ObjectRow& view, const std::string& text
     for (const auto& c : columns) list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
     execSql(db, "DROP VIEW IF EXISTS " + quoteIdentifier(view.sqliteName));
     execSql(db, "CREATE VIEW " + quoteIdentifier(view.sqliteName) + " (" + list + ") AS " + query.sqliteSql);
-    deleteRows(db, "SYS.COL$", "OBJ#", view.id);
+    sqlite::deleteRows(db, "SYS.COL$", "OBJ#", view.id);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(db, view.id, static_cast<int>(i + 1), columns[i]);
-    deleteRows(db, "SYS.DEPENDENCY$", "D_OBJ#", view.id);
+    sqlite::deleteRows(db, "SYS.DEPENDENCY$", "D_OBJ#", view.id);
     for (auto used : query.referencedObjects) {
         if (used == view.id) continue;
         SqliteStatement dep(db, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)");
@@ -93,7 +86,7 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
                                                   owner.name + "." + name.name);
         view = st.catalog.objectById(id);
     }
-    deleteRows(st.db(), "SYS.VIEW$", "OBJ#", view->id);
+    sqlite::deleteRows(st.db(), "SYS.VIEW$", "OBJ#", view->id);
     SqliteStatement ins(st.db(), "INSERT INTO \"SYS.VIEW$\" (\"OBJ#\", \"TEXT\") VALUES (?1, ?2)");
     ins.bind(1, view->id).bind(2, text);
     ins.run();
@@ -108,7 +101,7 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
         } catch (const OraError&) {
             execSql(st.db(), "ROLLBACK TO kv_view; RELEASE kv_view");
             execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
-            deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
+            sqlite::deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
             setStatus(st.db(), view->id, 5, st.now());
         }
     } else {

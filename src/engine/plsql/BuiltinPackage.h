@@ -20,17 +20,17 @@ namespace engine::plsql {
 
 enum class ParamMode { In, Out, InOut };
 
-struct ParamSpec {
+struct BuiltinParam {
     std::string name;                 // upper-cased, as named notation uses it
     OraType type = OraType::Varchar2;
     ParamMode mode = ParamMode::In;
     std::optional<Value> defaultValue;  // set when the argument may be left out
 };
 
-// One member (overloads are several specs with the same name, told apart by argument types).
-struct MemberSpec {
+// One member (overloads are several members with the same name, told apart by argument types).
+struct BuiltinMember {
     std::string name;                 // upper-cased
-    std::vector<ParamSpec> params;
+    std::vector<BuiltinParam> params;
     std::optional<OraType> returnType;  // set for functions
 };
 
@@ -54,12 +54,12 @@ class BuiltinPackage {
 public:
     virtual ~BuiltinPackage() = default;
     virtual const std::string& name() const = 0;            // "DBMS_OUTPUT"
-    virtual const std::vector<MemberSpec>& members() const = 0;
-    // Runs `member` (one of members()); `args` hold one value per parameter of the spec, in
+    virtual const std::vector<BuiltinMember>& members() const = 0;
+    // Runs `member` (one of members()); `args` hold one value per parameter of `member`, in
     // order, with defaults filled in; OUT and IN OUT values are written back into `args`.
     // Returns the function result (ignored for procedures). Errors are thrown as OraError;
     // PL/SQL maps ORA-01403 to NO_DATA_FOUND and so on.
-    virtual Value call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) = 0;
+    virtual Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) = 0;
     // Package constants (DBMS_SCHEDULER.LOGGING_RUNS, DBMS_REPAIR.TABLE_OBJECT).
     virtual std::optional<Value> constant(const std::string& name) const { (void)name; return std::nullopt; }
 };

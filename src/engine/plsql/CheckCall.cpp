@@ -20,12 +20,6 @@ Family familyOf(const PlType& t) {
     return Family::Other;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string s;
-    for (const auto& p : parts) s += (s.empty() ? "" : ".") + p;
-    return s;
-}
-
 // How well the bound arguments' types fit: the overload with the best score wins.
 template <class ParamList, class TypeOf>
 int score(const Expr& call, const ParamList& params, TypeOf typeOf) {
@@ -75,15 +69,14 @@ BuiltinPackage* Checker::builtinPackageOf(const std::vector<std::string>& path, 
     return builtin;
 }
 
-bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors) {
-    (void)reportErrors;
+bool Checker::bindArguments(Expr& call, const std::vector<ParamDecl>& params) {
     if (!placeArguments(call, params)) return false;
     for (std::size_t p = 0; p < params.size(); ++p)
         if (!call.boundArgs[p] && (!params[p].defaultValue || params[p].mode != ParamMode::In)) return false;
     return true;
 }
 
-bool Checker::bindBuiltinArguments(Expr& call, const MemberSpec& member) {
+bool Checker::bindBuiltinArguments(Expr& call, const BuiltinMember& member) {
     const auto& params = member.params;
     if (!placeArguments(call, params)) return false;
     for (std::size_t p = 0; p < params.size(); ++p)
@@ -115,7 +108,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         int bestScore = -1000000;
         std::vector<ExprPtr> bestArgs;
         for (const Subprogram* s : subs) {
-            if (!bindArguments(e, s->params, false)) continue;
+            if (!bindArguments(e, s->params)) continue;
             if (s->isFunction == asStatement && subs.size() > 1) continue;
             int sc = score(e, s->params, [](const ParamDecl& d) { return d.type; });
             if (!best || sc > bestScore) {
@@ -172,7 +165,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
     std::size_t index = 0;
     BuiltinPackage* builtin = builtinPackageOf(p, index);
     if (builtin) {
-        const MemberSpec* best = nullptr;
+        const BuiltinMember* best = nullptr;
         int bestScore = -1000000;
         std::vector<ExprPtr> bestArgs;
         bool named = false;
@@ -181,7 +174,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             named = true;
             if (!bindBuiltinArguments(e, m)) continue;
             if (m.returnType.has_value() == asStatement) continue;
-            int sc = score(e, m.params, [](const ParamSpec& d) { return PlType::fromOra(d.type); });
+            int sc = score(e, m.params, [](const BuiltinParam& d) { return PlType::fromOra(d.type); });
             if (!best || sc > bestScore) {
                 best = &m;
                 bestScore = sc;
@@ -231,7 +224,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         }
         const Subprogram* sub = choose(subs);
         if (!sub) wrongArgs(member.empty() ? unit->name : member);
-        kindCheck(sub->isFunction, joined(p));
+        kindCheck(sub->isFunction, dotted(p));
         checkOutArgs(sub->params);
         e.ref.kind = RefKind::StoredCall;
         e.ref.name = unit->qualifiedName();
@@ -256,11 +249,11 @@ PlType Checker::checkSqlFunction(Expr& e) {
     if (e.hasParens || !e.args.empty()) {
         text += "(";
         for (std::size_t i = 0; i < e.args.size(); ++i) {
-            std::string name = "PL$" + std::to_string(i);
+            std::string name = valueBind(i);
             text += (i ? ", :" : ":") + name;
-            OraType type = e.args[i]->ref.type.oraType();
-            if (type == OraType::Boolean) error(306, "wrong number or types of arguments in call to '" + e.parts[0] + "'", e.pos);
-            binds.declare(name, type == OraType::Unknown ? OraType::Varchar2 : type);
+            if (e.args[i]->ref.type.base == BaseType::Boolean)
+                error(306, "wrong number or types of arguments in call to '" + e.parts[0] + "'", e.pos);
+            binds.declare(name, bindType(*e.args[i]));
             sql->binds.push_back(e.args[i]);
         }
         text += ")";
@@ -276,7 +269,7 @@ PlType Checker::checkSqlFunction(Expr& e) {
     e.ref.kind = RefKind::SqlFunction;
     e.ref.name = e.parts[0];
     const auto& column = sql->compiled->columns.at(0);
-    e.ref.type = PlType::fromOra(column.type, column.type == OraType::Number || column.type == OraType::Date ? 0 : column.size);
+    e.ref.type = PlType::fromOra(column.type, column.size);
     return e.ref.type;
 }
 

@@ -97,6 +97,7 @@ bool Checker::resolveName(Expr& e) {
         e.ref.depth = level_ - s->level;
         e.ref.slot = s->slot;
         e.ref.type = s->type;
+        e.ref.readOnlyTarget = s->readOnly;
         if (p.size() > rest) {
             if (!s->type.record || p.size() > rest + 1) undeclared(p, e.pos);
             int f = s->type.record->index(p[rest]);
@@ -175,24 +176,12 @@ void Checker::checkTarget(Expr& e) {
         return;
     }
     if (e.kind == ExprKind::Name && resolveName(e)) {
-        bool assignable = e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable;
-        if (assignable && e.ref.kind == RefKind::Variable) {
-            // A read-only slot: constants, IN parameters, loop indexes.
-            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-                auto found = it->names.find(e.parts[0]);
-                if (found == it->names.end()) continue;
-                if (found->second.readOnly && found->second.slot == e.ref.slot) assignable = false;
-                break;
-            }
-        }
-        if (assignable && e.ref.kind == RefKind::PackageVariable && e.ref.readOnlyTarget) assignable = false;
-        if (assignable) return;
+        bool variable = e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable;
+        if (variable && !e.ref.readOnlyTarget) return;
     } else if (e.kind == ExprKind::Name && !lookup(e.parts[0])) {
         undeclared(e.parts, e.pos);
     }
-    std::string text;
-    for (const auto& part : e.parts) text += (text.empty() ? "" : ".") + part;
-    error(363, "expression '" + text + "' cannot be used as an assignment target", e.pos);
+    error(363, "expression '" + dotted(e.parts) + "' cannot be used as an assignment target", e.pos);
 }
 
 } // namespace engine::plsql

@@ -28,7 +28,7 @@ void Checker::checkSql(SqlText& sql) {
     BindSet binds;
     if (const BindSet* block = env_.blockBinds()) binds = *block;
     if (!sql.isQuery)
-        for (std::size_t i = 0; i < sql.into.size(); ++i) binds.declare(returningBind(i), returningType(*sql.into[i]));
+        for (std::size_t i = 0; i < sql.into.size(); ++i) binds.declare(returningBind(i), bindType(*sql.into[i]));
     if (!sql.currentOf.empty()) {
         Expr cursor;
         cursor.kind = ExprKind::Name;
@@ -74,11 +74,9 @@ std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& 
         e->ref.kind != RefKind::BuiltinConstant)
         return std::nullopt;
     if (e->ref.type.base == BaseType::Record || e->ref.type.base == BaseType::RefCursor) return std::nullopt;
-    std::string name = "PL$" + std::to_string(currentSql_->binds.size());
+    std::string name = valueBind(currentSql_->binds.size());
     currentSql_->binds.push_back(e);
-    OraType type = e->ref.type.oraType();
-    if (type == OraType::Boolean || type == OraType::Unknown) type = OraType::Varchar2;
-    return sql::ScopedName{name, type};
+    return sql::ScopedName{name, bindType(*e)};
 }
 
 } // namespace engine::plsql

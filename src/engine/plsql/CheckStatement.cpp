@@ -74,8 +74,7 @@ void Checker::checkCursorFor(Stmt& stmt) {
     } else {
         const Symbol* s = cursorSymbol(*stmt.cursor, false);
         const CursorDecl* c = s->cursor;
-        if (c->params.size() < stmt.cursor->args.size() ||
-            !bindArguments(*stmt.cursor, c->params, true))
+        if (!bindArguments(*stmt.cursor, c->params))
             error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
         rowType = s->type;
     }
@@ -96,7 +95,7 @@ void Checker::checkStmt(Stmt& stmt) {
     switch (stmt.kind) {
     case StmtKind::Null:
     case StmtKind::Commit:
-    case StmtKind::Savepoint: break;
+    case StmtKind::Savepoint:
     case StmtKind::Rollback: break;
     case StmtKind::Assign: {
         checkTarget(*stmt.target);
@@ -173,7 +172,7 @@ void Checker::checkStmt(Stmt& stmt) {
     }
     case StmtKind::Open: {
         const Symbol* s = cursorSymbol(*stmt.cursor, false);
-        if (!bindArguments(*stmt.cursor, s->cursor->params, true))
+        if (!bindArguments(*stmt.cursor, s->cursor->params))
             error(306, "wrong number or types of arguments in call to '" + s->cursor->name + "'", stmt.cursor->pos);
         break;
     }

@@ -16,21 +16,22 @@ bool sameSignature(const Subprogram& a, const Subprogram& b) {
     return true;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string s;
-    for (const auto& p : parts) s += (s.empty() ? "" : ".") + p;
-    return s;
+// Variables and cursors of a package live as long as the session: the package has state.
+bool declaresState(const std::vector<Decl>& decls) {
+    for (const auto& d : decls)
+        if (d.kind == Decl::Kind::Variable || d.kind == Decl::Kind::Cursor) return true;
+    return false;
 }
 
 } // namespace
 
 std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner, std::string source,
-                                             std::shared_ptr<const CompiledUnit> spec) {
+                                             std::shared_ptr<const CompiledUnit> header) {
     result_ = std::make_shared<CompiledUnit>();
     result_->owner = owner;
     result_->name = unit.name;
     result_->source = std::move(source);
-    result_->spec = spec;
+    result_->header = header;
     result_->unit = std::move(unit);
     Unit& u = result_->unit;
     scopes_.clear();
@@ -51,18 +52,15 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     case UnitKind::Package:
         checkDecls(u.packageDecls);
         result_->publicNames = scopes_.front().names;
-        for (const auto& d : u.packageDecls)
-            if (d.kind == Decl::Kind::Variable || d.kind == Decl::Kind::Cursor) result_->hasState = true;
+        result_->hasState = declaresState(u.packageDecls);
         break;
     case UnitKind::PackageBody: {
-        if (!spec) error(201, "identifier '" + u.name + "' must be declared", u.block ? u.block->pos : SourcePos{});
-        scopes_.front().names = spec->publicNames;
-        frameSizes_[0] = spec->frameSize;
-        result_->hasState = spec->hasState;
+        if (!header) error(201, "identifier '" + u.name + "' must be declared", u.block ? u.block->pos : SourcePos{});
+        scopes_.front().names = header->publicNames;
+        frameSizes_[0] = header->frameSize;
         checkDecls(u.packageDecls);
-        for (const auto& d : u.packageDecls)
-            if (d.kind == Decl::Kind::Variable || d.kind == Decl::Kind::Cursor) result_->hasState = true;
-        for (const auto& [name, symbol] : spec->publicNames) {
+        result_->hasState = header->hasState || declaresState(u.packageDecls);
+        for (const auto& [name, symbol] : header->publicNames) {
             if (symbol.kind != Symbol::Kind::Subprograms) continue;
             for (const Subprogram* s : symbol.subs)
                 if (!result_->implementations.count(s))
@@ -136,8 +134,14 @@ void Checker::error(int pls, const std::string& text, SourcePos pos) const {
     throw PlCompileError(plsText(pls, text), pos.offset, pos.line, pos.column, pls);
 }
 
+std::string Checker::dotted(const std::vector<std::string>& parts) {
+    std::string s;
+    for (const auto& p : parts) s += (s.empty() ? "" : ".") + p;
+    return s;
+}
+
 void Checker::undeclared(const std::vector<std::string>& parts, SourcePos pos) const {
-    error(201, "identifier '" + joined(parts) + "' must be declared", pos);
+    error(201, "identifier '" + dotted(parts) + "' must be declared", pos);
 }
 
 void Checker::checkDecls(std::vector<Decl>& decls) {
@@ -297,7 +301,7 @@ PlType Checker::recordOfColumns(const std::vector<ColumnDescription>& columns, b
     std::size_t count = columns.size() - (hiddenRowid && !columns.empty() ? 1 : 0);
     for (std::size_t i = 0; i < count; ++i) {
         const auto& c = columns[i];
-        record->fields.push_back({c.name, PlType::fromOra(c.type, c.type == OraType::Number || c.type == OraType::Date ? 0 : c.size)});
+        record->fields.push_back({c.name, PlType::fromOra(c.type, c.size)});
     }
     PlType t = PlType::of(BaseType::Record);
     t.record = record;
@@ -330,7 +334,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
                 for (const auto& c : object->columns)
                     if (c.name == n.back()) {
                         result_->dependencies.insert(object->objectId);
-                        return PlType::fromOra(c.type, c.type == OraType::Number || c.type == OraType::Date ? 0 : c.length);
+                        return PlType::fromOra(c.type, c.length);
                     }
             }
         }
@@ -345,7 +349,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
         result_->dependencies.insert(object->objectId);
         auto record = std::make_shared<RecordType>();
         for (const auto& c : object->columns)
-            record->fields.push_back({c.name, PlType::fromOra(c.type, c.type == OraType::Number || c.type == OraType::Date ? 0 : c.length)});
+            record->fields.push_back({c.name, PlType::fromOra(c.type, c.length)});
         PlType t = PlType::of(BaseType::Record);
         t.record = record;
         return t;

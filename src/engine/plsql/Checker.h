@@ -13,15 +13,15 @@
 
 namespace engine::plsql {
 
-struct MemberSpec;
+struct BuiltinMember;
 
 class Checker : private sql::NameScope {
 public:
     explicit Checker(CheckEnvironment& env) : env_(env) {}
 
-    // Throws PlCompileError; `spec` is given for a package body.
+    // Throws PlCompileError; `header` (the package header) is given for a package body.
     std::shared_ptr<CompiledUnit> check(Unit unit, const std::string& owner, std::string source,
-                                        std::shared_ptr<const CompiledUnit> spec = nullptr);
+                                        std::shared_ptr<const CompiledUnit> header = nullptr);
 
 private:
     struct Scope {
@@ -37,6 +37,7 @@ private:
     const Symbol* lookup(const std::string& name) const;
     [[noreturn]] void error(int pls, const std::string& text, SourcePos pos) const;
     [[noreturn]] void undeclared(const std::vector<std::string>& parts, SourcePos pos) const;
+    static std::string dotted(const std::vector<std::string>& parts);   // "A.B.C"
 
     // declarations (Checker.cpp)
     void declareCorrelations(const Unit& unit);
@@ -63,8 +64,8 @@ private:
     void checkTarget(Expr& e);
     bool resolveName(Expr& e);                    // a Name expression: false when it is a call
     PlType checkCall(Expr& e, bool asStatement);
-    bool bindArguments(Expr& call, const std::vector<ParamDecl>& params, bool reportErrors);
-    bool bindBuiltinArguments(Expr& call, const MemberSpec& member);
+    bool bindArguments(Expr& call, const std::vector<ParamDecl>& params);
+    bool bindBuiltinArguments(Expr& call, const BuiltinMember& member);
     // The built-in package a name PKG.MEMBER or SYS.PKG.MEMBER calls into (null for any other
     // name), with the place of MEMBER in the name.
     BuiltinPackage* builtinPackageOf(const std::vector<std::string>& path, std::size_t& memberIndex);

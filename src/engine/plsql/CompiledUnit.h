@@ -33,8 +33,8 @@ struct CompiledUnit {
     std::int64_t objectId = 0;
     std::string source;
     int frameSize = 0;                          // package state or the anonymous block's frame
-    std::shared_ptr<const CompiledUnit> spec;   // the package header a body belongs to
-    std::map<const Subprogram*, const Subprogram*> implementations;  // spec member -> its body
+    std::shared_ptr<const CompiledUnit> header;   // the package header a body belongs to
+    std::map<const Subprogram*, const Subprogram*> implementations;  // member declared in the header -> its body
     std::map<std::string, Symbol> publicNames;  // packages: what other units may use
     std::set<std::int64_t> dependencies;        // OBJ# of tables, views, units it references
     bool hasState = false;                      // packages with variables or cursors

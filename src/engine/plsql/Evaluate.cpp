@@ -223,10 +223,11 @@ Value Interpreter::compare(const Expr& e, Frame& frame) {
     Value b = eval(r, frame);
     if (a.isNull() || b.isNull()) return Value();
     int c = 0;
-    switch (modeOf(l.ref.type, r.ref.type, a, b)) {
+    CompareMode mode = modeOf(l.ref.type, r.ref.type, a, b);
+    switch (mode) {
     case CompareMode::Number:
     case CompareMode::Date: {
-        bool date = modeOf(l.ref.type, r.ref.type, a, b) == CompareMode::Date;
+        bool date = mode == CompareMode::Date;
         Value x = date ? valueToDate(a, l.ref.type, conversion_) : valueToNumber(a, l.ref.type);
         Value y = date ? valueToDate(b, r.ref.type, conversion_) : valueToNumber(b, r.ref.type);
         if (x.isInteger() && y.isInteger()) c = x.asInteger() < y.asInteger() ? -1 : x.asInteger() > y.asInteger() ? 1 : 0;

@@ -47,14 +47,14 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
             return invoke(*unit, *unit->unit.sub, &unitFrame, e, frame);
         }
         PackageInstance& package = env_.package(e.ref.name, *this);
-        auto it = package.spec->publicNames.find(e.ref.member);
-        if (it == package.spec->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
+        auto it = package.header->publicNames.find(e.ref.member);
+        if (it == package.header->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
             throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + e.ref.name + "\"");
-        const Subprogram* spec = it->second.subs.front();
+        const Subprogram* declared = it->second.subs.front();
         for (const Subprogram* s : it->second.subs)
-            if (s->overload == e.ref.overload) spec = s;
+            if (s->overload == e.ref.overload) declared = s;
         if (!package.body) throw OraError(4067, "ORA-04067: not executed, package body \"" + e.ref.name + "\" does not exist");
-        auto impl = package.body->implementations.find(spec);
+        auto impl = package.body->implementations.find(declared);
         if (impl == package.body->implementations.end())
             throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + e.ref.name + "\"");
         return invoke(*package.body, *impl->second, &package.frame, e, frame);
@@ -141,10 +141,10 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
 }
 
 Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
-    const MemberSpec& m = *e.ref.builtinMember;
+    const BuiltinMember& m = *e.ref.builtinMember;
     std::vector<Value> args(m.params.size());
     for (std::size_t i = 0; i < m.params.size(); ++i) {
-        const ParamSpec& p = m.params[i];
+        const BuiltinParam& p = m.params[i];
         const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
         if (!a) args[i] = p.defaultValue.value_or(Value());
         else if (p.mode != ParamMode::Out) args[i] = toParamType(eval(*a, frame), a->ref.type, p.type, conversion_);

@@ -22,7 +22,7 @@ struct CompiledUnit;
 
 // One package's state in one session.
 struct PackageInstance {
-    std::shared_ptr<const CompiledUnit> spec;
+    std::shared_ptr<const CompiledUnit> header;
     std::shared_ptr<const CompiledUnit> body;
     Frame frame;
     bool initialised = false;

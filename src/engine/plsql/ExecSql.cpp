@@ -18,16 +18,22 @@ public:
     explicit ReplayScope(const SqlText& sql) : sql_(sql) {}
     std::optional<sql::ScopedName> resolve(const std::vector<std::string>&) override {
         if (next_ >= sql_.binds.size()) return std::nullopt;
-        const auto& e = sql_.binds[next_];
-        OraType type = e->ref.type.oraType();
-        if (type == OraType::Boolean || type == OraType::Unknown) type = OraType::Varchar2;
-        return sql::ScopedName{"PL$" + std::to_string(next_++), type};
+        OraType type = bindType(*sql_.binds[next_]);
+        return sql::ScopedName{valueBind(next_++), type};
     }
 
 private:
     const SqlText& sql_;
     std::size_t next_ = 0;
 };
+
+// The binds of a dynamic statement, each name once, in the order USING fills them.
+std::vector<std::string> placeholderNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (const auto& t : sql::Lexer::tokenize(text))
+        if (t.kind == sql::TokenKind::Bind && std::find(names.begin(), names.end(), t.text) == names.end()) names.push_back(t.text);
+    return names;
+}
 
 } // namespace
 
@@ -36,15 +42,12 @@ std::shared_ptr<const sql::CompiledStatement> Interpreter::current(SqlText& sql)
     if (sql.generation != generation) {
         if (sql.generation != 0 || !sql.compiled) {
             BindSet types;
-            for (std::size_t i = 0; i < sql.binds.size(); ++i) {
-                OraType type = sql.binds[i]->ref.type.oraType();
-                types.declare("PL$" + std::to_string(i), type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type);
-            }
+            for (std::size_t i = 0; i < sql.binds.size(); ++i) types.declare(valueBind(i), bindType(*sql.binds[i]));
             if (binds_)
                 for (const auto& b : binds_->all()) types.declare(b.name, b.type, b.maxSize);
             if (!sql.currentOf.empty()) types.declare("PLCUR$", OraType::Rowid);
             if (!sql.isQuery)
-                for (std::size_t i = 0; i < sql.into.size(); ++i) types.declare(returningBind(i), returningType(*sql.into[i]));
+                for (std::size_t i = 0; i < sql.into.size(); ++i) types.declare(returningBind(i), bindType(*sql.into[i]));
             ReplayScope scope(sql);
             sql.compiled = env_.compileSql(sql.text, types, sql.binds.empty() ? nullptr : &scope);
         }
@@ -57,9 +60,7 @@ BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
     BindSet set;
     for (std::size_t i = 0; i < sql.binds.size(); ++i) {
         const Expr& e = *sql.binds[i];
-        OraType type = e.ref.type.oraType();
-        auto& b = set.declare("PL$" + std::to_string(i), type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type);
-        b.value = eval(e, frame);
+        set.declare(valueBind(i), bindType(e)).value = eval(e, frame);
     }
     for (const auto& name : sql.blockBinds) {
         BindVariable& source = bind(name);
@@ -67,7 +68,7 @@ BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
         b.value = source.value;
     }
     if (!sql.isQuery)
-        for (std::size_t i = 0; i < sql.into.size(); ++i) set.declare(returningBind(i), returningType(*sql.into[i]));
+        for (std::size_t i = 0; i < sql.into.size(); ++i) set.declare(returningBind(i), bindType(*sql.into[i]));
     if (!sql.currentOf.empty()) {
         Datum& cursor = slot(sql.currentOfRef, frame);
         if (!cursor.cursor || !cursor.cursor->open) throw oraError(1001, "invalid cursor");
@@ -120,7 +121,7 @@ void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
         if (auto* returned = binds.find(name)) bind(name).value = returned->value;
     for (std::size_t i = 0; i < sql.into.size(); ++i) {
         const auto* returned = binds.find(returningBind(i));
-        assign(*sql.into[i], returned ? returned->value : Value(), PlType::fromOra(returningType(*sql.into[i])), frame);
+        assign(*sql.into[i], returned ? returned->value : Value(), PlType::fromOra(bindType(*sql.into[i])), frame);
     }
 }
 
@@ -182,10 +183,7 @@ void Interpreter::openFor(const Stmt& stmt, Frame& frame) {
     } else {
         std::string text = valueToText(eval(*stmt.value, frame), stmt.value->ref.type, conversion_);
         BindSet binds;
-        auto tokens = sql::Lexer::tokenize(text);
-        std::vector<std::string> names;
-        for (const auto& t : tokens)
-            if (t.kind == sql::TokenKind::Bind && std::find(names.begin(), names.end(), t.text) == names.end()) names.push_back(t.text);
+        std::vector<std::string> names = placeholderNames(text);
         for (std::size_t i = 0; i < names.size() && i < stmt.usingArgs.size(); ++i) {
             const Expr& a = *stmt.usingArgs[i];
             binds.declare(names[i], a.ref.type.oraType() == OraType::Unknown ? OraType::Varchar2 : a.ref.type.oraType()).value = eval(a, frame);
@@ -247,16 +245,12 @@ Value Interpreter::cursorAttribute(const Expr& e, Frame& frame) {
 void Interpreter::executeImmediate(const Stmt& stmt, Frame& frame) {
     std::string text = valueToText(eval(*stmt.value, frame), stmt.value->ref.type, conversion_);
     if (text.empty()) throw oraError(900, "invalid SQL statement");
-    auto tokens = sql::Lexer::tokenize(text);
-    std::vector<std::string> names;
-    for (const auto& t : tokens)
-        if (t.kind == sql::TokenKind::Bind && std::find(names.begin(), names.end(), t.text) == names.end()) names.push_back(t.text);
+    std::vector<std::string> names = placeholderNames(text);
     if (names.size() > stmt.usingArgs.size()) throw oraError(1008);
     BindSet binds;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const Expr& a = *stmt.usingArgs[i];
-        OraType type = a.ref.type.oraType();
-        if (type == OraType::Unknown || type == OraType::Boolean) type = OraType::Varchar2;
+        OraType type = bindType(a);
         auto& b = binds.declare(names[i], type, type == OraType::Varchar2 ? 32767 : 0);
         if (stmt.usingModes[i] != 1) b.value = eval(a, frame);
     }
@@ -284,10 +278,6 @@ void Interpreter::executeImmediate(const Stmt& stmt, Frame& frame) {
             assign(*stmt.usingArgs[i], b->value, PlType::fromOra(b->type), frame);
         }
 }
-
-} // namespace engine::plsql
-
-namespace engine::plsql {
 
 Interpreter::Flow Interpreter::execForCursor(const Stmt& stmt, Frame& frame) {
     std::shared_ptr<OpenCursor> rows = stmt.sql ? runQuery(*stmt.sql, frame) : openNamed(*stmt.cursor, frame);

@@ -21,14 +21,14 @@ void Interpreter::runAnonymous(const CompiledUnit& unit, BindSet& binds) {
 }
 
 void Interpreter::initialisePackage(PackageInstance& instance) {
-    const CompiledUnit& unit = instance.body ? *instance.body : *instance.spec;
+    const CompiledUnit& unit = instance.body ? *instance.body : *instance.header;
     instance.frame.slots.assign(unit.frameSize, Datum());
     instance.frame.unit = &unit;
     instance.initialised = true;
     Frame& frame = instance.frame;
     auto definer = env_.runAs(unit.owner);
     try {
-        initDecls(instance.spec->unit.packageDecls, frame);
+        initDecls(instance.header->unit.packageDecls, frame);
         if (instance.body) {
             initDecls(instance.body->unit.packageDecls, frame);
             const Unit& body = instance.body->unit;
@@ -160,8 +160,7 @@ Interpreter::Flow Interpreter::execLoopBody(const Stmt& loop, Frame& frame, bool
     return flow;
 }
 
-void Interpreter::raise(const Stmt& stmt, Frame& frame) {
-    (void)frame;
+void Interpreter::raise(const Stmt& stmt) {
     if (!stmt.value) {
         if (handling_.empty())
             throw PlError(6510, "ORA-06510: PL/SQL: unhandled user-defined exception");
@@ -235,7 +234,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         }
         returned_ = true;
         return Flow::Return;
-    case StmtKind::Raise: raise(stmt, frame);
+    case StmtKind::Raise: raise(stmt);
     case StmtKind::Call: call(*stmt.value, frame); return Flow::Normal;
     case StmtKind::Block: return execBlock(*stmt.block, frame);
     case StmtKind::Sql: execSql(stmt, frame); return Flow::Normal;

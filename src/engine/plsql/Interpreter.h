@@ -40,14 +40,14 @@ private:
     Flow runHandlers(const std::vector<Handler>& handlers, PlError& error, Frame& frame, bool& handled);
     void initDecls(const std::vector<Decl>& decls, Frame& frame);
     Flow execLoopBody(const Stmt& loop, Frame& frame, bool& stop);
-    Flow execForCursor(const Stmt& stmt, Frame& frame);
-    [[noreturn]] void raise(const Stmt& stmt, Frame& frame);
+    [[noreturn]] void raise(const Stmt& stmt);
 
     // embedded SQL and cursors (ExecSql.cpp)
     BindSet sqlBinds(SqlText& sql, Frame& frame);
     std::shared_ptr<const sql::CompiledStatement> current(SqlText& sql);
     std::shared_ptr<OpenCursor> runQuery(SqlText& sql, Frame& frame, std::size_t maxRows = 0);
     void execSql(const Stmt& stmt, Frame& frame);
+    Flow execForCursor(const Stmt& stmt, Frame& frame);
     std::shared_ptr<OpenCursor> openNamed(const Expr& cursor, Frame& frame);
     void openCursor(const Stmt& stmt, Frame& frame);
     void openFor(const Stmt& stmt, Frame& frame);

@@ -14,7 +14,7 @@
 namespace engine::plsql {
 
 class BuiltinPackage;
-struct MemberSpec;
+struct BuiltinMember;
 struct Subprogram;
 struct Block;
 struct CursorDecl;
@@ -72,11 +72,11 @@ struct Ref {
     const Subprogram* sub = nullptr;
     BuiltinPackage* builtin = nullptr;
     int overload = 0;            // stored calls: which of the member's overloads
-    const MemberSpec* builtinMember = nullptr;
+    const BuiltinMember* builtinMember = nullptr;
     const ExceptionDecl* exception = nullptr;   // RAISE of a declared exception
     const CursorDecl* cursorDecl = nullptr;     // OPEN, FOR over a named cursor
     bool sqlCursor = false;      // SQL%ATTR
-    bool readOnlyTarget = false; // a package constant
+    bool readOnlyTarget = false; // constants, IN parameters, loop indexes
     CursorAttr attr = CursorAttr::Found;
     PlType type;                 // the value's type
 };
@@ -138,10 +138,14 @@ struct SqlText {
     std::int64_t generation = 0;
 };
 
-// The bind that carries the n-th value of DML's RETURNING ... INTO, and its type.
+// The bind that carries the n-th PL/SQL name of an embedded statement (SqlText::binds).
+inline std::string valueBind(std::size_t n) { return "PL$" + std::to_string(n); }
+// The bind that carries the n-th value of DML's RETURNING ... INTO.
 inline std::string returningBind(std::size_t n) { return "PLRET$" + std::to_string(n); }
-inline OraType returningType(const Expr& target) {
-    OraType type = target.ref.type.oraType();
+// The type a PL/SQL value travels in as a SQL bind: SQL has no BOOLEAN, and a value of no
+// known type goes as text.
+inline OraType bindType(const Expr& e) {
+    OraType type = e.ref.type.oraType();
     return type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type;
 }
 
@@ -172,7 +176,6 @@ struct Stmt {
     std::vector<ExprPtr> usingArgs;    // EXECUTE IMMEDIATE ... USING
     std::vector<int> usingModes;       // 0 IN, 1 OUT, 2 IN OUT
     bool toSavepoint = false;          // ROLLBACK TO
-    int rowtypeFields = 0;
 };
 
 // Declarations of a block, in order.
@@ -191,7 +194,6 @@ struct ParamDecl {
     SourcePos pos;
     std::string name;
     ParamMode mode = ParamMode::In;
-    bool nocopy = false;
     TypeRef typeRef;
     ExprPtr defaultValue;
     std::string defaultText;   // as written, for ALL_ARGUMENTS
@@ -203,7 +205,7 @@ struct CursorDecl {
     SourcePos pos;
     std::string name;
     std::vector<ParamDecl> params;
-    std::shared_ptr<SqlText> query;   // null for a spec-only declaration
+    std::shared_ptr<SqlText> query;   // null for a declaration in the package header
     TypeRef returnType;
     bool hasReturn = false;
     PlType rowType;                   // a record of the query's columns
@@ -232,12 +234,10 @@ struct Subprogram {
     std::vector<ParamDecl> params;
     TypeRef returnRef;
     PlType returnType;
-    BlockPtr body;            // null for a declaration without body (spec, forward)
-    const Subprogram* implementation = nullptr;   // spec or forward declaration -> its body
+    BlockPtr body;            // null for a declaration without body (package header, forward)
     int frameSize = 0;
     int level = 0;            // static nesting level of its frame
     int overload = 0;         // 1.. among members of the same name (0 when alone)
-    std::string headerText;   // for ALL_ARGUMENTS defaults
 };
 
 struct Decl {
@@ -267,7 +267,6 @@ struct Block {
     std::vector<Decl> decls;
     std::vector<StmtPtr> body;
     std::vector<Handler> handlers;
-    SourcePos endPos;
 };
 
 enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger };
@@ -279,16 +278,13 @@ struct Unit {
     std::string name;
     BlockPtr block;                     // anonymous block, trigger body
     SubprogramPtr sub;                  // procedure, function
-    std::vector<Decl> packageDecls;     // package spec or body declarations
+    std::vector<Decl> packageDecls;     // package header or body declarations
     std::vector<StmtPtr> initBody;      // package body initialisation
     std::vector<Handler> initHandlers;
-    int frameSize = 0;
     // Triggers (stored and listed).
     std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
     bool forEachRow = false;
-    int bodyLine = 1;                   // line of the body's DECLARE/BEGIN in the text
-    int bodyOffset = 0;
-    int headerEndOffset = 0;
+    int bodyOffset = 0;                 // where a trigger's body (DECLARE/BEGIN) begins
     int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins
 };
 

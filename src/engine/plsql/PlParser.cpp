@@ -49,7 +49,7 @@ void PlParser::expectOp(const char* op) {
 
 std::string PlParser::expectName() {
     const sql::Token& t = peek();
-    if (t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) {
+    if (isName(t)) {
         advance();
         return t.text;
     }
@@ -95,31 +95,6 @@ Unit PlParser::parseAnonymous() {
     acceptOp("/");
     if (!peek().is(sql::TokenKind::End)) unexpected("end-of-file");
     return unit;
-}
-
-bool PlParser::peekCreateHeader(std::string_view text, UnitKind& kind, std::string& owner, std::string& name,
-                                int& unitOffset) {
-    try {
-        PlParser p(text);
-        if (!p.acceptWord("CREATE")) return false;
-        if (p.acceptWord("OR")) p.expectWord("REPLACE");
-        if (!p.acceptWord("EDITIONABLE")) p.acceptWord("NONEDITIONABLE");
-        unitOffset = p.peek().offset;
-        if (p.acceptWord("PROCEDURE")) kind = UnitKind::Procedure;
-        else if (p.acceptWord("FUNCTION")) kind = UnitKind::Function;
-        else if (p.acceptWord("TRIGGER")) kind = UnitKind::Trigger;
-        else if (p.acceptWord("PACKAGE")) kind = p.acceptWord("BODY") ? UnitKind::PackageBody : UnitKind::Package;
-        else return false;
-        name = p.expectName();
-        owner.clear();
-        if (p.acceptOp(".")) {
-            owner = name;
-            name = p.expectName();
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 } // namespace engine::plsql

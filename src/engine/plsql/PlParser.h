@@ -19,19 +19,13 @@ public:
 
     Unit parseAnonymous();                 // [DECLARE ...] BEGIN ... END; (also CALL x(...))
     Unit parseCreate();                    // CREATE [OR REPLACE] PROCEDURE|FUNCTION|PACKAGE [BODY]|TRIGGER
-    // Just the CREATE header, for recording a unit that does not parse: kind, owner, name.
-    static bool peekCreateHeader(std::string_view text, UnitKind& kind, std::string& owner, std::string& name,
-                                 int& unitOffset);
-
-    const std::string& text() const { return text_; }
-
 private:
-    friend class PlParserAccess;
     // tokens (PlParser.cpp)
     const sql::Token& peek(std::size_t ahead = 0) const;
     const sql::Token& advance();
     bool isWord(const char* word, std::size_t ahead = 0) const { return peek(ahead).isWord(word); }
     bool isOp(const char* op, std::size_t ahead = 0) const { return peek(ahead).isOperator(op); }
+    static bool isName(const sql::Token& t) { return t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier); }
     bool acceptWord(const char* word);
     bool acceptOp(const char* op);
     void expectWord(const char* word);
@@ -45,8 +39,8 @@ private:
     // blocks and declarations (PlParserBlock.cpp)
     BlockPtr parseBlock(const std::string& label);            // DECLARE/BEGIN
     BlockPtr parseBody(std::vector<Decl> decls, SourcePos pos, const std::string& label);
-    std::vector<Decl> parseDeclarations(bool inPackageSpec);
-    Decl parseDeclaration(bool inPackageSpec);
+    std::vector<Decl> parseDeclarations(bool inPackageHeader);
+    Decl parseDeclaration(bool inPackageHeader);
     SubprogramPtr parseSubprogram(bool allowBody);            // after PROCEDURE/FUNCTION word
     std::vector<ParamDecl> parseParams();
     TypeRef parseType();
@@ -85,12 +79,12 @@ private:
     ExprPtr correlationField();                               // :NEW.x / :OLD.x, or null
 
     // stored units (PlParserUnit.cpp)
+    void parseOwnerAndName(std::string& owner, std::string& name);   // [owner.]name
     void parseTriggerHeader(Unit& unit);
 
     std::string text_;
     std::vector<sql::Token> tokens_;
     std::size_t pos_ = 0;
-    int bindCounter_ = 0;
 };
 
 } // namespace engine::plsql

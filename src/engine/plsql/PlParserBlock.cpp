@@ -23,7 +23,6 @@ BlockPtr PlParser::parseBody(std::vector<Decl> decls, SourcePos pos, const std::
     block->body = parseStatements({"EXCEPTION", "END"});
     if (block->body.empty()) unexpected("a statement");
     if (acceptWord("EXCEPTION")) block->handlers = parseHandlers();
-    block->endPos = here();
     expectWord("END");
     if (peek().is(sql::TokenKind::Identifier) && !isOp(";", 0) && !isWord("IF") && !isWord("LOOP")) advance();
     return block;
@@ -49,19 +48,19 @@ std::vector<Handler> PlParser::parseHandlers() {
     return handlers;
 }
 
-std::vector<Decl> PlParser::parseDeclarations(bool inPackageSpec) {
+std::vector<Decl> PlParser::parseDeclarations(bool inPackageHeader) {
     std::vector<Decl> decls;
-    while (!isWord("BEGIN") && !isWord("END") && !peek().is(sql::TokenKind::End)) decls.push_back(parseDeclaration(inPackageSpec));
+    while (!isWord("BEGIN") && !isWord("END") && !peek().is(sql::TokenKind::End)) decls.push_back(parseDeclaration(inPackageHeader));
     return decls;
 }
 
-Decl PlParser::parseDeclaration(bool inPackageSpec) {
+Decl PlParser::parseDeclaration(bool inPackageHeader) {
     Decl d;
     d.pos = here();
     if (isWord("PROCEDURE") || isWord("FUNCTION")) {
         d.kind = Decl::Kind::Subprogram;
         bool isFunction = advance().isWord("FUNCTION");
-        d.sub = parseSubprogram(!inPackageSpec);
+        d.sub = parseSubprogram(!inPackageHeader);
         d.sub->isFunction = isFunction;
         if (d.sub->isFunction && d.sub->returnRef.name.empty())
             throw PlCompileError(plsText(103, "Encountered the symbol \"" + peek().text + "\" when expecting one of the following:\n\n   return"),
@@ -217,7 +216,7 @@ std::vector<ParamDecl> PlParser::parseParams() {
         } else if (acceptWord("OUT")) {
             p.mode = ParamMode::Out;
         }
-        p.nocopy = acceptWord("NOCOPY");
+        acceptWord("NOCOPY");
         p.typeRef = parseType();
         if (acceptOp(":=") || acceptWord("DEFAULT")) {
             int from = peek().offset;

@@ -222,7 +222,7 @@ ExprPtr PlParser::parsePrimary() {
 ExprPtr PlParser::parseNameExpression() {
     auto e = node(ExprKind::Name, here());
     e->parts.push_back(expectName());
-    while (isOp(".") && (peek(1).is(sql::TokenKind::Identifier) || peek(1).is(sql::TokenKind::QuotedIdentifier))) {
+    while (isOp(".") && isName(peek(1))) {
         advance();
         e->parts.push_back(advance().text);
     }
@@ -249,7 +249,7 @@ void PlParser::parseArguments(Expr& call) {
     if (acceptOp(")")) return;
     do {
         std::string name;
-        if ((peek().is(sql::TokenKind::Identifier) || peek().is(sql::TokenKind::QuotedIdentifier)) && isOp("=>", 1)) {
+        if (isName(peek()) && isOp("=>", 1)) {
             name = advance().text;
             advance();
         }
@@ -282,7 +282,7 @@ ExprPtr PlParser::parseCase(SourcePos pos) {
 // A trigger's :NEW.column or :OLD.column: a field of the correlation record.
 ExprPtr PlParser::correlationField() {
     if (!peek().is(sql::TokenKind::Bind) || !isOp(".", 1) ||
-        !(peek(2).is(sql::TokenKind::Identifier) || peek(2).is(sql::TokenKind::QuotedIdentifier)))
+        !isName(peek(2)))
         return nullptr;
     auto e = node(ExprKind::Name, here());
     e->parts.push_back(advance().text);
@@ -300,7 +300,7 @@ ExprPtr PlParser::parseTarget() {
     }
     auto e = node(ExprKind::Name, here());
     e->parts.push_back(expectName());
-    while (isOp(".") && (peek(1).is(sql::TokenKind::Identifier) || peek(1).is(sql::TokenKind::QuotedIdentifier))) {
+    while (isOp(".") && isName(peek(1))) {
         advance();
         e->parts.push_back(advance().text);
     }

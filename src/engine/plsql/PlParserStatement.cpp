@@ -165,9 +165,7 @@ StmtPtr PlParser::parseStatement() {
 StmtPtr PlParser::parseNameStatement() {
     auto stmt = std::make_shared<Stmt>();
     stmt->pos = here();
-    if (!peek().is(sql::TokenKind::Identifier) && !peek().is(sql::TokenKind::QuotedIdentifier) &&
-        !peek().is(sql::TokenKind::Bind))
-        unexpected();
+    if (!isName(peek()) && !peek().is(sql::TokenKind::Bind)) unexpected();
     ExprPtr target = parseTarget();
     if (acceptOp(":=")) {
         stmt->kind = StmtKind::Assign;
@@ -359,8 +357,7 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
             sql->text += sourceBetween(segmentStart, peek().offset);
             sql->into = parseIntoList();
             seenInto = true;
-            for (std::size_t i = 0; i < sql->into.size(); ++i)
-                sql->text += (i ? ", :PLRET$" : ":PLRET$") + std::to_string(i);
+            for (std::size_t i = 0; i < sql->into.size(); ++i) sql->text += (i ? ", :" : ":") + returningBind(i);
             sql->text += " ";
             segmentStart = peek().offset;
             continue;
@@ -412,7 +409,7 @@ std::shared_ptr<SqlText> PlParser::parseCursorQuery() {
     if (tokens_[listStart].isWord("DISTINCT")) return sql;
     std::size_t i = fromIndex + 1;
     std::string qualifier;
-    if (i < last && (tokens_[i].is(sql::TokenKind::Identifier) || tokens_[i].is(sql::TokenKind::QuotedIdentifier))) {
+    if (i < last && isName(tokens_[i])) {
         qualifier = "\"" + tokens_[i].text + "\"";
         ++i;
         while (i + 1 < last && tokens_[i].isOperator(".")) {
@@ -420,7 +417,7 @@ std::shared_ptr<SqlText> PlParser::parseCursorQuery() {
             i += 2;
         }
         if (i < last && tokens_[i].isOperator("@")) return sql;
-        if (i < last && (tokens_[i].is(sql::TokenKind::Identifier) || tokens_[i].is(sql::TokenKind::QuotedIdentifier)) &&
+        if (i < last && isName(tokens_[i]) &&
             !isSqlClauseWord(tokens_[i]))
             qualifier = "\"" + tokens_[i].text + "\"";
     }

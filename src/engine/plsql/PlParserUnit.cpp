@@ -26,11 +26,7 @@ Unit PlParser::parseCreate() {
     } else if (acceptWord("PACKAGE")) {
         bool body = acceptWord("BODY");
         unit.kind = body ? UnitKind::PackageBody : UnitKind::Package;
-        unit.name = expectName();
-        if (acceptOp(".")) {
-            unit.owner = unit.name;
-            unit.name = expectName();
-        }
+        parseOwnerAndName(unit.owner, unit.name);
         if (acceptWord("AUTHID")) advance();
         if (!acceptWord("IS")) expectWord("AS");
         unit.packageDecls = parseDeclarations(!body);
@@ -43,13 +39,8 @@ Unit PlParser::parseCreate() {
         expectOp(";");
     } else if (acceptWord("TRIGGER")) {
         unit.kind = UnitKind::Trigger;
-        unit.name = expectName();
-        if (acceptOp(".")) {
-            unit.owner = unit.name;
-            unit.name = expectName();
-        }
+        parseOwnerAndName(unit.owner, unit.name);
         parseTriggerHeader(unit);
-        unit.bodyLine = peek().line;
         unit.bodyOffset = peek().offset;
         unit.block = parseBlock("");
         expectOp(";");
@@ -59,6 +50,14 @@ Unit PlParser::parseCreate() {
     acceptOp("/");
     if (!peek().is(sql::TokenKind::End)) unexpected("end-of-file");
     return unit;
+}
+
+void PlParser::parseOwnerAndName(std::string& owner, std::string& name) {
+    name = expectName();
+    if (acceptOp(".")) {
+        owner = name;
+        name = expectName();
+    }
 }
 
 void PlParser::parseTriggerHeader(Unit& unit) {
@@ -84,11 +83,7 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         }
     } while (acceptWord("OR"));
     expectWord("ON");
-    unit.triggerTable = expectName();
-    if (acceptOp(".")) {
-        unit.triggerTableOwner = unit.triggerTable;
-        unit.triggerTable = expectName();
-    }
+    parseOwnerAndName(unit.triggerTableOwner, unit.triggerTable);
     if (acceptWord("REFERENCING")) {
         int from = peek().offset;
         while (isWord("OLD") || isWord("NEW") || isWord("PARENT")) {
@@ -103,8 +98,7 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         expectWord("ROW");
         unit.forEachRow = true;
     }
-    if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
-    }
+    if (!acceptWord("ENABLE")) acceptWord("DISABLE");
     unit.descriptionEndOffset = peek().offset;
     if (acceptWord("WHEN")) {
         expectOp("(");
@@ -118,7 +112,6 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         unit.whenClause = sourceBetween(from, peek().offset);
         expectOp(")");
     }
-    unit.headerEndOffset = peek().offset;
 }
 
 } // namespace engine::plsql

@@ -25,9 +25,9 @@ OraError blockError(const PlCompileError& e) {
 }
 
 // The member of a package a SQL call names: the overload that takes these arguments.
-const Subprogram* memberFor(const CompiledUnit& spec, const std::string& member, std::size_t argumentCount) {
-    auto it = spec.publicNames.find(member);
-    if (it == spec.publicNames.end() || it->second.kind != Symbol::Kind::Subprograms) return nullptr;
+const Subprogram* memberFor(const CompiledUnit& header, const std::string& member, std::size_t argumentCount) {
+    auto it = header.publicNames.find(member);
+    if (it == header.publicNames.end() || it->second.kind != Symbol::Kind::Subprograms) return nullptr;
     for (const Subprogram* s : it->second.subs) {
         if (!s->isFunction || s->params.size() < argumentCount) continue;
         bool rest = true;
@@ -91,14 +91,14 @@ Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<V
         }
         if (parts.size() != 3) throw invalid();
         PackageInstance& package = env.package(parts[0] + "." + parts[1], interpreter);
-        const Subprogram* spec = memberFor(*package.spec, parts[2], args.size());
-        if (!spec) throw invalid();
+        const Subprogram* declared = memberFor(*package.header, parts[2], args.size());
+        if (!declared) throw invalid();
         if (!package.body)
             throw OraError(4067, "ORA-04067: not executed, package body \"" + parts[0] + "." + parts[1] + "\" does not exist");
-        auto impl = package.body->implementations.find(spec);
+        auto impl = package.body->implementations.find(declared);
         if (impl == package.body->implementations.end()) throw invalid();
-        values.resize(spec->params.size());
-        provided.resize(spec->params.size(), false);
+        values.resize(declared->params.size());
+        provided.resize(declared->params.size(), false);
         return interpreter.callWithValues(*package.body, *impl->second, &package.frame, values, provided);
     } catch (const PlError& e) {
         throw e.forClient();

@@ -12,7 +12,6 @@
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
 #include "engine/sql/Compiler.h"
-#include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -24,27 +23,6 @@ namespace {
 [[noreturn]] void notInsideSql() {
     throw OraError(14552, "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML ");
 }
-
-// A prepared statement run inside the statement that called us.
-class DirectStatement {
-public:
-    DirectStatement(sqlite3* db, const std::string& sql) : db_(db) {
-        int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(db, rc);
-    }
-    ~DirectStatement() { sqlite3_finalize(stmt_); }
-    sqlite3_stmt* get() { return stmt_; }
-    bool step() {
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw sqlite::oraErrorFromSqlite(db_, rc);
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 } // namespace
 
@@ -87,15 +65,11 @@ struct SavedRights {
 
 std::shared_ptr<void> SessionEnvironment::runAs(const std::string& owner) {
     if (owner.empty() || (owner == session_.rightsUser() && owner == session_.schema)) return nullptr;
-    std::int64_t ownerId = -1;
-    locked([&] {
-        sqlite::SqliteStatement q(db().connection(), "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1");
-        q.bind(1, owner);
-        if (q.step()) ownerId = q.integer(0);
-    });
-    if (ownerId < 0) return nullptr;
+    std::optional<std::int64_t> ownerId;
+    locked([&] { ownerId = UnitCatalog(db().connection()).userId(owner); });
+    if (!ownerId) return nullptr;
     std::shared_ptr<SavedRights> saved(new SavedRights{session_, session_.definer, session_.schema});
-    session_.definer = server::SessionState::Definer{owner, ownerId};
+    session_.definer = server::SessionState::Definer{owner, *ownerId};
     session_.schema = owner;
     return saved;
 }
@@ -149,12 +123,12 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
     rows->columns = statement->columns;
     std::size_t width = statement->columns.size();
     if (nested_) {
-        DirectStatement stmt(db().connection(), statement->sqliteSql);
-        server::bindParameters(stmt.get(), *statement, binds);
+        sqlite::SqliteStatement stmt(db().connection(), statement->sqliteSql);
+        server::bindParameters(stmt.handle(), *statement, binds);
         while ((maxRows == 0 || rows->rows.size() < maxRows) && stmt.step()) {
             std::vector<Value> row;
             row.reserve(width);
-            for (std::size_t i = 0; i < width; ++i) row.push_back(sqlite::columnValue(stmt.get(), static_cast<int>(i)));
+            for (std::size_t i = 0; i < width; ++i) row.push_back(stmt.value(static_cast<int>(i)));
             rows->rows.push_back(std::move(row));
         }
         return rows;
@@ -170,10 +144,9 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
 
 long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
     if (nested_) {
-        DirectStatement stmt(db().connection(), statement->sqliteSql);
-        server::bindParameters(stmt.get(), *statement, binds);
-        while (stmt.step()) {
-        }
+        sqlite::SqliteStatement stmt(db().connection(), statement->sqliteSql);
+        server::bindParameters(stmt.handle(), *statement, binds);
+        stmt.run();
         return sqlite3_changes64(db().connection());
     }
     return server::StatementRunner(db(), session_).run(statement, binds).rowsProcessed;

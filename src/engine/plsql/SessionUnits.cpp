@@ -64,10 +64,10 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
         unit.owner = owner;
         result.parsed = unit;
         result.parsedOk = true;
-        std::shared_ptr<const CompiledUnit> spec;
+        std::shared_ptr<const CompiledUnit> header;
         if (type == catalog::ObjectType::PackageBody) {
-            spec = loadUnit(owner, unit.name, catalog::ObjectType::Package);
-            if (!spec) {
+            header = loadUnit(owner, unit.name, catalog::ObjectType::Package);
+            if (!header) {
                 int at = kCreatePrefixLength;
                 for (const auto& t : sql::Lexer::tokenize(text))
                     if ((t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) && t.text == unit.name) {
@@ -78,7 +78,7 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
             }
         }
         auto definer = runAs(owner);
-        result.unit = Checker(*this).check(std::move(unit), owner, text, spec);
+        result.unit = Checker(*this).check(std::move(unit), owner, text, header);
     } catch (const PlCompileError& e) {
         result.unit.reset();
         place(e);
@@ -94,10 +94,10 @@ void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& co
                                        std::set<std::int64_t> extra) {
     std::vector<UnitError> errors;
     if (compilation.error) errors.push_back(*compilation.error);
-    if (compilation.unit && compilation.unit->spec) extra.insert(compilation.unit->spec->objectId);
+    if (compilation.unit && compilation.unit->header) extra.insert(compilation.unit->header->objectId);
     if (row.type == catalog::ObjectType::PackageBody && !compilation.unit) {
-        if (auto spec = UnitCatalog(db().connection()).find(row.owner, row.name, catalog::ObjectType::Package))
-            extra.insert(spec->id);
+        if (auto header = UnitCatalog(db().connection()).find(row.owner, row.name, catalog::ObjectType::Package))
+            extra.insert(header->id);
     }
     UnitCatalog(db().connection()).storeOutcome(row.id, compilation.unit.get(), errors, extra);
     engine_.unitChanged(row.id);
@@ -173,29 +173,29 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::subprogramUnit(const std
 
 PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, Interpreter& interpreter) {
     auto [owner, name] = splitQualified(qualifiedName);
-    std::shared_ptr<const CompiledUnit> spec, body;
+    std::shared_ptr<const CompiledUnit> header, body;
     try {
-        spec = loadUnit(owner, name, catalog::ObjectType::Package);
+        header = loadUnit(owner, name, catalog::ObjectType::Package);
     } catch (const PlCompileError&) {
         throw OraError(4063, "ORA-04063: package \"" + qualifiedName + "\" has errors");
     }
-    if (!spec) throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + qualifiedName + "\"");
+    if (!header) throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + qualifiedName + "\"");
     try {
         body = loadUnit(owner, name, catalog::ObjectType::PackageBody);
     } catch (const PlCompileError&) {
         throw OraError(4063, "ORA-04063: package body \"" + qualifiedName + "\" has errors");
     }
     PackageInstance& instance = state_.packages[qualifiedName];
-    if (instance.spec && (instance.spec != spec || instance.body != body)) {
-        bool hadState = instance.initialised && (instance.spec->hasState || (instance.body && instance.body->hasState));
+    if (instance.header && (instance.header != header || instance.body != body)) {
+        bool hadState = instance.initialised && (instance.header->hasState || (instance.body && instance.body->hasState));
         instance = PackageInstance();
         if (hadState)
             throw OraError(4068, "ORA-04068: existing state of packages has been discarded\n"
                                  "ORA-04061: existing state of package body \"" + qualifiedName + "\" has been invalidated\n"
                                  "ORA-04065: not executed, altered or dropped package body \"" + qualifiedName + "\"");
     }
-    if (!instance.spec) {
-        instance.spec = spec;
+    if (!instance.header) {
+        instance.header = header;
         instance.body = body;
     }
     if (!instance.initialised) interpreter.initialisePackage(instance);

@@ -38,9 +38,7 @@ void UnitDdl::compileStored(const UnitRow& row) {
 }
 
 void UnitDdl::alterView(const Name& n) {
-    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
-    ownerIdOf(owner, n.offset);
-    requirePrivilege(owner, "ALTER ANY TABLE", n.offset);
+    std::string owner = changeableSchema(n, "ALTER ANY TABLE");
     env_.locked([&] {
         sqlite3* conn = env_.db().connection();
         UnitCatalog catalog(conn);
@@ -83,9 +81,7 @@ void UnitDdl::alter() {
         throw oraError(940, "invalid ALTER command", peek().offset);
     }
     Name n = qualifiedName();
-    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
-    ownerIdOf(owner, n.offset);
-    requirePrivilege(owner, trigger ? "ALTER ANY TRIGGER" : "ALTER ANY PROCEDURE", n.offset);
+    std::string owner = changeableSchema(n, trigger ? "ALTER ANY TRIGGER" : "ALTER ANY PROCEDURE");
     std::optional<UnitRow> row;
     env_.locked([&] { row = UnitCatalog(env_.db().connection()).find(owner, n.name, type); });
     if (!row) noSuchObject(owner, n.name, trigger, n.offset);
@@ -101,9 +97,9 @@ void UnitDdl::alter() {
         return;
     }
     if (!accept("COMPILE")) throw oraError(922, "missing or invalid option", peek().offset);
-    bool spec = true, body = package;
+    bool header = true, body = package;
     if (package) {
-        if (accept("BODY")) spec = false;
+        if (accept("BODY")) header = false;
         else if (accept("SPECIFICATION")) body = false;
         else accept("PACKAGE");
     }
@@ -111,12 +107,12 @@ void UnitDdl::alter() {
     while (peek().is(sql::TokenKind::Identifier) && !peek().isWord("REUSE")) next();   // compiler settings
     if (accept("REUSE")) expect("SETTINGS");
     expectEnd();
-    if (spec) compileStored(*row);
+    if (header) compileStored(*row);
     if (body) {
         std::optional<UnitRow> bodyRow;
         env_.locked([&] { bodyRow = UnitCatalog(env_.db().connection()).find(owner, n.name, catalog::ObjectType::PackageBody); });
         if (bodyRow) compileStored(*bodyRow);
-        else if (!spec) throw oraError(4043, owner + "." + n.name, n.offset);
+        else if (!header) throw oraError(4043, owner + "." + n.name, n.offset);
     }
 }
 
@@ -134,9 +130,7 @@ void UnitDdl::drop() {
     }
     Name n = qualifiedName();
     expectEnd();
-    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
-    ownerIdOf(owner, n.offset);
-    requirePrivilege(owner, trigger ? "DROP ANY TRIGGER" : "DROP ANY PROCEDURE", n.offset);
+    std::string owner = changeableSchema(n, trigger ? "DROP ANY TRIGGER" : "DROP ANY PROCEDURE");
     env_.locked([&] {
         UnitCatalog catalog(env_.db().connection());
         auto row = catalog.find(owner, n.name, type);

@@ -42,19 +42,17 @@ std::optional<std::int64_t> UnitCatalog::userId(const std::string& name) const {
 
 std::optional<UnitRow> UnitCatalog::find(const std::string& owner, const std::string& name,
                                          catalog::ObjectType type) const {
-    SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"OWNER#\", o.\"STATUS\", COALESCE(o.\"MTIME\", 0) FROM \"SYS.OBJ$\" o "
+    SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"STATUS\" FROM \"SYS.OBJ$\" o "
                       "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
                       "WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = ?3");
     q.bind(1, owner).bind(2, name).bind(3, static_cast<std::int64_t>(type));
     if (!q.step()) return std::nullopt;
     UnitRow row;
     row.id = q.integer(0);
-    row.ownerId = q.integer(1);
     row.owner = owner;
     row.name = name;
     row.type = type;
-    row.status = static_cast<int>(q.integer(2));
-    row.mtime = q.real(3);
+    row.status = static_cast<int>(q.integer(1));
     return row;
 }
 
@@ -117,8 +115,8 @@ void UnitCatalog::storeOutcome(std::int64_t id, const CompiledUnit* unit, const 
     status.bind(1, id).bind(2, static_cast<std::int64_t>(unit ? kStatusValid : kStatusInvalid)).run();
 }
 
-void UnitCatalog::touch(std::int64_t id, double now, bool specChanged) {
-    SqliteStatement s(db_, specChanged ? "UPDATE \"SYS.OBJ$\" SET \"MTIME\" = ?2, \"STIME\" = ?2 WHERE \"OBJ#\" = ?1"
+void UnitCatalog::touch(std::int64_t id, double now, bool headerChanged) {
+    SqliteStatement s(db_, headerChanged ? "UPDATE \"SYS.OBJ$\" SET \"MTIME\" = ?2, \"STIME\" = ?2 WHERE \"OBJ#\" = ?1"
                                   : "UPDATE \"SYS.OBJ$\" SET \"MTIME\" = ?2 WHERE \"OBJ#\" = ?1");
     s.bind(1, id).bind(2, Value::real(now)).run();
 }
@@ -141,10 +139,9 @@ void UnitCatalog::storeTrigger(std::int64_t id, const TriggerRow& t) {
         .bind(6, t.whenClause).bind(7, t.description).bind(8, t.body).run();
 }
 
-bool UnitCatalog::setTriggerEnabled(std::int64_t id, bool enabled) {
+void UnitCatalog::setTriggerEnabled(std::int64_t id, bool enabled) {
     SqliteStatement s(db_, "UPDATE \"SYS.TRIGGER$\" SET \"ENABLED\" = ?2 WHERE \"OBJ#\" = ?1");
     s.bind(1, id).bind(2, static_cast<std::int64_t>(enabled ? 1 : 0)).run();
-    return true;
 }
 
 void UnitCatalog::drop(std::int64_t id) {

@@ -21,12 +21,10 @@ constexpr int kStatusInvalid = 5;
 
 struct UnitRow {
     std::int64_t id = 0;
-    std::int64_t ownerId = 0;
     std::string owner;
     std::string name;
     catalog::ObjectType type = catalog::ObjectType::Procedure;
     int status = kStatusValid;
-    double mtime = 0;
 };
 
 // One row of ERROR$, positioned as Oracle reports it.
@@ -62,12 +60,13 @@ public:
     // Status, ERROR$ and, for a unit that compiled, its dependencies and arguments.
     void storeOutcome(std::int64_t id, const CompiledUnit* unit, const std::vector<UnitError>& errors,
                       const std::set<std::int64_t>& extraDependencies);
-    void touch(std::int64_t id, double now, bool specChanged);
+    // Moves MTIME; `headerChanged` moves STIME (ALL_OBJECTS.TIMESTAMP) too.
+    void touch(std::int64_t id, double now, bool headerChanged);
     // Everything that uses `id`, directly or not, must be compiled again.
     void invalidateDependants(std::int64_t id);
 
     void storeTrigger(std::int64_t id, const TriggerRow& trigger);
-    bool setTriggerEnabled(std::int64_t id, bool enabled);
+    void setTriggerEnabled(std::int64_t id, bool enabled);
     // Removes the unit and what hangs on it (source, errors, arguments, trigger, grants).
     void drop(std::int64_t id);
 

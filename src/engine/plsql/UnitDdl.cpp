@@ -11,7 +11,6 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
 #include "engine/sql/Lexer.h"
-#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -99,6 +98,13 @@ void UnitDdl::requirePrivilege(const std::string& owner, const char* anyPrivileg
     if (!allowed) throw oraError(1031, {}, offset);
 }
 
+std::string UnitDdl::changeableSchema(const Name& n, const char* anyPrivilege) {
+    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
+    ownerIdOf(owner, n.offset);
+    requirePrivilege(owner, anyPrivilege, n.offset);
+    return owner;
+}
+
 void UnitDdl::execute(const std::string& text) {
     text_ = text;
     tokens_ = sql::Lexer::tokenize(text_);
@@ -153,13 +159,11 @@ void UnitDdl::create(const std::string& text) {
         if (existing && !orReplace) throw oraError(955, {}, n.offset);
         if (!existing && catalog.nameTaken(ownerId, n.name, type)) throw oraError(955, {}, n.offset);
 
-        db.setRecordingSuspended(true);
-        sqlite::execSql(conn, "SAVEPOINT \"ORA$UNIT\"");
-        try {
+        // The unit's rows go in whole or not at all.
+        db.runUnlogged("ORA$UNIT", [&] {
             double now = db.now();
             UnitRow row;
             row.id = existing ? existing->id : ddl::DdlCatalog(conn).createObject(ownerId, n.name, type, now, "");
-            row.ownerId = ownerId;
             row.owner = owner;
             row.name = n.name;
             row.type = type;
@@ -167,38 +171,29 @@ void UnitDdl::create(const std::string& text) {
             catalog.storeSource(row.id, source);
             auto compilation = env_.compileSource(owner, type, source);
             std::set<std::int64_t> extra;
-            if (type == catalog::ObjectType::Trigger) {
-                if (!compilation.parsedOk) {
-                    // Without a readable header the trigger cannot name its table.
-                } else {
-                    const Unit& u = compilation.parsed;
-                    auto table = env_.findObject(u.triggerTableOwner.empty() ? owner : u.triggerTableOwner, u.triggerTable);
-                    if (!table || (table->type != catalog::ObjectType::Table && table->type != catalog::ObjectType::View))
-                        throw oraError(942);
-                    extra.insert(table->objectId);
-                    TriggerRow trigger;
-                    trigger.baseObject = table->objectId;
-                    trigger.type = triggerType(u);
-                    trigger.events = u.triggerEvents;
-                    trigger.referencing = u.referencing.empty() ? std::string() : trimmedRight(u.referencing);
-                    trigger.whenClause = u.whenClause;
-                    // Positions in the parsed unit count from the CREATE put in front of the source.
-                    const std::string compiled = "CREATE " + source;
-                    auto from = compiled.find_first_not_of(" \t\r\n", std::string("CREATE TRIGGER").size());
-                    trigger.description = trimmedRight(compiled.substr(from, u.descriptionEndOffset - from)) + "\n";
-                    trigger.body = compiled.substr(u.bodyOffset);
-                    catalog.storeTrigger(row.id, trigger);
-                }
+            // Without a readable header the trigger cannot name its table.
+            if (type == catalog::ObjectType::Trigger && compilation.parsedOk) {
+                const Unit& u = compilation.parsed;
+                auto table = env_.findObject(u.triggerTableOwner.empty() ? owner : u.triggerTableOwner, u.triggerTable);
+                if (!table || (table->type != catalog::ObjectType::Table && table->type != catalog::ObjectType::View))
+                    throw oraError(942);
+                extra.insert(table->objectId);
+                TriggerRow trigger;
+                trigger.baseObject = table->objectId;
+                trigger.type = triggerType(u);
+                trigger.events = u.triggerEvents;
+                trigger.referencing = trimmedRight(u.referencing);
+                trigger.whenClause = u.whenClause;
+                // Positions in the parsed unit count from the CREATE put in front of the source.
+                const std::string compiled = "CREATE " + source;
+                auto from = compiled.find_first_not_of(" \t\r\n", std::string("CREATE TRIGGER").size());
+                trigger.description = trimmedRight(compiled.substr(from, u.descriptionEndOffset - from)) + "\n";
+                trigger.body = compiled.substr(u.bodyOffset);
+                catalog.storeTrigger(row.id, trigger);
             }
             env_.recordOutcome(row, compilation, extra);
             if (existing) catalog.invalidateDependants(row.id);
-            sqlite::execSql(conn, "RELEASE \"ORA$UNIT\"");
-        } catch (...) {
-            sqlite3_exec(conn, "ROLLBACK TO \"ORA$UNIT\"; RELEASE \"ORA$UNIT\"", nullptr, nullptr, nullptr);
-            db.setRecordingSuspended(false);
-            throw;
-        }
-        db.setRecordingSuspended(false);
+        });
     });
 }
 

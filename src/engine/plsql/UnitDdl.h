@@ -46,6 +46,9 @@ private:
     // Who may create, change or drop units in `owner`'s schema.
     void requirePrivilege(const std::string& owner, const char* anyPrivilege, int offset);
     std::int64_t ownerIdOf(const std::string& owner, int offset);
+    // The schema `n` is in (the session's when unqualified), checked to exist and to be the
+    // caller's to change with `anyPrivilege` when it is another user's.
+    std::string changeableSchema(const Name& n, const char* anyPrivilege);
 
     SessionEnvironment& env_;
     std::string text_;

@@ -8,12 +8,12 @@
 
 #include "engine/ddl/Enforcement.h"
 
-#include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/TestHooks.h"
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
 #include "engine/server/NewDatabase.h"
 #include "engine/server/RowCodec.h"
@@ -22,6 +22,7 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -41,20 +42,6 @@ bool isCatalogTable(const char* name) {
     return std::strncmp(name, "SYS.", 4) == 0 && std::strchr(name, '$') != nullptr;
 }
 
-Value valueOf(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
-    case SQLITE_BLOB: {
-        auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
-        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
-    }
-    default: return Value::null();
-    }
-}
-
 } // namespace
 
 DatabaseState::DatabaseState(Server& server, Database& database, std::string path)
@@ -72,7 +59,7 @@ void DatabaseState::open() {
                              nullptr);
     if (rc != SQLITE_OK) {
         std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        throw OraError(600, "ORA-00600: internal error code, arguments: [sqlite], [" + text + "]");
+        throw sqlite::oraErrorFromSqlite(rc, text);
     }
     prepared_.attach(db_);
     links_.attach(db_);
@@ -114,7 +101,7 @@ void DatabaseState::createNewDatabase() {
         throw;
     }
     auto sys = createSession("SYS", catalog::kSysUserId, true, ClientInfo{"", "", "kalvendo seed"});
-    seedSchemas(*sys);
+    seed::seedSchemas(*sys);
     seed::seedServerCode(*sys);
     sys->commit();
 }
@@ -269,6 +256,22 @@ void DatabaseState::refreshSessions() {
     }
 }
 
+void DatabaseState::runUnlogged(const char* savepoint, const std::function<void()>& work) {
+    const std::string name = sqlite::quoteIdentifier(savepoint);
+    recordingSuspended_ = true;
+    sqlite::execSql(db_, "SAVEPOINT " + name);
+    try {
+        work();
+        sqlite::execSql(db_, "RELEASE " + name);
+    } catch (...) {
+        const std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
+        sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr);
+        recordingSuspended_ = false;
+        throw;
+    }
+    recordingSuspended_ = false;
+}
+
 void DatabaseState::preupdateHook(void* self, sqlite3*, int op, const char* dbName, const char* table,
                                   sqlite3_int64 oldRowid, sqlite3_int64 newRowid) {
     static_cast<DatabaseState*>(self)->onPreupdate(op, dbName, table, oldRowid, newRowid);
@@ -304,7 +307,7 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
         for (int i = 0; i < count; ++i) {
             sqlite3_value* v = nullptr;
             sqlite3_preupdate_old(db_, i, &v);
-            old.push_back(v ? valueOf(v) : Value::null());
+            old.push_back(v ? sqlite::valueOf(v) : Value::null());
         }
         change.oldRow = packRow(old);
     }
@@ -314,18 +317,7 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
 }
 
 void DatabaseState::lockTouchedRow(SessionState& s, const std::string& table, std::int64_t rowid) {
-    if (s.work.conflict) return;
-    if (int holder = locks_.tryLockTable(s.sid, table, TableLockMode::RowExclusive)) {
-        s.work.conflict = LockConflict{holder, true, RowKey{table, 0}, TableLockMode::RowExclusive};
-        return;
-    }
-    RowKey key{table, rowid};
-    bool acquired = false;
-    if (int holder = locks_.tryLockRow(s.sid, key, acquired)) {
-        s.work.conflict = LockConflict{holder, false, key, TableLockMode::RowExclusive};
-        return;
-    }
-    if (acquired) s.work.acquiredRows.push_back(std::move(key));
+    if (!s.work.conflict) s.work.lockRow(locks_, s.sid, RowKey{table, rowid}, TableLockMode::RowExclusive);
 }
 
 StatementLock::StatementLock(DatabaseState& db, SessionState* session)

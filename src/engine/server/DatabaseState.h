@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,9 @@ public:
 
     // Undo is not recorded while DDL or a rollback runs.
     void setRecordingSuspended(bool suspended) { recordingSuspended_ = suspended; }
+    // Runs the server's own work (DDL, applying undo) under the SQLite savepoint `savepoint` with
+    // undo recording off: all of it or, when it throws, none of it (statement lock held).
+    void runUnlogged(const char* savepoint, const std::function<void()>& work);
 
 private:
     static void preupdateHook(void* self, sqlite3* db, int op, const char* dbName, const char* table,

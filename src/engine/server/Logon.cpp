@@ -14,19 +14,18 @@ namespace engine::server {
 
 namespace {
 
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
 std::string normalName(const std::string& name) {
     std::string n = name;
     // A quoted name keeps its case; an unquoted one is upper-cased.
     if (n.size() >= 2 && n.front() == '"' && n.back() == '"') return n.substr(1, n.size() - 2);
     n.erase(0, n.find_first_not_of(" \t"));
     n.erase(n.find_last_not_of(" \t") + 1);
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return n;
-}
-
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+    return upper(std::move(n));
 }
 
 } // namespace

@@ -14,6 +14,4 @@ void createCatalog(sqlite3* db) {
     seed::seedSystem(db);
 }
 
-void seedSchemas(Session& sys) { seed::seedSchemas(sys); }
-
 } // namespace engine::server

@@ -141,18 +141,8 @@ bool QueryCursor::openOnce(BindSet& binds) {
     }
     release();
     auto& work = session_->work;
-    for (const auto& key : wanted) {
-        if (int holder = db_.locks().tryLockTable(session_->sid, key.table, TableLockMode::RowShare)) {
-            work.conflict = LockConflict{holder, true, RowKey{key.table, 0}, TableLockMode::RowShare};
-            break;
-        }
-        bool acquired = false;
-        if (int holder = db_.locks().tryLockRow(session_->sid, key, acquired)) {
-            work.conflict = LockConflict{holder, false, key, TableLockMode::RowShare};
-            break;
-        }
-        if (acquired) work.acquiredRows.push_back(key);
-    }
+    for (const auto& key : wanted)
+        if (!work.lockRow(db_.locks(), session_->sid, key, TableLockMode::RowShare)) break;
     if (work.conflict) {
         db_.locks().releaseRows(session_->sid, work.acquiredRows);
         rows_.clear();

@@ -17,20 +17,6 @@ DatabaseState& stateOf(sqlite3_context* ctx) { return *static_cast<DatabaseState
 
 void fail(sqlite3_context* ctx, const OraError& error) { sqlite3_result_error(ctx, error.message().c_str(), -1); }
 
-Value valueOf(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
-    case SQLITE_BLOB: {
-        auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
-        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
-    }
-    default: return Value::null();
-    }
-}
-
 void resultValue(sqlite3_context* ctx, const Value& value) {
     const auto& s = value.storage();
     if (std::holds_alternative<std::int64_t>(s)) sqlite3_result_int64(ctx, std::get<std::int64_t>(s));
@@ -124,7 +110,7 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                            ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))
                            : std::string();
     std::vector<Value> args;
-    for (int i = 1; i < argc; ++i) args.push_back(valueOf(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(sqlite::valueOf(argv[i]));
     try {
         resultValue(ctx, engine->callFunction(name, args, *s));
     } catch (const OraError& e) {

@@ -44,6 +44,23 @@ struct StatementWork {
     std::vector<PendingChange> changes;
     std::vector<RowKey> acquiredRows;
     std::optional<LockConflict> conflict;
+
+    // Takes `mode` on the row's table, then the row itself; false, with the conflict recorded,
+    // when another session holds either. A new row lock is remembered for giving back.
+    bool lockRow(LockManager& locks, int sid, const RowKey& key, TableLockMode mode) {
+        if (int holder = locks.tryLockTable(sid, key.table, mode)) {
+            conflict = LockConflict{holder, true, RowKey{key.table, 0}, mode};
+            return false;
+        }
+        bool acquired = false;
+        if (int holder = locks.tryLockRow(sid, key, acquired)) {
+            conflict = LockConflict{holder, false, key, mode};
+            return false;
+        }
+        if (acquired) acquiredRows.push_back(key);
+        return true;
+    }
+
     void clear() {
         recording = false;
         changes.clear();

@@ -15,9 +15,6 @@
 #include "engine/server/Transaction.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sql/Lexer.h"
-#include "engine/sqlite/SqliteError.h"
-
-#include <sqlite3.h>
 
 namespace engine::server {
 
@@ -87,23 +84,16 @@ void StatementExecutor::runDdl(std::string_view text) {
     Transaction::commit(db_, session_);
     {
         StatementLock lock(db_, &session_);
-        sqlite3* conn = db_.connection();
         SessionDdlContext context(db_, session_);
         // SQLite will not rewrite a table that an open query is still reading
         std::vector<QueryCursor*> stepping(db_.steppingCursors().begin(), db_.steppingCursors().end());
         for (auto* cursor : stepping) cursor->readOutLocked();
-        db_.setRecordingSuspended(true);
-        sqlite::execSql(conn, "SAVEPOINT \"ORA$DDL\"");
         try {
-            ddl::DdlExecutor().execute(text, context);
-            sqlite::execSql(conn, "RELEASE \"ORA$DDL\"");
+            db_.runUnlogged("ORA$DDL", [&] { ddl::DdlExecutor().execute(text, context); });
         } catch (...) {
-            sqlite3_exec(conn, "ROLLBACK TO \"ORA$DDL\"; RELEASE \"ORA$DDL\"", nullptr, nullptr, nullptr);
-            db_.setRecordingSuspended(false);
             db_.schemaChanged();
             throw;
         }
-        db_.setRecordingSuspended(false);
         db_.schemaChanged();
     }
     Transaction::commit(db_, session_);

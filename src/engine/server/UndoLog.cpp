@@ -6,6 +6,7 @@
 #include "engine/server/RowCodec.h"
 #include "engine/server/SessionState.h"
 #include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -19,15 +20,6 @@ namespace {
 constexpr const char* kInsertUndo =
     "INSERT INTO \"SYS.UNDO$\" (\"SESSION_ID\", \"SEQ\", \"OBJ#\", \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\") "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-
-std::string quote(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
 
 class TriggersOff {
 public:
@@ -63,16 +55,16 @@ void applyOne(sqlite3* db, TableShapes& shapes, const std::string& table, char o
     const auto* columns = shapes.columns(table);
     if (!columns) return;   // the table is gone; nothing left to restore
     if (op == 'I') {
-        sqlite::SqliteStatement del(db, "DELETE FROM " + quote(table) + " WHERE rowid = ?1");
+        sqlite::SqliteStatement del(db, "DELETE FROM " + sqlite::quoteIdentifier(table) + " WHERE rowid = ?1");
         del.bind(1, rowid).run();
         return;
     }
     if (old.empty() || old.size() - 1 != columns->size()) return;   // shape changed by DDL since
     if (op == 'D') {
-        std::string sql = "INSERT INTO " + quote(table) + " (rowid";
+        std::string sql = "INSERT INTO " + sqlite::quoteIdentifier(table) + " (rowid";
         std::string values = "?1";
         for (std::size_t i = 0; i < columns->size(); ++i) {
-            sql += ", " + quote((*columns)[i]);
+            sql += ", " + sqlite::quoteIdentifier((*columns)[i]);
             values += ", ?" + std::to_string(i + 2);
         }
         sqlite::SqliteStatement ins(db, sql + ") VALUES (" + values + ")");
@@ -80,9 +72,9 @@ void applyOne(sqlite3* db, TableShapes& shapes, const std::string& table, char o
         ins.run();
         return;
     }
-    std::string sql = "UPDATE " + quote(table) + " SET rowid = ?1";
+    std::string sql = "UPDATE " + sqlite::quoteIdentifier(table) + " SET rowid = ?1";
     for (std::size_t i = 0; i < columns->size(); ++i)
-        sql += ", " + quote((*columns)[i]) + " = ?" + std::to_string(i + 2);
+        sql += ", " + sqlite::quoteIdentifier((*columns)[i]) + " = ?" + std::to_string(i + 2);
     sql += " WHERE rowid = ?" + std::to_string(columns->size() + 2);
     sqlite::SqliteStatement upd(db, sql);
     for (std::size_t i = 0; i < old.size(); ++i) upd.bind(static_cast<int>(i + 1), old[i]);
@@ -108,23 +100,6 @@ void applyRows(DatabaseState& db, const std::string& where, std::int64_t a, std:
     }
     sqlite::SqliteStatement del(conn, "DELETE FROM \"SYS.UNDO$\" WHERE " + where);
     del.bind(1, a).bind(2, b).run();
-}
-
-// Runs `work` in its own SQLite transaction with undo recording off.
-template <class Work>
-void inTransaction(DatabaseState& db, Work work) {
-    sqlite3* conn = db.connection();
-    db.setRecordingSuspended(true);
-    sqlite::execSql(conn, "SAVEPOINT \"ORA$UNDO\"");
-    try {
-        work();
-        sqlite::execSql(conn, "RELEASE \"ORA$UNDO\"");
-    } catch (...) {
-        sqlite3_exec(conn, "ROLLBACK TO \"ORA$UNDO\"; RELEASE \"ORA$UNDO\"", nullptr, nullptr, nullptr);
-        db.setRecordingSuspended(false);
-        throw;
-    }
-    db.setRecordingSuspended(false);
 }
 
 } // namespace
@@ -156,7 +131,7 @@ void UndoLog::flush(DatabaseState& db, SessionState& session) {
 }
 
 void UndoLog::rollback(DatabaseState& db, int sid, std::int64_t fromSeq) {
-    inTransaction(db, [&] { applyRows(db, "\"SESSION_ID\" = ?1 AND \"SEQ\" >= ?2", sid, fromSeq); });
+    db.runUnlogged("ORA$UNDO", [&] { applyRows(db, "\"SESSION_ID\" = ?1 AND \"SEQ\" >= ?2", sid, fromSeq); });
 }
 
 void UndoLog::discard(DatabaseState& db, int sid) {
@@ -165,7 +140,7 @@ void UndoLog::discard(DatabaseState& db, int sid) {
 }
 
 void UndoLog::recoverAll(DatabaseState& db) {
-    inTransaction(db, [&] { applyRows(db, "?1 = ?2", 0, 0); });
+    db.runUnlogged("ORA$UNDO", [&] { applyRows(db, "?1 = ?2", 0, 0); });
 }
 
 } // namespace engine::server

@@ -1,11 +1,11 @@
 // SQLite text of INSERT, UPDATE and DELETE, with ROWNUM limits and RETURNING.
 #include "engine/sql/SqliteEmitter.h"
 
-#include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 namespace engine::sql {
 
-using types::quoteIdentifier;
+using sqlite::quoteIdentifier;
 
 void SqliteEmitter::emitWhereWithLimit(const bound::Dml& dml, std::string& out) {
     const std::string alias = quoteIdentifier(dml.target.alias);

@@ -1,7 +1,7 @@
 // SQLite text of bound expressions; every compound is parenthesised so precedence never differs.
 #include "engine/sql/SqliteEmitter.h"
 
-#include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 namespace engine::sql {
 
@@ -30,16 +30,16 @@ void SqliteEmitter::emitExpr(const bound::Expr& e, std::string& out) {
         out += "?" + std::to_string(e.paramIndex);
         return;
     case Kind::Column:
-        if (!e.text.empty()) out += types::quoteIdentifier(e.text) + ".";
-        out += types::quoteIdentifier(e.column);
+        if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
+        out += sqlite::quoteIdentifier(e.column);
         return;
     case Kind::RowNumber:
-        if (!e.text.empty()) out += types::quoteIdentifier(e.text) + ".";
+        if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
         out += "rowid";
         return;
     case Kind::Rowid:
         out += "ORA_ROWID(" + std::to_string(e.objectId) + ", ";
-        if (!e.text.empty()) out += types::quoteIdentifier(e.text) + ".";
+        if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
         out += "rowid)";
         return;
     case Kind::Call:
@@ -129,7 +129,7 @@ void SqliteEmitter::emitExpr(const bound::Expr& e, std::string& out) {
             i = 1;
         }
         std::size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
-        for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+        for (; i < pairsEnd; i += 2) {
             out += " WHEN ";
             emitExpr(*e.args[i], out);
             out += " THEN ";

@@ -1,11 +1,11 @@
 // SQLite text of queries: blocks, joins, set operations, Oracle's NULL ordering and ROWNUM limits.
 #include "engine/sql/SqliteEmitter.h"
 
-#include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 namespace engine::sql {
 
-using types::quoteIdentifier;
+using sqlite::quoteIdentifier;
 
 std::string SqliteEmitter::query(const bound::Query& q) {
     std::string out;
@@ -64,20 +64,15 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
         out += quoteIdentifier(s.sqliteName);
     }
     out += " AS " + quoteIdentifier(s.alias);
-    if (s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right) {
-        out += " ON ";
-        if (s.on.empty()) out += "1";
-        for (std::size_t i = 0; i < s.on.size(); ++i) {
-            if (i) out += " AND ";
-            emitExpr(*s.on[i], out);
-        }
-    } else if (!s.on.empty()) {
-        // conditions of a comma join still restrict it
-        out += " ON ";
-        for (std::size_t i = 0; i < s.on.size(); ++i) {
-            if (i) out += " AND ";
-            emitExpr(*s.on[i], out);
-        }
+    // conditions of a comma join still restrict it; an ANSI join needs its ON even without one
+    const bool ansiJoin =
+        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right;
+    if (!ansiJoin && s.on.empty()) return;
+    out += " ON ";
+    if (s.on.empty()) out += "1";
+    for (std::size_t i = 0; i < s.on.size(); ++i) {
+        if (i) out += " AND ";
+        emitExpr(*s.on[i], out);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/sql/Resolver.h"
 
 #include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 #include <algorithm>
 
@@ -49,14 +50,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             }
             kept.push_back(resolveExpr(*c, scope, Clause::Where));
         }
-        for (auto& k : kept) {
-            if (!dml.where) { dml.where = k; continue; }
-            auto both = std::make_shared<bound::Expr>();
-            both->kind = bound::Kind::And;
-            both->type = OraType::Boolean;
-            both->args = {dml.where, k};
-            dml.where = both;
-        }
+        dml.where = types::andAll(std::move(kept));
     };
     auto resolveReturning = [&](const std::optional<ast::Returning>& returning) {
         if (!returning) return;
@@ -71,7 +65,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         } else {
             for (const auto& [name, offset] : insert.columns) {
                 const ColumnInfo* c = findTargetColumn(dml.target, name);
-                if (!c) context_.fail(904, offset, types::quoteIdentifier(name));
+                if (!c) context_.fail(904, offset, sqlite::quoteIdentifier(name));
                 if (std::find(targets.begin(), targets.end(), c) != targets.end()) context_.fail(957, offset);
                 targets.push_back(c);
             }
@@ -96,7 +90,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             std::vector<const ColumnInfo*> targets;
             for (const auto& [name, offset] : set.columns) {
                 const ColumnInfo* c = findTargetColumn(dml.target, name);
-                if (!c) context_.fail(904, offset, types::quoteIdentifier(name));
+                if (!c) context_.fail(904, offset, sqlite::quoteIdentifier(name));
                 targets.push_back(c);
                 assignment.columns.push_back(c->name);
             }

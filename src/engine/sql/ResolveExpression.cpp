@@ -2,6 +2,7 @@
 #include "engine/sql/Resolver.h"
 
 #include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +43,7 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     case ExprKind::NumberLiteral:
         return types::makeLiteral(normalizedNumber(expr.text), OraType::Number, expr.offset);
     case ExprKind::StringLiteral: {
-        auto e = types::makeLiteral(types::quoteString(expr.text), OraType::Char, expr.offset);
+        auto e = types::makeLiteral(sqlite::quoteLiteral(expr.text), OraType::Char, expr.offset);
         e->size = static_cast<int>(expr.text.size());
         return e;
     }
@@ -266,7 +267,7 @@ ExprPtr Resolver::resolveCase(const ast::Expr& expr, const Scope& scope, Clause 
     }
     std::size_t pairsEnd = expr.args.size() - (expr.hasElse ? 1 : 0);
     std::vector<std::size_t> resultIndexes;
-    for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+    for (; i < pairsEnd; i += 2) {
         auto when = resolveExpr(*expr.args[i], scope, clause);
         if (operand) {
             auto converted = operand;
@@ -283,16 +284,7 @@ ExprPtr Resolver::resolveCase(const ast::Expr& expr, const Scope& scope, Clause 
         resultIndexes.push_back(e->args.size());
         e->args.push_back(resolveExpr(*expr.args.back(), scope, clause));
     }
-    for (std::size_t r : resultIndexes) {
-        if (e->args[r]->type != OraType::Unknown) {
-            e->type = e->args[r]->type;
-            e->size = e->args[r]->size;
-            break;
-        }
-    }
-    if (types::isText(e->type)) e->type = OraType::Varchar2;
-    for (std::size_t r : resultIndexes)
-        if (e->type == OraType::Date || types::isText(e->type)) e->args[r] = types::convertTo(e->args[r], e->type);
+    types::typeCaseResults(*e, resultIndexes);
     inheritAggregate(*e);
     return e;
 }
@@ -326,15 +318,9 @@ ExprPtr Resolver::findColumn(const std::vector<std::string>& parts, const Scope&
             }
         }
         if (found) {
-            auto e = types::makeNode(Kind::Column, offset, column->type);
-            e->text = s->unqualifiedColumns ? std::string() : found->alias;
-            if (s->inPrior && s->hierarchy) e->text = s->hierarchy->priorAlias;
-            e->column = column->name;
-            e->size = column->length ? column->length : types::defaultSize(column->type);
-            e->precision = column->precision;
-            e->scale = column->scale;
-            e->nullable = column->nullable;
-            return e;
+            std::string alias = s->unqualifiedColumns ? std::string() : found->alias;
+            if (s->inPrior && s->hierarchy) alias = s->hierarchy->priorAlias;
+            return types::makeColumn(alias, *column, offset);
         }
         if (sourceMatched && n > 1) context_.fail(904, offset, types::quoteParts(parts));
     }
@@ -360,8 +346,8 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
                 // the walk keeps LEVEL beside each row; CONNECT BY tests a candidate child,
                 // one level below the parent row the walk holds
                 if (clause == Clause::ConnectBy && s == &scope)
-                    return types::makeLiteral("(" + types::quoteIdentifier(s->hierarchy->cteName) + "." +
-                                                  types::quoteIdentifier(s->hierarchy->levelColumn) + " + 1)",
+                    return types::makeLiteral("(" + sqlite::quoteIdentifier(s->hierarchy->cteName) + "." +
+                                                  sqlite::quoteIdentifier(s->hierarchy->levelColumn) + " + 1)",
                                               OraType::Number, offset);
                 auto e = types::makeNode(Kind::Column, offset, OraType::Number);
                 e->text = s->hierarchy->cteName;

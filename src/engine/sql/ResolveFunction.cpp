@@ -3,6 +3,7 @@
 
 #include "engine/sql/FunctionTable.h"
 #include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 namespace engine::sql {
 
@@ -134,11 +135,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
                 e->args.push_back(args[i]);
             }
         }
-        for (std::size_t r : results)
-            if (e->args[r]->type != OraType::Unknown) { e->type = e->args[r]->type; e->size = e->args[r]->size; break; }
-        if (types::isText(e->type)) e->type = OraType::Varchar2;
-        for (std::size_t r : results)
-            if (e->type == OraType::Date || types::isText(e->type)) e->args[r] = types::convertTo(e->args[r], e->type);
+        types::typeCaseResults(*e, results);
         for (const auto& a : e->args) e->aggregate = e->aggregate || a->aggregate;
         return e;
     }
@@ -175,7 +172,7 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         return nullptr;
     }
     context_.reference(object->objectId);
-    args.insert(args.begin(), types::makeLiteral(types::quoteString(qualified), OraType::Varchar2, expr.offset));
+    args.insert(args.begin(), types::makeLiteral(sqlite::quoteLiteral(qualified), OraType::Varchar2, expr.offset));
     auto e = types::makeCall("ORA_CALL", std::move(args), OraType::Varchar2, expr.offset);
     e->size = 4000;
     return e;

@@ -14,20 +14,6 @@ using bound::SourceJoin;
 
 namespace {
 
-ExprPtr columnOf(const bound::Source& source, const ColumnInfo& c, int offset) {
-    auto e = std::make_shared<bound::Expr>();
-    e->kind = Kind::Column;
-    e->offset = offset;
-    e->type = c.type;
-    e->text = source.alias;
-    e->column = c.name;
-    e->size = c.length ? c.length : types::defaultSize(c.type);
-    e->precision = c.precision;
-    e->scale = c.scale;
-    e->nullable = c.nullable;
-    return e;
-}
-
 ColumnDescription describe(const bound::Expr& e, const std::string& name) {
     ColumnDescription d;
     d.name = name;
@@ -37,20 +23,6 @@ ColumnDescription describe(const bound::Expr& e, const std::string& name) {
     d.scale = e.scale;
     d.nullable = e.kind == Kind::Column ? e.nullable : true;
     return d;
-}
-
-ExprPtr andAll(std::vector<ExprPtr> parts) {
-    if (parts.empty()) return nullptr;
-    ExprPtr result = parts[0];
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        auto e = std::make_shared<bound::Expr>();
-        e->kind = Kind::And;
-        e->type = OraType::Boolean;
-        e->offset = result->offset;
-        e->args = {result, parts[i]};
-        result = e;
-    }
-    return result;
 }
 
 void collectOuterJoinNames(const ast::Expr& e, std::vector<const ast::Expr*>& out) {
@@ -251,13 +223,13 @@ std::shared_ptr<bound::Block> Resolver::resolveBlock(const ast::Query& query, co
             out->sources[i].on.push_back(condition);
         }
     }
-    out->where = andAll(std::move(where));
+    out->where = types::andAll(std::move(where));
 
     resolveSelectList(block, *out, scope);
     for (const auto& g : block.groupBy) out->groupBy.push_back(resolveExpr(*g, scope, Clause::GroupBy));
     if (block.having) out->having = resolveExpr(*block.having, scope, Clause::Having);
     for (const auto& c : out->columns) columns.push_back(c.description);
-    checkGrouping(*out, block.offset);
+    checkGrouping(*out);
     resolveOrderBy(query.orderBy, &block, out.get(), &scope, out->orderBy, columns);
     if (out->limit) {
         // the sort runs over the limited rows, outside the block: it can only name result columns
@@ -308,7 +280,7 @@ void Resolver::resolveSelectList(const ast::QueryBlock& block, bound::Block& out
                 if (q.size() == 2 && (source.aliased || source.owner != q[0] || source.name != q[1])) continue;
                 matched = true;
                 for (const auto& c : source.columns) {
-                    auto e = columnOf(source, c, item.offset);
+                    auto e = types::makeColumn(source.alias, c, item.offset);
                     out.columns.push_back({e, describe(*e, c.name)});
                 }
             }
@@ -396,7 +368,7 @@ void Resolver::resolveForUpdate(const ast::ForUpdate& forUpdate, bound::Block& b
     }
 }
 
-void Resolver::checkGrouping(const bound::Block& block, int offset) {
+void Resolver::checkGrouping(const bound::Block& block) {
     bool aggregated = !block.groupBy.empty() || block.having;
     for (const auto& c : block.columns) aggregated = aggregated || c.expr->aggregate;
     if (!aggregated) return;
@@ -414,7 +386,6 @@ void Resolver::checkGrouping(const bound::Block& block, int offset) {
     for (const auto& c : block.columns) {
         if (!grouped(*c.expr)) context_.fail(block.groupBy.empty() ? 937 : 979, c.expr->offset);
     }
-    (void)offset;
 }
 
 } // namespace engine::sql

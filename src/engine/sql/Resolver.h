@@ -53,7 +53,7 @@ private:
     void resolveForUpdate(const ast::ForUpdate& forUpdate, bound::Block& block, const Scope& scope);
     void splitWhere(const ast::Expr* where, std::vector<const ast::Expr*>& conjuncts);
     bound::ExprPtr rownumLimit(const ast::Expr& conjunct, const Scope& scope);
-    void checkGrouping(const bound::Block& block, int offset);
+    void checkGrouping(const bound::Block& block);
 
     // ResolveHierarchy.cpp
     void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);

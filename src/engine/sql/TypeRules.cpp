@@ -1,6 +1,8 @@
 // Oracle's implicit conversions between text, NUMBER and DATE, as calls of the ORA_ functions.
 #include "engine/sql/TypeRules.h"
 
+#include "engine/sqlite/SqliteQuote.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -101,6 +103,20 @@ void unifyForComparison(ExprPtr& left, ExprPtr& right) {
     else if (isNumber(r) && isText(l)) left = toNumber(left);
 }
 
+void typeCaseResults(Expr& caseExpr, const std::vector<std::size_t>& resultIndexes) {
+    auto& args = caseExpr.args;
+    for (std::size_t r : resultIndexes) {
+        if (args[r]->type != OraType::Unknown) {
+            caseExpr.type = args[r]->type;
+            caseExpr.size = args[r]->size;
+            break;
+        }
+    }
+    if (isText(caseExpr.type)) caseExpr.type = OraType::Varchar2;
+    for (std::size_t r : resultIndexes)
+        if (caseExpr.type == OraType::Date || isText(caseExpr.type)) args[r] = convertTo(args[r], caseExpr.type);
+}
+
 int defaultSize(OraType type) {
     switch (type) {
     case OraType::Number: return 22;
@@ -112,18 +128,9 @@ int defaultSize(OraType type) {
     }
 }
 
-std::string quoteIdentifier(const std::string& name) {
-    std::string s = "\"";
-    for (char c : name) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    return s + "\"";
-}
-
 std::string quoteParts(const std::vector<std::string>& parts) {
     std::string s;
-    for (const auto& p : parts) s += (s.empty() ? "" : ".") + quoteIdentifier(p);
+    for (const auto& p : parts) s += (s.empty() ? "" : ".") + sqlite::quoteIdentifier(p);
     return s;
 }
 
@@ -136,13 +143,26 @@ ExprPtr makeNode(Kind kind, int offset, OraType type) {
     return e;
 }
 
-std::string quoteString(const std::string& text) {
-    std::string s = "'";
-    for (char c : text) {
-        if (c == '\'') s += '\'';
-        s += c;
+ExprPtr andAll(std::vector<ExprPtr> parts) {
+    if (parts.empty()) return nullptr;
+    ExprPtr result = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        auto e = makeNode(Kind::And, result->offset, OraType::Boolean);
+        e->args = {result, parts[i]};
+        result = e;
     }
-    return s + "'";
+    return result;
+}
+
+ExprPtr makeColumn(const std::string& sourceAlias, const ColumnInfo& column, int offset) {
+    auto e = makeNode(Kind::Column, offset, column.type);
+    e->text = sourceAlias;
+    e->column = column.name;
+    if (column.length) e->size = column.length;
+    e->precision = column.precision;
+    e->scale = column.scale;
+    e->nullable = column.nullable;
+    return e;
 }
 
 } // namespace engine::sql::types

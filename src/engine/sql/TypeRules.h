@@ -20,12 +20,18 @@ bound::ExprPtr convertTo(bound::ExprPtr e, OraType target);   // for assignment 
 // Makes two operands comparable the Oracle way: text meets NUMBER as a number, DATE as a date.
 void unifyForComparison(bound::ExprPtr& left, bound::ExprPtr& right);
 
+// A CASE (or DECODE, NVL2) takes the type of its first typed result at `resultIndexes`;
+// the other results convert to it.
+void typeCaseResults(bound::Expr& caseExpr, const std::vector<std::size_t>& resultIndexes);
+
 // Size shown by describe for an expression of this type when nothing better is known.
 int defaultSize(OraType type);
 
-std::string quoteIdentifier(const std::string& name);   // "NAME" with inner quotes doubled
-std::string quoteString(const std::string& text);       // 'text' with inner quotes doubled
 std::string quoteParts(const std::vector<std::string>& parts);  // "A"."B", as ORA-00904 names it
 bound::ExprPtr makeNode(bound::Kind kind, int offset, OraType type);
+// The conjunction of `parts`, or nullptr when there are none.
+bound::ExprPtr andAll(std::vector<bound::ExprPtr> parts);
+// A column of a FROM item, as `sourceAlias`.column, typed and sized from the dictionary.
+bound::ExprPtr makeColumn(const std::string& sourceAlias, const ColumnInfo& column, int offset);
 
 } // namespace engine::sql::types

@@ -1,6 +1,8 @@
 // Thin RAII wrapper over sqlite3_stmt for the engine's own bookkeeping and catalog statements.
 #include "engine/sqlite/SqliteStatement.h"
 
+#include "engine/sqlite/SqliteQuote.h"
+
 #include <sqlite3.h>
 
 namespace engine::sqlite {
@@ -105,6 +107,12 @@ std::string SqliteStatement::columnName(int column) const { return sqlite3_colum
 
 int changedRows(sqlite3* db) { return sqlite3_changes(db); }
 
+void deleteRows(sqlite3* db, std::string_view table, std::string_view column, std::int64_t id) {
+    SqliteStatement s(db, "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + " = ?1");
+    s.bind(1, id);
+    s.run();
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
     const auto& s = value.storage();
     if (std::holds_alternative<std::int64_t>(s)) {
@@ -135,6 +143,20 @@ Value columnValue(sqlite3_stmt* stmt, int column) {
         auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
         int n = sqlite3_column_bytes(stmt, column);
         return Value::blob(std::vector<unsigned char>(p, p + n));
+    }
+    default: return Value::null();
+    }
+}
+
+Value valueOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    case SQLITE_BLOB: {
+        auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
     }
     default: return Value::null();
     }

@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine::sqlite {
 
@@ -81,10 +82,14 @@ private:
 
 // Rows the last INSERT, UPDATE or DELETE changed.
 int changedRows(sqlite3* db);
+// Deletes the rows of `table` whose `column` holds `id` (a dictionary row keyed by a number).
+void deleteRows(sqlite3* db, std::string_view table, std::string_view column, std::int64_t id);
 
 // Binds a value into any prepared statement, by SQLite's storage rules ('' binds NULL).
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // Reads a column as the value SQLite holds.
 Value columnValue(sqlite3_stmt* stmt, int column);
+// Reads a function argument or a hook's old or new column as the value SQLite holds.
+Value valueOf(sqlite3_value* value);
 
 } // namespace engine::sqlite

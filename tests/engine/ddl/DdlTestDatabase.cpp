@@ -102,14 +102,7 @@ void DdlTest::ddl(const std::string& statement) {
     }
 }
 
-int DdlTest::ddlError(const std::string& statement) {
-    try {
-        executor_.execute(statement, context_);
-    } catch (const OraError& e) {
-        return e.code();
-    }
-    return 0;
-}
+int DdlTest::ddlError(const std::string& statement) { return ddlFailure(statement).code(); }
 
 OraError DdlTest::ddlFailure(const std::string& statement) {
     try {

@@ -72,7 +72,7 @@ protected:
     }
 
     // The overload of `member` whose parameter types start with `types` (all of them when empty).
-    const plsql::MemberSpec& member(const std::string& pkg, const std::string& name,
+    const plsql::BuiltinMember& member(const std::string& pkg, const std::string& name,
                                     const std::vector<OraType>& types = {}) {
         for (const auto& m : package(pkg).members()) {
             if (m.name != name) continue;
@@ -86,10 +86,10 @@ protected:
     // Calls as the interpreter does: missing trailing arguments take their defaults.
     Value call(plsql::BuiltinContext& context, const std::string& pkg, const std::string& name,
                std::vector<Value>& args, const std::vector<OraType>& types = {}) {
-        const auto& spec = member(pkg, name, types);
-        for (std::size_t i = args.size(); i < spec.params.size(); ++i)
-            args.push_back(spec.params[i].defaultValue.value_or(Value::null()));
-        return package(pkg).call(spec, args, context);
+        const auto& signature = member(pkg, name, types);
+        for (std::size_t i = args.size(); i < signature.params.size(); ++i)
+            args.push_back(signature.params[i].defaultValue.value_or(Value::null()));
+        return package(pkg).call(signature, args, context);
     }
 
     Value call(plsql::BuiltinContext& context, const std::string& pkg, const std::string& name,

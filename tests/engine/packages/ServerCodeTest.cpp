@@ -21,16 +21,6 @@ protected:
         return all.empty() ? std::string("<no row>") : all.front();
     }
 
-    static int errorOf(Session& s, const std::string& text) {
-        try {
-            BindSet binds;
-            s.execute(text, binds);
-            return 0;
-        } catch (const OraError& e) {
-            return e.code();
-        }
-    }
-
     std::unique_ptr<Session> sys_;
 };
 

@@ -49,6 +49,15 @@ TEST_F(BlockTest, CompileErrorsHaveLineAndColumn) {
     });
 }
 
+TEST_F(BlockTest, ConstantIsNoAssignmentTargetEvenQualifiedByItsBlockLabel) {
+    runCases(*plom_, {
+        {"plain name", "DECLARE c CONSTANT NUMBER := 1;\nBEGIN\n  c := 2;\nEND;", {},
+         "ORA-06550: line 3, column 3: | PLS-00363: expression 'C' cannot be used as an assignment target"},
+        {"label.name", "BEGIN\n  <<outer>> DECLARE c CONSTANT NUMBER := 1;\n  BEGIN\n    outer.c := 2;\n  END;\nEND;", {},
+         "ORA-06550: line 4, column 5: | PLS-00363: expression 'OUTER.C' cannot be used as an assignment target"},
+    });
+}
+
 TEST_F(BlockTest, ExceptionsAreCaughtAtEachNestingLevel) {
     runCases(*plom_, {
         {"inner handler",

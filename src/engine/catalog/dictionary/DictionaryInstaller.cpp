@@ -7,6 +7,7 @@
 #include "engine/catalog/dictionary/ObjectRegistrar.h"
 #include "engine/catalog/dictionary/SystemTables.h"
 #include "engine/sqlite/SqliteError.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 #include <sqlite3.h>
 
@@ -15,15 +16,15 @@
 
 namespace engine::catalog {
 
-namespace {
+using sqlite::quoteIdentifier;
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+namespace {
 
 std::string columnList(const std::vector<ColumnDeclaration>& columns) {
     std::string list;
     for (const auto& column : columns) {
         if (!list.empty()) list += ", ";
-        list += quoted(column.name);
+        list += quoteIdentifier(column.name);
     }
     return list;
 }
@@ -76,9 +77,10 @@ private:
     void installFamily(const ViewFamily& family) {
         auto columns = parseColumnDeclarations(family.columns);
         const std::string inner = std::string("SYS.INT$DBA_") + family.suffix;
-        sqlite::runScript(db_, "CREATE VIEW " + quoted(inner) + " (\"KEY#\", " + columnList(columns) + ") AS " + family.query,
-                        inner);
-        const std::string all = "SELECT " + columnList(columns) + " FROM " + quoted(inner);
+        sqlite::runScript(
+            db_, "CREATE VIEW " + quoteIdentifier(inner) + " (\"KEY#\", " + columnList(columns) + ") AS " + family.query,
+            inner);
+        const std::string all = "SELECT " + columnList(columns) + " FROM " + quoteIdentifier(inner);
         createView(std::string("DBA_") + family.suffix, columns, all, false);
         if (family.withAll)
             // The embedded server lets every user read the whole dictionary, so ALL_ shows what DBA_ shows.
@@ -89,14 +91,14 @@ private:
             for (const auto& column : columns)
                 if (!omitted.count(column.name)) own.push_back(column);
             createView(std::string("USER_") + family.suffix, own,
-                       "SELECT " + columnList(own) + " FROM " + quoted(inner) + " WHERE \"KEY#\" = ORA_UID()", true);
+                       "SELECT " + columnList(own) + " FROM " + quoteIdentifier(inner) + " WHERE \"KEY#\" = ORA_UID()", true);
         }
     }
 
     void createView(const std::string& name, const std::vector<ColumnDeclaration>& columns, const std::string& query,
                     bool publicSelect) {
         const std::string sqliteName = "SYS." + name;
-        sqlite::runScript(db_, "CREATE VIEW " + quoted(sqliteName) + " (" + columnList(columns) + ") AS " + query, name);
+        sqlite::runScript(db_, "CREATE VIEW " + quoteIdentifier(sqliteName) + " (" + columnList(columns) + ") AS " + query, name);
         auto id = registrar_.addObject(kSysUserId, name, ObjectType::View, sqliteName);
         registrar_.addColumns(id, columns);
         registrar_.addPublicSynonym(name, "SYS", name);

@@ -10,14 +10,14 @@
 
 namespace engine::plsql {
 
-ParamSpec inParam(std::string name, OraType type, std::optional<Value> defaultValue) {
-    return ParamSpec{std::move(name), type, ParamMode::In, std::move(defaultValue)};
+BuiltinParam inParam(std::string name, OraType type, std::optional<Value> defaultValue) {
+    return BuiltinParam{std::move(name), type, ParamMode::In, std::move(defaultValue)};
 }
 
-ParamSpec outParam(std::string name, OraType type) { return ParamSpec{std::move(name), type, ParamMode::Out, std::nullopt}; }
+BuiltinParam outParam(std::string name, OraType type) { return BuiltinParam{std::move(name), type, ParamMode::Out, std::nullopt}; }
 
-ParamSpec inOutParam(std::string name, OraType type) {
-    return ParamSpec{std::move(name), type, ParamMode::InOut, std::nullopt};
+BuiltinParam inOutParam(std::string name, OraType type) {
+    return BuiltinParam{std::move(name), type, ParamMode::InOut, std::nullopt};
 }
 
 std::string textArgument(const Value& value) {

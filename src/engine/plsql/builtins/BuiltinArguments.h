@@ -14,9 +14,9 @@ class SessionState;
 
 namespace engine::plsql {
 
-ParamSpec inParam(std::string name, OraType type, std::optional<Value> defaultValue = std::nullopt);
-ParamSpec outParam(std::string name, OraType type);
-ParamSpec inOutParam(std::string name, OraType type);
+BuiltinParam inParam(std::string name, OraType type, std::optional<Value> defaultValue = std::nullopt);
+BuiltinParam outParam(std::string name, OraType type);
+BuiltinParam inOutParam(std::string name, OraType type);
 
 // Text as PL/SQL converts it implicitly: numbers as TO_CHAR writes them; NULL is "".
 std::string textArgument(const Value& value);

@@ -30,7 +30,7 @@ DbmsLock::DbmsLock() {
     members_ = {{"SLEEP", {inParam("SECONDS", OraType::Number)}, std::nullopt}};
 }
 
-Value DbmsLock::call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) {
+Value DbmsLock::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
     if (member.name != "SLEEP") throw unimplemented("DBMS_LOCK." + member.name);
     auto seconds = numberArgument(args.at(0));
     // Oracle counts in hundredths; anything less is no pause at all.

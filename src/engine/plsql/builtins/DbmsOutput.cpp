@@ -41,7 +41,7 @@ DbmsOutput::DbmsOutput() {
     };
 }
 
-Value DbmsOutput::call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) {
+Value DbmsOutput::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
     auto& buffer = context.sessionState().output;
     const std::string& m = member.name;
     if (m == "ENABLE") {

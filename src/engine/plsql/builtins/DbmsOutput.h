@@ -9,12 +9,12 @@ class DbmsOutput final : public BuiltinPackage {
 public:
     DbmsOutput();
     const std::string& name() const override { return name_; }
-    const std::vector<MemberSpec>& members() const override { return members_; }
-    Value call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) override;
+    const std::vector<BuiltinMember>& members() const override { return members_; }
+    Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) override;
 
 private:
     std::string name_ = "DBMS_OUTPUT";
-    std::vector<MemberSpec> members_;
+    std::vector<BuiltinMember> members_;
 };
 
 } // namespace engine::plsql

@@ -27,13 +27,13 @@ int sizeArgument(const Value& value) {
 } // namespace
 
 DbmsSql::DbmsSql() {
-    const ParamSpec c = inParam("C", N);
+    const BuiltinParam c = inParam("C", N);
     // Overloads of one member differ in the type of the value they carry.
     for (OraType t : {N, V, D}) {
-        MemberSpec bind{"BIND_VARIABLE", {c, inParam("NAME", V), inParam("VALUE", t)}, std::nullopt};
+        BuiltinMember bind{"BIND_VARIABLE", {c, inParam("NAME", V), inParam("VALUE", t)}, std::nullopt};
         if (t == V) bind.params.push_back(inParam("OUT_VALUE_SIZE", N, Value::null()));
         members_.push_back(bind);
-        MemberSpec define{"DEFINE_COLUMN", {c, inParam("POSITION", N), inParam("COLUMN", t)}, std::nullopt};
+        BuiltinMember define{"DEFINE_COLUMN", {c, inParam("POSITION", N), inParam("COLUMN", t)}, std::nullopt};
         if (t == V) define.params.push_back(inParam("COLUMN_SIZE", N, Value::null()));
         members_.push_back(define);
         members_.push_back({"COLUMN_VALUE", {c, inParam("POSITION", N), outParam("VALUE", t)}, std::nullopt});
@@ -55,7 +55,7 @@ std::optional<Value> DbmsSql::constant(const std::string& name) const {
     return std::nullopt;
 }
 
-Value DbmsSql::call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) {
+Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
     auto& cursors = cursorsOf(context);
     const std::string& m = member.name;
     if (m == "OPEN_CURSOR") return Value::integer(cursors.open());

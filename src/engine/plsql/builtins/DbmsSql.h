@@ -9,13 +9,13 @@ class DbmsSql final : public BuiltinPackage {
 public:
     DbmsSql();
     const std::string& name() const override { return name_; }
-    const std::vector<MemberSpec>& members() const override { return members_; }
-    Value call(const MemberSpec& member, std::vector<Value>& args, BuiltinContext& context) override;
+    const std::vector<BuiltinMember>& members() const override { return members_; }
+    Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) override;
     std::optional<Value> constant(const std::string& name) const override;
 
 private:
     std::string name_ = "DBMS_SQL";
-    std::vector<MemberSpec> members_;
+    std::vector<BuiltinMember> members_;
 };
 
 } // namespace engine::plsql

@@ -26,7 +26,7 @@ DbmsUtility::DbmsUtility() {
     };
 }
 
-Value DbmsUtility::call(const MemberSpec& member, std::vector<Value>&, BuiltinContext& context) {
+Value DbmsUtility::call(const BuiltinMember& member, std::vector<Value>&, BuiltinContext& context) {
     if (member.name == "GET_TIME") return Value::integer(hundredths());
     if (member.name == "FORMAT_ERROR_STACK") {
         std::string error = context.currentError();
