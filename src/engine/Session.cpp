@@ -72,6 +72,7 @@ StatementKind Session::classify(std::string_view text) {
         sql::Lexer lexer(text);
         sql::Token first = lexer.next();
         if (first.isOperator("(")) return StatementKind::Query;
+        if (first.isOperator("<<")) return StatementKind::PlSql;   // a labelled block
         if (first.kind != sql::TokenKind::Identifier) return StatementKind::Other;
         const std::string& w = first.text;
         if (w == "SELECT" || w == "WITH") return StatementKind::Query;

@@ -55,6 +55,8 @@ TEST_F(BlockTest, ConstantIsNoAssignmentTargetEvenQualifiedByItsBlockLabel) {
          "ORA-06550: line 3, column 3: | PLS-00363: expression 'C' cannot be used as an assignment target"},
         {"label.name", "BEGIN\n  <<outer>> DECLARE c CONSTANT NUMBER := 1;\n  BEGIN\n    outer.c := 2;\n  END;\nEND;", {},
          "ORA-06550: line 4, column 5: | PLS-00363: expression 'OUTER.C' cannot be used as an assignment target"},
+        {"labelled top-level block", "<<outer>> DECLARE c CONSTANT NUMBER := 1;\nBEGIN\n  outer.c := 2;\nEND;", {},
+         "ORA-06550: line 3, column 3: | PLS-00363: expression 'OUTER.C' cannot be used as an assignment target"},
     });
 }
 
