@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSysInfo>
 
+#include <cstdio>
 #include <mutex>
 
 namespace dbaccess {
@@ -76,6 +77,13 @@ const QString& Environment::clientLibrary() const {
 
 void Environment::setClientLibrary(const QString& path) {
     impl_->clientLibrary = path;
+}
+
+void Environment::announceNewDatabases() {
+    impl_->server.setCreationNotice([](const std::string& path) {
+        std::fprintf(stderr, "KALVENDO: created a new database in %s\n", path.c_str());
+        std::fflush(stderr);
+    });
 }
 
 engine::Server& Environment::embeddedServer() {

@@ -36,6 +36,10 @@ public:
     const QString& clientLibrary() const;
     void setClientLibrary(const QString& path);
 
+    // An unattended run says on standard error when a logon builds a new embedded database, so
+    // that a mistyped path does not pass unnoticed.
+    void announceNewDatabases();
+
     // The embedded databases open in this process; only the embedded back end and test
     // set-ups reach in here.
     engine::Server& embeddedServer();

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
 
     dbaccess::Environment environment;
     environment.setClientLibrary(clientLibrary);
+    if (shell::ProgramArguments::from(arguments).declRunParam)
+        environment.announceNewDatabases();
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
     registerDrivenWindows(fmMain.drivenWindows);

@@ -15,6 +15,7 @@
 #include "engine/plsql/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
+#include "engine/server/DatabaseFile.h"
 #include "engine/server/NewDatabase.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/ServerFunctions.h"
@@ -29,7 +30,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 
 namespace engine::server {
 
@@ -51,37 +51,69 @@ DatabaseState::DatabaseState(Server& server, Database& database, std::string pat
 DatabaseState::~DatabaseState() {
     prepared_.clear();
     if (db_) sqlite3_close_v2(db_);
+    // The file is given up only once SQLite has let go of it.
+    file_.reset();
 }
 
 void DatabaseState::open() {
-    bool existed = std::filesystem::exists(path_) && std::filesystem::file_size(path_) > 0;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    // Claimed before SQLite sees the file, so that a second program changes nothing in it: no
+    // recovery, no journal mode, no seed.
+    file_ = std::make_unique<DatabaseFile>(path_);
+    created_ = file_->isNew();
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | (created_ ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
-        std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        throw sqlite::oraErrorFromSqlite(rc, text);
+        OraError error = db_ ? sqlite::oraErrorFromSqlite(db_, rc) : sqlite::oraErrorFromSqlite(rc, sqlite3_errstr(rc), path_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw error;
     }
+    sqlite3_extended_result_codes(db_, 1);
+    // Another connection's lock (a link's, or a foreign program's) is waited for from the very
+    // first statement on.
+    sqlite3_busy_timeout(db_, 10000);
+    if (!created_) checkExistingFile();
     prepared_.attach(db_);
     links_.attach(db_);
-    // Constraints are DDL's triggers, not SQLite's foreign keys. Every Oracle statement is its
-    // own SQLite transaction; NORMAL keeps WAL consistent without a sync per statement.
-    sqlite::execSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
-                    "PRAGMA foreign_keys=OFF;");
-    sqlite3_busy_timeout(db_, 10000);
+    // Constraints are DDL's triggers, not SQLite's foreign keys.
+    if (!created_) sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
+    sqlite::execSql(db_, "PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; PRAGMA foreign_keys=OFF;");
     registerFunctions();
     sqlite3_preupdate_hook(db_, &DatabaseState::preupdateHook, this);
     sqlite3_progress_handler(db_, 1000, &DatabaseState::progressHandler, this);
 
-    bool hasCatalog = false;
-    {
-        sqlite::SqliteStatement q(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.OBJ$'");
-        hasCatalog = q.step();
-    }
     setPlSqlEngine(plsql::createPlSqlEngine());
-    if (!existed || !hasCatalog) createNewDatabase();
+    if (created_) createCatalogFile();
     else recover();
+    {
+        // Session numbers go on from where the last opening of the file stopped, so that no undo
+        // row can ever be taken for another session's.
+        sqlite::SqliteStatement q(db_, "SELECT max(coalesce((SELECT CAST(\"VALUE$\" AS INTEGER) FROM \"SYS.PROPS$\" "
+                                       "WHERE \"NAME\" = 'NEXT_SID'), 1), coalesce((SELECT max(\"SESSION_ID\") + 1 FROM \"SYS.UNDO$\"), 1))");
+        q.step();
+        nextSid_ = static_cast<int>(q.integer(0));
+    }
+    if (created_) seedNewDatabase();
     // A new instance starts unrestricted.
     sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+}
+
+void DatabaseState::checkExistingFile() {
+    {
+        sqlite::SqliteStatement q(db_, "SELECT count(*), coalesce(sum(name = 'SYS.OBJ$'), 0) FROM sqlite_master WHERE type = 'table'");
+        q.step();
+        if (q.integer(1) == 0)
+            file_->refuseForeign(q.integer(0) > 0 ? "it is an SQLite database of another program, not a database of this program"
+                                                  : "it is an empty SQLite database, not a database of this program");
+    }
+    {
+        sqlite::SqliteStatement q(db_, "SELECT 1 FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION' AND \"VALUE$\" = 'INCOMPLETE'");
+        if (q.step()) file_->refuseForeign("building it was cut short; delete the file to have it built anew");
+    }
+    // A damaged page shows at open rather than in the middle of someone's work.
+    sqlite::SqliteStatement check(db_, "PRAGMA quick_check(1)");
+    std::string verdict = check.step() ? check.text(0) : std::string("ok");
+    if (verdict != "ok") throw sqlite::corruptionError(path_, verdict);
 }
 
 void DatabaseState::registerFunctions() {
@@ -91,19 +123,28 @@ void DatabaseState::registerFunctions() {
     ddl::registerEnforcementFunctions(db_);
 }
 
-void DatabaseState::createNewDatabase() {
-    sqlite::execSql(db_, "BEGIN");
+void DatabaseState::createCatalogFile() {
+    // The catalog goes in as one transaction with a rollback journal, so that a crash leaves an
+    // empty file (which is built anew) rather than a bare SQLite file. Until the seed is complete
+    // the file says so, and is refused rather than used half built.
+    sqlite::execSql(db_, "PRAGMA auto_vacuum=INCREMENTAL; BEGIN");
     try {
         createCatalog(db_);
-        sqlite::execSql(db_, "COMMIT");
+        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('CREATION', 'INCOMPLETE'); COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
+}
+
+void DatabaseState::seedNewDatabase() {
     auto sys = createSession("SYS", catalog::kSysUserId, true, ClientInfo{"", "", "kalvendo seed"});
     seed::seedSchemas(*sys);
     seed::seedServerCode(*sys);
     sys->commit();
+    StatementLock lock(*this, nullptr);
+    sqlite::execSql(db_, "DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
 }
 
 void DatabaseState::recover() { UndoLog::recoverAll(*this); }
@@ -120,12 +161,13 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
     state->keepOpen = database_.shared_from_this();
     SessionState* raw = state.get();
     {
+        StatementLock statement(*this, nullptr);
         std::lock_guard lock(sessionsMutex_);
-        int sid = 1;
-        while (sessions_.count(sid)) ++sid;
-        raw->sid = sid;
+        raw->sid = nextSid_++;
         raw->serial = nextSerial_++;
-        sessions_[sid] = raw;
+        sqlite::SqliteStatement q(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('NEXT_SID', ?1)");
+        q.bind(1, static_cast<std::int64_t>(nextSid_)).run();
+        sessions_[raw->sid] = raw;
     }
     auto session = std::unique_ptr<Session>(new Session(std::move(state)));
     raw->owner = session.get();

@@ -25,6 +25,7 @@ namespace engine::builtins { class FunctionHost; }
 
 namespace engine::server {
 
+class DatabaseFile;
 class QueryCursor;
 class SessionState;
 
@@ -33,9 +34,12 @@ public:
     DatabaseState(Server& server, Database& database, std::string path);
     ~DatabaseState();
 
-    // Opens the file (creating and seeding a new one) and rolls back what a previous
-    // process left in the undo log. Throws OraError.
+    // Claims the file for this process, opens it (building and seeding a new one where nothing
+    // was) and rolls back what the previous owner left in the undo log. Throws OraError, leaving
+    // a file it refuses untouched.
     void open();
+    // The file did not exist: this open built the database.
+    bool created() const { return created_; }
 
     Server& server() { return server_; }
     Database& database() { return database_; }
@@ -96,7 +100,9 @@ private:
     static int progressHandler(void* self);
     void onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid, std::int64_t newRowid);
     void lockTouchedRow(SessionState& session, const std::string& table, std::int64_t rowid);
-    void createNewDatabase();
+    void checkExistingFile();
+    void createCatalogFile();
+    void seedNewDatabase();
     void registerFunctions();
     void recover();
     void refreshSessions();
@@ -105,6 +111,8 @@ private:
     Server& server_;
     Database& database_;
     std::string path_;
+    std::unique_ptr<DatabaseFile> file_;
+    bool created_ = false;
     sqlite3* db_ = nullptr;
     std::mutex statementMutex_;
     SessionState* current_ = nullptr;
@@ -118,6 +126,7 @@ private:
 
     std::mutex sessionsMutex_;
     std::map<int, SessionState*> sessions_;
+    int nextSid_ = 1;   // persisted as NEXT_SID: unique over every opening of the file
     int nextSerial_ = 1;
 
     std::atomic<bool> restricted_{false};
