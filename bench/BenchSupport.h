@@ -25,14 +25,16 @@ inline int rowCount(int full, int tiny) {
     return flag && *flag && std::string(flag) != "0" ? tiny : full;
 }
 
-// A SQLite connection set up as the embedded database sets up its own file (WAL, the same
-// durability and LIKE rules), so that the comparison measures our layers and not a setting.
+// A SQLite connection set up as the embedded database sets up its own file (WAL, every commit
+// synced, the same page cache and LIKE rules), so that the comparison measures our layers and
+// not a setting.
 class PlainSqlite {
 public:
     explicit PlainSqlite(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path);
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON;");
+        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; "
+             "PRAGMA cache_size=-65536;");
     }
     ~PlainSqlite() { sqlite3_close_v2(db_); }
     PlainSqlite(const PlainSqlite&) = delete;

@@ -30,6 +30,7 @@ public:
     std::optional<sql::ObjectInfo> findObject(const std::string& owner, const std::string& name,
                                               const std::string& link = {}) override;
     bool mayAccess(const sql::ObjectInfo& object, const std::string& privilege) override;
+    sql::TableRules tableRules(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }
 

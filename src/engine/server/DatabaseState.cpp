@@ -16,6 +16,7 @@
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
 #include "engine/server/DatabaseFile.h"
+#include "engine/server/IdleCommitter.h"
 #include "engine/server/NewDatabase.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/ServerFunctions.h"
@@ -28,12 +29,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 namespace engine::server {
 
 namespace {
+
+// How long the group may stay open without a commit: it bounds how far the write-ahead log
+// grows and how long another connection waits. The idle committer looks this often, so a group
+// is committed 50 to 100 ms after it began.
+constexpr int kIdlePeriodMs = 50;
+
+// The page cache: 64 MB, so that the working set of a large table stays in memory.
+constexpr int kCachePages = -65536;
 
 // The catalog's own tables ("SYS.OBJ$", "SYS.UNDO$", the X$ tables) are not undone: DDL is
 // not transactional, and the undo log must not log itself.
@@ -49,6 +59,15 @@ DatabaseState::DatabaseState(Server& server, Database& database, std::string pat
       functionHost_(std::make_unique<SessionFunctionHost>(*this)) {}
 
 DatabaseState::~DatabaseState() {
+    committer_.reset();
+    if (db_ && group_.isOpen()) {
+        std::lock_guard lock(statementMutex_);
+        try {
+            group_.commit();
+        } catch (const OraError&) {
+            // What is lost is what no session committed; the undo rows left are applied at the next open.
+        }
+    }
     prepared_.clear();
     if (db_) sqlite3_close_v2(db_);
     // The file is given up only once SQLite has let go of it.
@@ -75,9 +94,13 @@ void DatabaseState::open() {
     if (!created_) checkExistingFile();
     prepared_.attach(db_);
     links_.attach(db_);
-    // Constraints are DDL's triggers, not SQLite's foreign keys.
     if (!created_) sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
-    sqlite::execSql(db_, "PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; PRAGMA foreign_keys=OFF;");
+    // Every SQLite commit is synced, so that a COMMIT survives a power loss; statements between
+    // commits pay nothing for it. Constraints are DDL's triggers, not SQLite's foreign keys. The
+    // log is cut back after a checkpoint once it grew past 64 MB.
+    sqlite::execSql(db_, std::string("PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; PRAGMA foreign_keys=OFF; "
+                                     "PRAGMA journal_size_limit=67108864; PRAGMA cache_size=") +
+                             std::to_string(kCachePages));
     registerFunctions();
     sqlite3_preupdate_hook(db_, &DatabaseState::preupdateHook, this);
     sqlite3_progress_handler(db_, 1000, &DatabaseState::progressHandler, this);
@@ -94,8 +117,16 @@ void DatabaseState::open() {
         nextSid_ = static_cast<int>(q.integer(0));
     }
     if (created_) seedNewDatabase();
-    // A new instance starts unrestricted.
-    sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+    {
+        StatementLock lock(*this, nullptr);
+        // A new instance starts unrestricted.
+        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+        group_.commit();
+    }
+    committer_ = std::make_unique<IdleCommitter>(std::chrono::milliseconds(kIdlePeriodMs), [this] {
+        std::lock_guard lock(statementMutex_);
+        group_.commitIfOlder(std::chrono::milliseconds(kIdlePeriodMs));
+    });
 }
 
 void DatabaseState::checkExistingFile() {
@@ -145,9 +176,17 @@ void DatabaseState::seedNewDatabase() {
     sys->commit();
     StatementLock lock(*this, nullptr);
     sqlite::execSql(db_, "DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
+    group_.commit();
 }
 
-void DatabaseState::recover() { UndoLog::recoverAll(*this); }
+void DatabaseState::recover() {
+    // Files from before inserted rows were undone as ranges lack the column for it.
+    {
+        sqlite::SqliteStatement q(db_, "SELECT 1 FROM pragma_table_info('SYS.UNDO$') WHERE name = 'LAST_ROW_ID'");
+        if (!q.step()) sqlite::execSql(db_, "ALTER TABLE \"SYS.UNDO$\" ADD COLUMN \"LAST_ROW_ID\" INTEGER");
+    }
+    if (UndoLog::recoverAll(*this) > 0) sqlite::execSql(db_, "PRAGMA incremental_vacuum");
+}
 
 std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, std::int64_t userId, bool sysdba,
                                                       const ClientInfo& client) {
@@ -176,6 +215,8 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
 
 void DatabaseState::sessionEnded(SessionState& session) {
     {
+        // The idle committer walks the sessions under the statement lock.
+        std::lock_guard statement(statementMutex_);
         std::lock_guard lock(sessionsMutex_);
         sessions_.erase(session.sid);
     }
@@ -203,6 +244,7 @@ void DatabaseState::schemaChanged() {
     prepared_.clear();
     namesById_.clear();
     idsByName_.clear();
+    lastKey_ = 0;
 }
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
@@ -320,28 +362,31 @@ void DatabaseState::preupdateHook(void* self, sqlite3*, int op, const char* dbNa
 }
 
 int DatabaseState::progressHandler(void* self) {
-    auto* s = static_cast<DatabaseState*>(self)->current_;
-    if (!s) return 0;
+    auto* db = static_cast<DatabaseState*>(self);
+    auto* s = db->current_;
+    if (!s || !db->interruptible_) return 0;
     // Only the session running this statement is interrupted; others are left alone.
     return (s->breakRequested.load() || s->work.conflict) ? 1 : 0;
 }
 
 void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid,
                                 std::int64_t newRowid) {
+    // Changes are recorded past a lock conflict too: a statement that is not interrupted runs on,
+    // and what it did is undone from them.
     SessionState* s = current_;
-    if (!s || recordingSuspended_ || !s->work.recording || s->work.conflict) return;
+    if (!s || recordingSuspended_ || !s->work.recording) return;
     if (std::strcmp(dbName, "main") != 0 || isCatalogTable(table)) return;
-    PendingChange change;
-    change.table = table;
+    UndoEntry change;
+    change.table = tableKey(table);
     if (op == SQLITE_INSERT) {
         change.op = 'I';
-        change.rowid = newRowid;
-        lockTouchedRow(*s, change.table, newRowid);
+        change.rowid = change.lastRowid = newRowid;
+        lockTouchedRow(*s, change.table, newRowid, true);
     } else {
         change.op = op == SQLITE_DELETE ? 'D' : 'U';
         change.rowid = op == SQLITE_DELETE ? oldRowid : newRowid;
-        lockTouchedRow(*s, change.table, oldRowid);
-        if (op == SQLITE_UPDATE && newRowid != oldRowid) lockTouchedRow(*s, change.table, newRowid);
+        lockTouchedRow(*s, change.table, oldRowid, false);
+        if (op == SQLITE_UPDATE && newRowid != oldRowid) lockTouchedRow(*s, change.table, newRowid, false);
         std::vector<Value> old;
         int count = sqlite3_preupdate_count(db_);
         old.reserve(count + 1);
@@ -353,18 +398,62 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
         }
         change.oldRow = packRow(old);
     }
-    if (s->work.conflict) return;
     s->io.blockChanges += 1;
     s->work.changes.push_back(std::move(change));
 }
 
-void DatabaseState::lockTouchedRow(SessionState& s, const std::string& table, std::int64_t rowid) {
-    if (!s.work.conflict) s.work.lockRow(locks_, s.sid, RowKey{table, rowid}, TableLockMode::RowExclusive);
+void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int64_t rowid, bool inserted) {
+    if (!s.work.conflict) s.work.lockRow(locks_, s.sid, RowKey{table, rowid}, TableLockMode::RowExclusive, inserted);
+}
+
+void DatabaseState::loadTableKeys() {
+    if (keysGeneration_ == generation_) return;
+    keysByName_.clear();
+    namesByKey_.clear();
+    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o "
+                                   "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"TYPE#\" IN (2, 4)");
+    while (q.step()) {
+        keysByName_.emplace(q.text(1), q.integer(0));
+        namesByKey_.emplace(q.integer(0), q.text(1));
+    }
+    for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
+    lastKey_ = 0;
+    keysGeneration_ = generation_;
+}
+
+std::int64_t DatabaseState::tableKey(const char* sqliteName) {
+    // Called from the pre-update hook, where SQLite allows no statement: the keys are loaded
+    // before the statement runs (loadTableKeys), and a table not among them is outside the
+    // dictionary.
+    if (lastKey_ != 0 && lastKeyName_ == sqliteName) return lastKey_;
+    std::string_view name(sqliteName);
+    auto it = keysByName_.find(name);
+    if (it == keysByName_.end()) {
+        outsideTables_.emplace_back(name);
+        it = keysByName_.emplace(outsideTables_.back(), -static_cast<std::int64_t>(outsideTables_.size())).first;
+    }
+    lastKeyName_ = name;
+    lastKey_ = it->second;
+    return lastKey_;
+}
+
+const std::string& DatabaseState::tableName(std::int64_t key) {
+    if (key < 0) return outsideTables_.at(static_cast<std::size_t>(-key - 1));
+    loadTableKeys();
+    if (auto it = namesByKey_.find(key); it != namesByKey_.end()) return it->second;
+    static const std::string none;
+    return none;
 }
 
 StatementLock::StatementLock(DatabaseState& db, SessionState* session)
     : db_(db), lock_(db.statementMutex()), previous_(db.current()) {
     db_.setCurrent(session);
+    try {
+        db_.group().begin();
+    } catch (...) {
+        db_.setCurrent(previous_);
+        throw;
+    }
 }
 
 StatementLock::~StatementLock() { db_.setCurrent(previous_); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Database.h"
+#include "engine/server/GroupTransaction.h"
 #include "engine/server/LinkAttachments.h"
 #include "engine/server/LockManager.h"
 #include "engine/server/PlSqlEngine.h"
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -26,6 +29,7 @@ namespace engine::builtins { class FunctionHost; }
 namespace engine::server {
 
 class DatabaseFile;
+class IdleCommitter;
 class QueryCursor;
 class SessionState;
 
@@ -51,6 +55,14 @@ public:
     // The session whose statement holds the statement lock (null for the server's own work).
     SessionState* current() { return current_; }
     void setCurrent(SessionState* session) { current_ = session; }
+
+    // The SQLite transaction that holds every session's work between commits.
+    GroupTransaction& group() { return group_; }
+    // Whether a break or a lock conflict may interrupt the running SQLite statement. A short
+    // statement runs in the group uninterrupted (SQLite rolls the whole transaction back when
+    // it interrupts a write); its break or conflict is handled after it.
+    bool interruptible() const { return interruptible_; }
+    void setInterruptible(bool on) { interruptible_ = on; }
 
     LockManager& locks() { return locks_; }
     StatementCache& compiled() { return compiled_; }
@@ -80,6 +92,12 @@ public:
     // OBJ# <-> SQLite table of schema objects (statement lock held).
     std::string sqliteNameOf(std::int64_t objectId);
     std::int64_t objectIdOf(const std::string& sqliteName);
+    // The number undo and row locks know an SQLite table by: its OBJ#, or for a table outside
+    // the dictionary a negative number that stays its own while the database is open. The keys
+    // are read before a statement that changes rows runs (the pre-update hook may run no query).
+    void loadTableKeys();
+    std::int64_t tableKey(const char* sqliteName);
+    const std::string& tableName(std::int64_t key);   // "" for a table that is gone
 
     // Before a statement that reads the V$ views over live state: rewrite those tables.
     void refreshLiveState(const std::vector<std::int64_t>& referencedObjects);
@@ -99,7 +117,7 @@ private:
                               long long oldRowid, long long newRowid);
     static int progressHandler(void* self);
     void onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid, std::int64_t newRowid);
-    void lockTouchedRow(SessionState& session, const std::string& table, std::int64_t rowid);
+    void lockTouchedRow(SessionState& session, std::int64_t table, std::int64_t rowid, bool inserted);
     void checkExistingFile();
     void createCatalogFile();
     void seedNewDatabase();
@@ -116,6 +134,9 @@ private:
     sqlite3* db_ = nullptr;
     std::mutex statementMutex_;
     SessionState* current_ = nullptr;
+    GroupTransaction group_{*this};
+    bool interruptible_ = true;
+    std::unique_ptr<IdleCommitter> committer_;
     LockManager locks_;
     StatementCache compiled_;
     PreparedPool prepared_;
@@ -135,6 +156,16 @@ private:
 
     std::map<std::int64_t, std::string> namesById_;
     std::map<std::string, std::int64_t> idsByName_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::int64_t, NameHash, std::equal_to<>> keysByName_;
+    std::unordered_map<std::int64_t, std::string> namesByKey_;
+    std::int64_t keysGeneration_ = 0;
+    std::vector<std::string> outsideTables_;        // table key -1, -2, ...
+    std::string lastKeyName_;                        // the table the hook saw last, and its key
+    std::int64_t lastKey_ = 0;
     std::int64_t liveCacheGeneration_ = 0;
     std::set<std::int64_t> sessionViews_;
     std::set<std::int64_t> pipeViews_;

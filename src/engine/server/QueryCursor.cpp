@@ -7,6 +7,7 @@
 #include "engine/server/RowId.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/server/Transaction.h"
 #include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -99,6 +100,7 @@ void QueryCursor::open(BindSet& binds) {
 
 bool QueryCursor::openOnce(BindSet& binds) {
     StatementLock lock(db_, session_);
+    Transaction::checkLost(db_, *session_);
     session_->work.clear();
     db_.refreshLiveState(statement_->referencedObjects);
     stmt_ = db_.prepared().take(statement_->sqliteSql);
@@ -136,7 +138,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
             } else {
                 rowid = sqlite3_column_int64(stmt_, column);
             }
-            wanted.push_back(RowKey{db_.sqliteNameOf(objectId), rowid});
+            wanted.push_back(RowKey{objectId, rowid});
         }
     }
     release();

@@ -20,7 +20,11 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
         if (path.empty()) throw oraError(12154);
         auto target = db.server().open(path);
         if (target.get() != &db.database()) db.links().keepOpen(target);
-        return db.links().aliasFor(target->path());
+        if (db.links().isAttached(target->path())) return db.links().aliasFor(target->path());
+        db.group().commit();
+        std::string alias = db.links().aliasFor(target->path());
+        db.group().begin();
+        return alias;
     };
     return identity;
 }

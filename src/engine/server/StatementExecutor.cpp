@@ -13,7 +13,6 @@
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
-#include "engine/server/UndoLog.h"
 #include "engine/sql/Lexer.h"
 
 namespace engine::server {
@@ -84,6 +83,7 @@ void StatementExecutor::runDdl(std::string_view text) {
     Transaction::commit(db_, session_);
     {
         StatementLock lock(db_, &session_);
+        db_.group().holdAlone();
         SessionDdlContext context(db_, session_);
         // SQLite will not rewrite a table that an open query is still reading
         std::vector<QueryCursor*> stepping(db_.steppingCursors().begin(), db_.steppingCursors().end());
@@ -114,14 +114,11 @@ void StatementExecutor::runPlSql(std::string_view text, BindSet& binds, bool uni
         return;
     }
     // A block that ends in an unhandled error leaves nothing of its own work behind.
-    std::int64_t mark = session_.nextUndoSeq;
+    std::int64_t mark = session_.undoMark();
     try {
         engine->executeBlock(text, binds, session);
     } catch (...) {
-        if (session_.nextUndoSeq > mark) {
-            StatementLock lock(db_, &session_);
-            UndoLog::rollback(db_, session_.sid, mark);
-        }
+        Transaction::rollbackToMark(db_, session_, mark);
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/sql/Lexer.h"
 #include "engine/sql/Parser.h"
 #include "engine/sql/Resolver.h"
+#include "engine/sql/ShortStatement.h"
 #include "engine/sql/SqliteEmitter.h"
 
 namespace engine::sql {
@@ -36,6 +37,8 @@ CompiledStatement Compiler::compile(std::string_view text, const BindSet& binds)
         compiled.kind = StatementKind::Dml;
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
+        compiled.shortStatement = isShortStatement(dml, schema_.tableRules(dml.target.objectId));
+        compiled.needsSavepoint = compiled.verb != Verb::Insert;
         const std::optional<ast::Returning>* returning =
             statement.insert ? &statement.insert->returning
             : statement.update ? &statement.update->returning : &statement.del->returning;

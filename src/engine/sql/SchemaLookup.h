@@ -35,6 +35,13 @@ struct ObjectInfo {
     std::string link;            // non-empty when the object lives behind a database link
 };
 
+// What makes a statement on a table touch more rows than it names.
+struct TableRules {
+    std::vector<std::vector<std::string>> keys;   // enabled primary and unique keys, unique indexes
+    bool hasTriggers = true;                      // any trigger, enabled or not
+    bool cascades = true;                         // a foreign key deletes or changes rows of others
+};
+
 class SchemaLookup {
 public:
     virtual ~SchemaLookup() = default;
@@ -51,6 +58,12 @@ public:
     // True when the session may use the object as `privilege` (SELECT, INSERT, UPDATE, DELETE,
     // EXECUTE). The compiler raises ORA-00942 (or ORA-01031 for DML on a visible object) otherwise.
     virtual bool mayAccess(const ObjectInfo& object, const std::string& privilege) = 0;
+
+    // The keys and triggers of a table; what is not known counts as triggers and cascades.
+    virtual TableRules tableRules(std::int64_t objectId) {
+        (void)objectId;
+        return {};
+    }
 };
 
 } // namespace engine::sql

@@ -36,6 +36,8 @@ OraError oraErrorFromSqlite(int resultCode, const std::string& text, const std::
         return OraError(54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: file" +
                                 inFile(path) + " is locked by another program");
     case SQLITE_NOMEM: return OraError(4030, "ORA-04030: out of process memory: " + text);
+    // A query whose rows went with a transaction SQLite rolled back under it.
+    case SQLITE_ABORT: return oraError(1555, "0");
     default: return OraError(600, "ORA-00600: internal error code, arguments: [sqlite], [" + text + "]");
     }
 }

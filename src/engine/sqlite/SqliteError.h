@@ -15,7 +15,7 @@ namespace engine::sqlite {
 // break (ORA-01013). A file that cannot be read or written gets the error a DBA knows for it,
 // with the file's path: ORA-01578 (damaged), ORA-01114/ORA-01115 (I/O, read-only), ORA-01653
 // (disk full), ORA-27041 (cannot be opened), ORA-00054 (locked by another program), ORA-04030
-// (out of memory). Anything else is SQLite's own fault and shows as ORA-00600.
+// (out of memory); a query aborted by a rollback under it is ORA-01555. Anything else is SQLite's own fault and shows as ORA-00600.
 OraError oraErrorFromSqlite(int resultCode, const std::string& text, const std::string& path = {});
 OraError oraErrorFromSqlite(sqlite3* db, int resultCode);
 
