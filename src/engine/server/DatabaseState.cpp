@@ -170,12 +170,17 @@ void DatabaseState::createCatalogFile() {
 }
 
 void DatabaseState::seedNewDatabase() {
+    // The seed's many commits need no sync each: until the last one clears the mark, a crash
+    // leaves a file that is refused anyway. That last commit, synced, makes all of it durable
+    // (the log is written in order).
+    sqlite::execSql(db_, "PRAGMA synchronous=OFF");
     auto sys = createSession("SYS", catalog::kSysUserId, true, ClientInfo{"", "", "kalvendo seed"});
     seed::seedSchemas(*sys);
     seed::seedServerCode(*sys);
     sys->commit();
     StatementLock lock(*this, nullptr);
-    sqlite::execSql(db_, "DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
+    group_.commit();
+    sqlite::execSql(db_, "PRAGMA synchronous=FULL; DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
     group_.commit();
 }
 
@@ -245,6 +250,16 @@ void DatabaseState::schemaChanged() {
     namesById_.clear();
     idsByName_.clear();
     lastKey_ = 0;
+    highestRowids_.clear();
+}
+
+std::int64_t DatabaseState::newRowid(std::int64_t objectId) {
+    auto it = highestRowids_.find(objectId);
+    if (it == highestRowids_.end()) {
+        sqlite::SqliteStatement q(db_, "SELECT max(rowid) FROM " + sqlite::quoteIdentifier(tableName(objectId)));
+        it = highestRowids_.emplace(objectId, q.step() ? q.integer(0) : 0).first;
+    }
+    return ++it->second;
 }
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
@@ -373,6 +388,12 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
                                 std::int64_t newRowid) {
     // Changes are recorded past a lock conflict too: a statement that is not interrupted runs on,
     // and what it did is undone from them.
+    if (op == SQLITE_INSERT && !highestRowids_.empty() && std::strcmp(dbName, "main") == 0) {
+        // Every insert raises the mark newRowid hands out above, whoever makes it.
+        if (auto key = keysByName_.find(std::string_view(table)); key != keysByName_.end())
+            if (auto it = highestRowids_.find(key->second); it != highestRowids_.end() && newRowid > it->second)
+                it->second = newRowid;
+    }
     SessionState* s = current_;
     if (!s || recordingSuspended_ || !s->work.recording) return;
     if (std::strcmp(dbName, "main") != 0 || isCatalogTable(table)) return;

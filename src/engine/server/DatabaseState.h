@@ -96,6 +96,11 @@ public:
     // the dictionary a negative number that stays its own while the database is open. The keys
     // are read before a statement that changes rows runs (the pre-update hook may run no query).
     void loadTableKeys();
+    // The row id for a row inserted into table OBJ# `objectId`: above every row id the table
+    // held while the database is open. SQLite would hand out the id of the table's last row
+    // again once it is deleted, while the deleting session's lock (and its undo) still holds
+    // that id; another session's insert would then wait for it.
+    std::int64_t newRowid(std::int64_t objectId);
     std::int64_t tableKey(const char* sqliteName);
     const std::string& tableName(std::int64_t key);   // "" for a table that is gone
 
@@ -162,6 +167,7 @@ private:
     };
     std::unordered_map<std::string, std::int64_t, NameHash, std::equal_to<>> keysByName_;
     std::unordered_map<std::int64_t, std::string> namesByKey_;
+    std::unordered_map<std::int64_t, std::int64_t> highestRowids_;   // by table key
     std::int64_t keysGeneration_ = 0;
     std::vector<std::string> outsideTables_;        // table key -1, -2, ...
     std::string lastKeyName_;                        // the table the hook saw last, and its key

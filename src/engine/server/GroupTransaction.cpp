@@ -47,6 +47,12 @@ void GroupTransaction::commit() {
     } catch (const OraError& cause) {
         // A group that cannot be made durable is given up whole, never left half open.
         if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (alone_) {
+            // It held one statement's work: the caller undoes that statement's bookkeeping.
+            open_ = false;
+            alone_ = false;
+            throw;
+        }
         lost(cause, db_.current());
         throw OraError(cause.code(), cause.message() + "\nORA-02091: transaction rolled back");
     }

@@ -30,7 +30,8 @@ public:
     void holdAlone() { alone_ = true; }
 
     // Makes the group durable. When that fails, the group is lost (see `lost`) and the error,
-    // worded for the session whose call it was, is thrown.
+    // worded for the session whose call it was, is thrown; a group that held one statement alone
+    // throws the plain error, and the statement's runner forgets what it kept of it.
     void commit();
     // The idle committer: commits when the group has been open for at least `age`.
     void commitIfOlder(std::chrono::milliseconds age);

@@ -168,9 +168,23 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         if (alone) group.afterFailure(oraError(1013));   // the interrupt ended the statement's own transaction
         return false;
     }
+    // Alone, the statement starts with no undo in memory: the group's commit wrote it all.
+    const std::int64_t undoSeq = session_.undoSeq, undoInTable = session_.undoInTable;
     UndoLog::keep(db_, session_);
     if (undoBy == UndoBy::Savepoint) runPooled(db_, kRelease);
-    if (alone) group.commit();
+    if (alone) {
+        try {
+            group.commit();
+        } catch (const OraError&) {
+            session_.undo.clear();
+            session_.undoBytes = 0;
+            session_.undoSeq = undoSeq;
+            session_.undoInTable = undoInTable;
+            work.releaseLocks(db_.locks(), session_.sid);
+            work.clear();
+            throw;
+        }
+    }
     if (!statement.returningInto.empty() && !returned.empty()) {
         const auto& row = returned.front();
         for (std::size_t i = 0; i < statement.returningInto.size() && i < row.size(); ++i) {
