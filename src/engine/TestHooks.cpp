@@ -91,6 +91,11 @@ void TestHooks::setServerVersion(const std::string& version) {
     compatible.bind(1, joined(parts(version))).run();
 }
 
+void TestHooks::setUndoMemoryCap(std::size_t bytes) {
+    server::StatementLock lock(db_, nullptr);
+    db_.setUndoMemoryCap(bytes);
+}
+
 void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
     server::StatementLock lock(db_, nullptr);
     sqlite::SqliteStatement q(db_.connection(),

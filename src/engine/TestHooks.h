@@ -35,6 +35,9 @@ public:
     void setServerVersion(const std::string& version);
     static std::string bannerFor(const std::string& version);
 
+    // Undo a session keeps in memory before it goes to SYS.UNDO$ (16 MB unless set).
+    void setUndoMemoryCap(std::size_t bytes);
+
     // Reads of OWNER.TABLE reaching row `fromRow` are to fail with ORA-01578.
     void markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow);
 

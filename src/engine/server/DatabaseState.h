@@ -56,6 +56,11 @@ public:
     SessionState* current() { return current_; }
     void setCurrent(SessionState* session) { current_ = session; }
 
+    // Undo a session keeps in memory before it goes to SYS.UNDO$: a loop that changes millions
+    // of rows in one transaction does not grow without bound.
+    std::size_t undoMemoryCap() const { return undoMemoryCap_; }
+    void setUndoMemoryCap(std::size_t bytes) { undoMemoryCap_ = bytes; }
+
     // The SQLite transaction that holds every session's work between commits.
     GroupTransaction& group() { return group_; }
     // Whether a break or a lock conflict may interrupt the running SQLite statement. A short
@@ -140,6 +145,7 @@ private:
     std::mutex statementMutex_;
     SessionState* current_ = nullptr;
     GroupTransaction group_{*this};
+    std::size_t undoMemoryCap_ = 16 * 1024 * 1024;
     bool interruptible_ = true;
     std::unique_ptr<IdleCommitter> committer_;
     LockManager locks_;

@@ -17,10 +17,6 @@ namespace engine::server {
 
 namespace {
 
-// Undo held in memory per session before it goes to the table: a loop that changes millions
-// of rows in one transaction does not grow without bound.
-constexpr std::size_t kMemoryCap = 16 * 1024 * 1024;
-
 constexpr const char* kInsertUndo =
     "INSERT INTO \"SYS.UNDO$\" (\"SESSION_ID\", \"SEQ\", \"OBJ#\", \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", "
     "\"LAST_ROW_ID\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
@@ -167,7 +163,7 @@ void UndoLog::keep(DatabaseState& db, SessionState& session) {
         session.undoSealed = false;
     }
     changes.clear();
-    if (session.undoBytes > kMemoryCap) spill(db, session);
+    if (session.undoBytes > db.undoMemoryCap()) spill(db, session);
 }
 
 void UndoLog::spill(DatabaseState& db, SessionState& session) {
