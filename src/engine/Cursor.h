@@ -24,6 +24,17 @@ public:
     // Fills `row` with the next row (one value per column; DATE values as Julian days)
     // and returns true, or returns false at the end. Throws OraError (ORA-01013 after a break).
     virtual bool fetch(std::vector<Value>& row) = 0;
+    // Up to `max` rows at once, appended to `values` row after row (columns().size() values
+    // each); returns how many, 0 at the end. An error after some rows is thrown by the next call.
+    virtual std::size_t fetchMany(std::vector<Value>& values, std::size_t max) {
+        std::size_t count = 0;
+        std::vector<Value> row;
+        while (count < max && fetch(row)) {
+            for (auto& v : row) values.push_back(std::move(v));
+            ++count;
+        }
+        return count;
+    }
 };
 
 } // namespace engine

@@ -143,11 +143,10 @@ void Interpreter::assignRow(const std::vector<ExprPtr>& targets, const std::vect
 
 bool Interpreter::fetchRow(OpenCursor& cursor, std::vector<Value>& row) {
     if (!cursor.open) throw oraError(1001, "invalid cursor");
-    if (cursor.next >= cursor.rows.size()) {
+    if (!cursor.take(row)) {
         cursor.found = false;
         return false;
     }
-    row = cursor.rows[cursor.next++];
     if (cursor.hiddenRowid) {
         cursor.currentRowid = row.back();
         row.pop_back();
@@ -215,8 +214,7 @@ void Interpreter::fetch(const Stmt& stmt, Frame& frame) {
 void Interpreter::closeCursor(const Stmt& stmt, Frame& frame) {
     Datum& datum = slot(stmt.cursor->ref, frame);
     if (!datum.cursor || !datum.cursor->open) throw oraError(1001, "invalid cursor");
-    datum.cursor->open = false;
-    datum.cursor->rows.clear();
+    datum.cursor->close();
 }
 
 Value Interpreter::cursorAttribute(const Expr& e, Frame& frame) {
@@ -296,12 +294,10 @@ Interpreter::Flow Interpreter::execForCursor(const Stmt& stmt, Frame& frame) {
             }
         }
     } catch (...) {
-        rows->open = false;
-        rows->rows.clear();
+        rows->close();
         throw;
     }
-    rows->open = false;
-    rows->rows.clear();
+    rows->close();
     return result;
 }
 

@@ -133,12 +133,14 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
         }
         return rows;
     }
-    ExecResult result = server::StatementRunner(db(), session_).run(statement, binds);
-    std::vector<Value> row;
-    while ((maxRows == 0 || rows->rows.size() < maxRows) && result.cursor->fetch(row)) {
-        rows->rows.push_back(row);
-        if ((rows->rows.size() & 1023) == 0) checkBreak();
+    ExecResult result = server::StatementRunner(db(), session_).run(statement, binds, maxRows == 0);
+    if (maxRows == 0) {
+        // A cursor streams its rows; the server keeps them as of now.
+        rows->source = std::move(result.cursor);
+        return rows;
     }
+    std::vector<Value> row;
+    while (rows->rows.size() < maxRows && result.cursor->fetch(row)) rows->rows.push_back(row);
     return rows;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/server/DatabaseFile.h"
 #include "engine/server/IdleCommitter.h"
 #include "engine/server/NewDatabase.h"
+#include "engine/server/QueryCursor.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/ServerFunctions.h"
 #include "engine/server/SessionFunctionHost.h"
@@ -259,7 +260,9 @@ std::int64_t DatabaseState::newRowid(std::int64_t objectId) {
         sqlite::SqliteStatement q(db_, "SELECT max(rowid) FROM " + sqlite::quoteIdentifier(tableName(objectId)));
         it = highestRowids_.emplace(objectId, q.step() ? q.integer(0) : 0).first;
     }
-    return ++it->second;
+    // The mark moves when the row goes in (onPreupdate): SQLite may evaluate the row id of one
+    // row more than once (for a BEFORE trigger and for the insert).
+    return it->second + 1;
 }
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
@@ -355,6 +358,16 @@ void DatabaseState::refreshSessions() {
     }
 }
 
+void DatabaseState::protectConsistentCursors(const sql::CompiledStatement* dml) {
+    if (steppingCursors_.empty()) return;
+    loadTableKeys();
+    auto isView = [this](std::int64_t id) { return viewKeys_.count(id) > 0; };
+    std::vector<QueryCursor*> stale;
+    for (auto* cursor : steppingCursors_)
+        if (cursor->mustReadOutBefore(dml, isView)) stale.push_back(cursor);
+    for (auto* cursor : stale) cursor->readOutLocked();
+}
+
 void DatabaseState::runUnlogged(const char* savepoint, const std::function<void()>& work) {
     const std::string name = sqlite::quoteIdentifier(savepoint);
     recordingSuspended_ = true;
@@ -431,11 +444,13 @@ void DatabaseState::loadTableKeys() {
     if (keysGeneration_ == generation_) return;
     keysByName_.clear();
     namesByKey_.clear();
-    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o "
-                                   "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"TYPE#\" IN (2, 4)");
+    viewKeys_.clear();
+    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\"), o.\"TYPE#\" "
+                                   "FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"TYPE#\" IN (2, 4)");
     while (q.step()) {
         keysByName_.emplace(q.text(1), q.integer(0));
         namesByKey_.emplace(q.integer(0), q.text(1));
+        if (q.integer(2) == 4) viewKeys_.insert(q.integer(0));
     }
     for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
     lastKey_ = 0;

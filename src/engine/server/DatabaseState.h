@@ -101,8 +101,8 @@ public:
     // the dictionary a negative number that stays its own while the database is open. The keys
     // are read before a statement that changes rows runs (the pre-update hook may run no query).
     void loadTableKeys();
-    // The row id for a row inserted into table OBJ# `objectId`: above every row id the table
-    // held while the database is open. SQLite would hand out the id of the table's last row
+    // The row id for the next row inserted into table OBJ# `objectId`: above every row id the
+    // table held while the database is open. SQLite would hand out the id of the table's last row
     // again once it is deleted, while the deleting session's lock (and its undo) still holds
     // that id; another session's insert would then wait for it.
     std::int64_t newRowid(std::int64_t objectId);
@@ -115,6 +115,9 @@ public:
     // Queries part-way through their rows, each holding a running SQLite statement; SQLite will
     // not change the schema of a table under one, so DDL reads them out first (statement lock held).
     std::set<QueryCursor*>& steppingCursors() { return steppingCursors_; }
+    // Before a change (`dml`, or null for any change such as applying undo): the consistent
+    // cursors whose rows still to come it could alter read them out first (statement lock held).
+    void protectConsistentCursors(const sql::CompiledStatement* dml);
 
     // Undo is not recorded while DDL or a rollback runs.
     void setRecordingSuspended(bool suspended) { recordingSuspended_ = suspended; }
@@ -174,6 +177,7 @@ private:
     std::unordered_map<std::string, std::int64_t, NameHash, std::equal_to<>> keysByName_;
     std::unordered_map<std::int64_t, std::string> namesByKey_;
     std::unordered_map<std::int64_t, std::int64_t> highestRowids_;   // by table key
+    std::set<std::int64_t> viewKeys_;
     std::int64_t keysGeneration_ = 0;
     std::vector<std::string> outsideTables_;        // table key -1, -2, ...
     std::string lastKeyName_;                        // the table the hook saw last, and its key

@@ -13,10 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace engine::server {
 
-QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_ptr<const sql::CompiledStatement> statement)
-    : db_(db), session_(&session), statement_(std::move(statement)) {
+QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_ptr<const sql::CompiledStatement> statement,
+                         bool consistent)
+    : db_(db), session_(&session), statement_(std::move(statement)), consistent_(consistent) {
     session_->openCursors.insert(this);
 }
 
@@ -155,29 +158,71 @@ bool QueryCursor::openOnce(BindSet& binds) {
     return true;
 }
 
+bool QueryCursor::mustReadOutBefore(const sql::CompiledStatement* dml, const std::function<bool(std::int64_t)>& isView) const {
+    if (!consistent_ || !stmt_) return false;
+    if (!dml || !dml->onlyTarget || !dml->targetObject) return true;
+    for (std::int64_t id : statement_->referencedObjects)
+        if (id == *dml->targetObject || isView(id)) return true;
+    return false;
+}
+
 bool QueryCursor::fetch(std::vector<Value>& row) {
-    if (!session_) return false;
-    CallScope call(*session_);
-    if (!buffered_) {
-        StatementLock lock(db_, session_);
-        if (!buffered_) {
-            if (!hasRow_) {
-                if (!stmt_) return false;
-                if (!stepLocked()) return false;
-            }
-            row = std::move(current_);
-            hasRow_ = false;
-            return true;
-        }
-    }
-    if (next_ >= rows_.size()) {
-        if (!pendingError_) return false;
+    scratch_.clear();
+    if (fetchMany(scratch_, 1) == 0) return false;
+    row.assign(std::make_move_iterator(scratch_.begin()), std::make_move_iterator(scratch_.end()));
+    return true;
+}
+
+std::size_t QueryCursor::takeBuffered(std::vector<Value>& values, std::size_t max) {
+    std::size_t count = 0;
+    for (; count < max && next_ < rows_.size(); ++count)
+        for (auto& v : rows_[next_++]) values.push_back(std::move(v));
+    if (count == 0 && pendingError_) {
         OraError error = *pendingError_;
         pendingError_.reset();
         throw error;
     }
-    row = rows_[next_++];
-    return true;
+    return count;
+}
+
+std::size_t QueryCursor::fetchMany(std::vector<Value>& values, std::size_t max) {
+    if (!session_ || max == 0) return 0;
+    CallScope call(*session_);
+    if (buffered_) return takeBuffered(values, max);
+    StatementLock lock(db_, session_);
+    // another session's DDL may have read this cursor out while it waited for the lock
+    if (buffered_) return takeBuffered(values, max);
+    std::size_t count = 0;
+    if (hasRow_) {
+        for (auto& v : current_) values.push_back(std::move(v));
+        hasRow_ = false;
+        ++count;
+    }
+    const int width = std::min(static_cast<int>(statement_->columns.size()), stmt_ ? sqlite3_column_count(stmt_) : 0);
+    while (count < max && stmt_) {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < width; ++i) values.push_back(sqlite::columnValue(stmt_, i));
+            session_->io.consistentGets += 1;
+            ++count;
+            continue;
+        }
+        if (rc == SQLITE_DONE) {
+            release();
+            break;
+        }
+        OraError error = db_.group().afterFailure(sqlite::oraErrorFromSqlite(db_.connection(), rc));
+        release();
+        if (count == 0) throw error;
+        pendingError_ = error;
+        break;
+    }
+    if (count == 0 && pendingError_) {
+        OraError error = *pendingError_;
+        pendingError_.reset();
+        throw error;
+    }
+    return count;
 }
 
 } // namespace engine::server

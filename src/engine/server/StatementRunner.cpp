@@ -65,11 +65,11 @@ void bindParameters(sqlite3_stmt* stmt, const sql::CompiledStatement& statement,
     }
 }
 
-ExecResult StatementRunner::run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
+ExecResult StatementRunner::run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds, bool consistent) {
     ExecResult result;
     result.kind = statement->kind;
     if (statement->verb == sql::Verb::Select) {
-        auto cursor = std::make_unique<QueryCursor>(db_, session_, statement);
+        auto cursor = std::make_unique<QueryCursor>(db_, session_, statement, consistent);
         cursor->open(binds);
         if (statement->forUpdate || !statement->links.empty()) session_.inTransaction = true;
         result.cursor = std::move(cursor);
@@ -132,6 +132,7 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         if (undoBy == UndoBy::Savepoint) runPooled(db_, kBegin);
         db_.refreshLiveState(statement.referencedObjects);
         db_.loadTableKeys();
+        db_.protectConsistentCursors(&statement);
         if (statement.targetObject)
             if (int holder = db_.locks().tryLockTable(session_.sid, *statement.targetObject, TableLockMode::RowExclusive))
                 work.conflict = LockConflict{holder, true, RowKey{*statement.targetObject, 0}, TableLockMode::RowExclusive};

@@ -19,8 +19,9 @@ class StatementRunner {
 public:
     StatementRunner(DatabaseState& db, SessionState& session) : db_(db), session_(session) {}
 
-    // The caller holds the session's call (not the statement lock).
-    ExecResult run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds);
+    // The caller holds the session's call (not the statement lock). A `consistent` query's
+    // cursor shows its rows as of now, whatever changes while it is read (QueryCursor).
+    ExecResult run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds, bool consistent = false);
 
     // Gives up (NOWAIT: ORA-00054) or waits until the conflicting lock is released.
     static void waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait);

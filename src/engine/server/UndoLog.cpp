@@ -199,6 +199,7 @@ std::int64_t UndoLog::rollback(DatabaseState& db, SessionState& session, std::in
     auto& undo = session.undo;
     std::int64_t firstInMemory = session.undoSeq - static_cast<std::int64_t>(undo.size());
     std::int64_t rows = 0;
+    db.protectConsistentCursors(nullptr);
     db.runUnlogged("ORA$UNDO", [&] {
         Applier applier(db);
         for (std::size_t i = undo.size(); i-- > 0;) {

@@ -44,6 +44,8 @@ struct CompiledStatement {
     // Undoing a short statement needs a savepoint, except a single-row INSERT: its own recorded
     // change says what to undo.
     bool needsSavepoint = true;
+    // The statement changes no table but its target (no triggers, no cascading keys).
+    bool onlyTarget = false;
     // SELECT ... FOR UPDATE: the tables whose rows are locked and the hidden result columns
     // (indexes into the SQLite result, after `columns`) that carry their row ids.
     bool forUpdate = false;

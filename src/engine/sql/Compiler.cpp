@@ -37,8 +37,10 @@ CompiledStatement Compiler::compile(std::string_view text, const BindSet& binds)
         compiled.kind = StatementKind::Dml;
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
-        compiled.shortStatement = isShortStatement(dml, schema_.tableRules(dml.target.objectId));
+        TableRules rules = schema_.tableRules(dml.target.objectId);
+        compiled.shortStatement = isShortStatement(dml, rules);
         compiled.needsSavepoint = compiled.verb != Verb::Insert;
+        compiled.onlyTarget = !rules.hasTriggers && (compiled.verb != Verb::Delete || !rules.cascades);
         const std::optional<ast::Returning>* returning =
             statement.insert ? &statement.insert->returning
             : statement.update ? &statement.update->returning : &statement.del->returning;

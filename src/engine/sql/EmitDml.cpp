@@ -34,15 +34,16 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
     const std::string target = dml.limit ? table : table + " AS " + quoteIdentifier(dml.target.alias);
     switch (dml.type) {
     case ast::StatementType::Insert: {
-        // The server hands out the row id: SQLite would reuse the id of a row another session
-        // deleted and has not committed yet.
+        // The server hands out the row id (the next one free, unchanged until the row goes in):
+        // SQLite would reuse the id of a row another session deleted and has not committed yet.
         const std::string rowid = "ORA_NEW_ROWID(" + std::to_string(dml.target.objectId) + ")";
         out += "INSERT INTO " + target + " (rowid";
         for (const auto& column : dml.insertColumns) out += ", " + quoteIdentifier(column);
         out += ") ";
         if (dml.query) {
-            // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause
-            out += "SELECT " + rowid + ", * FROM (";
+            // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause;
+            // the numbering keeps the ids apart however SQLite interleaves reading and inserting
+            out += "SELECT " + rowid + " + row_number() OVER () - 1, * FROM (";
             emitQuery(*dml.query, out);
             out += ")";
         } else {
