@@ -110,6 +110,12 @@ void TestHooks::executeSqlite(const std::string& sql) {
     sqlite::execSql(db_.connection(), sql);
 }
 
+std::string TestHooks::querySqlite(const std::string& sql) {
+    server::StatementLock lock(db_, nullptr);
+    sqlite::SqliteStatement q(db_.connection(), sql);
+    return q.step() ? q.text(0) : std::string();
+}
+
 ExecResult TestHooks::executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds) {
     server::CallScope call(session.state());
     auto compiled = std::make_shared<const sql::CompiledStatement>(statement);

@@ -43,6 +43,8 @@ public:
 
     // Plain SQLite on the database's connection, for setting up what a test needs.
     void executeSqlite(const std::string& sql);
+    // The first column of the first row of a plain SQLite query, as text ("" when none).
+    std::string querySqlite(const std::string& sql);
     // Runs a statement compiled by hand as if `session` had sent it.
     ExecResult executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds);
 

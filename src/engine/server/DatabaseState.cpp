@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine::server {
@@ -61,8 +63,8 @@ DatabaseState::DatabaseState(Server& server, Database& database, std::string pat
 
 DatabaseState::~DatabaseState() {
     committer_.reset();
+    checkLockOwner_ = false;
     if (db_ && group_.isOpen()) {
-        std::lock_guard lock(statementMutex_);
         try {
             group_.commit();
         } catch (const OraError&) {
@@ -80,7 +82,7 @@ void DatabaseState::open() {
     // recovery, no journal mode, no seed.
     file_ = std::make_unique<DatabaseFile>(path_);
     created_ = file_->isNew();
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | (created_ ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX,
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | (created_ ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         OraError error = db_ ? sqlite::oraErrorFromSqlite(db_, rc) : sqlite::oraErrorFromSqlite(rc, sqlite3_errstr(rc), path_);
@@ -124,8 +126,10 @@ void DatabaseState::open() {
         sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
         group_.commit();
     }
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &DatabaseState::traceStatement, this);
+    checkLockOwner_ = true;
     committer_ = std::make_unique<IdleCommitter>(std::chrono::milliseconds(kIdlePeriodMs), [this] {
-        std::lock_guard lock(statementMutex_);
+        HeldStatementMutex lock(*this);
         group_.commitIfOlder(std::chrono::milliseconds(kIdlePeriodMs));
     });
 }
@@ -222,7 +226,7 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
 void DatabaseState::sessionEnded(SessionState& session) {
     {
         // The idle committer walks the sessions under the statement lock.
-        std::lock_guard statement(statementMutex_);
+        HeldStatementMutex statement(*this);
         std::lock_guard lock(sessionsMutex_);
         sessions_.erase(session.sid);
     }
@@ -389,6 +393,16 @@ void DatabaseState::preupdateHook(void* self, sqlite3*, int op, const char* dbNa
     static_cast<DatabaseState*>(self)->onPreupdate(op, dbName, table, oldRowid, newRowid);
 }
 
+int DatabaseState::traceStatement(unsigned, void* self, void*, void* text) {
+    auto* db = static_cast<DatabaseState*>(self);
+    if (db->checkLockOwner_ && db->lockOwner_.load() != std::this_thread::get_id()) {
+        // Without SQLite's own mutex this would be a data race on the connection.
+        std::fprintf(stderr, "KALVENDO: SQLite called without the statement lock: %s\n", static_cast<const char*>(text));
+        std::abort();
+    }
+    return 0;
+}
+
 int DatabaseState::progressHandler(void* self) {
     auto* db = static_cast<DatabaseState*>(self);
     auto* s = db->current_;
@@ -482,7 +496,7 @@ const std::string& DatabaseState::tableName(std::int64_t key) {
 }
 
 StatementLock::StatementLock(DatabaseState& db, SessionState* session)
-    : db_(db), lock_(db.statementMutex()), previous_(db.current()) {
+    : db_(db), held_(db), previous_(db.current()) {
     db_.setCurrent(session);
     try {
         db_.group().begin();

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +51,11 @@ public:
     const std::string& path() const { return path_; }
     sqlite3* connection() { return db_; }
 
-    // Held for one SQLite statement at a time, never across a wait.
+    // Held for one SQLite statement at a time, never across a wait. The connection runs without
+    // SQLite's own mutex: every SQLite call is made under this lock, and a trace hook checks
+    // that the thread making it holds it (see HeldStatementMutex).
     std::mutex& statementMutex() { return statementMutex_; }
+    void setLockOwner(std::thread::id owner) { lockOwner_ = owner; }
     // The session whose statement holds the statement lock (null for the server's own work).
     SessionState* current() { return current_; }
     void setCurrent(SessionState* session) { current_ = session; }
@@ -129,6 +133,7 @@ private:
     static void preupdateHook(void* self, sqlite3* db, int op, const char* dbName, const char* table,
                               long long oldRowid, long long newRowid);
     static int progressHandler(void* self);
+    static int traceStatement(unsigned type, void* self, void* statement, void* text);
     void onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid, std::int64_t newRowid);
     void lockTouchedRow(SessionState& session, std::int64_t table, std::int64_t rowid, bool inserted);
     void checkExistingFile();
@@ -146,6 +151,8 @@ private:
     bool created_ = false;
     sqlite3* db_ = nullptr;
     std::mutex statementMutex_;
+    std::atomic<std::thread::id> lockOwner_{};
+    bool checkLockOwner_ = false;   // from the end of open to the start of close
     SessionState* current_ = nullptr;
     GroupTransaction group_{*this};
     std::size_t undoMemoryCap_ = 16 * 1024 * 1024;
@@ -188,8 +195,23 @@ private:
     std::set<QueryCursor*> steppingCursors_;
 };
 
-// Holds the statement lock for one SQLite statement on behalf of a session; the functions and
-// hooks SQLite calls meanwhile answer for that session.
+// The statement mutex held by this thread, which it says so while it holds it.
+class HeldStatementMutex {
+public:
+    explicit HeldStatementMutex(DatabaseState& db) : db_(db), lock_(db.statementMutex()) {
+        db_.setLockOwner(std::this_thread::get_id());
+    }
+    ~HeldStatementMutex() { db_.setLockOwner(std::thread::id()); }
+    HeldStatementMutex(const HeldStatementMutex&) = delete;
+    HeldStatementMutex& operator=(const HeldStatementMutex&) = delete;
+
+private:
+    DatabaseState& db_;
+    std::lock_guard<std::mutex> lock_;
+};
+
+// Holds the statement lock for one SQLite statement on behalf of a session, inside the group;
+// the functions and hooks SQLite calls meanwhile answer for that session.
 class StatementLock {
 public:
     StatementLock(DatabaseState& db, SessionState* session);
@@ -199,7 +221,7 @@ public:
 
 private:
     DatabaseState& db_;
-    std::unique_lock<std::mutex> lock_;
+    HeldStatementMutex held_;
     SessionState* previous_;
 };
 

@@ -76,11 +76,16 @@ TEST_F(Break, BrokenShortStatementIsUndoneAndTheGroupStays) {
     exec(*owner, "insert into k values (0, 0)");
     exec(*other, "insert into plom.copy values (-2)");
     std::atomic<bool> stop{false};
-    auto breaker = std::async(std::launch::async, [&] {
-        while (!stop) owner->requestBreak();
-    });
+    // Breaks now and then, so that some statements are broken and some are not.
+    auto breakNowAndThen = [&] {
+        for (int n = 0; !stop; ++n) {
+            owner->requestBreak();
+            std::this_thread::sleep_for(std::chrono::microseconds(n % 40));
+        }
+    };
+    auto breaker = std::async(std::launch::async, breakNowAndThen);
     int broken = 0, done = 0;
-    for (int i = 1; i <= 400 && (broken < 5 || done < 5); ++i) {
+    for (int i = 1; i <= 2000 && (broken < 5 || done < 5); ++i) {
         // Alternately one without a savepoint (its own row says what to undo) and one with.
         const bool insert = i % 2 == 1;
         const std::string sql = insert ? "insert into k values (" + std::to_string(i) + ", " + std::to_string(i) + ")"
@@ -94,9 +99,7 @@ TEST_F(Break, BrokenShortStatementIsUndoneAndTheGroupStays) {
                                           : std::string(rows(*owner, "select v from k where id = 0").at(0) == std::to_string(i) ? "1" : "0");
         EXPECT_EQ(stands, code ? "0" : "1") << sql;
         stop = false;
-        breaker = std::async(std::launch::async, [&] {
-            while (!stop) owner->requestBreak();
-        });
+        breaker = std::async(std::launch::async, breakNowAndThen);
     }
     stop = true;
     breaker.wait();

@@ -3,8 +3,7 @@
 #include "ChildProgram.h"
 #include "ServerFixture.h"
 
-#include "engine/server/DatabaseState.h"
-#include "engine/sqlite/SqliteStatement.h"
+#include "engine/TestHooks.h"
 
 #include <map>
 #include <random>
@@ -173,12 +172,8 @@ TEST_F(Crash, KilledAtRandomPointsKeepsCommittedAndLosesUncommittedWork) {
                 EXPECT_EQ(tags, std::vector<std::string>{whole}) << "writer " << k;
             }
         }
-        engine::sqlite::SqliteStatement check(db_->state().connection(), "PRAGMA integrity_check");
-        ASSERT_TRUE(check.step());
-        EXPECT_EQ(check.text(0), "ok");
-        engine::sqlite::SqliteStatement undo(db_->state().connection(), "SELECT count(*) FROM \"SYS.UNDO$\"");
-        ASSERT_TRUE(undo.step());
-        EXPECT_EQ(undo.integer(0), 0);
+        EXPECT_EQ(db_->testHooks().querySqlite("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(db_->testHooks().querySqlite("SELECT count(*) FROM \"SYS.UNDO$\""), "0");
         s.reset();
         db_.reset();
         if (::testing::Test::HasFailure()) break;

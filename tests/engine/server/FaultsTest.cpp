@@ -3,8 +3,6 @@
 #include "FaultyDisk.h"
 #include "ServerFixture.h"
 
-#include "engine/server/DatabaseState.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 #include <thread>
 
@@ -54,9 +52,7 @@ protected:
         db_ = server_->open(file("db.kdb"));
         auto s = logon("plom", "plom");
         EXPECT_EQ(rows(*s, "select id from t order by id"), std::vector<std::string>{"1"});
-        engine::sqlite::SqliteStatement check(db_->state().connection(), "PRAGMA integrity_check");
-        ASSERT_TRUE(check.step());
-        EXPECT_EQ(check.text(0), "ok");
+        EXPECT_EQ(db_->testHooks().querySqlite("PRAGMA integrity_check"), "ok");
     }
 
     FaultyDisk disk;   // before the fixture opens the database, so that it uses this disk

@@ -1,9 +1,6 @@
 // Undo per session: rollback, logoff, statement-level atomicity, savepoints and DDL commits.
 #include "ServerFixture.h"
 
-#include "engine/server/DatabaseState.h"
-#include "engine/sqlite/SqliteStatement.h"
-
 using namespace engine;
 using namespace engine::testing;
 
@@ -158,13 +155,9 @@ TEST_F(Transactions, UndoBeyondItsMemoryIsRolledBackFromTheTable) {
     exec(*owner, "savepoint s");
     exec(*owner, "update t set name = 'changed' where id in (1, 2)");
     exec(*owner, "begin for i in 10 .. 29 loop delete from t where id = i; end loop; end;");
-    {
-        std::lock_guard lock(db_->state().statementMutex());
-        engine::sqlite::SqliteStatement spilled(db_->state().connection(), "SELECT count(*) FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = ?1");
-        spilled.bind(1, owner->sessionId());
-        ASSERT_TRUE(spilled.step());
-        EXPECT_GT(spilled.integer(0), 0);
-    }
+    EXPECT_NE(db_->testHooks().querySqlite("SELECT count(*) FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = " +
+                                           std::to_string(owner->sessionId())),
+              "0");
     exec(*owner, "rollback to s");
     EXPECT_EQ(rows(*owner, "select count(*), min(name), max(name) from t where id >= 10"), std::vector<std::string>{"50|x10|x59"});
     EXPECT_EQ(rows(*owner, "select name from t where id < 10 order by id"), (std::vector<std::string>{"one", "two"}));

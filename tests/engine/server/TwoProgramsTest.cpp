@@ -3,8 +3,6 @@
 #include "ChildProgram.h"
 #include "ServerFixture.h"
 
-#include "engine/server/DatabaseState.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -113,9 +111,7 @@ TEST_F(TwoPrograms, OpenAfterTheOwnerWasKilledRollsItsRowsBack) {
     child.kill(SIGKILL);
     child.wait();
     EXPECT_EQ(countAfterReopen(), 0);
-    engine::sqlite::SqliteStatement left(db_->state().connection(), "SELECT count(*) FROM \"SYS.UNDO$\"");
-    ASSERT_TRUE(left.step());
-    EXPECT_EQ(left.integer(0), 0);
+    EXPECT_EQ(db_->testHooks().querySqlite("SELECT count(*) FROM \"SYS.UNDO$\""), "0");
 }
 
 } // namespace
