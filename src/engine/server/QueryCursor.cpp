@@ -173,10 +173,25 @@ bool QueryCursor::fetch(std::vector<Value>& row) {
     return true;
 }
 
-std::size_t QueryCursor::takeBuffered(std::vector<Value>& values, std::size_t max) {
+std::size_t QueryCursor::fetchMany(std::vector<Value>& values, std::size_t max) {
+    struct Copy : RowSink {
+        std::vector<Value>& out;
+        explicit Copy(std::vector<Value>& o) : out(o) {}
+        void row(const ValueRef* refs, std::size_t count) override {
+            for (std::size_t i = 0; i < count; ++i) out.push_back(Value::of(refs[i]));
+        }
+    } copy(values);
+    return fetchInto(copy, max);
+}
+
+std::size_t QueryCursor::takeBuffered(RowSink& sink, std::size_t max) {
     std::size_t count = 0;
-    for (; count < max && next_ < rows_.size(); ++count)
-        for (auto& v : rows_[next_++]) values.push_back(std::move(v));
+    for (; count < max && next_ < rows_.size(); ++count) {
+        const auto& row = rows_[next_++];
+        refs_.resize(row.size());
+        for (std::size_t i = 0; i < row.size(); ++i) refs_[i] = ValueRef::of(row[i]);
+        sink.row(refs_.data(), refs_.size());
+    }
     if (count == 0 && pendingError_) {
         OraError error = *pendingError_;
         pendingError_.reset();
@@ -185,24 +200,28 @@ std::size_t QueryCursor::takeBuffered(std::vector<Value>& values, std::size_t ma
     return count;
 }
 
-std::size_t QueryCursor::fetchMany(std::vector<Value>& values, std::size_t max) {
+std::size_t QueryCursor::fetchInto(RowSink& sink, std::size_t max) {
     if (!session_ || max == 0) return 0;
     CallScope call(*session_);
-    if (buffered_) return takeBuffered(values, max);
+    if (buffered_) return takeBuffered(sink, max);
     StatementLock lock(db_, session_);
     // another session's DDL may have read this cursor out while it waited for the lock
-    if (buffered_) return takeBuffered(values, max);
+    if (buffered_) return takeBuffered(sink, max);
     std::size_t count = 0;
     if (hasRow_) {
-        for (auto& v : current_) values.push_back(std::move(v));
+        refs_.resize(current_.size());
+        for (std::size_t i = 0; i < current_.size(); ++i) refs_[i] = ValueRef::of(current_[i]);
+        sink.row(refs_.data(), refs_.size());
         hasRow_ = false;
         ++count;
     }
     const int width = std::min(static_cast<int>(statement_->columns.size()), stmt_ ? sqlite3_column_count(stmt_) : 0);
+    refs_.resize(static_cast<std::size_t>(width));
     while (count < max && stmt_) {
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) {
-            for (int i = 0; i < width; ++i) values.push_back(sqlite::columnValue(stmt_, i));
+            for (int i = 0; i < width; ++i) refs_[static_cast<std::size_t>(i)] = sqlite::columnRef(stmt_, i);
+            sink.row(refs_.data(), refs_.size());
             session_->io.consistentGets += 1;
             ++count;
             continue;

@@ -32,8 +32,9 @@ public:
 
     const std::vector<ColumnDescription>& columns() const override { return statement_->columns; }
     bool fetch(std::vector<Value>& row) override;
-    // One statement lock for the whole batch; values go from SQLite straight into `values`.
     std::size_t fetchMany(std::vector<Value>& values, std::size_t max) override;
+    // One statement lock for the whole batch; values go from SQLite's row straight to the sink.
+    std::size_t fetchInto(RowSink& sink, std::size_t max) override;
 
     // Whether a change described by `dml` (null: any change, such as applying undo) could show
     // in the rows still to come: a consistent cursor reading the changed table (or a view,
@@ -53,7 +54,7 @@ private:
     bool stepLocked();               // statement lock held; reads the row into `current_`
     void release();                  // statement lock held
     std::vector<Value> readRow() const;
-    std::size_t takeBuffered(std::vector<Value>& values, std::size_t max);
+    std::size_t takeBuffered(RowSink& sink, std::size_t max);
 
     DatabaseState& db_;
     SessionState* session_;
@@ -69,6 +70,7 @@ private:
     std::optional<OraError> pendingError_;
     bool consistent_ = false;
     std::vector<Value> scratch_;
+    std::vector<ValueRef> refs_;
 };
 
 } // namespace engine::server
