@@ -89,6 +89,15 @@ void SqliteEmitter::emitOrder(const std::vector<bound::OrderTerm>& terms, std::s
     }
 }
 
+namespace {
+
+// The rows of a walk in the order Oracle returns them: depth first.
+std::string walkOrder(const bound::Hierarchy& h) {
+    return " ORDER BY " + quoteIdentifier(h.cteName) + (h.namesParent ? ".\"path\"" : ".\"seq\"");
+}
+
+} // namespace
+
 void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     const auto& h = *b.hierarchy;
     const auto& s = b.sources[0];
@@ -97,6 +106,21 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
+    if (!h.namesParent) {
+        // A walk without PRIOR (the `CONNECT BY LEVEL <= n` generator) needs no path: taking the
+        // deepest row first from SQLite's queue yields the rows depth first, in time linear in
+        // their number; the query numbers them in that order (emitBlock).
+        out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ") AS (SELECT " + child + ".rowid, 1 FROM " + table + " AS " + child;
+        if (h.startWith) {
+            out += " WHERE ";
+            emitExpr(*h.startWith, out);
+        }
+        out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1 FROM " + cte + " JOIN " + table + " AS " +
+               parent + " ON " + parent + ".rowid = " + cte + ".\"rid\" JOIN " + table + " AS " + child + " ON ";
+        emitExpr(*h.connect, out);
+        out += " ORDER BY 2 DESC) ";
+        return;
+    }
     out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\") AS (SELECT " + child + ".rowid, 1, '/' || printf('%012d', " +
            child + ".rowid) FROM " + table + " AS " + child;
     if (h.startWith) {
@@ -108,7 +132,7 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
            ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
-    if (h.namesParent) out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
+    out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
     out += ") ";
 }
 
@@ -129,7 +153,12 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         out += " FROM ";
         if (b.hierarchy) {
             const auto& s = b.sources[0];
-            out += quoteIdentifier(b.hierarchy->cteName) + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
+            const std::string cte = quoteIdentifier(b.hierarchy->cteName);
+            // Without PRIOR the walk's own order is the order: numbered as it comes, sorted by that.
+            if (!b.hierarchy->namesParent)
+                out += "(SELECT \"rid\", " + quoteIdentifier(b.hierarchy->levelColumn) +
+                       ", row_number() OVER () AS \"seq\" FROM " + cte + ") AS ";
+            out += cte + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
                    quoteIdentifier(s.alias) + " ON " + quoteIdentifier(s.alias) + ".rowid = " +
                    quoteIdentifier(b.hierarchy->cteName) + ".\"rid\"";
         } else {
@@ -148,22 +177,23 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         out += " HAVING ";
         emitExpr(*b.having, out);
     }
-    bool scanOrder = b.limit && b.sources.size() == 1 && b.sources[0].hasRowid && b.groupBy.empty() && !b.distinct;
+    // (a walk's rows come in the walk's order instead)
+    bool scanOrder = b.limit && !b.hierarchy && b.sources.size() == 1 && b.sources[0].hasRowid && b.groupBy.empty() &&
+                     !b.distinct;
     if (b.limit && !b.orderBy.empty()) {
         // ROWNUM counts rows before ORDER BY sorts them: limit first, then sort the survivors
         std::string inner = out;
         out.clear();
         out += "SELECT * FROM (" + inner;
         if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
+        if (b.hierarchy) out += walkOrder(*b.hierarchy);
         out += " LIMIT ";
         emitExpr(*b.limit, out);
         out += ")";
         emitOrder(b.orderBy, out);
         return;
     }
-    if (b.hierarchy && b.orderBy.empty()) {
-        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\"";
-    }
+    if (b.hierarchy && b.orderBy.empty()) out += walkOrder(*b.hierarchy);
     emitOrder(b.orderBy, out);
     if (b.limit) {
         if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
