@@ -84,13 +84,34 @@ private:
 };
 
 // One comparison: the benchmark that takes our path, the one that does the same work in SQLite,
-// and the ratio the project aims to stay under.
+// and the ratio the project aims to stay under (0: shown for information, no aim).
 struct Comparison {
     std::string label;
     std::string ours;
     std::string limit;
     double aim;
 };
+
+// The process's peak resident memory in MB since the last resetPeakMemory() (Linux).
+inline double peakMemoryMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
+inline void resetPeakMemory() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
 
 // Prints the usual console table and remembers each benchmark's time per iteration, so that
 // the ratios can be printed once all have run.
@@ -128,10 +149,21 @@ public:
                 continue;
             }
             const double ratio = ours->second / limit->second;
+            if (c.aim <= 0) {
+                std::printf("  %-36s %10.2f us vs %10.2f us  ratio %6.2fx  (no aim)\n", c.label.c_str(),
+                            ours->second * 1e6, limit->second * 1e6, ratio);
+                continue;
+            }
             std::printf("  %-36s %10.2f us vs %10.2f us  ratio %6.2fx  (aim at most %.1fx: %s)\n", c.label.c_str(),
                         ours->second * 1e6, limit->second * 1e6, ratio, c.aim, ratio <= c.aim ? "met" : "NOT met");
         }
         std::fflush(stdout);
+    }
+
+    // Seconds per iteration of a benchmark that ran, or a negative number.
+    double seconds(const std::string& name) const {
+        auto it = seconds_.find(name);
+        return it == seconds_.end() ? -1 : it->second;
     }
 
 private:
@@ -162,14 +194,19 @@ inline void registerPair(const std::string& name, std::function<void(benchmark::
         ->UseRealTime();
 }
 
-// Runs the registered benchmarks with the ratio reporter and prints the ratios at the end.
-inline int runAndReport(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+// Runs the registered benchmarks with the ratio reporter and prints the ratios at the end, then
+// what `more` prints from the times.
+inline int runAndReport(int argc, char** argv, const std::vector<Comparison>& comparisons,
+                        const std::function<void(const RatioReporter&)>& more = {}) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(comparisons);
+    if (more)
+        more(reporter);
+    std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
 }

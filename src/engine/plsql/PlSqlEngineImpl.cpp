@@ -43,16 +43,32 @@ const Subprogram* memberFor(const CompiledUnit& header, const std::string& membe
 PlSqlEngineImpl::PlSqlEngineImpl() = default;
 PlSqlEngineImpl::~PlSqlEngineImpl() = default;
 
+namespace {
+constexpr std::size_t kCachedBlocks = 64;
+}
+
 void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Session& session) {
     server::SessionState& state = session.state();
-    SessionEnvironment env(*this, state, stateFor(state.sid), false);
+    SessionPlState& plState = stateFor(state.sid);
+    SessionEnvironment env(*this, state, plState, false);
     env.setBlockBinds(&binds);
-    std::shared_ptr<CompiledUnit> unit;
-    try {
-        Unit parsed = PlParser(text).parseAnonymous();
-        unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
-    } catch (const PlCompileError& e) {
-        throw blockError(e);
+    // What the check of a block depends on: its text, its binds' names and types, the rights
+    // and schema it resolves names with, and the dictionary as it stands.
+    std::string key = std::to_string(env.schemaGeneration()) + '\x1f' + state.rightsUser() + '\x1f' + state.schema + '\x1f' +
+                      state.nlsDateFormat + '\x1f';
+    for (const auto& b : binds.all()) key.append(b.name).append(1, static_cast<char>('0' + static_cast<int>(b.type))).append(1, ',');
+    key.append(1, '\x1f').append(text);
+    std::shared_ptr<const CompiledUnit> unit;
+    if (auto cached = plState.blocks.find(key); cached != plState.blocks.end()) unit = cached->second;
+    if (!unit) {
+        try {
+            Unit parsed = PlParser(text).parseAnonymous();
+            unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
+        } catch (const PlCompileError& e) {
+            throw blockError(e);
+        }
+        if (plState.blocks.size() >= kCachedBlocks) plState.blocks.clear();
+        plState.blocks.emplace(std::move(key), unit);
     }
     Interpreter(env).runAnonymous(*unit, binds);
 }

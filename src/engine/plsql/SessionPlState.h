@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace engine::plsql {
 
@@ -22,6 +23,9 @@ struct CachedUnit {
 
 struct SessionPlState {
     std::map<std::string, CachedUnit> units;              // "OWNER.NAME#TYPE#"
+    // Anonymous blocks run again (a client's package calls): by text, binds, rights, schema
+    // and schema generation, so that a repeated call is not parsed and checked again.
+    std::unordered_map<std::string, std::shared_ptr<const CompiledUnit>> blocks;
     std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
     std::map<std::string, std::shared_ptr<void>> builtinSlots;
     std::set<std::string> loading;                        // units being compiled now (recursion guard)
