@@ -108,6 +108,8 @@ void TestHooks::markCorrupt(const std::string& owner, const std::string& table, 
 void TestHooks::executeSqlite(const std::string& sql) {
     server::StatementLock lock(db_, nullptr);
     sqlite::execSql(db_.connection(), sql);
+    // It may have changed the dictionary behind the server's back.
+    db_.schemaChanged();
 }
 
 std::string TestHooks::querySqlite(const std::string& sql) {

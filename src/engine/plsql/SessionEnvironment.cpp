@@ -6,6 +6,7 @@
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/CachedLookup.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
@@ -78,7 +79,7 @@ std::shared_ptr<const sql::CompiledStatement> SessionEnvironment::compileSql(con
                                                                              sql::NameScope* scope) {
     std::shared_ptr<const sql::CompiledStatement> compiled;
     locked([&] {
-        catalog::CatalogLookup lookup(db().connection(), server::lookupIdentity(db(), session_));
+        server::CachedLookup lookup(db(), server::lookupIdentity(db(), session_));
         sql::CompileOptions options;
         options.nlsDateFormat = session_.nlsDateFormat;
         sql::Compiler compiler(lookup, options);
@@ -92,7 +93,7 @@ std::optional<sql::ObjectInfo> SessionEnvironment::findObject(const std::string&
                                                               const std::string& link) {
     std::optional<sql::ObjectInfo> found;
     locked([&] {
-        catalog::CatalogLookup lookup(db().connection(), server::lookupIdentity(db(), session_));
+        server::CachedLookup lookup(db(), server::lookupIdentity(db(), session_));
         found = lookup.findObject(owner, name, link);
     });
     return found;

@@ -251,6 +251,7 @@ double DatabaseState::now() {
 void DatabaseState::schemaChanged() {
     ++generation_;
     compiled_.clear();
+    lookupCache_.clear();
     prepared_.clear();
     namesById_.clear();
     idsByName_.clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Database.h"
+#include "engine/server/CachedLookup.h"
 #include "engine/server/GroupTransaction.h"
 #include "engine/server/LinkAttachments.h"
 #include "engine/server/LockManager.h"
@@ -75,6 +76,7 @@ public:
 
     LockManager& locks() { return locks_; }
     StatementCache& compiled() { return compiled_; }
+    LookupCache& lookupCache() { return lookupCache_; }
     PreparedPool& prepared() { return prepared_; }
     LinkAttachments& links() { return links_; }
     TestHooks& hooks() { return *hooks_; }
@@ -160,6 +162,7 @@ private:
     std::unique_ptr<IdleCommitter> committer_;
     LockManager locks_;
     StatementCache compiled_;
+    LookupCache lookupCache_;
     PreparedPool prepared_;
     LinkAttachments links_;
     std::unique_ptr<TestHooks> hooks_;

@@ -3,6 +3,7 @@
 
 #include "engine/Database.h"
 #include "engine/OraError.h"
+#include "engine/server/CachedLookup.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/sql/Compiler.h"
@@ -33,7 +34,7 @@ std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db
                                                                std::string_view text, const BindSet& binds) {
     std::string key = StatementCache::key(text, binds, session.rightsUser(), session.schema, session.nlsDateFormat);
     if (auto cached = db.compiled().find(key)) return cached;
-    catalog::CatalogLookup lookup(db.connection(), lookupIdentity(db, session));
+    CachedLookup lookup(db, lookupIdentity(db, session));
     sql::CompileOptions options;
     options.nlsDateFormat = session.nlsDateFormat;
     sql::Compiler compiler(lookup, options);
