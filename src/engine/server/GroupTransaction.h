@@ -28,6 +28,8 @@ public:
     // The group holds the work of one statement alone from here to its commit: losing it loses
     // nobody else's work.
     void holdAlone() { alone_ = true; }
+    // The statement held alone was undone to its savepoint: the group is open for all again.
+    void shareAgain() { alone_ = false; }
 
     // Makes the group durable. When that fails, the group is lost (see `lost`) and the error,
     // worded for the session whose call it was, is thrown; a group that held one statement alone

@@ -91,10 +91,14 @@ void StatementExecutor::runDdl(std::string_view text) {
         try {
             db_.runUnlogged("ORA$DDL", [&] { ddl::DdlExecutor().execute(text, context); });
         } catch (...) {
+            // Undone to its savepoint: the group holds nothing of it, and others may join it.
+            db_.group().shareAgain();
             db_.schemaChanged();
             throw;
         }
         db_.schemaChanged();
+        // Durable before anyone else's work joins the group.
+        db_.group().commit();
     }
     Transaction::commit(db_, session_);
 }
