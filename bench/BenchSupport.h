@@ -92,19 +92,24 @@ struct Comparison {
     double aim;
 };
 
-// The process's peak resident memory in MB since the last resetPeakMemory() (Linux).
-inline double peakMemoryMb() {
+// A memory figure of this process in MB, from its line in /proc/self/status (Linux).
+inline double statusMb(const std::string& field) {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
         return 0;
+    const std::string format = field + ": %lf kB";
     char line[256];
     double kb = 0;
     while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+        if (std::sscanf(line, format.c_str(), &kb) == 1)
             break;
     std::fclose(f);
     return kb / 1024.0;
 }
+
+// The resident memory now, and its peak since the last resetPeakMemory().
+inline double residentMb() { return statusMb("VmRSS"); }
+inline double peakMemoryMb() { return statusMb("VmHWM"); }
 
 inline void resetPeakMemory() {
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {

@@ -15,19 +15,6 @@
 
 namespace {
 
-double residentMb() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    double kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1)
-            break;
-    std::fclose(f);
-    return kb / 1024.0;
-}
-
 class PlSqlBench : private bench::BenchTables {
 public:
     explicit PlSqlBench(std::vector<int> sizes, int calls) : sizes_(std::move(sizes)), calls_(calls) {
@@ -58,7 +45,7 @@ public:
                       "end;"});
         for (auto _ : state) {
             state.PauseTiming();
-            const double before = residentMb();
+            const double before = bench::residentMb();
             bench::resetPeakMemory();
             state.ResumeTiming();
             block.execute();
