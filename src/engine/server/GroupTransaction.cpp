@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace engine::server {
 
 namespace {
@@ -94,6 +96,9 @@ void GroupTransaction::lost(const OraError& cause, SessionState* toldNow) {
         // or, when even that fails, at the session's next rollback or the next open.
         session->undo.clear();
         session->undoBytes = 0;
+        // Whatever the session did to its bookkeeping in the lost group (a commit deleting its
+        // rows, a rollback applying them), SYS.UNDO$ is back as the last commit left it.
+        session->undoInTable = std::numeric_limits<std::int64_t>::max();
         session->lostUndoLeft = true;
         undoDurable(*session);
         if (session != toldNow || session->lostUndoLeft) session->lost = rolledBack(cause);

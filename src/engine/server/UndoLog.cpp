@@ -240,7 +240,8 @@ void UndoLog::discard(DatabaseState& db, SessionState& session) {
     if (session.undoInTable == 0) return;
     sqlite::SqliteStatement del(db.connection(), "DELETE FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = ?1");
     del.bind(1, static_cast<std::int64_t>(session.sid)).run();
-    session.undoInTable = 0;
+    // undoInTable stays until the commit is through: should the group be lost, the rows come back
+    // and are what undoes the session's durable work.
 }
 
 std::int64_t UndoLog::recoverAll(DatabaseState& db) {

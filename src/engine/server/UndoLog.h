@@ -28,7 +28,8 @@ public:
     // that ran without a savepoint.
     static void undoStatement(DatabaseState& db, SessionState& session);
 
-    // The transaction committed: its undo goes (its rows in SYS.UNDO$ with the group's commit).
+    // The transaction commits: its undo goes (its rows in SYS.UNDO$ with the group's commit; the
+    // session's bookkeeping of them is reset once that commit is through).
     static void discard(DatabaseState& db, SessionState& session);
 
     // At open, with the file owned: every session of the previous owner is gone, so all undo

@@ -87,6 +87,28 @@ TEST_F(Faults, CommitThatCannotBeWrittenFailsEveryOpenTransaction) {
     }
 }
 
+// The session whose own commit or rollback meets the failing disk loses its transaction too,
+// including what earlier commits of the group had made durable of it.
+TEST_F(Faults, CommitOrRollbackThatFailsUndoesTheSessionsDurableWork) {
+    for (bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        if (!commit) SetUp();
+        // Let the idle committer make a's row 4 (and b's rows) durable, then add one more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        exec(*a, "insert into t values (5, 'a in the group')");
+        disk.failNext(SQLITE_FULL, 1);
+        try {
+            commit ? a->commit() : a->rollback();
+            ADD_FAILURE() << "it succeeded on a failing disk";
+        } catch (const OraError& e) {
+            EXPECT_NE(e.message().find("ORA-02091"), std::string::npos) << e.message();
+        }
+        EXPECT_EQ(failure(*b, "rollback"), "");
+        expectOnlyTheCommittedRow();
+        if (commit) TearDown();
+    }
+}
+
 TEST_F(Faults, IdleCommitThatFailsEndsTheTransactionsItHeld) {
     disk.failNext(SQLITE_FULL, 1);
     // The idle committer meets the full disk within a few of its periods.
