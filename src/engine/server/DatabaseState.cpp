@@ -414,14 +414,14 @@ int DatabaseState::progressHandler(void* self) {
 
 void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid,
                                 std::int64_t newRowid) {
-    // Changes are recorded past a lock conflict too: a statement that is not interrupted runs on,
-    // and what it did is undone from them.
     if (op == SQLITE_INSERT && !highestRowids_.empty() && std::strcmp(dbName, "main") == 0) {
         // Every insert raises the mark newRowid hands out above, whoever makes it.
         if (auto key = keysByName_.find(std::string_view(table)); key != keysByName_.end())
             if (auto it = highestRowids_.find(key->second); it != highestRowids_.end() && newRowid > it->second)
                 it->second = newRowid;
     }
+    // Changes are recorded past a lock conflict too: a statement that is not interrupted runs on,
+    // and what it did is undone from them.
     SessionState* s = current_;
     if (!s || recordingSuspended_ || !s->work.recording) return;
     if (std::strcmp(dbName, "main") != 0 || isCatalogTable(table)) return;
@@ -492,8 +492,7 @@ const std::string& DatabaseState::tableName(std::int64_t key) {
     if (key < 0) return outsideTables_.at(static_cast<std::size_t>(-key - 1));
     loadTableKeys();
     if (auto it = namesByKey_.find(key); it != namesByKey_.end()) return it->second;
-    static const std::string none;
-    return none;
+    return noTable_;
 }
 
 StatementLock::StatementLock(DatabaseState& db, SessionState* session)

@@ -190,6 +190,7 @@ private:
     std::set<std::int64_t> viewKeys_;
     std::int64_t keysGeneration_ = 0;
     std::vector<std::string> outsideTables_;        // table key -1, -2, ...
+    const std::string noTable_;
     std::string lastKeyName_;                        // the table the hook saw last, and its key
     std::int64_t lastKey_ = 0;
     std::int64_t liveCacheGeneration_ = 0;

@@ -88,7 +88,7 @@ bool QueryCursor::stepLocked() {
         release();
         return false;
     }
-    OraError error = sqlite::oraErrorFromSqlite(db_.connection(), rc);
+    OraError error = db_.group().afterFailure(sqlite::oraErrorFromSqlite(db_.connection(), rc));
     release();
     throw error;
 }
@@ -126,7 +126,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            OraError error = sqlite::oraErrorFromSqlite(db_.connection(), rc);
+            OraError error = db_.group().afterFailure(sqlite::oraErrorFromSqlite(db_.connection(), rc));
             release();
             throw error;
         }
