@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kBegin = "SAVEPOINT \"ORA$STMT\"";
 constexpr const char* kRelease = "RELEASE \"ORA$STMT\"";
-constexpr const char* kUndo = "ROLLBACK TO \"ORA$STMT\"";
 
 void runPooled(DatabaseState& db, const char* sql) {
     sqlite3_stmt* stmt = db.prepared().take(sql);
@@ -163,6 +162,9 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     } catch (const OraError& error) {
         undo();
         throw group.afterFailure(error);
+    } catch (...) {
+        undo();
+        throw;
     }
     if (work.conflict) {
         undo();
