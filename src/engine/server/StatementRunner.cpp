@@ -31,14 +31,6 @@ void runPooled(DatabaseState& db, const char* sql) {
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
 }
 
-struct Pooled {
-    DatabaseState& db;
-    const std::string& sql;
-    sqlite3_stmt* stmt;
-    Pooled(DatabaseState& d, const std::string& s) : db(d), sql(s), stmt(d.prepared().take(s)) {}
-    ~Pooled() { db.prepared().giveBack(sql, stmt); }
-};
-
 // Whether a break or conflict may interrupt SQLite while the statement runs.
 class InterruptibleScope {
 public:
@@ -136,14 +128,14 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
             if (int holder = db_.locks().tryLockTable(session_.sid, *statement.targetObject, TableLockMode::RowExclusive))
                 work.conflict = LockConflict{holder, true, RowKey{*statement.targetObject, 0}, TableLockMode::RowExclusive};
         if (!work.conflict) {
-            Pooled stmt(db_, statement.sqliteSql);
-            bindParameters(stmt.stmt, statement, binds);
+            PooledStatement stmt(db_.prepared(), statement.sqliteSql);
+            bindParameters(stmt.get(), statement, binds);
             work.recording = true;
             for (;;) {
-                int rc = sqlite3_step(stmt.stmt);
+                int rc = sqlite3_step(stmt.get());
                 if (rc == SQLITE_ROW) {
                     std::vector<Value> row;
-                    for (int i = 0; i < sqlite3_column_count(stmt.stmt); ++i) row.push_back(sqlite::columnValue(stmt.stmt, i));
+                    for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i) row.push_back(sqlite::columnValue(stmt.get(), i));
                     returned.push_back(std::move(row));
                     continue;
                 }

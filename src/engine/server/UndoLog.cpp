@@ -32,23 +32,12 @@ private:
     sqlite3* db_;
 };
 
-// A statement from the database's pool, given back however the use ends.
-class Pooled {
-public:
-    Pooled(DatabaseState& db, const std::string& sql) : db_(db), sql_(sql), stmt_(db.prepared().take(sql)) {}
-    ~Pooled() { db_.prepared().giveBack(sql_, stmt_); }
-    sqlite3_stmt* get() const { return stmt_; }
-    void run() {
-        int rc = sqlite3_step(stmt_);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
-        sqlite3_reset(stmt_);
-    }
-
-private:
-    DatabaseState& db_;
-    const std::string& sql_;
-    sqlite3_stmt* stmt_;
-};
+// Runs a pooled statement that returns no rows; throws the mapped error.
+void runOnce(DatabaseState& db, sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
+    sqlite3_reset(stmt);
+}
 
 // Puts rows back, with one statement text per table and change kind, so that the pool hands
 // out the same prepared statement for every row of a table.
@@ -63,19 +52,19 @@ public:
         const Shape* shape = shapeOf(table);
         if (!shape) return;   // the table is gone; nothing left to restore
         if (op == 'I') {
-            Pooled del(db_, shape->remove);
+            PooledStatement del(db_.prepared(), shape->remove);
             sqlite3_bind_int64(del.get(), 1, rowid);
             sqlite3_bind_int64(del.get(), 2, std::max(rowid, lastRowid));
-            del.run();
+            runOnce(db_, del.get());
             rows_ += std::max<std::int64_t>(1, lastRowid - rowid + 1);
             return;
         }
-        std::vector<Value> old = unpackRow(oldRow, static_cast<int>(oldSize));
+        std::vector<Value> old = unpackRow(oldRow, oldSize);
         if (old.empty() || old.size() - 1 != shape->columns) return;   // shape changed by DDL since
-        Pooled put(db_, op == 'D' ? shape->insert : shape->update);
+        PooledStatement put(db_.prepared(), op == 'D' ? shape->insert : shape->update);
         for (std::size_t i = 0; i < old.size(); ++i) sqlite::bindValue(put.get(), static_cast<int>(i + 1), old[i]);
         if (op == 'U') sqlite3_bind_int64(put.get(), static_cast<int>(old.size() + 1), rowid);
-        put.run();
+        runOnce(db_, put.get());
         ++rows_;
     }
 
@@ -169,7 +158,7 @@ void UndoLog::keep(DatabaseState& db, SessionState& session) {
 void UndoLog::spill(DatabaseState& db, SessionState& session) {
     auto& undo = session.undo;
     if (undo.empty()) return;
-    Pooled ins(db, kInsertUndo);
+    PooledStatement ins(db.prepared(), kInsertUndo);
     std::int64_t seq = session.undoSeq - static_cast<std::int64_t>(undo.size());
     for (const auto& e : undo) {
         sqlite3_stmt* stmt = ins.get();
@@ -188,7 +177,7 @@ void UndoLog::spill(DatabaseState& db, SessionState& session) {
         }
         if (e.op == 'I' && e.lastRowid != e.rowid) sqlite3_bind_int64(stmt, 8, e.lastRowid);
         else sqlite3_bind_null(stmt, 8);
-        ins.run();
+        runOnce(db, ins.get());
     }
     session.undoInTable = session.undoSeq - 1;
     undo.clear();
