@@ -21,7 +21,7 @@ namespace {
 
 // The windows that the command words of an unattended run drive; a word without a window here
 // fails in the run with a message that names it.
-void registerDrivenWindows(shell::DrivenWindows& windows) {
+void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 

@@ -6,7 +6,7 @@
 #include "deployment/ScriptParser.h"
 #include "deployment/ScriptQueries.h"
 #include "platform/TextFile.h"
-#include "shell/TextRules.h"
+#include "workspace/TextRules.h"
 
 namespace deployment {
 
@@ -69,7 +69,7 @@ void ScriptLoader::rewritePlSqlFile(const QString& fileName, const std::function
     QString text;
     for (const QString& line : content->lines)
         text += line + QStringLiteral("\r\n");
-    const QString cut = shell::f_venPodpicje(text);
+    const QString cut = workspace::f_venPodpicje(text);
     if (cut != text)
         platform::TextFile::writeText(path, cut, content->encoding);
 }

@@ -4,7 +4,7 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "platform/WindowsPath.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,7 +50,7 @@ void forceUpperCase(QLineEdit* edit) {
 
 } // namespace
 
-TfmScript::TfmScript(shell::TfmMain& main, QWidget* parent)
+TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     : QDialog(parent),
       loader(main.osOracle),
       executor(main.osOracle),
@@ -130,8 +130,8 @@ void TfmScript::buildTop() {
     connect(tbRun, &QToolButton::clicked, this, &TfmScript::tbRunClick);
     connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(tbLargeRB, &QToolButton::clicked, this, [this] {
-        main_.mmActivateLargeRBClick(this);
-        tbLargeRB->setChecked(main_.mmActivateLargeRB && main_.mmActivateLargeRB->isChecked());
+        main_.mmActivateLargeRBClick();
+        tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
     connect(btRefresh, &QPushButton::clicked, this, &TfmScript::btRefreshClick);
     connect(cbAllScripts, &QComboBox::textActivated, this, [this](const QString& text) {
@@ -345,7 +345,7 @@ bool TfmScript::event(QEvent* e) {
 
 void TfmScript::FormActivate() {
     p_napaka = false;
-    tbLargeRB->setChecked(main_.mmActivateLargeRB && main_.mmActivateLargeRB->isChecked());
+    tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     if (p_auto && !autoStepDone_) {
         autoStepDone_ = true;
         qint64 rowsStored = 0;

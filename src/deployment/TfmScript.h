@@ -26,8 +26,8 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-namespace shell {
-class TfmMain;
+namespace workspace {
+class Workspace;
 }
 
 namespace deployment {
@@ -40,7 +40,7 @@ class TfmScript : public QDialog {
     Q_PROPERTY(bool threadNadaljuj READ workerIdle)
 
 public:
-    explicit TfmScript(shell::TfmMain& main, QWidget* parent = nullptr);
+    explicit TfmScript(workspace::Workspace& main, QWidget* parent = nullptr);
     ~TfmScript() override;
 
     // --- Automatic mode and worker hand-over (public, as the unattended run and the main window read them)
@@ -171,7 +171,7 @@ private:
     void setupExecutor();
     void forgetShownRow();   // the next row shown reads its text from the table again
 
-    shell::TfmMain& main_;
+    workspace::Workspace& main_;
     platform::TextEncoding fileEncoding_ = platform::TextEncoding::Windows1250;
     QString openedFile_;          // the local file behind currFile
     bool running_ = false;        // Execute All or a worker is under way

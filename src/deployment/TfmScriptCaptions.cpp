@@ -1,7 +1,7 @@
 // The script window's texts in both languages: messages, captions, hints and the status entries.
 #include "deployment/TfmScript.h"
 
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "deployment/TExecSqlThread.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>

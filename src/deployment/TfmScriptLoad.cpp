@@ -7,7 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,7 +55,7 @@ bool TfmScript::openScriptFile() {
         return false;
     }
     currFile = chosen;
-    shell::TfmMain::FileDirName(chosen, main_.currentScript, main_.currentScriptDir);
+    workspace::Workspace::FileDirName(chosen, main_.currentScript, main_.currentScriptDir);
     openedFile_ = path;
     fileEncoding_ = content->encoding;
     meVse->setPlainText(content->lines.join(u'\n'));

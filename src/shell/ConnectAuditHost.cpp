@@ -2,14 +2,14 @@
 #include "shell/ConnectAuditHost.h"
 
 #include "access/OracleError.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 namespace shell {
 
 namespace {
 
 // The number of AUD_ tables of `owner`, read through `link` when it is not empty; 0 on failure.
-int countAuditTables(TfmMain& main, const QString& link, const QString& owner) {
+int countAuditTables(workspace::Workspace& main, const QString& link, const QString& owner) {
     try {
         dbaccess::DataSet& count = main.quDynSistem1;
         count.close();
@@ -30,7 +30,7 @@ int countAuditTables(TfmMain& main, const QString& link, const QString& owner) {
 
 } // namespace
 
-QString detectAuditHost(TfmMain& main, const QString& /*user*/) {
+QString detectAuditHost(workspace::Workspace& main, const QString& /*user*/) {
     main.p_hostAuditUpor.clear();
     main.p_hostAuditHost.clear();
     const bool wasInTransaction = main.osOracle.inTransaction();

@@ -3,8 +3,8 @@
 
 #include "access/OracleError.h"
 #include "shell/ConnectAuditHost.h"
-#include "shell/ConnectSessionSetup.h"
-#include "shell/OracleVersion.h"
+#include "workspace/SessionSetup.h"
+#include "workspace/OracleVersion.h"
 #include "shell/TfmConnect.h"
 #include "shell/TfmMain.h"
 
@@ -116,9 +116,15 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
         return;
 
     main.tbConnect->setChecked(false);
-    main.ORACLEVersion = getOracleVersion(main, main.osOracle, main.ORACLEVersionDod);
+    QString pinned;
+    QString description;
+    main.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
+    const workspace::OracleVersionInfo version = workspace::getOracleVersion(main.osOracle, pinned);
+    main.ORACLEVersion = version.major;
+    main.ORACLEVersionDod = version.minor;
+    main.ORACLEVersionAll = version.all;
     try {
-        NastaviUserIPL(main);
+        workspace::NastaviUserIPL(main);
     } catch (const dbaccess::OracleError& error) {
         showText(dialogs, error.message(), platform::MessageKind::Error);
     }

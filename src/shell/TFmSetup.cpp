@@ -4,10 +4,10 @@
 #include "access/OracleError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "shell/ConnectSessionSetup.h"
+#include "workspace/SessionSetup.h"
 #include "shell/SpecialParameters.h"
 #include "shell/TKript.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,8 @@ const QString ecm1 = QStringLiteral("ECM1");
 
 } // namespace
 
-TFmSetup::TFmSetup(TfmMain& main, QWidget* parent) : QDialog(parent), main_(main)
+TFmSetup::TFmSetup(workspace::Workspace& main, QWidget* parent, std::optional<QPoint> foldedMainPlace)
+    : QDialog(parent), main_(main), foldedMainPlace_(foldedMainPlace)
 {
     setObjectName(QStringLiteral("FmSetup"));
     setWindowTitle(QStringLiteral("FmSetup"));
@@ -79,7 +80,7 @@ void TFmSetup::FormCreate()
 
 void TFmSetup::fillParamPage()
 {
-    const TfmMain& m = main_;
+    const workspace::Workspace& m = main_;
     edDateFormat->setText(m.currentDateFormat);
     edUser->setText(m.connUser);
     edPassword->setText(m.connPassword);
@@ -110,10 +111,8 @@ void TFmSetup::fillParamPage()
     edRefreshDir->setText(m.currentRefreshDir);
     edCompareDir->setText(m.CurrentCheckInitDir);
     cbSmall->setChecked(m.currMinimizedMain == QStringLiteral("D"));
-    // While the main window is folded its place is what the user means to keep.
-    const bool folded = m.paMain && m.paMain->isHidden();
-    edTop->setText(QString::number(folded ? m.y() : m.currMinTop));
-    edLeft->setText(QString::number(folded ? m.x() : m.currMinLeft));
+    edTop->setText(QString::number(foldedMainPlace_ ? foldedMainPlace_->y() : m.currMinTop));
+    edLeft->setText(QString::number(foldedMainPlace_ ? foldedMainPlace_->x() : m.currMinLeft));
     edComment->setText(m.currCommentsFile);
     edShowLog->setText(m.currShowLogType);
     edLoader->setText(m.currLoader);
@@ -138,7 +137,7 @@ void TFmSetup::FormActivate()
 
 void TFmSetup::applySettings()
 {
-    TfmMain& m = main_;
+    workspace::Workspace& m = main_;
     m.currEditPLFont = cbEditPLFont->currentText();
     m.currForceOCI = cbForceOCI->currentText();
     m.connUser = edUser->text();
@@ -183,7 +182,7 @@ void TFmSetup::applySettings()
 
     m.currShrani = cbSavePassword->isChecked() ? ecm1 : QStringLiteral("N");
 
-    if (changeDateFormat(m, m.osOracle, edDateFormat->text())) {
+    if (m.changeDateFormat(m.osOracle, edDateFormat->text())) {
         m.currentDateFormat = edDateFormat->text();
         close();
     }
@@ -195,8 +194,8 @@ void TFmSetup::btSaveToDiskClick()
 {
     // The file keeps the typed place of the folded window; one that is not a whole number would
     // be lost at the next start, so it is refused before anything changes.
-    const std::optional<int> top = wholeNumber(edTop->text());
-    const std::optional<int> left = wholeNumber(edLeft->text());
+    const std::optional<int> top = workspace::wholeNumber(edTop->text());
+    const std::optional<int> left = workspace::wholeNumber(edLeft->text());
     if (!top || !left) {
         showMessage(nizNumberNOK);
         (top ? edLeft : edTop)->setFocus();
@@ -205,7 +204,7 @@ void TFmSetup::btSaveToDiskClick()
 
     applySettings();
 
-    MainSettings saved = main_;
+    workspace::MainSettings saved = main_;
     saved.currMinTop = *top;
     saved.currMinLeft = *left;
     saved.currLanguage = edLanguage->text();
@@ -254,7 +253,7 @@ void TFmSetup::edDescExit()
     const QString descriptor = edDesc->text();
     if (!descriptor.startsWith(QLatin1Char('#')))
         return;
-    if (!wholeNumber(descriptor.mid(1, 10))) {
+    if (!workspace::wholeNumber(descriptor.mid(1, 10))) {
         showMessage(nizTabNOK);
         edDesc->setText(main_.currDescriptor);
     }

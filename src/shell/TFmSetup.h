@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+
+#include <optional>
 #include <QString>
 
 class QAction;
@@ -18,9 +21,11 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
-namespace shell {
+namespace workspace {
+class Workspace;
+}
 
-class TfmMain;
+namespace shell {
 
 // Shown modally by the main window; with `autoSave` set before it is shown it saves the settings
 // half a second later and closes itself. The page tabs are hidden: the menu chooses the page.
@@ -28,7 +33,10 @@ class TFmSetup : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFmSetup(TfmMain& main, QWidget* parent = nullptr);
+    // `foldedMainPlace` is where the folded main window stands; while it is folded, that place
+    // is what the user means to keep.
+    explicit TFmSetup(workspace::Workspace& main, QWidget* parent = nullptr,
+                      std::optional<QPoint> foldedMainPlace = std::nullopt);
 
     bool autoSave = false;
     QString trenUser;   // connUser when the editor was opened
@@ -205,7 +213,8 @@ private:
     void fillParamPage();
     void showMessage(const QString& text, bool error = false);
 
-    TfmMain& main_;
+    workspace::Workspace& main_;
+    std::optional<QPoint> foldedMainPlace_;
 };
 
 } // namespace shell

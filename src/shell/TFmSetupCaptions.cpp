@@ -1,7 +1,7 @@
 // The settings editor's texts in English, and in Slovenian when the program language is "SLO".
 #include "shell/TFmSetup.h"
 
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "shell/ConnectLoginData.h"
 #include "shell/ConnectRules.h"
 #include "shell/TKript.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@
 
 namespace shell {
 
-TfmConnect::TfmConnect(TfmMain& main, platform::Dialogs& dialogs, QWidget* parent)
+TfmConnect::TfmConnect(workspace::Workspace& main, platform::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), main_(main), dialogs_(dialogs), admission_(main.osOracle) {
     setObjectName(QStringLiteral("fmConnect"));
     setWindowTitle(QStringLiteral("Connect"));
@@ -196,7 +196,8 @@ void TfmConnect::takeLogon(const QString& user, const QString& password, const Q
             connForm->setWindowTitle(connForm->property("sCaption").toString() + connection);
         return;
     }
-    main_.setWindowTitle(main_.mainString + connection);
+    if (connForm)
+        connForm->setWindowTitle(main_.mainString + connection);
     main_.connUser = user.toUpper();
     if (main_.connUser == QStringLiteral("ORVI_UTIL"))
         main_.connPasswordUtil = password;

@@ -75,7 +75,7 @@ void TfmMain::setMenuCaptionsSlovenian() {
         {mmGrantRevokerights, u"Pravice"},
         {mmStatus, u"&Napake"},
         {mmCompare->menuAction(), u"Ra&zno"},
-        {mmActivateLargeRB, u"Velik RB Online"},
+        {mmActivateLargeRBItem, u"Velik RB Online"},
         {mmSorvaneLOGactivities, u"Prijava/Odjava"},
         {mmShowSORVANElog, u"Prikaži SORVANE log"},
         {mmShowOraclesfile, u"Prikaži Oracle datoteko"},

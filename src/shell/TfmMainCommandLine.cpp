@@ -7,7 +7,6 @@
 #include "shell/TKript.h"
 #include "shell/UnattendedRun.h"
 
-#include <QPlainTextEdit>
 
 namespace shell {
 
@@ -53,13 +52,14 @@ void TfmMain::applyCommandLine() {
 
     pAutoG = false;
     // The list starts as the memo's one empty line; a missing command file leaves it so.
-    meVhodParam->setPlainText(QString());
+    meVhodParam.clear();
+    declRunParam = arguments.declRunParam;
     if (!arguments.declRunParam)
         return;
     const std::optional<QStringList> lines = commandLines(arguments);
     if (!lines)
         return;
-    meVhodParam->setPlainText(lines->join(u'\n'));
+    meVhodParam = *lines;
 
     bool connectApplied = false;
     for (const QString& line : *lines) {

@@ -45,14 +45,6 @@ QMenu* subMenu(QMenuBar* bar, const QString& name, const QString& caption) {
     return menu;
 }
 
-QPlainTextEdit* textHolder(QWidget* parent, const QString& name) {
-    auto* holder = new QPlainTextEdit(parent);
-    holder->setObjectName(name);
-    holder->setLineWrapMode(QPlainTextEdit::NoWrap);
-    holder->hide();
-    return holder;
-}
-
 } // namespace
 
 void TfmMain::buildClientArea() {
@@ -84,9 +76,6 @@ void TfmMain::buildClientArea() {
     Slika->setScaledContents(true);
     Slika->setEnabled(false);   // the picture takes no input
     pictureLayout->addWidget(Slika);
-    meVhod = textHolder(paMain, QStringLiteral("meVhod"));
-    meVhodParam = textHolder(paMain, QStringLiteral("meVhodParam"));
-    meMU = textHolder(paMain, QStringLiteral("meMU"));
     layout->addWidget(paMain);
     layout->addStretch();
     setCentralWidget(central);
@@ -153,10 +142,11 @@ void TfmMain::buildMenu() {
     mmStatus->setObjectName(QStringLiteral("mmStatus"));
 
     mmCompare = subMenu(bar, QStringLiteral("mmCompare"), QStringLiteral("&Utilities"));
-    mmActivateLargeRB = item(mmCompare, QStringLiteral("mmActivateLargeRB"), QStringLiteral("Large RB Online"));
-    mmActivateLargeRB->setCheckable(true);
-    mmActivateLargeRB->setToolTip(QStringLiteral("Large RB ONLINE, other public RB OFFLINE"));
-    mmActivateLargeRB->setStatusTip(mmActivateLargeRB->toolTip());
+    mmActivateLargeRBItem = item(mmCompare, QStringLiteral("mmActivateLargeRB"), QStringLiteral("Large RB Online"));
+    mmActivateLargeRBItem->setCheckable(true);
+    mmActivateLargeRBItem->setToolTip(QStringLiteral("Large RB ONLINE, other public RB OFFLINE"));
+    mmActivateLargeRBItem->setStatusTip(mmActivateLargeRBItem->toolTip());
+    mmActivateLargeRB.onChange = [this](bool on) { mmActivateLargeRBItem->setChecked(on); };
     N3 = separator(mmCompare, QStringLiteral("N3"));
     mmSorvaneLOGactivities = item(mmCompare, QStringLiteral("mmSorvaneLOGactivities"), QStringLiteral("Sorvane LOG activities"));
     mmShowSORVANElog = item(mmCompare, QStringLiteral("mmShowSORVANElog"), QStringLiteral("Show SORVANE log"));
@@ -209,9 +199,9 @@ void TfmMain::buildMenu() {
     connect(mmSetup, &QAction::triggered, this, [this] { mmSetupClick(); });
     connect(mmUserComments, &QAction::triggered, this, [this] { mmUserCommentsClick(); });
     // The switch flips the tick itself once the server agrees, so Qt's own toggle is undone first.
-    connect(mmActivateLargeRB, &QAction::triggered, this, [this](bool checked) {
-        mmActivateLargeRB->setChecked(!checked);
-        mmActivateLargeRBClick(mmActivateLargeRB);
+    connect(mmActivateLargeRBItem, &QAction::triggered, this, [this] {
+        mmActivateLargeRBItem->setChecked(mmActivateLargeRB.isChecked());
+        mmActivateLargeRBClick();
     });
     connect(mmRestrictedEnable, &QAction::triggered, this, [this] { mmRestrictedEnableClick(); });
     connect(mmRestrictedDisable, &QAction::triggered, this, [this] { mmRestrictedDisableClick(); });
@@ -283,7 +273,7 @@ void TfmMain::mmAboutClick() {
 }
 
 void TfmMain::tbConnectClick() {
-    runConnectCommand(*this, dialogs_);
+    runConnectCommand(*this, dialogs());
 }
 
 void TfmMain::mmConnectClick() {
@@ -297,8 +287,12 @@ void TfmMain::mmDisconnectClick() {
     enableConnectedActions(false);
 }
 
+std::optional<QPoint> TfmMain::foldedPlace() const {
+    return paMain->isHidden() ? std::optional<QPoint>(pos()) : std::nullopt;
+}
+
 void TfmMain::mmSetupClick() {
-    TFmSetup setup(*this, this);
+    TFmSetup setup(*this, this, foldedPlace());
     setup.exec();
 }
 
@@ -308,7 +302,7 @@ void TfmMain::mmUserCommentsClick() {
 }
 
 void TfmMain::ToolButton4Click() {
-    TFmSetup setup(*this, this);
+    TFmSetup setup(*this, this, foldedPlace());
     setup.autoSave = true;
     setup.exec();
 }

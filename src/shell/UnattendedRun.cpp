@@ -48,7 +48,7 @@ void UnattendedRun::run() {
 }
 
 QStringList UnattendedRun::serverList() {
-    main_.meVhod->clear();
+    main_.meVhod.clear();
     const QString path = platform::ProgramFolder::filePath(QStringLiteral("instance.txt"));
     if (!QFileInfo(path).isFile())
         return {};
@@ -61,7 +61,7 @@ QStringList UnattendedRun::serverList() {
         if (!line.trimmed().isEmpty())
             servers << line.trimmed();
     }
-    main_.meVhod->setPlainText(servers.join(u'\n'));
+    main_.meVhod = servers;
     if (servers.size() > kMaxServers) {
         platform::MessageRequest warning;
         warning.kind = platform::MessageKind::Warning;
@@ -75,11 +75,11 @@ QStringList UnattendedRun::serverList() {
 }
 
 QStringList UnattendedRun::currentCommandLines() {
-    main_.meVhodParam->clear();
+    main_.meVhodParam.clear();
     if (!main_.osOracle.isConnected() || !main_.declRunParamSet())
         return {};
     const QStringList lines = commandLines(main_.runArguments()).value_or(QStringList());
-    main_.meVhodParam->setPlainText(lines.join(u'\n'));
+    main_.meVhodParam = lines;
     return lines;
 }
 
@@ -155,14 +155,14 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
             state.loadFailure = exitCode != 0;
         if (exitCode != 0)
             loadFailed(commandLine);
-    } else if (DrivenWindows::isWindowCommand(word)) {
+    } else if (workspace::DrivenWindows::isWindowCommand(word)) {
         if (multiInstallation
             && (word == QStringLiteral("COMPARE") || word == QStringLiteral("CHECK_TABLES")
                 || word == QStringLiteral("SHOWLOG")))
             return ListEnd::Completed;
         if (multiInstallation && word == QStringLiteral("SCRIPT") && scriptHasRowsForOwner(command.value1))
             return ListEnd::Completed;
-        DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
+        workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
         if (!driveWindow(driven) && !multiInstallation)
             state.closePermission = false;
     }
@@ -173,17 +173,17 @@ void UnattendedRun::largeRollbackSegment(const ParsedCommand& command) {
     if (!command.value2.isEmpty())
         main_.currLargeRBName = command.value2;
     const bool on = command.value1 != QStringLiteral("OFF");
-    main_.mmActivateLargeRB->setChecked(!on);
+    main_.mmActivateLargeRB.setChecked(!on);
     main_.currLargeRB = on ? QStringLiteral("D") : QStringLiteral("N");
-    main_.mmActivateLargeRBClick(&main_);
+    main_.mmActivateLargeRBClick();
 }
 
 void UnattendedRun::largeRollbackSegmentOffAtEnd() {
     if (main_.currLargeRB != QStringLiteral("D"))
         return;
     main_.currLargeRB = QStringLiteral("N");
-    main_.mmActivateLargeRB->setChecked(true);
-    main_.mmActivateLargeRBClick(&main_);
+    main_.mmActivateLargeRB.setChecked(true);
+    main_.mmActivateLargeRBClick();
 }
 
 UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& command) {
@@ -193,13 +193,13 @@ UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& comma
     // Waits until only privileged users are logged on, or the user gives up.
     for (;;) {
         QString sessions;
-        main_.listUnrestrictedSessions(&main_, QStringLiteral("K"), sessions);
+        main_.listUnrestrictedSessions(QStringLiteral("K"), sessions);
         if (sessions.isEmpty())
             return ListEnd::Completed;
         platform::MessageRequest question;
         question.kind = platform::MessageKind::Warning;
         question.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
-        question.text = main_.restrictedQuestionText() + QStringLiteral("\r\n\r\n") + sessions;
+        question.text = main_.nizRestricted + QStringLiteral("\r\n\r\n") + sessions;
         if (main_.dialogs().messageBox(question) == platform::DialogResult::Yes) {
             main_.setRestrictedSession(QStringLiteral("DISABLE"));
             return ListEnd::Stopped;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/CommandLine.h"
-#include "shell/DrivenWindow.h"
+#include "workspace/DrivenWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,7 +67,7 @@ private:
     bool scriptHasRowsForOwner(const QString& script);
     // A window command: the run's own part, then the registered window. False when the close
     // permission must be cleared.
-    bool driveWindow(DrivenCommand command);
+    bool driveWindow(workspace::DrivenCommand command);
     void renameCheckedVersionFile(const QString& versionFile);
     void writeLastVersionErrorFile(const QString& list);
     void loadFailed(const QString& commandLine);

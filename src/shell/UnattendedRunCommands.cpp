@@ -22,7 +22,7 @@ QString localPath(const QString& windowsPath) {
 
 } // namespace
 
-bool UnattendedRun::driveWindow(DrivenCommand command) {
+bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
     const QString& word = command.word;
     if (word == QStringLiteral("SCRIPT")) {
         main_.currentScript = command.value1;
@@ -58,7 +58,7 @@ bool UnattendedRun::driveWindow(DrivenCommand command) {
         command.value2 = results + QStringLiteral(".txt");
     }
 
-    DrivenWindow* window = main_.drivenWindows.find(word);
+    workspace::DrivenWindow* window = main_.drivenWindows.find(word);
     if (!window) {
         throw RunStop{QStringLiteral("The command %1 cannot be carried out: its window is not part of this program.")
                           .arg(word)};
@@ -69,8 +69,8 @@ bool UnattendedRun::driveWindow(DrivenCommand command) {
     const bool earlierScriptFailure = main_.pExecuteScriptNapaka;
     if (word == QStringLiteral("SCRIPT"))
         main_.pExecuteScriptNapaka = false;
-    const DrivenResult result = window->run(main_, command);
-    bool succeeded = result == DrivenResult::Done;
+    const workspace::DrivenResult result = window->run(main_, command);
+    bool succeeded = result == workspace::DrivenResult::Done;
     if (word == QStringLiteral("SCRIPT")) {
         succeeded = succeeded && !main_.pExecuteScriptNapaka;
         main_.pExecuteScriptNapaka = main_.pExecuteScriptNapaka || earlierScriptFailure;

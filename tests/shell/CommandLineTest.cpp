@@ -205,7 +205,7 @@ TEST_F(CommandLineCreationTest, NoArgumentsNoCommand) {
     shell::TfmMain& m = createMain();
     EXPECT_FALSE(m.declRunParamSet());
     EXPECT_FALSE(m.pAutoG);
-    EXPECT_EQ(m.meVhodParam->toPlainText(), QString());
+    EXPECT_TRUE(m.meVhodParam.isEmpty());
     EXPECT_EQ(m.connServer, QStringLiteral("INISERVER"));
 }
 
@@ -224,7 +224,7 @@ TEST_F(CommandLineCreationTest, CommandFileAppliesFirstConnectAndTheSwitches) {
     EXPECT_TRUE(m.bSaveLoginData);
     EXPECT_TRUE(m.bClearLoginData);
     EXPECT_TRUE(m.bUseLoginData);
-    EXPECT_EQ(m.meVhodParam->toPlainText().split(u'\n').size(), 6);
+    EXPECT_EQ(m.meVhodParam.size(), 6);
 }
 
 TEST_F(CommandLineCreationTest, BareConnectTakesItsValuesFromTheArgumentsInTheirCase) {

@@ -7,7 +7,7 @@
 #include "platform/RegistryStore.h"
 #include "shell/ConnectAuditHost.h"
 #include "shell/ConnectLoginData.h"
-#include "shell/ConnectSessionSetup.h"
+#include "workspace/SessionSetup.h"
 #include "shell/TKript.h"
 
 namespace {
@@ -30,13 +30,13 @@ protected:
 };
 
 TEST_F(ConnectSessionTest, DateFormatSwitchesTheSessionAndRefusesABadMask) {
-    ASSERT_TRUE(shell::changeDateFormat(*main, main->osOracle, QStringLiteral("YYYY-MM-DD")));
+    ASSERT_TRUE(workspace::changeDateFormat(*main, main->osOracle, QStringLiteral("YYYY-MM-DD")));
     EXPECT_EQ(dateAsText("2024-03-05"), "05.03.2024");
     EXPECT_EQ(main->osOracle.dateFormat(), "yyyy-MM-dd HH:mm:ss");
 
     for (const char* bad : {"QQ.XX", "DD.MM.YYYY\" nls_language=\"GERMAN"}) {
         dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("Wrong DATE FORMAT"));
-        EXPECT_FALSE(shell::changeDateFormat(*main, main->osOracle, QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(workspace::changeDateFormat(*main, main->osOracle, QString::fromLatin1(bad))) << bad;
     }
     EXPECT_EQ(dateAsText("2024-03-05"), "05.03.2024") << "a refused mask leaves the session's format";
     EXPECT_FALSE(main->osOracle.inTransaction());
@@ -50,8 +50,8 @@ TEST(ConnectDatePatternTest, OracleMasksAsQtPatterns) {
         {"DD \"of\" MONTH YYYY", "dd 'of' MMMM yyyy"},
     };
     for (const auto& [mask, pattern] : cases)
-        EXPECT_EQ(shell::qtPatternOfOracleMask(QString::fromLatin1(mask)), QString::fromLatin1(pattern)) << mask;
-    EXPECT_FALSE(shell::qtPatternOfOracleMask(QStringLiteral("J")).has_value());
+        EXPECT_EQ(workspace::qtPatternOfOracleMask(QString::fromLatin1(mask)), QString::fromLatin1(pattern)) << mask;
+    EXPECT_FALSE(workspace::qtPatternOfOracleMask(QStringLiteral("J")).has_value());
 }
 
 TEST_F(ConnectSessionTest, AuditLocationFollowsTheAuditLinkOrTheLocalTables) {

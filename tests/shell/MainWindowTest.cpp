@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, StartsFoldedInSlovenianFromAFullSettingsFile) {
     EXPECT_EQ(m.nizDone, "Narejeno.");
     EXPECT_EQ(m.nizExit, "&Izhod");
     EXPECT_EQ(m.nizErrorRB, "NAPAKA PRI POSTAVLJANJU");
-    EXPECT_EQ(m.restrictedErrorText(), "NAPAKA PRI DOVOLJENJU ZA PRIJAVO!");
+    EXPECT_EQ(m.napakaRestricted, "NAPAKA PRI DOVOLJENJU ZA PRIJAVO!");
     EXPECT_EQ(m.mmSetup->text(), "Nastavitve");
     EXPECT_EQ(m.tbExit->toolTip(), "Izhod iz programa");
     EXPECT_FALSE(m.mmRefreshTables->isVisible());

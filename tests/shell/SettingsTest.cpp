@@ -1,5 +1,5 @@
 // Tests of the settings read from and written to MONITOR.INI, and of the last-version memory kept among them.
-#include "shell/MainSettings.h"
+#include "workspace/MainSettings.h"
 
 #include "platform/IniFile.h"
 
@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using shell::MainSettings;
-using shell::StartupConnection;
+using workspace::MainSettings;
+using workspace::StartupConnection;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Reads and writes the main window's settings in MONITOR.INI, key by key.
-#include "shell/MainSettings.h"
+#include "workspace/MainSettings.h"
 
 #include "platform/IniFile.h"
 
-namespace shell {
+namespace workspace {
 
 namespace {
 
@@ -187,4 +187,4 @@ QString MainSettings::aliasFolder(const QString& programFolder) const
     return currSORVANEDir.isEmpty() ? programFolder : currSORVANEDir;
 }
 
-} // namespace shell
+} // namespace workspace

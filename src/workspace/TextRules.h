@@ -1,9 +1,9 @@
-// Text rules the main window offers every window: path split, schema-name substitution, trailing semicolon, live query, field separator.
+// Text rules the shared services offer every window: path split, schema-name substitution, trailing semicolon, live query, field separator.
 #pragma once
 
 #include <QString>
 
-namespace shell {
+namespace workspace {
 
 // Splits at the last path separator; the folder keeps its separator. Both "\" (Windows paths in
 // settings and scripts) and "/" (paths from this system's file dialogs) count as separators.
@@ -43,4 +43,4 @@ QString liveQueryGroupByMessage();
 // that code ("#9" a tab); anything else is the separator itself.
 QString pretvoriDescriptor(const QString& currDescriptor);
 
-} // namespace shell
+} // namespace workspace

@@ -1,7 +1,7 @@
 // The registry of driven windows by command word.
-#include "shell/DrivenWindows.h"
+#include "workspace/DrivenWindows.h"
 
-namespace shell {
+namespace workspace {
 
 const QStringList& DrivenWindows::commandWords() {
     static const QStringList words{
@@ -26,4 +26,4 @@ DrivenWindow* DrivenWindows::find(const QString& word) const {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-} // namespace shell
+} // namespace workspace

@@ -1,7 +1,7 @@
 // The registry of driven windows by command word, filled once by the program at start-up.
 #pragma once
 
-#include "shell/DrivenWindow.h"
+#include "workspace/DrivenWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +9,12 @@
 #include <map>
 #include <memory>
 
-namespace shell {
+namespace workspace {
 
-// Lives in the main window (TfmMain::drivenWindows), so that the shell can dispatch to windows
+// Lives in the shared state (Workspace::drivenWindows), so that the shell can dispatch to windows
 // of the later areas without linking them:
 //
-//     fmMain.drivenWindows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
+//     workspace.drivenWindows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 //
 // A command word with no registered window fails in the run with a message naming the command,
 // and the program stays open.
@@ -33,4 +33,4 @@ private:
     std::map<QString, std::unique_ptr<DrivenWindow>> windows_;
 };
 
-} // namespace shell
+} // namespace workspace

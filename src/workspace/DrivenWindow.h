@@ -3,13 +3,13 @@
 
 #include <QString>
 
-namespace shell {
+namespace workspace {
 
-class TfmMain;
+class Workspace;
 
 // One command line as the run hands it to a window. The run has already done its own part of
 // the command before the window is asked:
-//   SCRIPT      value1 script name, value2 folder; fmMain.currentScript is set. In the
+//   SCRIPT      value1 script name, value2 folder; currentScript is set. In the
 //               multi-installation run the window is asked only when the owner has no rows of
 //               the script yet.
 //   VERSION     value1 the version file with ".VER" appended, value2 owner, value3 object types
@@ -20,7 +20,7 @@ class TfmMain;
 //               empty value or "AUDIT"; an installation's owner in the multi-installation run).
 //   GRANT       value1 owner, value2 grantee (an installation's group role in place of "ZDR").
 //   COMPARE     value1 reference dump, value2 current dump, value3 the difference file name that
-//               the run built; the report header lines are in fmMain.meVhod.
+//               the run built; the report header lines are in meVhod.
 //   CHECK_TABLES value1 owner, value2 table filter, value3 "CASCADE" or not, as written.
 //   SISTEM      value1 the report file name the run built, value2 the name of its SHRANI copy.
 //   IZVEDISQL   value1 the statement file, value2 the result file name the run built.
@@ -46,17 +46,17 @@ enum class DrivenResult {
 // this beside it and registers it under its command word in the program's start-up (see
 // DrivenWindows); the shell never includes the window itself.
 //
-// run() creates the window on `main`, sets its automatic-mode fields from `command` and shows
+// run() creates the window on `workspace`, sets its automatic-mode fields from `command` and shows
 // it: modally, returning when the window has closed, or, for windows that run on after the list
 // has moved on (CHECK_TABLES, REFRESH), without waiting. The window shows its own errors and
-// writes the main window's shared flags as its own description says (the script executor sets
+// writes the shared flags as its own description says (the script executor sets
 // pExecuteScriptNapaka after a stop on error, which the run also reads; the version check sets
 // VersionOK). An OracleError that escapes ends the run with its message, and the program stays
 // open.
 class DrivenWindow {
 public:
     virtual ~DrivenWindow() = default;
-    virtual DrivenResult run(TfmMain& main, DrivenCommand& command) = 0;
+    virtual DrivenResult run(Workspace& workspace, DrivenCommand& command) = 0;
 };
 
-} // namespace shell
+} // namespace workspace

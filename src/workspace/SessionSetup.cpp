@@ -1,16 +1,16 @@
 // Date format and login-package set-up of a freshly logged-on session.
-#include "shell/ConnectSessionSetup.h"
+#include "workspace/SessionSetup.h"
 
 #include "access/OracleError.h"
 #include "access/Query.h"
 #include "access/Session.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace shell {
+namespace workspace {
 
 std::optional<QString> qtPatternOfOracleMask(const QString& mask) {
     // Longest element first, so that MONTH is not read as MON + TH and HH24 not as HH + 24.
@@ -57,7 +57,7 @@ std::optional<QString> qtPatternOfOracleMask(const QString& mask) {
     return pattern;
 }
 
-bool changeDateFormat(TfmMain& main, dbaccess::Session& session, const QString& format) {
+bool changeDateFormat(Workspace& main, dbaccess::Session& session, const QString& format) {
     const bool mainWasInTransaction = main.osOracle.inTransaction();
     bool accepted = false;
     if (!format.contains(u'"')) {
@@ -87,7 +87,7 @@ bool changeDateFormat(TfmMain& main, dbaccess::Session& session, const QString& 
     return accepted;
 }
 
-void NastaviUserIPL(TfmMain& main) {
+void NastaviUserIPL(Workspace& main) {
     if (!main.osOracle.isConnected())
         return;
     changeDateFormat(main, main.osOracle, main.currentDateFormat);
@@ -126,4 +126,4 @@ void NastaviUserIPL(TfmMain& main) {
     }
 }
 
-} // namespace shell
+} // namespace workspace

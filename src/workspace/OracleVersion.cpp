@@ -1,14 +1,13 @@
 // Derives the Oracle version fields from the tool parameter, the server banner or the compatible parameter.
-#include "shell/OracleVersion.h"
+#include "workspace/OracleVersion.h"
 
 #include "access/DataSet.h"
 #include "access/OracleError.h"
 #include "access/Session.h"
-#include "shell/TfmMain.h"
 
 #include <optional>
 
-namespace shell {
+namespace workspace {
 
 namespace {
 
@@ -41,19 +40,11 @@ QString oracleMinorVersion(const QString& version) {
     return version.mid(2, 1);
 }
 
-QString getOracleVersion(TfmMain& main, dbaccess::Session& session, QString& minor) {
+OracleVersionInfo getOracleVersion(dbaccess::Session& session, const QString& pinned) {
     // An administrator can pin the version where the server's own answer misleads the tool.
-    QString pinned;
-    QString description;
-    main.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
-    if (!pinned.isEmpty()) {
-        main.ORACLEVersionAll = pinned;
-        minor = oracleMinorVersion(pinned);
-        return oracleMajorVersion(pinned);
-    }
+    if (!pinned.isEmpty())
+        return {oracleMajorVersion(pinned), oracleMinorVersion(pinned), pinned};
 
-    main.ORACLEVersionAll = QStringLiteral("8.xxx");
-    minor = QStringLiteral("0");
     const auto banner = firstValue(session,
                                    QStringLiteral("select * from V$VERSION where upper(banner) like 'ORACLE%'"),
                                    QStringLiteral("BANNER"));
@@ -65,19 +56,16 @@ QString getOracleVersion(TfmMain& main, dbaccess::Session& session, QString& min
             while (release.startsWith(u' '))
                 release.remove(0, 1);
             const qsizetype blank = release.indexOf(u' ');
-            main.ORACLEVersionAll = blank < 0 ? QString() : release.left(blank);
-            minor = oracleMinorVersion(main.ORACLEVersionAll);
-            return oracleMajorVersion(release);
+            const QString all = blank < 0 ? QString() : release.left(blank);
+            return {oracleMajorVersion(release), oracleMinorVersion(all), all};
         }
     }
 
     const auto compatible = firstValue(session, QStringLiteral("select value from v$parameter where name='compatible'"),
                                        QStringLiteral("VALUE"));
     if (!compatible)
-        return QStringLiteral("8");
-    main.ORACLEVersionAll = *compatible;
-    minor = oracleMinorVersion(*compatible);
-    return oracleMajorVersion(*compatible);
+        return {QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("8.xxx")};
+    return {oracleMajorVersion(*compatible), oracleMinorVersion(*compatible), *compatible};
 }
 
-} // namespace shell
+} // namespace workspace

@@ -1,4 +1,4 @@
-// The settings fields of the main window, with their defaults, read from and written to MONITOR.INI.
+// The settings fields of the shared state, with their defaults, read from and written to MONITOR.INI.
 #pragma once
 
 #include <QString>
@@ -9,7 +9,7 @@ namespace platform {
 class IniFile;
 }
 
-namespace shell {
+namespace workspace {
 
 // Values MONITOR.INI gives at start-up to fields that are not settings but connection state of
 // the main window; the settings editor writes connUser and connServer back.
@@ -19,7 +19,7 @@ struct StartupConnection {
     QString currOwner;  // CURR_OWNER
 };
 
-// The main window inherits these, so every window reads and writes them as the main window's own
+// The shared state inherits these, so every window reads and writes them as its own
 // fields. The defaults are those of an empty MONITOR.INI.
 struct MainSettings {
     QString CurrentEditInitDir;
@@ -98,4 +98,4 @@ struct MainSettings {
 // A whole number as the settings file holds it (blanks around it allowed), or none when the text is not one.
 std::optional<int> wholeNumber(const QString& text);
 
-} // namespace shell
+} // namespace workspace

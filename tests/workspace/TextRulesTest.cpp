@@ -1,9 +1,9 @@
-// Tests of the main window's text rules: path split, schema-name substitution, trailing semicolon, live query, field separator.
-#include "shell/TextRules.h"
+// Tests of the shared text rules: path split, schema-name substitution, trailing semicolon, live query, field separator.
+#include "workspace/TextRules.h"
 
 #include <gtest/gtest.h>
 
-using namespace shell;
+using namespace workspace;
 
 namespace {
 

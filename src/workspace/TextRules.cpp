@@ -1,7 +1,7 @@
-// Text rules the main window offers every window: path split, schema-name substitution, trailing semicolon, live query, field separator.
-#include "shell/TextRules.h"
+// Text rules the shared services offer every window: path split, schema-name substitution, trailing semicolon, live query, field separator.
+#include "workspace/TextRules.h"
 
-namespace shell {
+namespace workspace {
 
 namespace {
 
@@ -224,4 +224,4 @@ QString pretvoriDescriptor(const QString& currDescriptor) {
     return QString(QChar(code));
 }
 
-} // namespace shell
+} // namespace workspace
