@@ -2,12 +2,14 @@
 #pragma once
 
 #include "access/DataSet.h"
+#include "access/OracleError.h"
 #include "access/Query.h"
 #include "deployment/ScriptRow.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace dbaccess {
 class Session;
@@ -20,6 +22,8 @@ struct RowOutcome {
     QString status;   // "X" or "E"
     QString error;
     bool result = true;
+    // The server's error, with the place in the statement where it happened, when there was one.
+    std::optional<dbaccess::OracleError> failure;
 };
 
 // A row's statement made ready: either already settled (a directive, a missing file) or SQL to run.
@@ -47,7 +51,7 @@ public:
     // Runs the SQL on the main session, again after ORA-04068 (once) and ORA-01555 (up to 4 times).
     RowOutcome runDirect(const QString& sql);
     // The outcome of SQL run by the worker, which retries nothing; its tolerated failures count as run.
-    static RowOutcome afterWorker(const QString& sql, const QString& workerError);
+    static RowOutcome afterWorker(const QString& sql, const std::optional<dbaccess::OracleError>& workerError);
     // Direct mode from start to end (ExecScript without the window).
     RowOutcome execute(const QString& statement);
 

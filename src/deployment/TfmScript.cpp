@@ -79,6 +79,10 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     tiClose->setInterval(1000);
     connect(tiClose, &QTimer::timeout, this, &TfmScript::tiCloseTimer);
 
+    connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { workerFinished(run, std::nullopt); });
+    connect(&runner_, &ui::StatementRunner::failed, this,
+            [this](quint64 run, const dbaccess::OracleError& error) { workerFinished(run, error); });
+
     FormCreate();
 }
 
@@ -279,7 +283,7 @@ void TfmScript::buildExecPage() {
         btRefreshClick();
     });
     connect(dbgSkripte, &QTableWidget::currentCellChanged, this, [this] {
-        if (!running_)
+        if (!isRunning())
             napolniSkriptoIzTabele();
     });
 }
@@ -366,9 +370,8 @@ void TfmScript::FormActivate() {
             }
             btScriptPutClick();
             tbRunClick();
+            connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
             spExecAllScriptClick();
-            if (!p_napaka)
-                tiClose->start();
         } else {
             tiClose->start();
         }
@@ -376,17 +379,42 @@ void TfmScript::FormActivate() {
     napolniSkriptoIzTabele();
 }
 
+void TfmScript::autoRunEnded() {
+    // A run that stopped on an error stays on screen with the failing statement until the user closes it.
+    if (!p_napaka)
+        tiClose->start();
+}
+
 bool TfmScript::FormCloseQuery() {
     return workerIdle();
+}
+
+void TfmScript::refuseCloseDuringRun() {
+    platform::MessageRequest request;
+    request.kind = platform::MessageKind::Warning;
+    request.text = main_.currLanguage == QStringLiteral("SLO")
+        ? QStringLiteral("Skripta se še izvaja. Pritisni Stop in počakaj, da se stavek konča.")
+        : QStringLiteral("The script is still running. Press Stop and wait until its statement ends.");
+    main_.dialogs().messageBox(request);
 }
 
 void TfmScript::closeEvent(QCloseEvent* e) {
     if (!FormCloseQuery()) {
         e->ignore();
+        refuseCloseDuringRun();
         return;
     }
     tiClose->stop();
     QDialog::closeEvent(e);
+}
+
+void TfmScript::reject() {
+    // Esc asks for the same as the close button, and gets the same answer during a run.
+    if (!FormCloseQuery()) {
+        refuseCloseDuringRun();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfmScript::tiCloseTimer() {

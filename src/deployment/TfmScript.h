@@ -8,6 +8,7 @@
 #include "deployment/ScriptRow.h"
 #include "platform/DialogTypes.h"
 #include "platform/TextEncoding.h"
+#include "ui/StatementRunner.h"
 
 #include <QDialog>
 #include <QString>
@@ -33,7 +34,11 @@ class Workspace;
 namespace deployment {
 
 // Non-modal from the menu; modal, with p_auto set, when the unattended run drives it. The
-// window frees itself when closed, and refuses to close while one of its statements runs.
+// window frees itself when closed. A run (Execute All or Execute Current) is a small state
+// machine driven by the statement runner: each statement runs on a worker thread, and the window
+// stays responsive between and during statements. While a run is under way every command that
+// starts, changes or filters a run is disabled, only Stop stays enabled, and every way of closing
+// the window (its close button, Esc, Exit, the main window closing) is refused until the run ends.
 class TfmScript : public QDialog {
     Q_OBJECT
     // Read by the main window's close query without knowing this class.
@@ -45,8 +50,9 @@ public:
 
     // --- Automatic mode and worker hand-over (public, as the unattended run and the main window read them)
     bool p_auto = false;
-    bool threadNadaljuj = true;
-    bool workerIdle() const { return threadNadaljuj && !running_; }
+    bool threadNadaljuj = true;   // false while a statement of this window runs
+    bool workerIdle() const { return threadNadaljuj && runKind_ == RunKind::None; }
+    bool isRunning() const { return runKind_ != RunKind::None; }
 
     // --- Components ---------------------------------------------------------------------------
     QToolButton* tbOpenF = nullptr;
@@ -118,6 +124,11 @@ public:
     QString nizErrorAdd, nizActScript, nizSkrPrazna, nizRec, nizNoFile;
     QString nizUspesno, nizNeuspesno, nizEnaUspesno, nizEnaNeUspesno, nizDoesntExist, nizAll;
 
+    // The most of a statement that boxes and the progress pane show; the whole text stays in the
+    // table and in the statement memo.
+    static constexpr qsizetype kPreviewLength = 4000;
+    static QString preview(const QString& statement);
+
     // --- Events and handlers ------------------------------------------------------------------
     void FormCreate();
     void FormActivate();
@@ -143,21 +154,31 @@ public:
     int currentRow() const;   // -1 without a current row
     void setCurrentRow(int row);
 
-    // Executor.
-    bool ExecScript();
+    // Executor. ExecScript starts the current row; its outcome arrives in rowExecuted.
+    void ExecScript();
     void spExecAllScriptClick();
     void spExecOneClick();
+    // The first press asks the run to stop after the current statement; a further press while
+    // that statement still runs breaks it, and it is recorded as failed with ORA-01013.
     void btStopClick();
     void btCommitClick();
     void enDisButtons(bool enabled);
     void runExecSQL(const QString& sql);
-    void DeloKoncano(quint64 run, bool napaka, const QString& error);
+    // The worker's outcome, back on the user-interface thread.
+    void DeloKoncano(quint64 run);
     void showMessagePoSQL(const QString& text);
     void tiCloseTimer();
+
+signals:
+    // A run (Execute All or Execute Current) has ended, however it ended.
+    void runEnded();
+
+public:
 
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void reject() override;   // Esc: the same rule as closing
 
 private:
     void buildTop();
@@ -170,13 +191,37 @@ private:
     void showError(const QString& text);
     void setupExecutor();
     void forgetShownRow();   // the next row shown reads its text from the table again
+    // Tells the user why the window stays open while a run is under way.
+    void refuseCloseDuringRun();
+
+    // The run's steps.
+    enum class RunKind { None, All, One };
+    void setRunning(RunKind kind);
+    void runNextRow();
+    void workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error);
+    void rowExecuted(const RowOutcome& outcome);
+    void endRunAll();
+    void stopRunOnError();
+    void autoRunEnded();
 
     workspace::Workspace& main_;
     platform::TextEncoding fileEncoding_ = platform::TextEncoding::Windows1250;
     QString openedFile_;          // the local file behind currFile
-    bool running_ = false;        // Execute All or a worker is under way
+    RunKind runKind_ = RunKind::None;
     bool autoStepDone_ = false;   // the automatic step runs at the first activation only
+    ui::StatementRunner runner_;
     quint64 workerRun_ = 0;
+    // The row under way: its list position, its SQL, whether the worker mode runs it, and the
+    // outcome the direct mode's worker hands back.
+    int runRow_ = -1;
+    QString runSql_;
+    bool runOnWorker_ = false;
+    RowOutcome directOutcome_;
+    // Execute All's progress.
+    int runNext_ = 0;
+    int runCurrent_ = 0;
+    int runErrors_ = 0;
+    bool runAllSucceeded_ = true;
     // The list's variables as the last refresh bound them; Execute All keeps all but the status.
     bool listOpen_ = false;
     QString listScript_;

@@ -8,14 +8,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 namespace deployment {
 
@@ -127,55 +127,126 @@ void TfmScript::napolniSkriptoIzTabele() {
     meLong->setPlainText(loadedLong_);
 }
 
-bool TfmScript::ExecScript() {
-    const int current = currentRow();
-    if (!listOpen_ || current < 0)
-        return true;
-    napolniSkriptoIzTabele();
-    // The memo shows line ends as it keeps them; an unedited statement runs as stored.
-    const QString shown = meLong->toPlainText();
-    QString normalized = loadedLong_;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const QString statement = shown == normalized ? loadedLong_ : shown;
+QString TfmScript::preview(const QString& statement) {
+    if (statement.size() <= kPreviewLength)
+        return statement;
+    return statement.left(kPreviewLength) + QStringLiteral("\n... (%1)").arg(statement.size());
+}
 
-    const PreparedStatement prepared = executor.prepare(statement);
-    RowOutcome outcome;
-    if (prepared.settled) {
-        outcome = prepared.outcome;
-    } else if (cbThread->isChecked()) {
-        threadNadaljuj = false;
-        enDisButtons(false);
-        runExecSQL(prepared.sql);
-        while (!threadNadaljuj)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        enDisButtons(true);
-        if (!threadSQLErr.isEmpty())
-            unsetCursor();
-        outcome = ScriptExecutor::afterWorker(prepared.sql, threadSQLErr);
-    } else {
-        outcome = executor.runDirect(prepared.sql);
+void TfmScript::setRunning(RunKind kind) {
+    runKind_ = kind;
+    const bool idle = kind == RunKind::None;
+    enDisButtons(idle);
+    // Whatever starts, changes or filters a run waits for its end; Stop is the one way in.
+    for (QWidget* w : std::initializer_list<QWidget*>{tbOpenF, tbRun, tbLargeRB, edFilter, edNapaka, btScriptPut,
+                                                      btOpenFile, cbStopOnError, cbThread, cbMess, btCommit,
+                                                      btRollback})
+        w->setEnabled(idle && (w != btCommit && w != btRollback && w != btScriptPut));
+    btStop->setEnabled(kind == RunKind::All);
+    if (idle)
+        emit runEnded();
+}
+
+void TfmScript::ExecScript() {
+    runRow_ = currentRow();
+    if (!listOpen_ || runRow_ < 0) {
+        // Without a current row there is nothing to run, which counts as a success.
+        QTimer::singleShot(0, this, [this] { rowExecuted(RowOutcome{QStringLiteral("X"), QString(), true, std::nullopt}); });
+        return;
+    }
+    napolniSkriptoIzTabele();
+    // Execute Current runs what the memo shows, the user's edits included; a run of all rows
+    // runs the texts as stored.
+    QString statement = loadedLong_;
+    if (runKind_ == RunKind::One) {
+        const QString shown = meLong->toPlainText();
+        QString normalized = loadedLong_;
+        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        if (shown != normalized)
+            statement = shown;
     }
 
-    ScriptRow& row = rows[static_cast<std::size_t>(current)];
-    executor.writeBack(row, outcome);
-    row.stat = outcome.status;
-    row.err = outcome.error.left(ScriptExecutor::errorWidth);
-    showRowInGrid(current);
-    return outcome.result;
+    const PreparedStatement prepared = executor.prepare(statement);
+    if (prepared.settled) {
+        QTimer::singleShot(0, this, [this, outcome = prepared.outcome] { rowExecuted(outcome); });
+        return;
+    }
+    runSql_ = prepared.sql;
+    runOnWorker_ = cbThread->isChecked();
+    threadNadaljuj = false;
+    if (runOnWorker_) {
+        runExecSQL(runSql_);
+    } else {
+        // The direct mode's retries and its outcome rules, off the user-interface thread too.
+        workerRun_ = runner_.run(main_.osOracle, [this, sql = runSql_] { directOutcome_ = executor.runDirect(sql); });
+    }
 }
 
 void TfmScript::runExecSQL(const QString& sql) {
-    auto* worker = new TExecSqlThread(main_.osOracle, sql, ++workerRun_);
-    connect(worker, &TExecSqlThread::DeloKoncano, this, &TfmScript::DeloKoncano, Qt::QueuedConnection);
-    worker->startLow();
+    workerRun_ = runner_.start(new TExecSqlThread(main_.osOracle, sql), main_.osOracle);
 }
 
-void TfmScript::DeloKoncano(quint64 run, bool napaka, const QString& error) {
+void TfmScript::DeloKoncano(quint64 run) {
     if (run != workerRun_)
         return;   // a result of an earlier run, which nobody waits for any more
-    threadsqlNapaka = napaka;
-    threadSQLErr = error;
     threadNadaljuj = true;
+}
+
+void TfmScript::rowExecuted(const RowOutcome& outcome) {
+    threadNadaljuj = true;
+    const bool ok = outcome.result;
+    if (runRow_ >= 0) {
+        try {
+            ScriptRow& row = rows[static_cast<std::size_t>(runRow_)];
+            executor.writeBack(row, outcome);
+            row.stat = outcome.status;
+            row.err = outcome.error.left(ScriptExecutor::errorWidth);
+            showRowInGrid(runRow_);
+        } catch (const dbaccess::OracleError& error) {
+            // The table no longer says how far the script got: the run ends as a failure.
+            listLayout();
+            p_napaka = true;
+            main_.pExecuteScriptNapaka = true;
+            setRunning(RunKind::None);
+            showError(error.message());
+            return;
+        }
+    }
+
+    if (runKind_ == RunKind::One) {
+        setRunning(RunKind::None);
+        showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
+        btCommitClick();
+        return;
+    }
+
+    if (!ok) {
+        laErrors->setText(QString::number(++runErrors_));
+        if (cbStopOnError->isChecked()) {
+            stopRunOnError();
+            return;
+        }
+        listLayout();
+        btStop->setEnabled(true);
+        runAllSucceeded_ = false;
+    }
+    ++runNext_;
+    // Back to the event loop between statements: Stop, repaints and the window stay served.
+    QTimer::singleShot(0, this, &TfmScript::runNextRow);
+}
+
+void TfmScript::workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error) {
+    if (run != workerRun_)
+        return;
+    DeloKoncano(run);
+    RowOutcome outcome;
+    if (runOnWorker_)
+        outcome = ScriptExecutor::afterWorker(runSql_, error);
+    else if (error)   // the direct mode keeps its own outcome; only a failure outside it lands here
+        outcome = RowOutcome{QStringLiteral("E"), error->message(), false, error};
+    else
+        outcome = directOutcome_;
+    rowExecuted(outcome);
 }
 
 void TfmScript::enDisButtons(bool enabled) {
@@ -207,19 +278,17 @@ void TfmScript::listLayout() {
 }
 
 void TfmScript::spExecAllScriptClick() {
+    if (isRunning())
+        return;   // a click queued during a run must not start another
     progressLayout();
     konec = false;
-    btStop->setEnabled(true);
-    running_ = true;
-    int errors = 0;
-    bool allSucceeded = true;
     try {
         quStevecUkazov.close();
         quStevecUkazov.setSql(queries::stevecUkazov());
         quStevecUkazov.deleteVariables();
         for (const char* name : {"skripta", "stat", "napaka", "filter"})
             quStevecUkazov.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-        QString filter = edFilter->text().trimmed();
+        const QString filter = edFilter->text().trimmed();
         quStevecUkazov.setVariable(QStringLiteral("skripta"), cbAllScripts->currentText());
         quStevecUkazov.setVariable(QStringLiteral("stat"), QStringLiteral("N"));
         quStevecUkazov.setVariable(QStringLiteral("napaka"), edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text());
@@ -230,73 +299,81 @@ void TfmScript::spExecAllScriptClick() {
 
         cbShowType->setEditText(cbShowType->itemText(0));
         openList(QStringLiteral("N"));
-        setCurrentRow(rows.empty() ? -1 : 0);
-        QCoreApplication::processEvents();
-        int current = 0;
-        for (int i = 0; i < static_cast<int>(rows.size()) && !konec; ++i) {
-            setCurrentRow(i);
-            const ScriptRow& row = rows[static_cast<std::size_t>(i)];
-            meTekocaSkripta->setPlainText(row.cont);
-            laCurrent->setText(QString::number(++current));
-            laSkriptNumber->setText(QString::number(row.counter));
-            QCoreApplication::processEvents();
-            if (ExecScript())
-                continue;
-            laErrors->setText(QString::number(++errors));
-            if (cbStopOnError->isChecked()) {
-                konec = true;
-                if (cbMess->isChecked()) {
-                    platform::MessageRequest request;
-                    request.text = main_.nizError + QStringLiteral(":\n\n") + meLong->toPlainText();
-                    request.kind = platform::MessageKind::Confirmation;
-                    request.buttons = platform::DialogButton::Yes;
-                    main_.dialogs().programMessage(request, main_.currLanguage);
-                }
-            }
-            listLayout();
-            if (cbStopOnError->isChecked()) {
-                p_napaka = true;
-                main_.pExecuteScriptNapaka = true;
-                running_ = false;
-                return;
-            }
-            allSucceeded = false;
-        }
     } catch (const dbaccess::OracleError& error) {
-        // A list or write-back failure ends the run as a stop: the script did not get through.
+        // Without its rows the script did not get through: the run ends as a stop.
         listLayout();
-        running_ = false;
         p_napaka = true;
         main_.pExecuteScriptNapaka = true;
         showError(error.message());
+        emit runEnded();
         return;
     }
+    setCurrentRow(rows.empty() ? -1 : 0);
+    runNext_ = 0;
+    runCurrent_ = 0;
+    runErrors_ = 0;
+    runAllSucceeded_ = true;
+    setRunning(RunKind::All);
+    QTimer::singleShot(0, this, &TfmScript::runNextRow);
+}
+
+void TfmScript::runNextRow() {
+    if (runKind_ != RunKind::All)
+        return;
+    if (konec || runNext_ >= static_cast<int>(rows.size())) {
+        endRunAll();
+        return;
+    }
+    setCurrentRow(runNext_);
+    const ScriptRow& row = rows[static_cast<std::size_t>(runNext_)];
+    meTekocaSkripta->setPlainText(preview(row.cont));
+    laCurrent->setText(QString::number(++runCurrent_));
+    laSkriptNumber->setText(QString::number(row.counter));
+    ExecScript();
+}
+
+void TfmScript::stopRunOnError() {
+    konec = true;
+    if (cbMess->isChecked()) {
+        platform::MessageRequest request;
+        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(loadedLong_);
+        request.kind = platform::MessageKind::Confirmation;
+        request.buttons = platform::DialogButton::Yes;
+        main_.dialogs().programMessage(request, main_.currLanguage);
+    }
     listLayout();
-    running_ = false;
+    p_napaka = true;
+    main_.pExecuteScriptNapaka = true;
+    setRunning(RunKind::None);
+}
+
+void TfmScript::endRunAll() {
+    listLayout();
+    setRunning(RunKind::None);
     btCommitClick();
     main_.pExecuteScriptNapaka = false;
-    if (!allSucceeded) {
+    if (!runAllSucceeded_) {
         p_auto = false;
         showMessagePoSQL(nizNeuspesno);
     } else if (!p_auto) {
         showMessagePoSQL(nizUspesno);
     }
     edSkripta->clear();
+    napolniSkriptoIzTabele();
 }
 
 void TfmScript::spExecOneClick() {
-    bool ok = false;
-    try {
-        ok = ExecScript();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+    if (isRunning())
         return;
-    }
-    showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
-    btCommitClick();
+    setRunning(RunKind::One);
+    ExecScript();
 }
 
 void TfmScript::btStopClick() {
+    if (konec && runner_.isRunning()) {
+        runner_.cancel();
+        return;
+    }
     konec = true;
 }
 

@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,6 +134,34 @@ protected:
         window->cbAllScripts->setEditText(script);
         window->tbRunClick();
         return *window;
+    }
+
+    // Serves events until the window's run has ended (false after `timeoutMs`).
+    static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (w.isRunning()) {
+            if (waited.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    static void runAll(deployment::TfmScript& w) {
+        w.spExecAllScriptClick();
+        EXPECT_TRUE(waitForRun(w));
+    }
+
+    static void runOne(deployment::TfmScript& w) {
+        w.spExecOneClick();
+        EXPECT_TRUE(waitForRun(w));
+    }
+
+    // An activation, with the automatic run it may start carried to its end.
+    static void activate(deployment::TfmScript& w) {
+        w.FormActivate();
+        EXPECT_TRUE(waitForRun(w));
     }
 
     std::unique_ptr<dbaccess::Session> dba;

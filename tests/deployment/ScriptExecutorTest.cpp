@@ -99,7 +99,7 @@ TEST_F(ScriptExecutorTest, FailingDropIndexIsToleratedButKeepsItsError) {
     EXPECT_EQ(outcome.status, QStringLiteral("E"));
     EXPECT_TRUE(outcome.result);
     EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("ORA-")));
-    const RowOutcome worker = ScriptExecutor::afterWorker(QStringLiteral("drop index plom.no_such_index"), outcome.error);
+    const RowOutcome worker = ScriptExecutor::afterWorker(QStringLiteral("drop index plom.no_such_index"), outcome.failure);
     EXPECT_EQ(worker.status, QStringLiteral("X"));
     EXPECT_EQ(worker.error, outcome.error);
 }
