@@ -135,7 +135,7 @@ void TFmSetup::FormActivate()
         tiAutoSave->start();
 }
 
-void TFmSetup::applySettings()
+bool TFmSetup::applySettings(bool closeWhenApplied)
 {
     workspace::Workspace& m = main_;
     m.currEditPLFont = cbEditPLFont->currentText();
@@ -153,7 +153,10 @@ void TFmSetup::applySettings()
     m.currVerOwner = edVerUser->text();
 
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    m.ShraniLastVer(m.connServer, m.connUser, edLastVer->text(), ini);
+    const bool lastVersionSaved =
+        m.ShraniLastVer(m.connServer, m.connUser, edLastVer->text(), ini) != workspace::MainSettings::LastVersionSave::Failed;
+    if (!lastVersionSaved)
+        showMessage(nizNotSaved + ini.path(), true);
 
     m.currVerFile = edVerFile->text();
     m.currVerType = edVerType->text();
@@ -184,10 +187,12 @@ void TFmSetup::applySettings()
 
     if (m.changeDateFormat(m.osOracle, edDateFormat->text())) {
         m.currentDateFormat = edDateFormat->text();
-        close();
+        if (closeWhenApplied)
+            close();
     }
 
     m.currCubeCompany = edCubeCompany->text();
+    return lastVersionSaved;
 }
 
 void TFmSetup::btSaveToDiskClick()
@@ -202,23 +207,27 @@ void TFmSetup::btSaveToDiskClick()
         return;
     }
 
-    applySettings();
+    if (!applySettings(false))
+        return;   // reported; the editor stays open so that nothing typed is lost
 
     workspace::MainSettings saved = main_;
     saved.currMinTop = *top;
     saved.currMinLeft = *left;
     saved.currLanguage = edLanguage->text();
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    saved.writeSettings(ini, main_.connUser, main_.connServer);
-
+    bool written = saved.writeSettings(ini, main_.connUser, main_.connServer);
     if (main_.currShrani == ecm1)
-        TKript::shraniGeslo(main_.connServer, main_.connUser, main_.connPassword, trenUser);
+        written = TKript::shraniGeslo(main_.connServer, main_.connUser, main_.connPassword, trenUser) && written;
+    if (!written) {
+        showMessage(nizNotSaved + ini.path(), true);
+        return;
+    }
     close();
 }
 
 void TFmSetup::btChangeParamClick()
 {
-    applySettings();
+    applySettings(true);
 }
 
 void TFmSetup::btExitClick()
@@ -267,8 +276,8 @@ void TFmSetup::cbSmallClick()
 void TFmSetup::tiAutoSaveTimer()
 {
     tiAutoSave->stop();
+    // Closes the editor once saved; a failure is reported and leaves it open.
     btSaveToDiskClick();
-    close();
 }
 
 void TFmSetup::mmSpecialClick()

@@ -51,6 +51,7 @@ public:
     QString nizErrNiTabele;
     QString nizTabNOK;
     QString nizNumberNOK;
+    QString nizNotSaved;   // a settings file that could not be written
 
     QTimer* tiAutoSave = nullptr;
 
@@ -189,7 +190,9 @@ public:
 
     // Copies the edits into the main window's fields. Closes the editor when the session takes
     // the date format; a refused format leaves it open with the old format kept.
-    void applySettings();
+    // False when the last version could not be written to MONITOR.INI (already reported).
+    // An accepted date format closes the editor when `closeWhenApplied`.
+    bool applySettings(bool closeWhenApplied);
     void btSaveToDiskClick();
     void btChangeParamClick();
     void btExitClick();

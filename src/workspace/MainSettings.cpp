@@ -74,9 +74,12 @@ void MainSettings::readSettings(const platform::IniFile& ini, StartupConnection&
     currCubeCompany = read(QStringLiteral("CURR_CUBECOMPANY"), {});
 }
 
-void MainSettings::writeSettings(platform::IniFile& ini, const QString& connUser, const QString& connServer) const
+bool MainSettings::writeSettings(platform::IniFile& ini, const QString& connUser, const QString& connServer) const
 {
-    auto write = [&ini](const QString& key, const QString& value) { ini.writeString(plsql, key, value); };
+    bool written = true;
+    auto write = [&ini, &written](const QString& key, const QString& value) {
+        written = ini.writeString(plsql, key, value) && written;
+    };
 
     write(QStringLiteral("CURR_DIR"), TmpCurrentEditInitDir);
     write(QStringLiteral("CURR_PART_DIR"), CurrentPartInitDir);
@@ -110,16 +113,17 @@ void MainSettings::writeSettings(platform::IniFile& ini, const QString& connUser
     write(QStringLiteral("CURR_STRU_SELECTED"), CurrStructureSelected);
     write(QStringLiteral("CURR_LOADER"), currLoader);
     write(QStringLiteral("CURR_OWNER"), currOwnerFile);
-    ini.writeString(alias, QStringLiteral("CURR_SORVANE_DIR"), currSORVANEDir);
+    written = ini.writeString(alias, QStringLiteral("CURR_SORVANE_DIR"), currSORVANEDir) && written;
     write(QStringLiteral("CURR_CUBECOMPANY"), currCubeCompany);
     write(QStringLiteral("CURR_EDIT_WIDTH"), QString::number(currEditWidth));
     write(QStringLiteral("CURR_EDIT_HEIGHT"), QString::number(currEditHeight));
     write(QStringLiteral("CURR_PASSWORD"), QStringLiteral("xxxxx"));
     write(QStringLiteral("CURR_PASSWORDUTIL"), QStringLiteral("xxxxx"));
     write(QStringLiteral("CURR_MINIMIZED"), currMinimizedMain);
-    ini.writeString(monitor, QStringLiteral("CURR_SHRANI"), currShrani);
+    written = ini.writeString(monitor, QStringLiteral("CURR_SHRANI"), currShrani) && written;
     write(QStringLiteral("CURR_CHARSET"), currCharset);
     write(QStringLiteral("CURR_UNICODE"), currUnicode ? QStringLiteral("Y") : QStringLiteral("N"));
+    return written;
 }
 
 void MainSettings::fitFoldedPosition(int screenWidth, int screenHeight, int mainWindowWidth)
@@ -162,14 +166,14 @@ QString MainSettings::GetLastVer(const QString& server, const QString& user) con
     return end < 0 ? memory.mid(start) : memory.mid(start, end - start);
 }
 
-bool MainSettings::ShraniLastVer(const QString& server, const QString& user, const QString& version,
-                                 platform::IniFile& ini)
+MainSettings::LastVersionSave MainSettings::ShraniLastVer(const QString& server, const QString& user,
+                                                          const QString& version, platform::IniFile& ini)
 {
     const QString memory = currLastVer.toUpper();
     const QString key = lastVersionKey(server, user);
     const QString entry = key + version + QLatin1Char('#');
     if (memory.contains(entry))
-        return false;
+        return LastVersionSave::Unchanged;
     const qsizetype at = memory.indexOf(key);
     if (at < 0) {
         currLastVer += entry;
@@ -178,8 +182,8 @@ bool MainSettings::ShraniLastVer(const QString& server, const QString& user, con
         const QString after = close < 0 ? QString() : memory.mid(close + 1);
         currLastVer = memory.left(at) + after + entry;
     }
-    ini.writeString(plsql, QStringLiteral("VER_LAST"), currLastVer);
-    return true;
+    return ini.writeString(plsql, QStringLiteral("VER_LAST"), currLastVer) ? LastVersionSave::Saved
+                                                                          : LastVersionSave::Failed;
 }
 
 QString MainSettings::aliasFolder(const QString& programFolder) const

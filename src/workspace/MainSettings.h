@@ -70,7 +70,8 @@ struct MainSettings {
     // Writes every key the settings editor saves, in its order; other sections and keys stay.
     // CURR_PASSWORD and CURR_PASSWORDUTIL are always written as "xxxxx" so that no password
     // written by older versions survives a save. CURR_OWNER is written from currOwnerFile.
-    void writeSettings(platform::IniFile& ini, const QString& connUser, const QString& connServer) const;
+    // False when the file could not be written.
+    bool writeSettings(platform::IniFile& ini, const QString& connUser, const QString& connServer) const;
 
     // The folded main window's place: 0, or a place off the screen, becomes the screen height
     // minus 110 and the screen width minus the window's width minus 35.
@@ -86,10 +87,11 @@ struct MainSettings {
     // The last-version memory in currLastVer: entries "#SERVER/USER/VERSION#", one per server and
     // user. GetLastVer gives the connection's version in upper case, empty when it has none.
     QString GetLastVer(const QString& server, const QString& user) const;
-    // Stores the connection's version, its entry moving to the end, and writes VER_LAST; false,
-    // with neither the memory nor the file touched, when that very entry is already there.
-    bool ShraniLastVer(const QString& server, const QString& user, const QString& version,
-                       platform::IniFile& ini);
+    // Stores the connection's version, its entry moving to the end, and writes VER_LAST. Nothing
+    // changes when that very entry is already there; a file that cannot be written is Failed.
+    enum class LastVersionSave { Unchanged, Saved, Failed };
+    LastVersionSave ShraniLastVer(const QString& server, const QString& user, const QString& version,
+                                  platform::IniFile& ini);
 
     // The file of the comments notepad.
     QString commentsFilePath() const { return currCommentsFile + QStringLiteral("sqlComm.txt"); }
