@@ -58,5 +58,8 @@ int main(int argc, char** argv) {
         return 0;
 
     fmMain.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // Task windows closed with the main window free themselves before the shared state goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return exitCode;
 }

@@ -79,10 +79,18 @@ bool ProgramArguments::asksMultiInstallation() const {
     return upperAscii(runParamType).startsWith(QStringLiteral("@MU_"));
 }
 
+QString commandFilePath(const ProgramArguments& arguments) {
+    return platform::WindowsPath::fromEnvironment().toLocal(arguments.commandFileName(), QDir::currentPath());
+}
+
+QString argumentLine(const ProgramArguments& arguments) {
+    return arguments.runParamType + u' ' + arguments.runParamValue1 + u' ' + arguments.runParamValue2 + u' '
+        + arguments.runParamValue3;
+}
+
 std::optional<QStringList> commandLines(const ProgramArguments& arguments) {
     if (arguments.namesCommandFile()) {
-        const QString path = platform::WindowsPath::fromEnvironment().toLocal(arguments.commandFileName(),
-                                                                                QDir::currentPath());
+        const QString path = commandFilePath(arguments);
         if (!QFileInfo(path).isFile())
             return std::nullopt;
         const auto content = platform::TextFile::read(path);
@@ -90,8 +98,7 @@ std::optional<QStringList> commandLines(const ProgramArguments& arguments) {
             return std::nullopt;
         return content->lines;
     }
-    const QString line = arguments.runParamType + u' ' + arguments.runParamValue1 + u' '
-        + arguments.runParamValue2 + u' ' + arguments.runParamValue3;
+    const QString line = argumentLine(arguments);
     // A user name, a connect code and a server is a logon request, not a command named after the user.
     if (isConnectCode(arguments.runParamValue1))
         return QStringList{QStringLiteral("CONNECT ") + line};

@@ -52,6 +52,12 @@ struct ProgramArguments {
 // command file does not exist. The file name is a Windows path, relative to the current folder.
 std::optional<QStringList> commandLines(const ProgramArguments& arguments);
 
+// The arguments as one command line: the first four joined by blanks.
+QString argumentLine(const ProgramArguments& arguments);
+
+// The local path of the command file the arguments name.
+QString commandFilePath(const ProgramArguments& arguments);
+
 // Removes every "OCIDLL=path" argument (it chooses the Oracle client library and is never a
 // command) and returns the path of the last one, or an empty text.
 QString takeClientLibraryArgument(QStringList& arguments);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@ TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs,
     buildClientArea();
     buildMenu();
     buildToolBar();
+    fitMenuBar();
     enableConnectedActions(false);
     FormCreate();
 }
@@ -76,11 +78,19 @@ void TfmMain::FormCreate() {
     readMultiInstallationFile();
 
     setCaptions();
+    fitMenuBar();
     mainString = windowTitle();
     if (currLanguage == QStringLiteral("SLO"))
         mmRefreshTables->setVisible(false);
     if (currMinimizedMain == QStringLiteral("D"))
         toggleMinimized(true);
+}
+
+void TfmMain::fitMenuBar() {
+    // Every menu title shows at the default size, whichever language set the captions.
+    const int needed = menuBar()->sizeHint().width();
+    if (needed > width())
+        resize(needed, height());
 }
 
 void TfmMain::readSettingsFile() {
@@ -237,6 +247,15 @@ void TfmMain::closeEvent(QCloseEvent* e) {
     closing_ = true;
     FormClose();
     e->accept();
+    closeTaskWindows();
+}
+
+void TfmMain::closeTaskWindows() {
+    // Task windows have no owner; the program ends with this window, so they close with it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
 }
 
 void TfmMain::tbExitClick() {

@@ -192,6 +192,8 @@ private:
     QString probeMultiInstallation();
     void reloadMacroFile();
     void runCommandLines();
+    void closeTaskWindows();
+    void fitMenuBar();
     // Items whose windows are not part of the program yet stay visible but disabled.
     void disableMissingWindows();
 

@@ -12,7 +12,9 @@
 #include "shell/TfmMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -78,9 +80,17 @@ QStringList UnattendedRun::currentCommandLines() {
     main_.meVhodParam.clear();
     if (!main_.osOracle.isConnected() || !main_.declRunParamSet())
         return {};
-    const QStringList lines = commandLines(main_.runArguments()).value_or(QStringList());
-    main_.meVhodParam = lines;
-    return lines;
+    const ProgramArguments& arguments = main_.runArguments();
+    std::optional<QStringList> lines = commandLines(arguments);
+    if (!lines) {
+        // The run goes on with the arguments as its one line, which no command word matches, so
+        // the program closes after the logon; whoever started it learns why nothing ran.
+        QTextStream(stderr) << QStringLiteral("KALVENDO: the command file %1 cannot be read; no command was run.\n")
+                                   .arg(QDir::toNativeSeparators(commandFilePath(arguments)));
+        lines = QStringList{argumentLine(arguments)};
+    }
+    main_.meVhodParam = *lines;
+    return *lines;
 }
 
 void UnattendedRun::IzvediCeloSkripto() {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace {
@@ -181,6 +182,42 @@ TEST_F(MainWindowTest, AutoSaveButtonWritesTheSettingsFileAndKeepsOtherSections)
     EXPECT_EQ(ini.readString(QStringLiteral("PL/SQL"), QStringLiteral("CURR_LOADER")), "IMP90");
     EXPECT_EQ(ini.readString(QStringLiteral("PL/SQL"), QStringLiteral("CURR_USER")), "PLOM");
     EXPECT_EQ(ini.readString(QStringLiteral("SELECTED"), QStringLiteral("T1")), "PLOM.X");
+}
+
+} // namespace
+
+namespace {
+
+class MainWindowLifeTest : public TfmMainFixture {};
+
+TEST_F(MainWindowLifeTest, EveryMenuTitleIsVisibleAtTheDefaultSize) {
+    for (const char* language : {"ANG", "SLO"}) {
+        writeProgramFile(QStringLiteral("MONITOR.INI"), QByteArray("[PL/SQL]\r\nCURR_LANGUAGE=") + language + "\r\n");
+        shell::TfmMain& m = createMain();
+        // Wider than the window, the bar would hide its last titles behind an overflow button.
+        EXPECT_LE(m.menuBar()->sizeHint().width(), m.width()) << language;
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowLifeTest, ClosingTheMainWindowClosesEveryTaskWindow) {
+    shell::TfmMain& m = createMain();
+    hooks();
+    logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));   // no connect dialog at the first activation
+    m.show();
+    m.mmAboutClick();
+    QWidget task;   // a task window opened from the menu: no owner
+    task.show();
+    QList<QWidget*> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &m && w->isVisible())
+            others << w;
+    ASSERT_EQ(others.size(), 2);
+    EXPECT_TRUE(m.close());
+    EXPECT_FALSE(task.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
 
 } // namespace

@@ -296,3 +296,18 @@ TEST_F(RestrictedLoginTest, GivingUpOpensTheDatabaseAgainAndEndsTheList) {
 }
 
 } // namespace
+
+namespace {
+
+// A command file that is not there: the run takes the argument line as its one command, which
+// names no command, and the program closes after the logon.
+TEST_F(UnattendedRunTest, MissingCommandFileRunsTheArgumentLineAndCloses) {
+    createMain({"@none.txt", "PLOM", "PLOM", "DEMO"});
+    FakeWindow& script = registerWindow(QStringLiteral("SCRIPT"));
+    activate();
+    EXPECT_TRUE(script.received.empty());
+    EXPECT_EQ(main->meVhodParam, QStringList{QStringLiteral("@none.txt PLOM PLOM DEMO")});
+    EXPECT_TRUE(closes());
+}
+
+} // namespace
