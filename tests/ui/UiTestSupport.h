@@ -1,21 +1,15 @@
-// What the shared-widget tests need: an application object, and a wait that serves events until a condition holds.
+// A wait that serves events until a condition holds, for tests of work that ends on its own.
 #pragma once
 
-#include <QApplication>
+#include "UiTestApplication.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <functional>
 
 namespace uitest {
-
-inline void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // Serves the event loop until `done` holds; false when it did not within `timeoutMs`.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
