@@ -4,6 +4,8 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "platform/WindowsPath.h"
+#include "ui/CodeEditor.h"
+#include "ui/CodeEditorToolBar.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -172,8 +174,9 @@ void TfmScript::buildFilePage() {
     row->addWidget(laLargeRBStat);
     row->addWidget(btSaveScript);
     page->addLayout(row);
-    meVse = named(new QPlainTextEdit(tabOpenFile), "meVse");
-    meVse->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meVse = named(new ui::CodeEditor(tabOpenFile), "meVse");
+    tbVse = named(new ui::CodeEditorToolBar(*meVse, main_.dialogs()), "tbVse");
+    page->addWidget(tbVse);
     page->addWidget(meVse, 1);
     pcExec->addWidget(tabOpenFile);
 
@@ -189,7 +192,7 @@ void TfmScript::buildFilePage() {
         if (isModal() && isVisible())
             accept();
     });
-    connect(meVse, &QPlainTextEdit::textChanged, this, &TfmScript::meVseChange);
+    connect(meVse, &ui::CodeEditor::textChanged, this, &TfmScript::meVseChange);
     connect(edSkripta, &QLineEdit::editingFinished, this, &TfmScript::edSkriptaExit);
     connect(edDir, &QLineEdit::textChanged, this, &TfmScript::edDirChange);
 }
@@ -253,8 +256,7 @@ void TfmScript::buildExecPage() {
     dbgSkripte->verticalHeader()->hide();
     dbgSkripte->setMaximumWidth(180);
     auto* texts = new QVBoxLayout;
-    meLong = named(new QPlainTextEdit(tabExec), "meLong");
-    meLong->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meLong = named(new ui::CodeEditor(tabExec), "meLong");
     meTekocaSkripta = named(new QPlainTextEdit(tabExec), "meTekocaSkripta");
     meTekocaSkripta->setReadOnly(true);
     meTekocaSkripta->hide();

@@ -31,6 +31,11 @@ namespace workspace {
 class Workspace;
 }
 
+namespace ui {
+class CodeEditor;
+class CodeEditorToolBar;
+}
+
 namespace deployment {
 
 // Non-modal from the menu; modal, with p_auto set, when the unattended run drives it. The
@@ -76,7 +81,8 @@ public:
     QPushButton* btScriptPut = nullptr;
     QPushButton* btSaveScript = nullptr;
     QLabel* laLargeRBStat = nullptr;
-    QPlainTextEdit* meVse = nullptr;
+    ui::CodeEditorToolBar* tbVse = nullptr;
+    ui::CodeEditor* meVse = nullptr;   // the script text as the file holds it
     platform::FileDialogRequest odOpenScript;
 
     QTableWidget* dbgSkripte = nullptr;
@@ -97,7 +103,7 @@ public:
     QLabel* laStevec = nullptr;
     QLabel* laSkriptNumber = nullptr;
     QLabel* laErrors = nullptr;
-    QPlainTextEdit* meLong = nullptr;
+    ui::CodeEditor* meLong = nullptr;   // the current row's statement; the text Execute Current runs
     QPlainTextEdit* meTekocaSkripta = nullptr;
     QPlainTextEdit* dbmError = nullptr;
     QTimer* tiClose = nullptr;
@@ -205,8 +211,9 @@ private:
     void autoRunEnded();
 
     workspace::Workspace& main_;
-    platform::TextEncoding fileEncoding_ = platform::TextEncoding::Windows1250;
-    QString openedFile_;          // the local file behind currFile
+    // The file behind currFile: currFile itself when chosen in the dialog, else currFile + ".sql".
+    bool currFileChosen_ = false;
+    QString scriptFilePath() const;
     RunKind runKind_ = RunKind::None;
     bool autoStepDone_ = false;   // the automatic step runs at the first activation only
     ui::StatementRunner runner_;

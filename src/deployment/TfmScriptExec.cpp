@@ -4,6 +4,7 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "deployment/TExecSqlThread.h"
+#include "ui/CodeEditor.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -124,7 +125,7 @@ void TfmScript::napolniSkriptoIzTabele() {
         return;   // the memo may hold the user's edits of this very row
     zadnjaSkripta = row.key();
     loadedLong_ = executor.longText(row, p_scriptDateOwner);
-    meLong->setPlainText(loadedLong_);
+    meLong->setText(loadedLong_);
 }
 
 QString TfmScript::preview(const QString& statement) {
@@ -157,14 +158,8 @@ void TfmScript::ExecScript() {
     napolniSkriptoIzTabele();
     // Execute Current runs what the memo shows, the user's edits included; a run of all rows
     // runs the texts as stored.
-    QString statement = loadedLong_;
-    if (runKind_ == RunKind::One) {
-        const QString shown = meLong->toPlainText();
-        QString normalized = loadedLong_;
-        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        if (shown != normalized)
-            statement = shown;
-    }
+    const QString statement = runKind_ == RunKind::One ? meLong->text() : loadedLong_;
+    meLong->clearErrors();
 
     const PreparedStatement prepared = executor.prepare(statement);
     if (prepared.settled) {
@@ -202,6 +197,9 @@ void TfmScript::rowExecuted(const RowOutcome& outcome) {
             row.stat = outcome.status;
             row.err = outcome.error.left(ScriptExecutor::errorWidth);
             showRowInGrid(runRow_);
+            // The place the server named, marked in the statement the memo shows.
+            if (outcome.failure && outcome.failure->errorLine() > 0 && runRow_ == currentRow())
+                meLong->markError(outcome.failure->errorLine(), outcome.failure->errorPosition());
         } catch (const dbaccess::OracleError& error) {
             // The table no longer says how far the script got: the run ends as a failure.
             listLayout();

@@ -6,6 +6,7 @@
 #include "access/DataSet.h"
 #include "access/Query.h"
 #include "deployment/TfmScript.h"
+#include "ui/CodeEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -144,7 +144,7 @@ TEST_F(ScriptLoaderTest, WindowRefusesAScriptThatAlreadyHasRows) {
     storeRows(QStringLiteral("REL1"), {QStringLiteral("delete from a"), QStringLiteral("delete from b")});
     auto& w = createWindow();
     w.edSkripta->setText(QStringLiteral("REL1"));
-    w.meVse->setPlainText(QStringLiteral("delete from c\n/"));
+    w.meVse->setText(QStringLiteral("delete from c\n/"));
     main->currentScript = QStringLiteral("REL1");
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
     w.btScriptPutClick();
@@ -164,7 +164,7 @@ TEST_F(ScriptLoaderTest, WindowCountsOnlyTheInstallationsOwnRowsInMultiInstallat
     auto& w = createWindow();
     w.edSkripta->setText(QStringLiteral("REL1"));
     main->currentScript = QStringLiteral("REL1");
-    w.meVse->setPlainText(QStringLiteral("delete from plom.t\n/"));
+    w.meVse->setText(QStringLiteral("delete from plom.t\n/"));
     w.btScriptPutClick();
     const auto rows = rowsOf(QStringLiteral("REL1"));
     ASSERT_EQ(rows.size(), 2u);
@@ -194,7 +194,7 @@ TEST_F(ScriptLoaderTest, WindowReportsTheFailingInsert) {
     auto& w = createWindow();
     w.edSkripta->setText(QStringLiteral("REL2"));
     main->currentScript = QStringLiteral("REL2");
-    w.meVse->setPlainText(QStringLiteral("delete from a\n/\ndelete from b\n/\ndelete from c\n/"));
+    w.meVse->setText(QStringLiteral("delete from a\n/\ndelete from b\n/\ndelete from c\n/"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON ADDING SCRIPT   Number:2\ndelete from b\nORA-00001"));
     w.btScriptPutClick();
     EXPECT_EQ(rowsOf(QStringLiteral("REL2")).size(), 1u);

@@ -137,7 +137,7 @@ TEST_F(TfmScriptTest, ExecuteCurrentOnAnEmptyListChangesNothing) {
 TEST_F(TfmScriptTest, ExecuteCurrentRunsTheEditedText) {
     storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)")});
     auto& w = windowOn(kScript);
-    w.meLong->setPlainText(QStringLiteral("insert into plom.win_t values (5)"));
+    w.meLong->setText(QStringLiteral("insert into plom.win_t values (5)"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
     runOne(w);
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.win_t where a=5")), 1);
