@@ -99,7 +99,7 @@ void TfmScript::buildTop() {
     tbLargeRB = toolButton(tools, "tbLargeRB", QStringLiteral("RB"));
     tbLargeRB->setCheckable(true);
     tbExit = toolButton(tools, "tbExit", QStringLiteral("Exit"));
-    auto* laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
+    laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
     laVerzija = named(new QLabel(tools), "laVerzija");
     laVerzija->setStyleSheet(QStringLiteral("color: olive"));
     for (QWidget* w : {static_cast<QWidget*>(tbOpenF), static_cast<QWidget*>(tbRun), static_cast<QWidget*>(tbLargeRB),
@@ -112,7 +112,7 @@ void TfmScript::buildTop() {
     paGlava = named(new QWidget(this), "paGlava");
     auto* head = new QHBoxLayout(paGlava);
     head->setContentsMargins(0, 0, 0, 0);
-    auto* laSkripta = named(new QLabel(QStringLiteral("ACTIVE SCRIPT:"), paGlava), "laSkripta");
+    laSkripta = named(new QLabel(QStringLiteral("ACTIVE SCRIPT:"), paGlava), "laSkripta");
     laSkripta->setStyleSheet(QStringLiteral("color: red"));
     cbAllScripts = named(new QComboBox(paGlava), "cbAllScripts");
     cbAllScripts->setEditable(true);
@@ -125,9 +125,11 @@ void TfmScript::buildTop() {
     btRefresh->setAutoDefault(false);
     head->addWidget(laSkripta);
     head->addWidget(cbAllScripts);
-    head->addWidget(named(new QLabel(QStringLiteral("Filter:"), paGlava), "laFilter"));
+    laFilter = named(new QLabel(QStringLiteral("Filter:"), paGlava), "laFilter");
+    laFltErr = named(new QLabel(QStringLiteral("Filt./Error:"), paGlava), "laFltErr");
+    head->addWidget(laFilter);
     head->addWidget(edFilter);
-    head->addWidget(named(new QLabel(QStringLiteral("Filt./Error:"), paGlava), "laFltErr"));
+    head->addWidget(laFltErr);
     head->addWidget(edNapaka);
     head->addWidget(btRefresh);
     head->addStretch();
@@ -164,7 +166,8 @@ void TfmScript::buildFilePage() {
     laLargeRBStat->setStyleSheet(QStringLiteral("color: red"));
     for (QPushButton* b : {btOpenFile, btScriptPut, btSaveScript})
         b->setAutoDefault(false);
-    row->addWidget(named(new QLabel(QStringLiteral("Script:"), tabOpenFile), "laSkriptName"));
+    laSkriptName = named(new QLabel(QStringLiteral("Script:"), tabOpenFile), "laSkriptName");
+    row->addWidget(laSkriptName);
     row->addWidget(edSkripta);
     row->addWidget(named(new QLabel(QStringLiteral("Dir:"), tabOpenFile), "laDir"));
     row->addWidget(edDir);
@@ -224,7 +227,8 @@ void TfmScript::buildExecPage() {
     for (QWidget* w : std::initializer_list<QWidget*>{spExecOne, spExecAllScript, cbStopOnError, cbThread, cbMess, btStop,
                                                       btCommit, btRollback, sbNeizvedeno, spDelete, spDeleteAll})
         top->addWidget(w);
-    top->addWidget(named(new QLabel(QStringLiteral("Type:"), tabExec), "LabelType"));
+    LabelType = named(new QLabel(QStringLiteral("Type:"), tabExec), "LabelType");
+    top->addWidget(LabelType);
     top->addWidget(cbShowType);
     top->addStretch();
     page->addLayout(top);
@@ -235,14 +239,12 @@ void TfmScript::buildExecPage() {
     laStevec = named(new QLabel(paStat), "laStevec");
     laSkriptNumber = named(new QLabel(paStat), "laSkriptNumber");
     laErrors = named(new QLabel(paStat), "laErrors");
-    stat->addWidget(new QLabel(QStringLiteral("Current :"), paStat));
-    stat->addWidget(laCurrent);
-    stat->addWidget(new QLabel(QStringLiteral("To execute:"), paStat));
-    stat->addWidget(laStevec);
-    stat->addWidget(new QLabel(QStringLiteral("Script number:"), paStat));
-    stat->addWidget(laSkriptNumber);
-    stat->addWidget(new QLabel(QStringLiteral("Errors:"), paStat));
-    stat->addWidget(laErrors);
+    laCurrentTitle = named(new QLabel(QStringLiteral("Current :"), paStat), "laCurrentTitle");
+    laStevecTitle = named(new QLabel(QStringLiteral("To execute:"), paStat), "laStevecTitle");
+    Label1 = named(new QLabel(QStringLiteral("Script number:"), paStat), "Label1");
+    laError = named(new QLabel(QStringLiteral("Errors:"), paStat), "laError");
+    for (QLabel* label : {laCurrentTitle, laCurrent, laStevecTitle, laStevec, Label1, laSkriptNumber, laError, laErrors})
+        stat->addWidget(label);
     stat->addStretch();
     paStat->hide();
     page->addWidget(paStat);

@@ -70,6 +70,17 @@ public:
     QLineEdit* edFilter = nullptr;
     QLineEdit* edNapaka = nullptr;
     QPushButton* btRefresh = nullptr;
+    // Captions the language routine sets.
+    QLabel* laSkripta = nullptr;
+    QLabel* laFilter = nullptr;
+    QLabel* laFltErr = nullptr;
+    QLabel* laLastVersion = nullptr;
+    QLabel* LabelType = nullptr;
+    QLabel* laCurrentTitle = nullptr;
+    QLabel* laStevecTitle = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* laError = nullptr;
+    QLabel* laSkriptName = nullptr;
     QStackedWidget* pcExec = nullptr;
     QWidget* tabEmpty = nullptr;
     QWidget* tabOpenFile = nullptr;
