@@ -32,7 +32,8 @@ class RecordWriter;
 // changes go to the first table of the query's FROM (or updatingTable()). Without cached updates
 // a post writes the record at once and, with commit-on-post (the default), commits. With cached
 // updates posts are kept until CachedUpdates::apply (or applyUpdates) writes them, and
-// cancelUpdates drops them.
+// cancelUpdates drops them; they outlive a close, so that a detail reopened for another master
+// record, or a refresh, loses none (rows that come back show them again).
 class DataSet : public SqlStatement {
 public:
     explicit DataSet(Session& session);
@@ -193,6 +194,7 @@ private:
     std::optional<QVariantList> reselect(const QString& rowid);
     void reread(int row);
     void insertRecordAt(int row, Record record);
+    void insertBlankAt(int row);
     void removeRecordAt(int row);
     void parkPendingUpdates();
     void discardUpdates();

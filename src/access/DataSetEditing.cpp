@@ -130,16 +130,7 @@ void DataSet::insert() {
         return;
     checkBrowseMode();
     requireModifiable();
-    Record blank;
-    for (int i = 0; i < fields_.size(); ++i)
-        blank.values << QVariant();
-    const int row = current_ < 0 ? 0 : current_;
-    editValues_ = blank.values;
-    insertRecordAt(row, std::move(blank));
-    current_ = row;
-    eof_ = bof_ = false;
-    setState(DataSetState::Insert);
-    notify([this](DataSetListener& l) { l.currentChanged(*this, current_); });
+    insertBlankAt(current_ < 0 ? 0 : current_);
 }
 
 void DataSet::append() {
@@ -148,10 +139,13 @@ void DataSet::append() {
     checkBrowseMode();
     requireModifiable();
     fetchAll();
+    insertBlankAt(recordCount());
+}
+
+void DataSet::insertBlankAt(int row) {
     Record blank;
     for (int i = 0; i < fields_.size(); ++i)
         blank.values << QVariant();
-    const int row = recordCount();
     editValues_ = blank.values;
     insertRecordAt(row, std::move(blank));
     current_ = row;

@@ -442,15 +442,16 @@ void TThemedDBGrid::leaveEvent(QEvent* event) {
 // --- Wheel ---------------------------------------------------------------------------------
 
 void TThemedDBGrid::wheelEvent(QWheelEvent* event) {
-    // A pending edit or insert is given up before the wheel moves anything.
-    const DataSetState state = model_->state();
-    if (state == DataSetState::Edit || state == DataSetState::Insert) {
-        if (QWidget* editor = indexWidget(currentIndex()))
+    // A pending edit or insert, typed into a cell editor or already in the row, is given up
+    // before the wheel moves anything.
+    if (QAbstractItemView::state() == QAbstractItemView::EditingState) {
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && viewport()->isAncestorOf(editor))
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-        else if (QAbstractItemView::state() == QAbstractItemView::EditingState)
-            closePersistentEditor(currentIndex());
-        model_->cancel();
     }
+    const DataSetState state = model_->state();
+    if (state == DataSetState::Edit || state == DataSetState::Insert)
+        model_->cancel();
     // Some platforms turn the wheel with a modifier into a sideways wheel.
     const QPoint delta = event->angleDelta();
     wheelRemainder_ += delta.y() != 0 ? delta.y() : delta.x();
@@ -460,15 +461,17 @@ void TThemedDBGrid::wheelEvent(QWheelEvent* event) {
         wheelRemainder_ += down ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
         handled = (down ? wheelDown(event->modifiers()) : wheelUp(event->modifiers())) || handled;
     }
-    event->accept();
-    Q_UNUSED(handled);
+    // A turn that moves nothing (at either end) goes on to the grid's parent, as the class library's does.
+    event->setAccepted(handled);
 }
 
 bool TThemedDBGrid::takeWheelFocus() {
     if (focusPolicy() == Qt::NoFocus || !isEnabled())
         return true;
     setFocus(Qt::MouseFocusReason);
-    return hasFocus() || isAncestorOf(QApplication::focusWidget());
+    // The window may be inactive: what counts is that the grid is its focus widget now.
+    const QWidget* focused = window()->focusWidget();
+    return focused == this || isAncestorOf(focused);
 }
 
 bool TThemedDBGrid::wheelDown(Qt::KeyboardModifiers modifiers) {

@@ -219,3 +219,19 @@ TEST_F(DataSetEditingTest, MovingWhileEditing_PostsTheRecord) {
     EXPECT_EQ(ds->state(), DataSetState::Browse);
     EXPECT_EQ(ds->recordStatus(0), RecordStatus::Modified);
 }
+
+TEST_F(DataSetEditingTest, LongText_IsWrittenBackInFullAndReadAgain) {
+    run("create table statements (id number primary key, cont long)");
+    run("insert into statements values (1, 'select 1 from dual')");
+    session->commit();
+    DataSet ds(*session);
+    ds.setSqlText("select s.*, s.rowid from statements s");
+    ds.open();
+    const QString text = QStringLiteral("begin\n  null;\nend;\n") + QString(100000, u'x');
+    ds.edit();
+    ds.setFieldValue("CONT", text);
+    ds.post();
+    ds.refreshRecord();
+    EXPECT_EQ(ds.field("CONT").asMemo(), text);
+    EXPECT_FALSE(session->inTransaction());
+}

@@ -20,6 +20,17 @@ protected:
     QString cell(const QAbstractItemModel& model, int row, int column) {
         return model.data(model.index(row, column)).toString();
     }
+
+    // The staff of createStaff(), editable by ROWID, open in a data set and shown by `model`.
+    std::unique_ptr<DataSet> staffIn(DataSetModel& model, bool cached = false) {
+        createStaff();
+        auto ds = std::make_unique<DataSet>(*session);
+        ds->setSqlText("select e.*, e.rowid from emp e order by id");
+        ds->setCachedUpdates(cached);
+        ds->open();
+        model.setDataSet(ds.get());
+        return ds;
+    }
 };
 
 TEST_F(DataSetModelTest, LargeQuery_ShowsItsFirstPageWithoutFetchingTheRestAndScrollingFetchesMore) {
@@ -49,13 +60,9 @@ TEST_F(DataSetModelTest, LargeQuery_ShowsItsFirstPageWithoutFetchingTheRestAndSc
 }
 
 TEST_F(DataSetModelTest, EditByRowid_IsAppliedOnCommitAndCancelledOnRollback) {
-    createStaff();
-    DataSet ds(*session);
-    ds.setSqlText("select e.*, e.rowid from emp e order by id");
-    ds.setCachedUpdates(true);
-    ds.open();
     DataSetModel model;
-    model.setDataSet(&ds);
+    auto staff = staffIn(model, true);
+    DataSet& ds = *staff;
     const int name = 2;
     ASSERT_EQ(model.headerData(name, Qt::Horizontal).toString(), "NAME");
     EXPECT_TRUE(model.flags(model.index(1, name)) & Qt::ItemIsEditable);
@@ -86,12 +93,8 @@ TEST_F(DataSetModelTest, EditByRowid_IsAppliedOnCommitAndCancelledOnRollback) {
 }
 
 TEST_F(DataSetModelTest, RefusedChanges_ComeBackAsErrorsAndLeaveTheRowsAsTheyWere) {
-    createStaff();
-    DataSet ds(*session);
-    ds.setSqlText("select e.*, e.rowid from emp e order by id");
-    ds.open();
     DataSetModel model;
-    model.setDataSet(&ds);
+    auto staff = staffIn(model);
     QList<OracleError> errors;
     QObject::connect(&model, &DataSetModel::errorOccurred, [&](const OracleError& e) { errors << e; });
 
@@ -246,12 +249,9 @@ TEST_F(DataSetModelTest, ColumnDefinitions_ChooseOrderTitlesAndVisibilityAndSurv
 }
 
 TEST_F(DataSetModelTest, QueryByExample_TakesConditionsInItsOneRow) {
-    createStaff();
-    DataSet ds(*session);
-    ds.setSqlText("select e.*, e.rowid from emp e order by id");
-    ds.open();
     DataSetModel model;
-    model.setDataSet(&ds);
+    auto staff = staffIn(model);
+    DataSet& ds = *staff;
     ds.enterQueryByExample();
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);

@@ -7,6 +7,8 @@
 #include "ui/TThemedDBGrid.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -98,6 +100,19 @@ TEST_F(TThemedDBGridTest, Wheel_CancelsTheRowBeingEditedBeforeMoving) {
     EXPECT_EQ(ds.state(), DataSetState::Browse);
     EXPECT_EQ(ds.recNo(), 3);
     EXPECT_EQ(ds.field(0, 2).asString(), "ADAMS");
+
+    // Text typed into an open cell editor is given up as well.
+    const QModelIndex name = grid->dataModel()->index(2, 2);
+    grid->setCurrentIndex(name);
+    grid->edit(name);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_FALSE(editor.isNull());
+    editor->setText("TYPED");
+    turnWheel(*grid, 1, Qt::NoModifier);
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.field(2, 2).asString(), "BLAKE");
 }
 
 TEST_F(TThemedDBGridTest, ResizingOneColumn_WritesOnlyItsWidthIntoTheDefinitions) {
