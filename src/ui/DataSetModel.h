@@ -1,0 +1,111 @@
+// The table model of every data grid: the records of a dbaccess::DataSet, fetched as the view scrolls.
+#pragma once
+
+#include "access/DataSet.h"
+#include "access/DataSetListener.h"
+#include "access/OracleError.h"
+#include "ui/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+
+namespace ui {
+
+// The model holds no rows of its own: it reads the data set's fetched records, so a query of a
+// million rows costs what its first page costs until the user scrolls, and canFetchMore/fetchMore
+// bring the next readBuffer() rows. The current record of the data set is the grid's current
+// row; editing a cell edits the current record (moving to another row posts it, as in every
+// data-aware window). What the data set refuses comes back as errorOccurred, for the window to show.
+//
+// A data set that a worker opens or fetches must not be attached meanwhile: the model hears of
+// every change on the thread that makes it. Attach it (setDataSet) when the worker is done.
+class DataSetModel : public QAbstractTableModel, private dbaccess::DataSetListener {
+    Q_OBJECT
+
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    // Not owned; null shows nothing. A data set that goes away detaches itself.
+    void setDataSet(dbaccess::DataSet* dataSet);
+    dbaccess::DataSet* dataSet() const { return dataSet_; }
+
+    // The column definitions; none given means one column per field, titled with its name.
+    void setColumns(QList<GridColumn> columns);
+    const QList<GridColumn>& columns() const { return columns_; }
+    bool customColumns() const { return customColumns_; }
+    // Writes back widths the user gave the grid's columns; one signal for each call.
+    void setColumnWidth(int column, int width);
+    void setColumnWidths(const QList<QPair<int, int>>& widths);
+    // The data set's field index shown in `column`, or -1 (an unknown field name).
+    int fieldIndex(int column) const;
+
+    // The QDateTime format of dates in cells and cell editors; empty: the session's.
+    void setDateFormat(const QString& format);
+    QString dateFormat() const;
+
+    // No cell is editable, whatever the data set allows.
+    void setReadOnly(bool on);
+    bool readOnly() const { return readOnly_; }
+
+    // A field of a row as the data set holds it (the typed values of the row being edited).
+    dbaccess::Field field(int row, int column) const;
+    dbaccess::Field field(int row, const QString& fieldName) const;
+
+    // The data set's current record (-1: none) and moving it, which posts an edited record; a
+    // refused post leaves the current row where it was and returns false.
+    int currentRow() const;
+    bool setCurrentRow(int row);
+    // Moves the current record by `distance` rows, fetching as needed; returns how far it moved.
+    int moveCurrentBy(int distance);
+    dbaccess::DataSetState state() const;
+    bool post();
+    bool cancel();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    void currentRowChanged(int row);
+    void dataSetStateChanged(dbaccess::DataSetState state);
+    void columnsChanged();
+    void columnWidthChanged(int column, int width);
+    void errorOccurred(const dbaccess::OracleError& error);
+
+private:
+    void dataSetAboutToReset(dbaccess::DataSet&) override;
+    void dataSetReset(dbaccess::DataSet&) override;
+    void recordsAboutToBeInserted(dbaccess::DataSet&, int first, int last) override;
+    void recordsInserted(dbaccess::DataSet&) override;
+    void recordsAboutToBeRemoved(dbaccess::DataSet&, int first, int last) override;
+    void recordsRemoved(dbaccess::DataSet&) override;
+    void recordChanged(dbaccess::DataSet&, int row) override;
+    void currentChanged(dbaccess::DataSet&, int row) override;
+    void stateChanged(dbaccess::DataSet&) override;
+    void dataSetDestroyed(dbaccess::DataSet&) override;
+
+    // Fills the definitions from the fields (default columns) and finds each column's field.
+    void resolveColumns();
+    void storeWidth(int column, int width);
+    // Runs a data-set call, turning its error into errorOccurred.
+    template <class Call>
+    bool guarded(Call call);
+
+    dbaccess::DataSet* dataSet_ = nullptr;
+    QList<GridColumn> columns_;
+    bool customColumns_ = false;
+    QList<int> fieldOfColumn_;
+    QHash<QString, int> defaultColumnWidths_;
+    QString dateFormat_;
+    bool readOnly_ = false;
+    int resetting_ = 0;
+};
+
+} // namespace ui
