@@ -247,6 +247,20 @@ void writeColumn(Define& define, ub4 row, const engine::Value& value, engine::Or
         define.codes[row] = 0;
 }
 
+// Runs a call on the session of a service context, its failure into the error handle.
+template <class Call>
+sword onSession(OCISvcCtx* svchp, OCIError* errhp, Call call) {
+    SvcCtx* svc = as<SvcCtx>(svchp, kHandleSvcCtx);
+    if (!svc || !svc->session || !svc->session->engine)
+        return kInvalidHandle;
+    try {
+        call(*svc->session->engine);
+    } catch (const engine::OraError& e) {
+        return fail(errhp, e);
+    }
+    return kSuccess;
+}
+
 engine::ClientInfo thisClient() {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
@@ -664,27 +678,11 @@ FAKE_EXPORT sword OCIStmtFetch2(OCIStmt* stmthp, OCIError* errhp, ub4 nrows, ub2
 }
 
 FAKE_EXPORT sword OCITransCommit(OCISvcCtx* svchp, OCIError* errhp, ub4) {
-    SvcCtx* svc = as<SvcCtx>(svchp, kHandleSvcCtx);
-    if (!svc || !svc->session || !svc->session->engine)
-        return kInvalidHandle;
-    try {
-        svc->session->engine->commit();
-    } catch (const engine::OraError& e) {
-        return fail(errhp, e);
-    }
-    return kSuccess;
+    return onSession(svchp, errhp, [](engine::Session& session) { session.commit(); });
 }
 
 FAKE_EXPORT sword OCITransRollback(OCISvcCtx* svchp, OCIError* errhp, ub4) {
-    SvcCtx* svc = as<SvcCtx>(svchp, kHandleSvcCtx);
-    if (!svc || !svc->session || !svc->session->engine)
-        return kInvalidHandle;
-    try {
-        svc->session->engine->rollback();
-    } catch (const engine::OraError& e) {
-        return fail(errhp, e);
-    }
-    return kSuccess;
+    return onSession(svchp, errhp, [](engine::Session& session) { session.rollback(); });
 }
 
 FAKE_EXPORT sword OCIBreak(void* hndlp, OCIError*) {
