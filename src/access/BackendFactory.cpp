@@ -23,7 +23,7 @@ std::unique_ptr<SessionBackend> BackendFactory::create(Environment& environment,
     const QString path = embeddedPath(resolved);
     if (!path.isEmpty())
         return std::make_unique<EmbeddedSession>(environment.embeddedServer(), path);
-    return std::make_unique<OciSession>(resolved);
+    return std::make_unique<OciSession>(environment, resolved);
 }
 
 } // namespace dbaccess

@@ -12,6 +12,8 @@ class DataSetEditingTest : public PlomSessionTest {
 protected:
     void SetUp() override {
         PlomSessionTest::SetUp();
+        if (IsSkipped())
+            return;
         run("create table emp (id number(6) primary key, name varchar2(20) not null, salary number(8,2), "
             "note varchar2(20) default 'new')");
         for (const char* row : {"1, 'ADAMS', 100, 'a'", "2, 'BLAKE', 200, 'b'", "3, 'CLARK', 300, 'c'"})
@@ -42,7 +44,7 @@ protected:
     QString nameOf(DataSet& ds, int row) { return ds.field(row, ds.fieldIndex("NAME")).asString(); }
 };
 
-TEST_F(DataSetEditingTest, CachedEdit_IsWrittenOnlyWhenAppliedWithCommit) {
+TEST_P(DataSetEditingTest, CachedEdit_IsWrittenOnlyWhenAppliedWithCommit) {
     auto ds = employees(*session, true);
     ds->setRecNo(2);
     ds->edit();
@@ -60,7 +62,7 @@ TEST_F(DataSetEditingTest, CachedEdit_IsWrittenOnlyWhenAppliedWithCommit) {
     EXPECT_EQ(namesInTable(), QStringList({"ADAMS", "BROWN", "CLARK"}));
 }
 
-TEST_F(DataSetEditingTest, CancelledUpdates_ShowTheRowsAsReadAndWriteNothing) {
+TEST_P(DataSetEditingTest, CancelledUpdates_ShowTheRowsAsReadAndWriteNothing) {
     auto ds = employees(*session, true);
     ds->edit();
     ds->setFieldValue("NAME", "ALLEN");
@@ -83,7 +85,7 @@ TEST_F(DataSetEditingTest, CancelledUpdates_ShowTheRowsAsReadAndWriteNothing) {
     EXPECT_EQ(namesInTable(), QStringList({"ADAMS", "BLAKE", "CLARK"}));
 }
 
-TEST_F(DataSetEditingTest, CachedInsertAndDelete_AreAppliedAndTheNewRecordGetsItsRowid) {
+TEST_P(DataSetEditingTest, CachedInsertAndDelete_AreAppliedAndTheNewRecordGetsItsRowid) {
     auto ds = employees(*session, true);
     ds->deleteRecord();   // ADAMS
     ds->insert();
@@ -98,7 +100,7 @@ TEST_F(DataSetEditingTest, CachedInsertAndDelete_AreAppliedAndTheNewRecordGetsIt
     EXPECT_EQ(namesInTable(), QStringList({"BLAKE", "CLARK", "DAVIS"}));
 }
 
-TEST_F(DataSetEditingTest, ApplyOfSeveralDataSets_UndoesEverythingWhenOneFailsAndKeepsTheCache) {
+TEST_P(DataSetEditingTest, ApplyOfSeveralDataSets_UndoesEverythingWhenOneFailsAndKeepsTheCache) {
     auto first = employees(*session, true);
     auto second = employees(*session, true);
     first->edit();
@@ -121,7 +123,7 @@ TEST_F(DataSetEditingTest, ApplyOfSeveralDataSets_UndoesEverythingWhenOneFailsAn
     EXPECT_EQ(namesInTable(), QStringList({"ABEL", "BLAKE", "CLARK"}));
 }
 
-TEST_F(DataSetEditingTest, PostWithoutCachedUpdates_WritesAtOnceAndCommitsOnlyWithCommitOnPost) {
+TEST_P(DataSetEditingTest, PostWithoutCachedUpdates_WritesAtOnceAndCommitsOnlyWithCommitOnPost) {
     auto ds = employees(*session, false);
     EXPECT_TRUE(ds->commitOnPost());
     ds->edit();
@@ -140,7 +142,7 @@ TEST_F(DataSetEditingTest, PostWithoutCachedUpdates_WritesAtOnceAndCommitsOnlyWi
     EXPECT_EQ(namesInTable(), QStringList({"ADAMS", "BLAKE", "CLARK"}));
 }
 
-TEST_F(DataSetEditingTest, FailedPost_KeepsTheRecordInEditState) {
+TEST_P(DataSetEditingTest, FailedPost_KeepsTheRecordInEditState) {
     auto ds = employees(*session, false);
     ds->edit();
     ds->setFieldValue("NAME", QVariant());
@@ -151,7 +153,7 @@ TEST_F(DataSetEditingTest, FailedPost_KeepsTheRecordInEditState) {
     EXPECT_EQ(ds->field("NAME").asString(), "ADAMS");
 }
 
-TEST_F(DataSetEditingTest, ImmediateLocking_RefusesARowAnotherSessionHolds) {
+TEST_P(DataSetEditingTest, ImmediateLocking_RefusesARowAnotherSessionHolds) {
     auto mine = employees(*session, true);
     mine->edit();   // locks ADAMS
     auto otherSession = logon("PLOM", "PLOM");
@@ -167,7 +169,7 @@ TEST_F(DataSetEditingTest, ImmediateLocking_RefusesARowAnotherSessionHolds) {
     session->rollback();
 }
 
-TEST_F(DataSetEditingTest, InsertWithoutCachedUpdates_LeavesOutNullFieldsAndRefreshShowsTheDefaults) {
+TEST_P(DataSetEditingTest, InsertWithoutCachedUpdates_LeavesOutNullFieldsAndRefreshShowsTheDefaults) {
     auto ds = employees(*session, false);
     ds->setRefreshAfterPost(true);
     ds->insert();
@@ -179,7 +181,7 @@ TEST_F(DataSetEditingTest, InsertWithoutCachedUpdates_LeavesOutNullFieldsAndRefr
     EXPECT_FALSE(session->inTransaction());
 }
 
-TEST_F(DataSetEditingTest, RefreshRecord_ReadsTheRowAgainAndDropsARowThatIsGone) {
+TEST_P(DataSetEditingTest, RefreshRecord_ReadsTheRowAgainAndDropsARowThatIsGone) {
     auto ds = employees(*session, false);
     auto other = logon("PLOM", "PLOM");
     Query change(*other);
@@ -198,7 +200,7 @@ TEST_F(DataSetEditingTest, RefreshRecord_ReadsTheRowAgainAndDropsARowThatIsGone)
     EXPECT_EQ(ds->field("NAME").asString(), "BLAKE");
 }
 
-TEST_F(DataSetEditingTest, QueryWithoutRowid_CannotBeEdited) {
+TEST_P(DataSetEditingTest, QueryWithoutRowid_CannotBeEdited) {
     DataSet ds(*session);
     ds.setSqlText("select * from emp");
     ds.open();
@@ -209,7 +211,7 @@ TEST_F(DataSetEditingTest, QueryWithoutRowid_CannotBeEdited) {
     EXPECT_EQ(ds.state(), DataSetState::Browse);
 }
 
-TEST_F(DataSetEditingTest, MovingWhileEditing_PostsTheRecord) {
+TEST_P(DataSetEditingTest, MovingWhileEditing_PostsTheRecord) {
     auto ds = employees(*session, true);
     ds->edit();
     ds->setFieldValue("NAME", "ALLEN");
@@ -220,7 +222,7 @@ TEST_F(DataSetEditingTest, MovingWhileEditing_PostsTheRecord) {
     EXPECT_EQ(ds->recordStatus(0), RecordStatus::Modified);
 }
 
-TEST_F(DataSetEditingTest, LongText_IsWrittenBackInFullAndReadAgain) {
+TEST_P(DataSetEditingTest, LongText_IsWrittenBackInFullAndReadAgain) {
     run("create table statements (id number primary key, cont long)");
     run("insert into statements values (1, 'select 1 from dual')");
     session->commit();
@@ -235,3 +237,5 @@ TEST_F(DataSetEditingTest, LongText_IsWrittenBackInFullAndReadAgain) {
     EXPECT_EQ(ds.field("CONT").asMemo(), text);
     EXPECT_FALSE(session->inTransaction());
 }
+
+KALVENDO_ON_EVERY_BACKEND(DataSetEditingTest);

@@ -10,6 +10,8 @@ class DataSetLinkTest : public PlomSessionTest {
 protected:
     void SetUp() override {
         PlomSessionTest::SetUp();
+        if (IsSkipped())
+            return;
         run("create table dept (deptno number(4) primary key, dname varchar2(20))");
         run("create table emp (id number(6) primary key, deptno number(4), name varchar2(20))");
         run("insert into dept values (10, 'SALES')");
@@ -37,7 +39,7 @@ protected:
     std::unique_ptr<DataSet> detail;
 };
 
-TEST_F(DataSetLinkTest, Detail_FollowsTheMastersCurrentRecordThroughItsVariables) {
+TEST_P(DataSetLinkTest, Detail_FollowsTheMastersCurrentRecordThroughItsVariables) {
     detail->setSqlText("select e.*, e.rowid from emp e where deptno = :DEPTNO order by id");
     detail->declareVariable("DEPTNO", VariableType::Integer);
     detail->setMaster(master.get(), "DEPTNO");
@@ -59,7 +61,7 @@ TEST_F(DataSetLinkTest, Detail_FollowsTheMastersCurrentRecordThroughItsVariables
     EXPECT_EQ(names(*detail), QStringList({"ADAMS", "ALLEN"}));
 }
 
-TEST_F(DataSetLinkTest, DetailFields_AddTheConditionToTheDetailQuery) {
+TEST_P(DataSetLinkTest, DetailFields_AddTheConditionToTheDetailQuery) {
     detail->setSqlText("select * from emp order by id");
     detail->setMaster(master.get(), "DEPTNO", "DEPTNO");
     master->open();
@@ -70,7 +72,7 @@ TEST_F(DataSetLinkTest, DetailFields_AddTheConditionToTheDetailQuery) {
     EXPECT_TRUE(detail->variableNames().isEmpty()) << "the link's variables stay its own";
 }
 
-TEST_F(DataSetLinkTest, ClosedDetail_StaysClosedWhenTheMasterMoves) {
+TEST_P(DataSetLinkTest, ClosedDetail_StaysClosedWhenTheMasterMoves) {
     struct Opens : DataSetListener {
         int resets = 0;
         void dataSetReset(DataSet&) override { ++resets; }
@@ -85,7 +87,7 @@ TEST_F(DataSetLinkTest, ClosedDetail_StaysClosedWhenTheMasterMoves) {
     detail->removeListener(&opens);
 }
 
-TEST_F(DataSetLinkTest, CachedChangesOfADetail_SurviveTheMasterMovingAwayAndBack) {
+TEST_P(DataSetLinkTest, CachedChangesOfADetail_SurviveTheMasterMovingAwayAndBack) {
     detail->setSqlText("select e.*, e.rowid from emp e where deptno = :DEPTNO order by id");
     detail->setCachedUpdates(true);
     detail->setMaster(master.get(), "DEPTNO");
@@ -112,7 +114,7 @@ TEST_F(DataSetLinkTest, CachedChangesOfADetail_SurviveTheMasterMovingAwayAndBack
     EXPECT_EQ(names(check), QStringList({"ABEL"}));
 }
 
-TEST_F(DataSetLinkTest, QueryByExample_NarrowsTheRowsByTheTypedConditions) {
+TEST_P(DataSetLinkTest, QueryByExample_NarrowsTheRowsByTheTypedConditions) {
     DataSet ds(*session);
     ds.setSqlText("select e.*, e.rowid from emp e where deptno is not null order by id");
     ds.open();
@@ -146,7 +148,7 @@ TEST_F(DataSetLinkTest, QueryByExample_NarrowsTheRowsByTheTypedConditions) {
     EXPECT_EQ(names(ds).size(), 5);
 }
 
-TEST_F(DataSetLinkTest, QueryByExample_WithATypingErrorFailsWithTheServersError) {
+TEST_P(DataSetLinkTest, QueryByExample_WithATypingErrorFailsWithTheServersError) {
     DataSet ds(*session);
     ds.setSqlText("select * from emp");
     ds.open();
@@ -155,3 +157,5 @@ TEST_F(DataSetLinkTest, QueryByExample_WithATypingErrorFailsWithTheServersError)
     EXPECT_NE(errorOf([&] { ds.executeQueryByExample(); }).code(), 0);
     EXPECT_FALSE(ds.isOpen());
 }
+
+KALVENDO_ON_EVERY_BACKEND(DataSetLinkTest);

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-class GridFixture : public PlomSessionTest {
+class GridFixture : public EmbeddedPlomSessionTest {
 protected:
     static void SetUpTestSuite() {
         if (!QApplication::instance())

@@ -2,7 +2,7 @@
 #include "ui/StatementRunner.h"
 #include "ui/StatementThread.h"
 
-#include "../access/EmbeddedDatabaseTest.h"
+#include "../access/BackendTest.h"
 #include "UiTestSupport.h"
 
 #include "access/Query.h"
