@@ -97,15 +97,24 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
-    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\") AS (SELECT " + child + ".rowid, 1, '/' || printf('%012d', " +
-           child + ".rowid) FROM " + table + " AS " + child;
+    // The path orders the rows depth first. Without PRIOR over a table of one row (LEVEL over
+    // DUAL) every row has the same one parent: LEVEL alone orders them, and a path growing with
+    // the level would make the walk quadratic.
+    std::string path = "'/' || printf('%012d', " + child + ".rowid)";
+    std::string childPath = cte + ".\"path\" || " + path;
+    if (!h.namesParent) {
+        std::string single = "(SELECT count(*) FROM (SELECT 1 FROM " + table + " LIMIT 2)) <= 1";
+        path = "CASE WHEN " + single + " THEN '' ELSE " + path + " END";
+        childPath = "CASE WHEN " + single + " THEN '' ELSE " + childPath + " END";
+    }
+    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\") AS (SELECT " + child + ".rowid, 1, " + path +
+           " FROM " + table + " AS " + child;
     if (h.startWith) {
         out += " WHERE ";
         emitExpr(*h.startWith, out);
     }
-    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + cte + ".\"path\" || '/' || printf('%012d', " +
-           child + ".rowid) FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte +
-           ".\"rid\" JOIN " + table + " AS " + child + " ON ";
+    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + childPath + " FROM " + cte + " JOIN " +
+           table + " AS " + parent + " ON " + parent + ".rowid = " + cte + ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
     if (h.namesParent) out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
@@ -162,7 +171,8 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         return;
     }
     if (b.hierarchy && b.orderBy.empty()) {
-        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\"";
+        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\", " + quoteIdentifier(b.hierarchy->cteName) + "." +
+               quoteIdentifier(b.hierarchy->levelColumn);
     }
     emitOrder(b.orderBy, out);
     if (b.limit) {
