@@ -153,11 +153,12 @@ void TfmWorkSheet::queryCompleted(TSelectThread& worker) {
     tiCas->stop();
     iFigures = worker.outcome.before.value_or(IoFigures{});
     attachResult();
+    // The final time shows after a failure too, so that the label never shows an earlier run's.
+    showElapsedTime(true);
     if (worker.napakaT) {
         showStatementError(worker.errorL, worker.errorP, worker.errorMSG);
         pcResp->setCurrentWidget(TabRespError);
     } else {
-        showElapsedTime(true);
         lError = false;
         pcResp->setCurrentWidget(TabRespGrid);
     }
@@ -169,6 +170,7 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
     const StatementOutcome& outcome = worker.outcome;
     iFigures = outcome.before.value_or(IoFigures{});
     dtOra = outcome.dtOra;
+    showElapsedTime(true);
     bool failed = worker.napakaT;
     if (failed) {
         showStatementError(worker.errorL, worker.errorP, worker.errorMSG);
@@ -187,7 +189,6 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
     }
     if (!failed) {
         lError = false;
-        showElapsedTime(true);
         meRespSQL->appendPlainText(main_.nizDone);
         if (mmEchoON->isChecked()) {
             for (const QString& line : meWork->textLines())

@@ -54,7 +54,9 @@ void TfmWorkSheet::spSaveHistClick() {
             return;
         }
         dbaccess::Query& quPutInHistory = statements().quPutInHistory;
-        quPutInHistory.setVariable(QStringLiteral("niz"), StatementPreparation::editorText(meWork->textLines()));
+        // The text as typed: a trailing line break would make every command look like several
+        // lines on the History page.
+        quPutInHistory.setVariable(QStringLiteral("niz"), meWork->text());
         quPutInHistory.execute();
         currDataBase->commit();
     } catch (const dbaccess::OracleError& error) {
@@ -145,7 +147,7 @@ void TfmWorkSheet::spUpdateHistClick() {
     try {
         dbaccess::Query& quUpdateHist = statements().quUpdateHist;
         quUpdateHist.setVariable(QStringLiteral("zapst"), quHistory.field(QStringLiteral("HIST_ZPST")).asInteger());
-        quUpdateHist.setVariable(QStringLiteral("ukaz"), StatementPreparation::editorText(meWork->textLines()));
+        quUpdateHist.setVariable(QStringLiteral("ukaz"), meWork->text());
         quUpdateHist.execute();
         enableCommitButtons(true);
     } catch (const dbaccess::OracleError& error) {

@@ -130,6 +130,8 @@ void TfmWorkSheet::dbgSelectDblClick() {
     if (def.type != dbaccess::FieldType::Blob && def.type != dbaccess::FieldType::Memo)
         return;
     auto* viewer = new TfmGetPict(main_.dialogs(), this);
+    viewer->OpenPictureDialog.initialFolder = main_.CurrentEditInitDir;
+    viewer->OpenMemoDialog.initialFolder = main_.CurrentEditInitDir;
     viewer->popravljanje = result->cachedUpdates() && result->canModify();
     if (def.type == dbaccess::FieldType::Blob)
         viewer->bindPicture(model, def.name);

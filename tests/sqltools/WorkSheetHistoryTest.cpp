@@ -61,10 +61,10 @@ TEST_F(WorkSheetHistory, TheFirstSaveMakesTheUsersRowsAndANewWorksheetLoadsThem)
     w.spSaveHistClick();
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from orvi_util.orvi_hist where hist_user = 'PLOM'")), QStringList{"101"});
     EXPECT_EQ(stored(0), "1");
-    EXPECT_EQ(stored(1), "select 'saved' from dual\r\n");
+    EXPECT_EQ(stored(1), "select 'saved' from dual");
     EXPECT_EQ(stored(2), "");
     auto& next = openSheet();
-    EXPECT_EQ(next.ring.slot(100), "select 'saved' from dual\r\n");
+    EXPECT_EQ(next.ring.slot(100), "select 'saved' from dual");
 }
 
 TEST_F(WorkSheetHistory, SaveIsRefusedWhileTheSessionHoldsATransaction) {
@@ -134,7 +134,7 @@ TEST_F(WorkSheetHistory, UpdateChangesTheChosenSlotUntilCommit) {
     w.spUpdateHistClick();
     EXPECT_TRUE(w.btCommit->isEnabled()) << "the change waits for Commit";
     w.btCommit->click();
-    EXPECT_EQ(stored(1), "select 'new' from dual\r\n");
+    EXPECT_EQ(stored(1), "select 'new' from dual");
 }
 
 struct DeleteCase {
