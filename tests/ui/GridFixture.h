@@ -51,6 +51,16 @@ protected:
         session->commit();
     }
 
+    // The staff of createStaff(), editable by ROWID, open.
+    std::unique_ptr<dbaccess::DataSet> openStaff(bool cached = false) {
+        createStaff();
+        auto ds = std::make_unique<dbaccess::DataSet>(*session);
+        ds->setSqlText("select e.*, e.rowid from emp e order by id");
+        ds->setCachedUpdates(cached);
+        ds->open();
+        return ds;
+    }
+
     static inline QApplication* app_ = nullptr;
     static inline int argc_ = 1;
     static inline char arg0_[] = "ui_tests";
