@@ -20,10 +20,6 @@ inline QStringList lastVersionCheck() {
             QStringLiteral("where instr(:dovoljeno,','||script_name||',')>0")};
 }
 
-inline QString installations() {
-    return QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS order by userIndex");
-}
-
 inline QStringList scriptRowsOfOwner() {
     return {QStringLiteral("select count(*)  stevilo "),
             QStringLiteral("  from orvi_util.orvi_exs "),
