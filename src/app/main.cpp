@@ -1,6 +1,7 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -25,12 +26,15 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 
-// The menu item and the tool button that open a new script window; the chooser of open script
-// windows joins the tool button with the window list.
+// The menu items and tool buttons that open task windows; each use opens a new window. The
+// chooser of open script windows joins the tool button with the window list.
 void connectTaskWindows(shell::TfmMain& fmMain) {
     const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
     QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
     QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+    // The manager only hides when closed.
+    QObject::connect(fmMain.mmInstalationsformoreusers, &QAction::triggered, &fmMain,
+                     [&fmMain] { (new deployment::TfmMoreUsers(fmMain))->show(); });
 }
 
 } // namespace
