@@ -22,6 +22,18 @@
 
 namespace deployment {
 
+namespace {
+
+// Grid columns titled with their field names, in pixels wide enough for the title.
+QList<ui::GridColumn> columnsOf(std::initializer_list<std::pair<const char*, int>> fields) {
+    QList<ui::GridColumn> columns;
+    for (const auto& [name, width] : fields)
+        columns << ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(name), width};
+    return columns;
+}
+
+} // namespace
+
 TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
     : QDialog(parent),
       osOracleTMP(main.environment()),
@@ -44,7 +56,7 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
     buildUporTab();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcMU);
-    resize(980, 620);
+    resize(1040, 640);
     // Return in an edit must not press a button of the page (Konec would close the window).
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
@@ -84,11 +96,9 @@ void TfmMoreUsers::buildUsersTab() {
     tabUsers->setObjectName(QStringLiteral("tabUsers"));
     dbUsers = new ui::TThemedDBGrid(tabUsers);
     dbUsers->setObjectName(QStringLiteral("dbUsers"));
-    QList<ui::GridColumn> columns;
-    for (const char* field : {"USERINDEX", "USERNAME", "FULLNAME", "INSTANCE", "USER_PLOM", "PASS_PLOM", "USER_FAKTUR",
-                              "LASTSCRIPTDATE", "PASS_FAKTUR", "LASTSCRIPTSTATUS", "LASTSCRIPTERRORS"})
-        columns << ui::GridColumn{QString::fromLatin1(field), QString::fromLatin1(field)};
-    dbUsers->setColumns(columns);
+    dbUsers->setColumns(columnsOf({{"USERINDEX", 75}, {"USERNAME", 100}, {"FULLNAME", 170}, {"INSTANCE", 80},
+                                   {"USER_PLOM", 90}, {"PASS_PLOM", 90}, {"USER_FAKTUR", 95}, {"LASTSCRIPTDATE", 140},
+                                   {"PASS_FAKTUR", 95}, {"LASTSCRIPTSTATUS", 125}, {"LASTSCRIPTERRORS", 125}}));
     ui::DataSetModel* rows = dbUsers->dataModel();
     const auto bound = [this, rows](const char* name, const char* field) {
         auto* edit = new ui::DataSetLineEdit(tabUsers);
@@ -140,10 +150,13 @@ void TfmMoreUsers::buildUporTab() {
     dbgInst = new ui::TThemedDBGrid(TabUpor);
     dbgInst->setObjectName(QStringLiteral("dbgInst"));
     dbgInst->setReadOnly(true);
+    dbgInst->setColumns(columnsOf({{"USERINDEX", 75}, {"USERNAME", 100}, {"FULLNAME", 170}, {"INSTANCE", 80},
+                                   {"USER_PLOM", 90}, {"USER_FAKTUR", 95}}));
     dbgInst->setDataSet(&quInst);
     dbgInst->installEventFilter(this);
     dbgUpor = new ui::TThemedDBGrid(TabUpor);
     dbgUpor->setObjectName(QStringLiteral("dbgUpor"));
+    dbgUpor->setColumns(columnsOf({{"USERINDEX", 75}, {"USERNAME", 160}}));
     dbgUpor->setDataSet(&quInstUpor);
 
     edInst = new QLineEdit(QStringLiteral("%"), TabUpor);
@@ -331,6 +344,9 @@ bool TfmMoreUsers::execStatement(const QString& text, bool showError) {
 // --- Operations on workers -----------------------------------------------------------------
 
 void TfmMoreUsers::startOperation() {
+    if (isRunning())
+        return;   // the queued steps follow those under way
+    logonFailed_ = false;
     setCommandsEnabled(false);
     steps_.start();
 }

@@ -66,11 +66,8 @@ void TfmMoreUsers::quInstalAfterPost() {
                 execStatement(statement, true);
         }
         trenStateUser = kNone;
-        if (!isRunning()) {
-            logonFailed_ = false;
-            setRights(QStringLiteral("GRUPE"), posted);
-            startOperation();
-        }
+        setRights(QStringLiteral("GRUPE"), posted);
+        startOperation();
     } else if (trenStateUser == kEdit) {
         if (!posted.userPlom.isEmpty() && posted.passPlom != trenStaroGesloPlom)
             execStatement(InstallationRegistry::passwordChange(posted.userPlom, posted.passPlom), true);
@@ -111,7 +108,6 @@ void TfmMoreUsers::BtPraviceClick() {
     const std::optional<Installation> selected = selectedInstallation();
     if (isRunning() || !selected)
         return;
-    logonFailed_ = false;
     setRights(QStringLiteral("GRUPE"), *selected);
     setRights(QStringLiteral("USERJI"), *selected);
     steps_.add([this] {
@@ -127,7 +123,7 @@ void TfmMoreUsers::brBrisanjeClick() {
     if (isRunning() || !quInstal.isOpen() || quInstal.isEmpty())
         return;
     // A row still being typed is posted (or refused) first: the deletion works on stored rows.
-    if (!dbUsers->dataModel()->post())
+    if (!dbUsers->dataModel()->post() || isRunning())
         return;
     if (!main_.sporocilo(QStringLiteral("BRISANJE UPORABNIKA - PAZITE !!!")))
         return;
