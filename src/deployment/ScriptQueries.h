@@ -76,15 +76,6 @@ inline QStringList getLong(bool withOwner) {
     return lines;
 }
 
-// The status write-back of one row: locked first without waiting, as an edited row is.
-inline QString lockRow() {
-    return QStringLiteral("select script_stat from orvi_util.orvi_exs where rowid=:rid for update nowait");
-}
-
-inline QString writeBack() {
-    return QStringLiteral("update orvi_util.orvi_exs set script_stat=:stat, script_err=:err where rowid=:rid");
-}
-
 inline QStringList largeRB() {
     return {QStringLiteral("select * from v$rollstat  where usn in"),
             QStringLiteral(" (select usn  from v$rollname where name=:largeRB)")};

@@ -6,6 +6,7 @@
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
+#include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -250,13 +250,14 @@ void TfmScript::buildExecPage() {
     page->addWidget(paStat);
 
     auto* body = new QHBoxLayout;
-    dbgSkripte = named(new QTableWidget(0, 2, tabExec), "dbgSkripte");
-    dbgSkripte->setHorizontalHeaderLabels({QStringLiteral("COUNTER"), QStringLiteral("Stat")});
-    dbgSkripte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgSkripte->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dbgSkripte->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgSkripte->verticalHeader()->hide();
-    dbgSkripte->setMaximumWidth(180);
+    dbgSkripte = named(new ui::TThemedDBGrid(tabExec), "dbgSkripte");
+    dbgSkripte->setDataSet(&quSkripte);
+    dbgSkripte->setColumns({{QStringLiteral("SCRIPT_COUNTER"), QStringLiteral("COUNTER"), 70},
+                            {QStringLiteral("SCRIPT_STAT"), QStringLiteral("Stat"), 40}});
+    dbgSkripte->setRowSelect(true);
+    dbgSkripte->setMultiSelect(true);
+    dbgSkripte->setReadOnly(true);
+    dbgSkripte->setMaximumWidth(200);
     auto* texts = new QVBoxLayout;
     meLong = named(new ui::CodeEditor(tabExec), "meLong");
     meTekocaSkripta = named(new QPlainTextEdit(tabExec), "meTekocaSkripta");
@@ -286,7 +287,7 @@ void TfmScript::buildExecPage() {
         listLayout();
         btRefreshClick();
     });
-    connect(dbgSkripte, &QTableWidget::currentCellChanged, this, [this] {
+    connect(dbgSkripte, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
         if (!isRunning())
             napolniSkriptoIzTabele();
     });

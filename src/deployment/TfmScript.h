@@ -22,7 +22,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -34,6 +33,7 @@ class Workspace;
 namespace ui {
 class CodeEditor;
 class CodeEditorToolBar;
+class TThemedDBGrid;
 }
 
 namespace deployment {
@@ -96,7 +96,7 @@ public:
     ui::CodeEditor* meVse = nullptr;   // the script text as the file holds it
     platform::FileDialogRequest odOpenScript;
 
-    QTableWidget* dbgSkripte = nullptr;
+    ui::TThemedDBGrid* dbgSkripte = nullptr;   // the statement list over quSkripte
     QPushButton* spExecOne = nullptr;
     QPushButton* spExecAllScript = nullptr;
     QCheckBox* cbStopOnError = nullptr;
@@ -135,7 +135,6 @@ public:
     bool threadsqlNapaka = false;
     QString threadSQLErr;
     QString zadnjaSkripta;
-    std::vector<ScriptRow> rows;   // the listed rows of quSkripte, in counter order
 
     // --- Texts (setCaptions) ------------------------------------------------------------------
     QString nizErrorAdd, nizActScript, nizSkrPrazna, nizRec, nizNoFile;
@@ -170,6 +169,9 @@ public:
     void napolniSkriptoIzTabele();
     int currentRow() const;   // -1 without a current row
     void setCurrentRow(int row);
+    // The listed rows of quSkripte, in counter order, as far as fetched.
+    int rowCount() const;
+    ScriptRow rowAt(int row) const;
 
     // Executor. ExecScript starts the current row; its outcome arrives in rowExecuted.
     void ExecScript();
@@ -201,8 +203,6 @@ private:
     void buildTop();
     void buildFilePage();
     void buildExecPage();
-    void fillGrid();
-    void showRowInGrid(int row);
     void listLayout();
     void progressLayout();
     void showError(const QString& text);
@@ -246,7 +246,7 @@ private:
     QString listNapaka_ = QStringLiteral("A");
     QString listFilter_ = QStringLiteral("A");
     QString loadedLong_;   // meLong's text as read, with its own line ends
-    void openList(const QString& stat);
+    void openList(const QString& stat, bool allRows);
 };
 
 } // namespace deployment

@@ -135,7 +135,7 @@ TEST_F(ScriptLoaderTest, WindowLoadsTheFileNamedByFolderAndName) {
     main->currentScript.clear();
     w.btScriptPutClick();
     EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
-    EXPECT_EQ(w.rows.size(), 2u);
+    EXPECT_EQ(w.rowCount(), 2);
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("REL1"));
     EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("REL1"));
 }

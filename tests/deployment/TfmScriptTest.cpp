@@ -120,11 +120,12 @@ TEST_F(TfmScriptTest, ExecuteCurrentRunsTheRowWhateverItsStatus) {
     auto& w = windowOn(kScript);
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.btRefreshClick();
-    ASSERT_EQ(w.rows.size(), 1u);
+    ASSERT_EQ(w.rowCount(), 1);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
     runOne(w);
     EXPECT_EQ(statusesOf(kScript), QStringList{QStringLiteral("X")});
-    EXPECT_EQ(w.dbgSkripte->item(0, 1)->text(), QStringLiteral("X"));
+    // The grid shows the written-back status without a refresh.
+    EXPECT_EQ(w.dbgSkripte->model()->index(0, 1).data().toString(), QStringLiteral("X"));
 }
 
 TEST_F(TfmScriptTest, ExecuteCurrentOnAnEmptyListChangesNothing) {
