@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "shell/ConnectAuditHost.h"
+#include "shell/ShellQueries.h"
 #include "workspace/SessionSetup.h"
 #include "workspace/OracleVersion.h"
 #include "shell/TfmConnect.h"
@@ -32,7 +33,7 @@ void showText(platform::Dialogs& dialogs, const QString& text,
 bool canReadDictionary(TfmMain& main) {
     try {
         main.quSelAnyDict.close();
-        main.quSelAnyDict.setSqlText(QStringLiteral("select * from all_tables"));
+        main.quSelAnyDict.setSqlText(queries::dictionaryRights());
         main.quSelAnyDict.open();
         main.quSelAnyDict.close();
         return true;

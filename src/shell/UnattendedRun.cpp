@@ -7,7 +7,7 @@
 #include "platform/TextFile.h"
 #include "shell/ConnectValues.h"
 #include "shell/MainPasswordSources.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -234,7 +234,7 @@ void UnattendedRun::checkAuditLink() {
     bool linked = false;
     try {
         dbaccess::DataSet check(main_.osOracle);
-        check.setSqlText(RunQueries::auditLinkCheck());
+        check.setSqlText(queries::auditLinkCheck());
         check.open();
         linked = !check.isEmpty() && check.field(QStringLiteral("NUM")).asInteger() == 2;
         check.close();

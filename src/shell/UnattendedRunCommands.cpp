@@ -5,7 +5,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -94,7 +94,7 @@ void UnattendedRun::renameCheckedVersionFile(const QString& versionFile) {
 bool UnattendedRun::lastVersionExecuted(const QString& list) {
     dbaccess::DataSet& check = main_.quLastVersionCheckDatabase;
     check.close();
-    check.setSql(RunQueries::lastVersionCheck());
+    check.setSql(queries::lastVersionCheck());
     check.deleteVariables();
     check.declareVariable(QStringLiteral("dovoljeno"), dbaccess::VariableType::String);
     // Each name between commas, without the blanks a quoted value may hold around it.

@@ -3,7 +3,7 @@
 
 #include "access/DataSet.h"
 #include "access/Query.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -27,7 +27,7 @@ struct Installation {
 
 std::vector<Installation> readInstallations(dbaccess::Session& session) {
     dbaccess::DataSet rows(session);
-    rows.setSqlText(RunQueries::installations());
+    rows.setSqlText(queries::installations());
     rows.setQueryAllRecords(true);
     rows.open();
     std::vector<Installation> installations;
@@ -118,7 +118,7 @@ void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {
 bool UnattendedRun::scriptHasRowsForOwner(const QString& script) {
     dbaccess::DataSet& count = main_.quCount;
     count.close();
-    count.setSql(RunQueries::scriptRowsOfOwner());
+    count.setSql(queries::scriptRowsOfOwner());
     count.deleteVariables();
     count.declareVariable(QStringLiteral("skripta"), dbaccess::VariableType::String);
     count.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
@@ -132,7 +132,7 @@ bool UnattendedRun::scriptHasRowsForOwner(const QString& script) {
 
 void UnattendedRun::shraniMUStatus(int upor, const QString& status) {
     dbaccess::Query& update = main_.quUpdateStatusMU;
-    update.setSql(RunQueries::installationStatus());
+    update.setSql(queries::installationStatus());
     update.deleteVariables();
     update.declareVariable(QStringLiteral("status"), dbaccess::VariableType::String);
     update.declareVariable(QStringLiteral("datum"), dbaccess::VariableType::Date);
