@@ -21,6 +21,16 @@ inline QStringList count(bool ownerOnly) {
     return lines;
 }
 
+// How many rows of a script have each status; in multi-installation mode only the installation's.
+inline QStringList statusCounts(bool ownerOnly) {
+    QStringList lines{QStringLiteral("select script_stat, count(*) stevilo from orvi_util.orvi_exs"),
+                      QStringLiteral("  where script_name=:skripta")};
+    if (ownerOnly)
+        lines << QStringLiteral(" and  script_owner=:upor");
+    lines << QStringLiteral(" group by script_stat");
+    return lines;
+}
+
 inline QStringList insertExs(bool withDateOwner) {
     QStringList lines{QStringLiteral(" insert into orvi_util.orvi_exs (script_name,script_counter,script_stat,script_cont,script_err")};
     if (withDateOwner)

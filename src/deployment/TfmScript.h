@@ -139,6 +139,7 @@ public:
     // --- Texts (setCaptions) ------------------------------------------------------------------
     QString nizErrorAdd, nizActScript, nizSkrPrazna, nizRec, nizNoFile;
     QString nizUspesno, nizNeuspesno, nizEnaUspesno, nizEnaNeUspesno, nizDoesntExist, nizAll;
+    QString nizNoRead;   // the automatic run cannot read its script file
 
     // The most of a statement that boxes and the progress pane show; the whole text stays in the
     // table and in the statement memo.
@@ -159,8 +160,9 @@ public:
     void edSkriptaExit();
     void edDirChange();
     void tbOpenFClick();
-    void btScriptPutClick();
-    void shraniVTabelo();
+    // True when the script went into the table; a script with rows, or a failed load, stores nothing.
+    bool btScriptPutClick();
+    bool shraniVTabelo();
     void fillScriptList();
 
     // List.
@@ -220,6 +222,9 @@ private:
     void endRunAll();
     void stopRunOnError();
     void autoRunEnded();
+    // The automatic run failed before or instead of running: the shared failure flag, and the
+    // window stays open for the user (closes where nobody can see it).
+    void automaticFailure(const QString& message);
 
     workspace::Workspace& main_;
     // The file behind currFile: currFile itself when chosen in the dialog, else currFile + ".sql".

@@ -78,8 +78,11 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
 
     if (!canReadDictionary(main)) {
         showText(dialogs, main.nizMissingRights);
+        // An unattended run that cannot log on has failed.
+        if (main.declRunParamSet())
+            main.markRunFailed();
         main.close();
-        dialogs.terminate(0);
+        dialogs.terminate(main.runExitCode());
     }
 
     if (main.osOracle.isConnected()) {

@@ -66,12 +66,6 @@ inline QString installations() {
     return QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS order by userIndex");
 }
 
-inline QStringList scriptRowsOfOwner() {
-    return {QStringLiteral("select count(*)  stevilo "),
-            QStringLiteral("  from orvi_util.orvi_exs "),
-            QStringLiteral("where script_name=:skripta and script_owner=:upor")};
-}
-
 // The date travels as a date value, not as text in the program's date format.
 inline QStringList installationStatus() {
     return {QStringLiteral("update orvi_util.orvi_instalations"),

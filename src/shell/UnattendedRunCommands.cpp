@@ -70,14 +70,21 @@ bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
     if (word == QStringLiteral("SCRIPT"))
         main_.pExecuteScriptNapaka = false;
     const workspace::DrivenResult result = window->run(main_, command);
+    // A window left open for the user to read is a success that keeps the program open.
     bool succeeded = result == workspace::DrivenResult::Done;
+    if (result == workspace::DrivenResult::KeepOpen)
+        main_.markRunFailed();
     if (word == QStringLiteral("SCRIPT")) {
         succeeded = succeeded && !main_.pExecuteScriptNapaka;
+        if (main_.pExecuteScriptNapaka)
+            main_.markRunFailed();
         main_.pExecuteScriptNapaka = main_.pExecuteScriptNapaka || earlierScriptFailure;
     } else if (word == QStringLiteral("VERSION")) {
         succeeded = main_.VersionOK;
         if (main_.VersionOK)
             renameCheckedVersionFile(command.value1);
+        else
+            main_.markRunFailed();
     }
     return succeeded;
 }
