@@ -14,18 +14,7 @@
 
 namespace {
 
-class LoadAtomicityTest : public DeploymentFixture {
-protected:
-    deployment::TfmScript& autoWindow(const QString& name) {
-        auto& w = createWindow();
-        w.edSkripta->setText(name);
-        w.edDir->setText(QStringLiteral("C:\\SQL"));
-        w.cbAllScripts->setEditText(name);
-        main->currentScript = name;
-        w.p_auto = true;
-        return w;
-    }
-};
+class LoadAtomicityTest : public DeploymentFixture {};
 
 TEST_F(LoadAtomicityTest, FailingInsertInTheAutomaticRunStoresAndRunsNothing) {
     dbaExecute(QStringLiteral("create table plom.atom_t (a number)"));
