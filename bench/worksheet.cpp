@@ -1,6 +1,7 @@
 // The SQL worksheet's Execute: the first page of a large query beside reading all its rows, and the
 // cost of one statement through Execute and its completion beside the same statement run directly.
 #include "BenchSupport.h"
+#include "BigTable.h"
 
 #include "access/DataSet.h"
 #include "access/Environment.h"
@@ -36,15 +37,6 @@ int tableRows() {
 
 int insertCount() {
     return bench::rowCount(1000, 20);
-}
-
-long residentKb() {
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // One database and one worksheet on it for the whole run. The table has five columns and
@@ -96,23 +88,8 @@ private:
                         QStringLiteral("embedded:") + dir_.filePath(QStringLiteral("worksheet.kdb")));
         main_.connUser = QStringLiteral("PLOM");
         main_.ORACLEVersion = QStringLiteral("19");
-        run("create table digits (n number(1))");
-        for (int i = 0; i < 10; ++i)
-            run(QStringLiteral("insert into digits values (%1)").arg(i));
-        run("create table big (id number(10) primary key, name varchar2(40), qty number(10), price number(12,2), at date)");
+        bench::makeBigTable(session(), tableRows());
         run("create table single (id number(10), name varchar2(40))");
-        const int digits = static_cast<int>(std::lround(std::log10(tableRows())));
-        QStringList terms;
-        QStringList tables;
-        for (int d = 0; d < digits; ++d) {
-            terms << QStringLiteral("d%1.n * %2").arg(d).arg(static_cast<qlonglong>(std::pow(10, digits - 1 - d)));
-            tables << QStringLiteral("digits d%1").arg(d);
-        }
-        const QString id = QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" + 1)");
-        run(QStringLiteral("insert into big select %1, 'item ' || %1, mod(%1, 100), %1 * 0.25, "
-                           "to_date('01.01.2020', 'DD.MM.YYYY') + mod(%1, 1000) from %2")
-                .arg(id, tables.join(QStringLiteral(", "))));
-        session().commit();
         sheet_.reset(new sqltools::TfmWorkSheet(main_));
     }
 
@@ -130,9 +107,9 @@ void worksheetFirstPage(benchmark::State& state) {
         bench.execute(Bench::query(rows));
     // What the worksheet holds once its first page shows: an empty result first, then this one.
     bench.execute(QStringLiteral("select * from big where id < 0"));
-    const long before = residentKb();
+    const long before = bench::residentKb();
     bench.execute(Bench::query(rows));
-    state.counters["rss_growth_kb"] = static_cast<double>(residentKb() - before);
+    state.counters["rss_growth_kb"] = static_cast<double>(bench::residentKb() - before);
     state.counters["rows_fetched"] = bench.sheet().statements().quDynWork.recordCount();
 }
 
@@ -154,7 +131,7 @@ void dataSetReadAll(benchmark::State& state) {
     long growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const long before = residentKb();
+        const long before = bench::residentKb();
         state.ResumeTiming();
         std::vector<QVariantList> all;
         dbaccess::DataSet dataSet(session);
@@ -168,7 +145,7 @@ void dataSetReadAll(benchmark::State& state) {
             all.push_back(std::move(row));
         }
         state.PauseTiming();
-        growth = residentKb() - before;
+        growth = bench::residentKb() - before;
         state.counters["rows_read"] = static_cast<double>(all.size());
         state.ResumeTiming();
     }

@@ -1,7 +1,6 @@
 // The BLOB viewer: shows a picture or text column of a worksheet's result and loads a file into it.
 #include "sqltools/TfmGetPict.h"
 
-#include "access/DataSet.h"
 #include "platform/Dialogs.h"
 #include "ui/DataImage.h"
 #include "ui/DataMemo.h"
@@ -78,16 +77,9 @@ void TfmGetPict::showEvent(QShowEvent* event) {
 
 void TfmGetPict::FormActivate() {
     DBMemo->setReadOnly(!popravljanje);
-    // Typing into the text starts editing the record; only a result that keeps its changes for
-    // Commit may.
-    dbaccess::DataSet* dataSet = model_ ? model_->dataSet() : nullptr;
-    if (pImage || !popravljanje || !dataSet || dataSet->state() != dbaccess::DataSetState::Browse)
-        return;
-    try {
-        dataSet->edit();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
+    // Typing into the text edits the record; only a result that keeps its changes for Commit may.
+    if (!pImage && popravljanje && model_ && model_->state() == dbaccess::DataSetState::Browse)
+        model_->editRecord();
 }
 
 void TfmGetPict::LoadButtonClick() {
@@ -99,14 +91,8 @@ void TfmGetPict::LoadButtonClick() {
         return;
     }
     if (pImage) {
-        dbaccess::DataSet* dataSet = model_ ? model_->dataSet() : nullptr;
-        try {
-            if (dataSet && dataSet->state() == dbaccess::DataSetState::Browse)
-                dataSet->edit();
-        } catch (const dbaccess::OracleError& error) {
-            showError(error);
+        if (model_ && model_->state() == dbaccess::DataSetState::Browse && !model_->editRecord())
             return;
-        }
         const QString path = dialogs_.openFile(OpenPictureDialog);
         if (!path.isEmpty())
             DBImage->loadFromFile(path);

@@ -10,7 +10,7 @@
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
-#include "ui/DataNavigator.h"
+#include "ui/DataSetNavigator.h"
 #include "ui/MacroMenu.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
@@ -320,8 +320,10 @@ void TfmWorkSheet::buildSqlPanel() {
     btCommit->setEnabled(false);
     btRollback = named(new QPushButton(QStringLiteral("&Rollback"), paRespBottom), "btRollback");
     btRollback->setEnabled(false);
-    oNavigator = named(new ui::DataNavigator(paRespBottom), "oNavigator");
+    oNavigator = named(new ui::DataSetNavigator(paRespBottom), "oNavigator");
     oNavigator->setModel(dbgSelect->dataModel());
+    oNavigator->setIconSize(QSize(16, 16));
+    showNavigatorButtons(false);
     bottom->addWidget(laNazivCas);
     bottom->addWidget(laTime);
     bottom->addStretch();
@@ -329,6 +331,15 @@ void TfmWorkSheet::buildSqlPanel() {
     bottom->addWidget(btRollback);
     bottom->addWidget(oNavigator);
     panel->addWidget(paRespBottom);
+}
+
+void TfmWorkSheet::showNavigatorButtons(bool queryByExample) {
+    using Button = ui::DataSetNavigator::Button;
+    QList<Button> buttons{Button::Insert, Button::Delete, Button::Edit, Button::Refresh};
+    if (queryByExample)
+        buttons << Button::EnterQuery << Button::ExecuteQuery;
+    oNavigator->setVisibleButtons(buttons);
+    oNavigator->setFixedWidth(queryByExample ? 156 : 104);
 }
 
 void TfmWorkSheet::FormCreate() {

@@ -41,7 +41,7 @@ namespace ui {
 class CodeEditor;
 class CommitButtons;
 class DataMemo;
-class DataNavigator;
+class DataSetNavigator;
 class TThemedDBGrid;
 }
 
@@ -161,7 +161,7 @@ public:
     QLabel* laTime = nullptr;
     QPushButton* btCommit = nullptr;
     QPushButton* btRollback = nullptr;
-    ui::DataNavigator* oNavigator = nullptr;
+    ui::DataSetNavigator* oNavigator = nullptr;
     QTimer* tiCas = nullptr;
 
     platform::FileDialogRequest dlgOpen;
@@ -302,9 +302,11 @@ private:
     void showError(const dbaccess::OracleError& error);
     bool askCommit();   // nizComCur in the program's message dialog; commits on Yes, else rolls back
     void moveStatementsTo(dbaccess::Session& session);
+    // Insert, delete, edit and refresh, and with query by example its two buttons.
+    void showNavigatorButtons(bool queryByExample);
     void startRun(const PreparedStatement& statement);
     void workerDone(quint64 run);
-    void reopenResult(bool executeQuery);
+    bool reopenResult(bool executeQuery);
     void queryCompleted(TSelectThread& worker);
     void statementCompleted(TSQLThread& worker);
     void showHistoryButtons();

@@ -2,7 +2,7 @@
 #include "sqltools/TfmWorkSheet.h"
 
 #include "workspace/Workspace.h"
-#include "ui/DataNavigator.h"
+#include "ui/DataSetNavigator.h"
 
 #include <QAction>
 #include <QLabel>

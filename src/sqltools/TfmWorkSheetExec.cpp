@@ -106,10 +106,10 @@ void TfmWorkSheet::startRun(const PreparedStatement& statement) {
     currentRun_ = runner_.start(worker, *currDataBase);
 }
 
-void TfmWorkSheet::reopenResult(bool executeQuery) {
+bool TfmWorkSheet::reopenResult(bool executeQuery) {
     const dbaccess::DataSet& result = statements().quDynWork;
     if (running_ || (!result.isOpen() && result.state() != dbaccess::DataSetState::QueryByExample))
-        return;
+        return false;
     StatementRequest request;
     request.open = executeQuery ? StatementRequest::Open::QueryByExample : StatementRequest::Open::Refresh;
     request.statement = runStatement_;
@@ -128,6 +128,7 @@ void TfmWorkSheet::reopenResult(bool executeQuery) {
     auto* select = new TSelectThread(*this, statements(), control_, request);
     worker_ = select;
     currentRun_ = runner_.start(select, *currDataBase);
+    return true;
 }
 
 void TfmWorkSheet::workerDone(quint64 run) {

@@ -5,7 +5,7 @@
 #include "access/Session.h"
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
-#include "ui/DataNavigator.h"
+#include "ui/DataSetNavigator.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -82,14 +82,14 @@ void TfmWorkSheet::connectHandlers() {
     connect(dbgHist, &ui::TThemedDBGrid::currentRowChanged, this, [this] { dsHistoryDataChange(); });
 
     commitButtons_->follow(dbgSelect->dataModel());
-    oNavigator->setAction(ui::DataNavigator::Button::Refresh, [this] { reopenResult(false); });
-    oNavigator->setAction(ui::DataNavigator::Button::ExecuteQuery, [this] { reopenResult(true); });
-    connect(oNavigator, &ui::DataNavigator::clicked, this, [this](ui::DataNavigator::Button button) {
+    // Refresh and query by example reopen the result on the worker, breakable as Execute is.
+    oNavigator->setCommand(ui::DataSetNavigator::Button::Refresh, [this] { return reopenResult(false); });
+    oNavigator->setCommand(ui::DataSetNavigator::Button::ExecuteQuery, [this] { return reopenResult(true); });
+    connect(oNavigator, &ui::DataSetNavigator::clicked, this, [this](ui::DataSetNavigator::Button button) {
         // A reopen reports its transaction state when it has completed.
-        if (button != ui::DataNavigator::Button::Refresh && button != ui::DataNavigator::Button::ExecuteQuery)
+        if (button != ui::DataSetNavigator::Button::Refresh && button != ui::DataSetNavigator::Button::ExecuteQuery)
             commitButtons_->navigatorClicked(button);
     });
-    connect(oNavigator, &ui::DataNavigator::errorOccurred, this, &TfmWorkSheet::showError);
 }
 
 void TfmWorkSheet::mmStatisticsClick() {
@@ -118,7 +118,7 @@ void TfmWorkSheet::mmQueryAllRecordsClick() {
 
 void TfmWorkSheet::mmQueryByExampleClick() {
     mmQueryByExample->setChecked(!mmQueryByExample->isChecked());
-    oNavigator->setQueryButtons(mmQueryByExample->isChecked());
+    showNavigatorButtons(mmQueryByExample->isChecked());
     dbaccess::DataSet& result = statements().quDynWork;
     if (!mmQueryByExample->isChecked()) {
         // Off: the conditions typed go, and so does the state they were typed in.

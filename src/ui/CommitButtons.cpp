@@ -47,11 +47,11 @@ void CommitButtons::follow(DataSetModel* model) {
     });
 }
 
-void CommitButtons::navigatorClicked(DataNavigator::Button button) {
+void CommitButtons::navigatorClicked(DataSetNavigator::Button button) {
     switch (button) {
-    case DataNavigator::Button::Insert:
-    case DataNavigator::Button::Delete:
-    case DataNavigator::Button::Edit:
+    case DataSetNavigator::Button::Insert:
+    case DataSetNavigator::Button::Delete:
+    case DataSetNavigator::Button::Edit:
         enableCommitButtons(true);
         break;
     default:

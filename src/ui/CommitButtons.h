@@ -1,7 +1,7 @@
 // The Commit and Rollback buttons of a window whose result grids keep their changes until Commit.
 #pragma once
 
-#include "ui/DataNavigator.h"
+#include "ui/DataSetNavigator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +40,7 @@ public:
 
     // Enables the buttons when the model's data set starts editing or inserting.
     void follow(DataSetModel* model);
-    void navigatorClicked(DataNavigator::Button button);
+    void navigatorClicked(DataSetNavigator::Button button);
 
     // Posts an edited record, writes the cached updates and commits. On an error nothing is
     // committed, the changes stay cached, the buttons stay enabled and the error is thrown.

@@ -1,8 +1,6 @@
 // A picture that shows one BLOB field of a grid's current record and takes a picture file into it.
 #include "ui/DataImage.h"
 
-#include "access/DataSet.h"
-#include "ui/DataSetModel.h"
 #include "ui/Picture.h"
 
 #include <QFile>
@@ -16,17 +14,9 @@ DataImage::DataImage(QWidget* parent) : QLabel(parent) {
 }
 
 void DataImage::bind(DataSetModel* model, const QString& fieldName) {
-    for (const QMetaObject::Connection& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
     model_ = fieldName.isEmpty() ? nullptr : model;
     fieldName_ = model_ ? fieldName : QString();
-    if (model_) {
-        const auto refresh = [this] { showField(); };
-        connections_ << connect(model_, &DataSetModel::currentRowChanged, this, refresh)
-                     << connect(model_, &QAbstractItemModel::modelReset, this, refresh)
-                     << connect(model_, &QAbstractItemModel::dataChanged, this, refresh);
-    }
+    follower_.follow(model_, this, [this] { showField(); });
     showField();
 }
 
@@ -67,17 +57,8 @@ bool DataImage::loadFromFile(const QString& path) {
         emit errorOccurred(dbaccess::OracleError(0, error));
         return false;
     }
-    dbaccess::DataSet* dataSet = model_ ? model_->dataSet() : nullptr;
-    if (!dataSet || model_->currentRow() < 0)
+    if (!model_ || !model_->setFieldValue(fieldName_, data))
         return false;
-    try {
-        if (dataSet->state() == dbaccess::DataSetState::Browse)
-            dataSet->edit();
-        dataSet->setFieldValue(fieldName_, data);
-    } catch (const dbaccess::OracleError& failure) {
-        emit errorOccurred(failure);
-        return false;
-    }
     showField();
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "ui/DataSetModel.h"
+#include "ui/RecordFollower.h"
 
 #include <QImage>
 #include <QLabel>
@@ -10,9 +11,8 @@
 
 namespace ui {
 
-
 // A value that is no picture shows an empty picture. Loading stores the file's bytes as they
-// are, once they were found to be a picture.
+// are, once they were found to be a picture, through the model as a typed value is stored.
 class DataImage : public QLabel {
     Q_OBJECT
 
@@ -24,8 +24,8 @@ public:
     const QString& fieldName() const { return fieldName_; }
     const QImage& picture() const { return picture_; }
 
-    // False, with errorOccurred, when the file cannot be read, is no picture ("JPEG error #..."
-    // for a damaged JPEG) or the record cannot take it; the field then keeps its value.
+    // False when the file cannot be read or is no picture (errorOccurred; "JPEG error #..." for a
+    // damaged JPEG), or the record refuses it; the field then keeps its value.
     bool loadFromFile(const QString& path);
 
 signals:
@@ -41,7 +41,7 @@ private:
     QPointer<DataSetModel> model_;
     QString fieldName_;
     QImage picture_;
-    QList<QMetaObject::Connection> connections_;
+    RecordFollower follower_;
 };
 
 } // namespace ui

@@ -1,9 +1,7 @@
 // A memo that shows one field of a grid's current record and writes what is typed into it.
 #include "ui/DataMemo.h"
 
-#include "access/DataSet.h"
 #include "platform/TextFile.h"
-#include "ui/DataSetModel.h"
 
 namespace ui {
 
@@ -12,27 +10,18 @@ DataMemo::DataMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void DataMemo::bind(DataSetModel* model, const QString& fieldName) {
-    for (const QMetaObject::Connection& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
     model_ = fieldName.isEmpty() ? nullptr : model;
     fieldName_ = model_ ? fieldName : QString();
-    if (model_) {
-        const auto refresh = [this] { showField(); };
-        connections_ << connect(model_, &DataSetModel::currentRowChanged, this, refresh)
-                     << connect(model_, &QAbstractItemModel::modelReset, this, refresh)
-                     << connect(model_, &DataSetModel::dataSetStateChanged, this, refresh)
-                     << connect(model_, &QAbstractItemModel::dataChanged, this, refresh);
-    }
+    follower_.follow(model_, this, [this] { showField(); });
     showField();
 }
 
 void DataMemo::showField() {
-    // What this memo itself has just written needs no redisplay (and would move the caret).
     QString text;
     if (model_ && model_->currentRow() >= 0)
         text = model_->field(model_->currentRow(), fieldName_).asMemo();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // What this memo has just written needs no redisplay (it would move the caret).
     if (text == toPlainText())
         return;
     showing_ = true;
@@ -40,27 +29,12 @@ void DataMemo::showField() {
     showing_ = false;
 }
 
-bool DataMemo::writeField(const QString& value) {
-    dbaccess::DataSet* dataSet = model_ ? model_->dataSet() : nullptr;
-    if (!dataSet || model_->currentRow() < 0)
-        return false;
-    try {
-        if (dataSet->state() == dbaccess::DataSetState::Browse)
-            dataSet->edit();
-        dataSet->setFieldValue(fieldName_, value);
-        return true;
-    } catch (const dbaccess::OracleError& error) {
-        emit errorOccurred(error);
-        return false;
-    }
-}
-
 void DataMemo::typed() {
     if (showing_ || !model_ || isReadOnly())
         return;
     QString value = toPlainText();
     value.replace(u'\n', QStringLiteral("\r\n"));
-    if (!writeField(value))
+    if (!model_->setFieldValue(fieldName_, value))
         showField();
 }
 
@@ -70,7 +44,7 @@ bool DataMemo::loadFromFile(const QString& path) {
         emit errorOccurred(dbaccess::OracleError(0, QStringLiteral("Cannot open file \"%1\"").arg(path)));
         return false;
     }
-    if (!writeField(file->text))
+    if (!model_ || !model_->setFieldValue(fieldName_, file->text))
         return false;
     showField();
     return true;

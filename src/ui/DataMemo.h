@@ -1,18 +1,17 @@
 // A memo that shows one field of a grid's current record and writes what is typed into it.
 #pragma once
 
-#include "access/OracleError.h"
 #include "ui/DataSetModel.h"
+#include "ui/RecordFollower.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 
 namespace ui {
 
-
-// Follows the current record, its edits and the opening and closing of the data set. Typing
-// into it starts editing the record (when the data set allows it) and sets the field; the
-// record is written as any edit is, by a post or by moving to another record.
+// Bound to the model of the data set (usually the grid's), so that what is typed starts an edit
+// through the model and the window's row handlers see it; refusals come as the model's
+// errorOccurred. The record is written as any edit is, by a post or by moving to another record.
 class DataMemo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -24,8 +23,8 @@ public:
     DataSetModel* model() const { return model_; }
     const QString& fieldName() const { return fieldName_; }
 
-    // The file's text, as it stands, becomes the field's value of the record being edited.
-    // False when the file cannot be read or the record cannot take the value (errorOccurred).
+    // The file's text, as it stands, becomes the field's value of the current record. False when
+    // the file cannot be read (errorOccurred) or the record refuses the value.
     bool loadFromFile(const QString& path);
 
 signals:
@@ -34,12 +33,11 @@ signals:
 private:
     void showField();
     void typed();
-    bool writeField(const QString& value);
 
     QPointer<DataSetModel> model_;
     QString fieldName_;
     bool showing_ = false;
-    QList<QMetaObject::Connection> connections_;
+    RecordFollower follower_;
 };
 
 } // namespace ui

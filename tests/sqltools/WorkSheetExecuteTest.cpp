@@ -1,7 +1,7 @@
 // Tests of Execute: queries into the grid, statements into the output, errors, the compile-error probe, statistics, Commit and Rollback, and the break.
 #include "WorkSheetFixture.h"
 
-#include "ui/DataNavigator.h"
+#include "ui/DataSetNavigator.h"
 #include "ui/DataSetModel.h"
 #include "ui/TThemedDBGrid.h"
 
@@ -225,21 +225,21 @@ TEST_F(WorkSheetExecute, TheNavigatorReopensTheResultOnTheWorkerNarrowedByExampl
     makeTable(20);
     auto& w = sheet();
     w.mmQueryByExample->trigger();
-    EXPECT_TRUE(w.oNavigator->queryButtons());
+    EXPECT_TRUE(w.oNavigator->buttonVisible(ui::DataSetNavigator::Button::ExecuteQuery));
     EXPECT_EQ(w.oNavigator->width(), 156);
     run(w, QStringLiteral("select t.*, t.rowid from ws_t t order by id"));
-    w.oNavigator->click(ui::DataNavigator::Button::EnterQuery);
+    w.oNavigator->click(ui::DataSetNavigator::Button::EnterQuery);
     ui::DataSetModel* model = w.dbgSelect->dataModel();
     ASSERT_EQ(model->rowCount(), 1);
     ASSERT_TRUE(model->setData(model->index(0, 0), QStringLiteral(">= 18")));
-    w.oNavigator->click(ui::DataNavigator::Button::ExecuteQuery);
+    w.oNavigator->click(ui::DataSetNavigator::Button::ExecuteQuery);
     EXPECT_TRUE(w.isRunning() || w.statements().quDynWork.recordCount() == 3);
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(w.statements().quDynWork.recordCount(), 3);
     EXPECT_EQ(w.dbgSelect->dataSet(), &w.statements().quDynWork);
 
     dbaExecute(QStringLiteral("insert into plom.ws_t values (21, 'late')"));
-    w.oNavigator->click(ui::DataNavigator::Button::Refresh);
+    w.oNavigator->click(ui::DataSetNavigator::Button::Refresh);
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(w.statements().quDynWork.recordCount(), 4) << "Refresh reads the rows again, with the conditions";
 
