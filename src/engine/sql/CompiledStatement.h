@@ -3,7 +3,8 @@
 #pragma once
 
 #include "engine/Cursor.h"
-#include "engine/Session.h"
+#include "engine/Binds.h"
+#include "engine/ExecResult.h"
 
 #include <cstdint>
 #include <memory>

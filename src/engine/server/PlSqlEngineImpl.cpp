@@ -1,14 +1,14 @@
 // The engine's entry points: anonymous blocks, stored-unit DDL and stored functions called
 // from SQL, each run in a SessionEnvironment over the calling session's PL/SQL state.
-#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/PlSqlEngineImpl.h"
 
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/plsql/Checker.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
-#include "engine/plsql/SessionEnvironment.h"
-#include "engine/plsql/UnitDdl.h"
+#include "engine/server/SessionEnvironment.h"
+#include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
 #include "engine/server/SessionState.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/plsql/BuiltinPackage.h"
-#include "engine/plsql/SessionPlState.h"
+#include "engine/server/SessionPlState.h"
 #include "engine/server/PlSqlEngine.h"
 
 #include <map>

@@ -1,17 +1,19 @@
 // A session's SQL, transactions and names as PL/SQL uses them. A call made from inside a SQL
 // statement (a stored function in a query) already holds the statement lock, so its SQL runs
 // straight on SQLite within that statement.
-#include "engine/plsql/SessionEnvironment.h"
+#include "engine/server/SessionEnvironment.h"
 
 #include "engine/OraError.h"
+#include "engine/Session.h"
 #include "engine/catalog/CatalogLookup.h"
-#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/PlSqlEngineImpl.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
 #include "engine/sql/Compiler.h"
+#include "engine/sql/StatementClassifier.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -154,7 +156,7 @@ long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> 
 
 ExecResult SessionEnvironment::executeText(const std::string& text, BindSet& binds) {
     if (!nested_) return session_.owner->execute(text, binds);
-    StatementKind kind = Session::classify(text);
+    StatementKind kind = sql::classifyStatement(text);
     if (kind != StatementKind::Query && kind != StatementKind::Dml) notInsideSql();
     auto compiled = server::compileStatement(db(), session_, text, binds);
     ExecResult result;
@@ -189,7 +191,13 @@ void SessionEnvironment::rollbackTo(const std::string& name) {
     server::Transaction::rollbackTo(db(), session_, name);
 }
 
-Session& SessionEnvironment::session() { return *session_.owner; }
+std::vector<ColumnDescription> SessionEnvironment::describeText(const std::string& text, BindSet& binds) {
+    if (!nested_) return session_.owner->describe(text, binds);
+    if (sql::classifyStatement(text) != StatementKind::Query) return {};
+    return server::compileStatement(db(), session_, text, binds)->columns;
+}
+
+OutputBuffer& SessionEnvironment::output() { return session_.output; }
 
 double SessionEnvironment::now() { return db().now(); }
 
