@@ -194,4 +194,20 @@ bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privi
     return privileges_.hasSystemPrivilege(privilege + " ANY TABLE");
 }
 
+bool CatalogLookup::hasTriggers(std::int64_t objectId) {
+    SqliteStatement q(db_, "SELECT 1 FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1 LIMIT 1");
+    q.bind(1, objectId);
+    return q.step();
+}
+
+std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId) {
+    SqliteStatement q(db, "SELECT t.\"OBJ#\", u.\"NAME\", o.\"NAME\" FROM \"SYS.TRIGGER$\" t "
+                          "JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = t.\"OBJ#\" JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
+                          "WHERE t.\"BASEOBJECT\" = ?1 AND t.\"ENABLED\" = 1 ORDER BY t.\"OBJ#\"");
+    q.bind(1, tableId);
+    std::vector<TriggerName> triggers;
+    while (q.step()) triggers.push_back({q.integer(0), q.text(1), q.text(2)});
+    return triggers;
+}
+
 } // namespace engine::catalog

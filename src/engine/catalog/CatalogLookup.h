@@ -30,6 +30,7 @@ public:
     std::optional<ObjectInfo> findObject(const std::string& owner, const std::string& name,
                                               const std::string& link = {}) override;
     bool mayAccess(const ObjectInfo& object, const std::string& privilege) override;
+    bool hasTriggers(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }
 
@@ -53,6 +54,16 @@ private:
     LookupIdentity identity_;
     Privileges privileges_;
 };
+
+// An enabled trigger of a table or view, as the server fires it.
+struct TriggerName {
+    std::int64_t objectId = 0;
+    std::string owner;
+    std::string name;
+};
+
+// The enabled triggers on `tableId`, oldest first (the order they fire in).
+std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId);
 
 // The engine's type for a catalog type name (VARCHAR2, NUMBER, LONG RAW, ...).
 OraType oraTypeFromName(const std::string& typeName);

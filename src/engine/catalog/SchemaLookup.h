@@ -51,6 +51,9 @@ public:
     // True when the session may use the object as `privilege` (SELECT, INSERT, UPDATE, DELETE,
     // EXECUTE). The compiler raises ORA-00942 (or ORA-01031 for DML on a visible object) otherwise.
     virtual bool mayAccess(const ObjectInfo& object, const std::string& privilege) = 0;
+
+    // True when triggers hang on the table or view: its DML then runs row by row.
+    virtual bool hasTriggers(std::int64_t objectId) { (void)objectId; return false; }
 };
 
 } // namespace engine::catalog

@@ -153,6 +153,17 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             e.ref.type = e.args[0]->ref.type.base == BaseType::Unknown ? e.args[1]->ref.type : e.args[0]->ref.type;
             return e.ref.type;
         }
+        // A trigger's conditional predicates: which statement fired it, UPDATING('COL') whether
+        // its SET clause names the column.
+        if ((n == "INSERTING" || n == "DELETING" || (n == "UPDATING" && e.args.size() <= 1)) &&
+            (n == "UPDATING" || e.args.empty()) && !asStatement && result_->unit.kind == UnitKind::Trigger) {
+            for (auto& a : e.args) checkExpr(*a);
+            e.ref.kind = RefKind::Standard;
+            e.ref.member = n;
+            e.boundArgs = e.args;
+            e.ref.type = PlType::of(BaseType::Boolean);
+            return e.ref.type;
+        }
         if (n == "SQLERRM" && e.args.size() == 1 && !asStatement) {
             e.ref.kind = RefKind::Standard;
             e.ref.member = n;

@@ -42,6 +42,15 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     case UnitKind::Anonymous: checkBlock(*u.block); break;
     case UnitKind::Trigger:
         declareCorrelations(u);
+        if (u.whenCondition) {
+            if (!u.forEachRow) {
+                const SourcePos& at = u.whenCondition->pos;
+                throw PlCompileError("ORA-04077: WHEN clause cannot be used with table level triggers", at.offset, at.line,
+                                     at.column, 4077);
+            }
+            if (checkExpr(*u.whenCondition).base != BaseType::Boolean)
+                error(382, "expression is of wrong type", u.whenCondition->pos);
+        }
         checkBlock(*u.block);
         break;
     case UnitKind::Procedure:
@@ -108,6 +117,7 @@ void Checker::declareCorrelations(const Unit& u) {
         s.kind = Symbol::Kind::Variable;
         s.slot = newSlot();
         s.type = type;
+        (name == newName ? result_->newRowSlot : result_->oldRowSlot) = s.slot;
         declare(name, s, u.block->pos);
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/OraError.h"
 #include "engine/plsql/BuiltinPackage.h"
 
+#include <cctype>
+
 namespace engine::plsql {
 
 namespace {
@@ -182,6 +184,17 @@ Value Interpreter::callStandard(const Expr& e, Frame& frame) {
         if (n == 1) return Value::text("User-Defined Exception");
         if (n > 0) return Value::text("-" + std::to_string(n) + ": non-ORACLE exception ");
         return Value::text(oraError(static_cast<int>(-n)).message());
+    }
+    if (name == "INSERTING" || name == "UPDATING" || name == "DELETING") {
+        if (!trigger_) return Value::integer(0);
+        char event = name[0];
+        if (trigger_->event != event) return Value::integer(0);
+        if (event != 'U' || e.boundArgs.empty()) return Value::integer(1);
+        std::string column = valueToText(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
+        for (auto& c : column) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const auto& set : trigger_->updatedColumns)
+            if (set == column) return Value::integer(1);
+        return Value::integer(0);
     }
     throw unimplemented(name);
 }

@@ -2,6 +2,9 @@
 #include "engine/plsql/Interpreter.h"
 
 #include "engine/OraError.h"
+#include "engine/plsql/SourcePosition.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -18,6 +21,36 @@ void Interpreter::runAnonymous(const CompiledUnit& unit, BindSet& binds) {
         e.addStackLine(unit.stackName(), frame.line);
         throw e.forClient();
     }
+}
+
+bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) {
+    trigger_ = &call;
+    Frame frame;
+    frame.slots.resize(unit.frameSize);
+    frame.unit = &unit;
+    // The missing side of a row (OLD of an INSERT) and a statement trigger's rows read as NULLs.
+    std::size_t width = call.newRow ? call.newRow->size() : call.oldRow ? call.oldRow->size() : 0;
+    for (auto [slot, row] : {std::pair{unit.newRowSlot, call.newRow}, std::pair{unit.oldRowSlot, call.oldRow}}) {
+        if (slot < 0) continue;
+        Datum& d = frame.slots[slot];
+        if (row) d.fields = *row;
+        if (d.fields.size() < width) d.fields.resize(width);
+    }
+    try {
+        if (unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false)) return false;
+        execBlock(*unit.unit.block, frame);
+    } catch (PlError& e) {
+        // a trigger's lines count from its body's DECLARE or BEGIN
+        int bodyLine = 1, bodyColumn = 1;
+        lineColumnOf(unit.source, unit.unit.bodyOffset, bodyLine, bodyColumn);
+        e.addStackLine(unit.stackName(), std::max(1, frame.line - bodyLine + 1));
+        throw e.forClient();
+    }
+    if (call.newRow && unit.newRowSlot >= 0) {
+        const auto& fields = frame.slots[unit.newRowSlot].fields;
+        for (std::size_t i = 0; i < call.newRow->size() && i < fields.size(); ++i) (*call.newRow)[i] = fields[i];
+    }
+    return true;
 }
 
 void Interpreter::initialisePackage(PackageInstance& instance) {

@@ -29,6 +29,17 @@ public:
     // Declarations and initialisation part of a package, in its state frame.
     void initialisePackage(PackageInstance& instance);
 
+    // One firing of a trigger. `newRow` and `oldRow` hold the row in its table's column order
+    // (empty for a statement trigger); a row trigger's changes to NEW come back in `newRow`.
+    // Returns false when its WHEN clause held the trigger back.
+    struct TriggerCall {
+        char event = 'I';                          // I, U or D
+        std::vector<std::string> updatedColumns;   // UPDATE: the SET clause's columns
+        std::vector<Value>* newRow = nullptr;
+        std::vector<Value>* oldRow = nullptr;
+    };
+    bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
+
 private:
     enum class Flow { Normal, Exit, Return };
 
@@ -90,6 +101,7 @@ private:
     std::optional<bool> sqlFound_;
     std::vector<const PlError*> handling_;   // the errors whose handlers run now (SQLCODE, RAISE;)
     int depth_ = 0;
+    const TriggerCall* trigger_ = nullptr;
 };
 
 } // namespace engine::plsql

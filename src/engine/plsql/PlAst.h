@@ -284,6 +284,8 @@ struct Unit {
     // Triggers (stored and listed).
     std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
     bool forEachRow = false;
+    std::vector<std::string> triggerUpdateColumns;   // UPDATE OF a, b
+    ExprPtr whenCondition;              // WHEN (...), over NEW and OLD
     int bodyOffset = 0;                 // where a trigger's body (DECLARE/BEGIN) begins
     int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins
 };

@@ -8,6 +8,7 @@
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
 #include "engine/server/SessionEnvironment.h"
+#include "engine/server/TriggeredDml.h"
 #include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
 #include "engine/server/SessionState.h"
@@ -103,6 +104,12 @@ Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<V
     } catch (const PlError& e) {
         throw e.forClient();
     }
+}
+
+bool PlSqlEngineImpl::runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
+                                   long long& rows, std::vector<std::vector<Value>>& returned) {
+    SessionEnvironment env(*this, session, stateFor(session.sid), true);
+    return TriggeredDml(env, statement).run(binds, rows, returned);
 }
 
 void PlSqlEngineImpl::sessionEnded(int sid) {

@@ -12,6 +12,7 @@
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
+#include "engine/server/TriggeredDml.h"
 #include "engine/sql/Compiler.h"
 #include "engine/sql/StatementClassifier.h"
 #include "engine/sqlite/SqliteStatement.h"
@@ -121,6 +122,7 @@ std::int64_t SessionEnvironment::schemaGeneration() { return db().schemaGenerati
 
 std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql::CompiledStatement> statement,
                                                       BindSet& binds, std::size_t maxRows) {
+    checkMutating(*statement);
     auto rows = std::make_shared<OpenCursor>();
     rows->columns = statement->columns;
     std::size_t width = statement->columns.size();
@@ -144,8 +146,23 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
     return rows;
 }
 
+void SessionEnvironment::checkMutating(const sql::CompiledStatement& statement) const {
+    if (state_.mutating.empty()) return;
+    for (std::int64_t id : statement.referencedObjects) {
+        auto it = state_.mutating.find(id);
+        if (it != state_.mutating.end())
+            throw OraError(4091, "ORA-04091: table " + it->second + " is mutating, trigger/function may not see it");
+    }
+}
+
 long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
+    checkMutating(*statement);
     if (nested_) {
+        if (statement->rowPlan) {
+            long long rows = 0;
+            std::vector<std::vector<Value>> returned;
+            if (TriggeredDml(*this, *statement).run(binds, rows, returned)) return rows;
+        }
         sqlite::SqliteStatement stmt(db().connection(), statement->sqliteSql);
         server::bindParameters(stmt.handle(), *statement, binds);
         stmt.run();

@@ -31,6 +31,7 @@ public:
 
     void setBlockBinds(const BindSet* binds) { blockBinds_ = binds; }
     bool nested() const { return nested_; }
+    SessionPlState& plState() { return state_; }
     server::DatabaseState& db();
 
     // CheckEnvironment (SessionEnvironment.cpp)
@@ -91,6 +92,8 @@ public:
     // already ours: the SQL compiler asks the checker about names while it holds the lock).
     void locked(const std::function<void()>& work);
 
+    // ORA-04091 when `statement` touches a table whose row triggers run now.
+    void checkMutating(const sql::CompiledStatement& statement) const;
     // Stored code runs with its owner's rights and default schema (definer's rights).
     std::shared_ptr<void> runAs(const std::string& owner) override;
 

@@ -89,7 +89,13 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
                 if (int holder = db_.locks().tryLockTable(session_.sid, table, TableLockMode::RowExclusive))
                     work.conflict = LockConflict{holder, true, RowKey{table, 0}, TableLockMode::RowExclusive};
         }
-        if (!work.conflict) {
+        bool triggered = false;
+        if (!work.conflict && statement.rowPlan && db_.plsql()) {
+            work.recording = true;
+            triggered = db_.plsql()->runTriggered(statement, binds, session_, rows, returned);
+            work.recording = false;
+        }
+        if (!work.conflict && !triggered) {
             Pooled stmt(db_, statement.sqliteSql);
             bindParameters(stmt.stmt, statement, binds);
             work.recording = true;

@@ -142,6 +142,11 @@ struct Dml {
     ExprPtr where;
     ExprPtr limit;                     // ROWNUM in the WHERE of a DELETE or UPDATE
     std::vector<ExprPtr> returning;
+    // Triggers hang on the target: the statement also runs row by row (see RowPlan), with
+    // `defaults` (one per target column, null where none) filling what an INSERT leaves out.
+    bool rowByRow = false;
+    bool targetIsView = false;
+    std::vector<ExprPtr> defaults;
 };
 
 } // namespace engine::sql::bound

@@ -36,6 +36,8 @@ CompiledStatement Compiler::compile(std::string_view text, const BindSet& binds)
         compiled.kind = StatementKind::Dml;
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
+        if (dml.rowByRow)
+            compiled.rowPlan = std::make_shared<RowPlan>(emitter.rowPlan(dml, context.parameters.size()));
         const std::optional<ast::Returning>* returning =
             statement.insert ? &statement.insert->returning
             : statement.update ? &statement.update->returning : &statement.del->returning;

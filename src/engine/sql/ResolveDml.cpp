@@ -1,6 +1,8 @@
 // Binding of INSERT, UPDATE and DELETE against their target table.
 #include "engine/sql/Resolver.h"
 
+#include "engine/sql/Lexer.h"
+#include "engine/sql/Parser.h"
 #include "engine/sql/TypeRules.h"
 #include "engine/sqlite/SqliteQuote.h"
 
@@ -31,6 +33,10 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     if (!table->link.empty()) context_.fail(3001, table->offset, "DML over a database link");
     ObjectInfo object = findTable(table->owner, table->name, table->link, privilege, table->offset);
     dml.target = tableSource(object, table->alias);
+    dml.targetIsView = object.type == catalog::ObjectType::View;
+    dml.rowByRow = object.link.empty() && context_.schema.hasTriggers(object.objectId);
+    // a view takes DML only through its INSTEAD OF triggers
+    if (dml.targetIsView && !dml.rowByRow) context_.fail(1732, table->offset, "data manipulation operation not legal on this view");
 
     std::vector<bound::Source> sources{dml.target};
     Scope scope;
@@ -71,6 +77,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             }
         }
         for (const auto* c : targets) dml.insertColumns.push_back(c->name);
+        if (dml.rowByRow) resolveDefaults(dml);
         if (insert.query) {
             dml.query = resolveQuery(*insert.query, nullptr);
             if (dml.query->columns.size() < targets.size()) context_.fail(947, insert.query->offset);
@@ -99,6 +106,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                 value = types::convertTo(resolveExpr(*set.value, scope, Clause::Set), targets[0]->type);
             } else {
                 if (set.value->kind != ast::ExprKind::Subquery) context_.fail(936, set.value->offset);
+                if (dml.rowByRow) context_.fail(3001, set.value->offset, "multi-column SET on a table with triggers");
                 value = std::make_shared<bound::Expr>();
                 value->kind = bound::Kind::Subquery;
                 value->offset = set.value->offset;
@@ -116,6 +124,19 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         resolveReturning(statement.del->returning);
     }
     return dml;
+}
+
+void Resolver::resolveDefaults(bound::Dml& dml) {
+    Scope none;
+    for (const auto& column : dml.target.columns) {
+        ExprPtr value;
+        bool listed = std::find(dml.insertColumns.begin(), dml.insertColumns.end(), column.name) != dml.insertColumns.end();
+        if (!listed && !column.defaultText.empty()) {
+            Parser parser(Lexer::tokenize(column.defaultText));
+            value = types::convertTo(resolveExpr(*parser.parseExpression(), none, Clause::Values), column.type);
+        }
+        dml.defaults.push_back(value);
+    }
 }
 
 } // namespace engine::sql

@@ -55,6 +55,8 @@ private:
     bound::ExprPtr rownumLimit(const ast::Expr& conjunct, const Scope& scope);
     void checkGrouping(const bound::Block& block);
 
+    void resolveDefaults(bound::Dml& dml);
+
     // ResolveHierarchy.cpp
     void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
 
