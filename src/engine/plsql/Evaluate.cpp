@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/builtins/NumberText.h"
+#include "engine/builtins/ValueArithmetic.h"
 
 #include <cmath>
 
@@ -93,9 +94,8 @@ Value Interpreter::eval(const Expr& e, Frame& frame) {
     case ExprKind::Call: return call(e, frame);
     case ExprKind::Unary: {
         Value v = valueToNumber(eval(*e.args[0], frame), e.args[0]->ref.type);
-        if (v.isNull() || e.op == "+") return v;
-        if (v.isInteger()) return Value::integer(-v.asInteger());
-        return Value::real(-v.asReal());
+        if (e.op == "+") return v;
+        return builtins::negateNumber(v);
     }
     case ExprKind::Binary:
         if (e.op == "||") {
@@ -261,35 +261,23 @@ Value Interpreter::arithmetic(const Expr& e, Frame& frame) {
     bool dateL = l.ref.type.base == BaseType::Date;
     bool dateR = r.ref.type.base == BaseType::Date;
     if (dateL || dateR) {
-        if (dateL && dateR && op == "-") return builtins::storedNumber(valueToDate(a, l.ref.type, conversion_).asReal() - valueToDate(b, r.ref.type, conversion_).asReal());
+        if (dateL && dateR && op == "-")
+            return builtins::daysBetween(valueToDate(a, l.ref.type, conversion_), valueToDate(b, r.ref.type, conversion_));
         if (dateL && (op == "+" || op == "-")) {
-            double n = valueToNumber(b, r.ref.type).asReal();
-            return Value::date(valueToDate(a, l.ref.type, conversion_).asReal() + (op == "+" ? n : -n));
+            Value days = valueToNumber(b, r.ref.type);
+            return builtins::addDays(valueToDate(a, l.ref.type, conversion_), op == "+" ? days : builtins::negateNumber(days));
         }
-        if (dateR && op == "+") return Value::date(valueToDate(b, r.ref.type, conversion_).asReal() + valueToNumber(a, l.ref.type).asReal());
+        if (dateR && op == "+") return builtins::addDays(valueToDate(b, r.ref.type, conversion_), valueToNumber(a, l.ref.type));
         throw oraError(932, "inconsistent datatypes: expected NUMBER got DATE");
     }
     Value x = valueToNumber(a, l.ref.type);
     Value y = valueToNumber(b, r.ref.type);
-    if (x.isInteger() && y.isInteger()) {
-        std::int64_t i = x.asInteger(), j = y.asInteger(), out = 0;
-        if (op == "+" && !__builtin_add_overflow(i, j, &out)) return Value::integer(out);
-        if (op == "-" && !__builtin_sub_overflow(i, j, &out)) return Value::integer(out);
-        if (op == "*" && !__builtin_mul_overflow(i, j, &out)) return Value::integer(out);
-        if (op == "/" && j != 0 && i % j == 0) return Value::integer(i / j);
-        if (op == "MOD") return j == 0 ? Value::integer(i) : Value::integer(i % j);
-    }
-    double p = x.asReal(), q = y.asReal();
-    double result = 0;
-    if (op == "+") result = p + q;
-    else if (op == "-") result = p - q;
-    else if (op == "*") result = p * q;
-    else if (op == "/") {
-        if (q == 0) throw oraError(1476);
-        result = p / q;
-    } else if (op == "**") result = std::pow(p, q);
-    else if (op == "MOD") result = q == 0 ? p : p - q * std::trunc(p / q);
-    return builtins::storedNumber(result);
+    if (op == "+") return builtins::addNumbers(x, y);
+    if (op == "-") return builtins::subtractNumbers(x, y);
+    if (op == "*") return builtins::multiplyNumbers(x, y);
+    if (op == "/") return builtins::divideNumbers(x, y);
+    if (op == "MOD") return builtins::moduloNumbers(x, y);
+    return builtins::powerNumbers(x, y);   // **
 }
 
 void Interpreter::assign(const Expr& target, const Value& value, const PlType& from, Frame& frame) {

@@ -62,11 +62,15 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     case ExprKind::Call:
         return resolveCall(expr, scope, clause);
     case ExprKind::Unary: {
-        auto e = types::makeNode(Kind::Unary, expr.offset, OraType::Number);
-        e->text = expr.text;
-        e->args.push_back(types::toNumber(resolveExpr(*expr.args[0], scope, clause)));
-        inheritAggregate(*e);
-        return e;
+        auto operand = types::toNumber(resolveExpr(*expr.args[0], scope, clause));
+        if (expr.text == "+") return operand;
+        // a negative literal stays a literal, so that it can still be folded and compared
+        if (operand->kind == Kind::Literal && operand->type == OraType::Number && !operand->text.empty() &&
+            operand->text != "NULL") {
+            const std::string& t = operand->text;
+            return types::makeLiteral(t[0] == '-' ? t.substr(1) : "-" + t, OraType::Number, expr.offset);
+        }
+        return types::makeCall("ORA_NEG", {operand}, OraType::Number, expr.offset);
     }
     case ExprKind::Binary:
         return resolveArithmetic(expr, scope, clause);
@@ -193,32 +197,24 @@ ExprPtr Resolver::resolveArithmetic(const ast::Expr& expr, const Scope& scope, C
     if (op == "/") {
         return types::makeCall("ORA_DIV", {types::toNumber(left), types::toNumber(right)}, OraType::Number, expr.offset);
     }
-    OraType type = OraType::Number;
+    // The arithmetic itself is the shared value operations' (ORA_ADD ...), so that SQL and
+    // PL/SQL compute alike.
     if (op == "+" || op == "-") {
         bool leftDate = left->type == OraType::Date, rightDate = right->type == OraType::Date;
         if (leftDate && rightDate) {
             if (op == "+") context_.fail(975, expr.offset, "date + date not allowed");
-            type = OraType::Number;
-        } else if (leftDate) {
-            right = types::toNumber(right);
-            type = OraType::Date;
-        } else if (rightDate) {
-            if (op == "-") context_.fail(932, expr.offset, "inconsistent datatypes: expected DATE got NUMBER");
-            left = types::toNumber(left);
-            type = OraType::Date;
-        } else {
-            left = types::toNumber(left);
-            right = types::toNumber(right);
+            return types::makeCall("ORA_DATE_DIFF", {left, right}, OraType::Number, expr.offset);
         }
-    } else {
-        left = types::toNumber(left);
-        right = types::toNumber(right);
+        if (leftDate)
+            return types::makeCall(op == "+" ? "ORA_DATE_ADD" : "ORA_DATE_SUB", {left, types::toNumber(right)},
+                                   OraType::Date, expr.offset);
+        if (rightDate) {
+            if (op == "-") context_.fail(932, expr.offset, "inconsistent datatypes: expected DATE got NUMBER");
+            return types::makeCall("ORA_DATE_ADD", {right, types::toNumber(left)}, OraType::Date, expr.offset);
+        }
     }
-    e = types::makeNode(Kind::Arithmetic, expr.offset, type);
-    e->text = op;
-    e->args = {left, right};
-    inheritAggregate(*e);
-    return e;
+    const char* function = op == "+" ? "ORA_ADD" : op == "-" ? "ORA_SUB" : "ORA_MUL";
+    return types::makeCall(function, {types::toNumber(left), types::toNumber(right)}, OraType::Number, expr.offset);
 }
 
 ExprPtr Resolver::resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause) {
