@@ -4,6 +4,7 @@
 
 #include "engine/plsql/PlAst.h"
 #include "engine/plsql/PlCompileError.h"
+#include "engine/sql/Ast.h"
 #include "engine/sql/Token.h"
 
 #include <string>
@@ -61,19 +62,12 @@ private:
     std::vector<ExprPtr> parseIntoList();
     bool atEnd(std::initializer_list<const char*> words) const;
 
-    // expressions (PlParserExpression.cpp)
-    ExprPtr parseExpression();
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parseComparison();
-    ExprPtr parseAdditive();
-    ExprPtr parseMultiplicative();
-    ExprPtr parseUnary();
-    ExprPtr parsePower();
-    ExprPtr parsePrimary();
-    ExprPtr parseNameExpression();
-    ExprPtr parseCase(SourcePos pos);
+    // expressions (PlParserExpression.cpp): the SQL expression parser reads them
+    ExprPtr parseExpression();                                // a value or a condition
+    ExprPtr parseAdditive();                                  // a value only (FOR's bounds)
+    ExprPtr parseSqlExpression(bool condition);
+    ExprPtr lower(const sql::ast::Expr& e);                   // the SQL tree as PL/SQL's
+    SourcePos posAt(int offset) const;
     void parseArguments(Expr& call);
     ExprPtr parseTarget();                                    // assignment / INTO target
     ExprPtr correlationField();                               // :NEW.x / :OLD.x, or null

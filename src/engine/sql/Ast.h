@@ -34,6 +34,7 @@ enum class ExprKind {
     Case,            // args: [operand] (when, then)... [else]; hasOperand, hasElse
     Prior,           // PRIOR expr inside CONNECT BY
     Row,             // (a, b) on the left of IN
+    Attribute,       // PL/SQL only: parts: the cursor (or SQL); text: FOUND, NOTFOUND, ISOPEN, ROWCOUNT
 };
 
 struct Expr;
@@ -45,6 +46,7 @@ struct Expr {
     std::string text;
     std::vector<std::string> parts;
     std::vector<ExprPtr> args;
+    std::vector<std::string> argNames;   // PL/SQL calls: "" for positional, else the name before =>
     QueryPtr query;
     bool negated = false;
     bool distinct = false;

@@ -58,6 +58,7 @@ std::string Expr::toString() const {
     case ExprKind::Case: return "CASE(" + argsText(args) + ")";
     case ExprKind::Prior: return "PRIOR " + args[0]->toString();
     case ExprKind::Row: return "(" + argsText(args) + ")";
+    case ExprKind::Attribute: return joinParts(parts) + "%" + text;
     }
     return "?";
 }

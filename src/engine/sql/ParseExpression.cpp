@@ -3,6 +3,8 @@
 
 #include "engine/OraError.h"
 
+#include <set>
+
 namespace engine::sql {
 
 using ast::Expr;
@@ -35,6 +37,20 @@ const char* comparisonOperator(const Token& t) {
 // Words that may start an expression although Oracle reserves them.
 bool isPseudoColumnWord(const std::string& w) {
     return w == "ROWID" || w == "ROWNUM" || w == "LEVEL" || w == "USER" || w == "UID" || w == "SYSDATE";
+}
+
+// PL/SQL reserves fewer words than SQL: a variable may be called ROW or LEVEL.
+bool isPlSqlReservedWord(const std::string& w) {
+    static const std::set<std::string> words = {
+        "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AT", "BEGIN", "BETWEEN", "BY", "CASE", "CHECK", "CLUSTER",
+        "CLUSTERS", "COLAUTH", "COLUMNS", "COMPRESS", "CONNECT", "CRASH", "CREATE", "CURSOR", "DECLARE", "DEFAULT",
+        "DESC", "DISTINCT", "DROP", "ELSE", "ELSIF", "END", "EXCEPTION", "EXCLUSIVE", "EXISTS", "FETCH", "FOR",
+        "FROM", "FUNCTION", "GOTO", "GRANT", "GROUP", "HAVING", "IDENTIFIED", "IF", "IN", "INDEX", "INDEXES",
+        "INSERT", "INTERSECT", "INTO", "IS", "LIKE", "LOCK", "LOOP", "MINUS", "MODE", "NOCOMPRESS", "NOT", "NOWAIT",
+        "NULL", "OF", "ON", "OPTION", "OR", "ORDER", "OVERLAPS", "PROCEDURE", "PUBLIC", "RESOURCE", "REVOKE",
+        "SELECT", "SHARE", "SIZE", "START", "SUBTYPE", "TABAUTH", "TABLE", "THEN", "TO", "UNION", "UNIQUE",
+        "UPDATE", "VALUES", "VIEW", "VIEWS", "WHEN", "WHERE", "WITH"};
+    return words.count(w) > 0;
 }
 
 } // namespace
@@ -187,6 +203,13 @@ ExprPtr Parser::parseTerm() {
 
 ExprPtr Parser::parseUnary() {
     const Token& t = current();
+    if (plsql_ && !(t.isOperator("-") || t.isOperator("+"))) {
+        // PL/SQL's exponentiation binds tighter than the sign: -2**2 is -4
+        ExprPtr base = parsePrimary();
+        if (!current().isOperator("**")) return base;
+        advance();
+        return makeBinary(ExprKind::Binary, "**", base, parseUnary());
+    }
     if (t.isOperator("-") || t.isOperator("+")) {
         auto e = makeExpr(ExprKind::Unary, t.offset);
         e->text = t.text;
@@ -220,6 +243,12 @@ ExprPtr Parser::parsePrimary() {
     case TokenKind::Bind: {
         auto e = makeExpr(ExprKind::Bind, t.offset);
         e->text = advance().text;
+        // a trigger's :NEW.column
+        if (plsql_ && current().isOperator(".") &&
+            (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
+            advance();
+            e->parts.push_back(advance().text);
+        }
         return e;
     }
     case TokenKind::QuotedIdentifier:
@@ -231,7 +260,8 @@ ExprPtr Parser::parsePrimary() {
             return e;
         }
         if (t.text == "CASE") return parseCase();
-        if (!isReservedWord(t.text) || isPseudoColumnWord(t.text)) return parseNameOrCall();
+        if (plsql_ ? !isPlSqlReservedWord(t.text) : !isReservedWord(t.text) || isPseudoColumnWord(t.text))
+            return parseNameOrCall();
         fail(936, t);
     case TokenKind::Operator:
         if (t.isOperator("(")) {
@@ -270,6 +300,12 @@ ExprPtr Parser::parseNameOrCall() {
         advance();
         e->parts.push_back(advance().text);
     }
+    if (plsql_ && current().isOperator("%") && peek(1).is(TokenKind::Identifier)) {
+        advance();
+        e->kind = ExprKind::Attribute;
+        e->text = advance().text;
+        return e;
+    }
     if (current().isOperator("(") && peek(1).isOperator("+") && peek(2).isOperator(")")) {
         advance(); advance(); advance();
         e->outerJoin = true;
@@ -304,6 +340,18 @@ ExprPtr Parser::parseNameOrCall() {
     if (current().isOperator("*") && peek(1).isOperator(")")) {
         advance();
         e->star = true;
+    } else if (plsql_) {
+        // PL/SQL arguments may be named, and may be conditions (BOOLEAN parameters)
+        do {
+            std::string name;
+            if ((current().is(TokenKind::Identifier) || current().is(TokenKind::QuotedIdentifier)) &&
+                peek(1).isOperator("=>")) {
+                name = advance().text;
+                advance();
+            }
+            e->argNames.push_back(name);
+            e->args.push_back(parseCondition());
+        } while (acceptOperator(","));
     } else {
         do {
             e->args.push_back(parseArithmetic());

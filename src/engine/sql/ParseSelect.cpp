@@ -253,8 +253,8 @@ ForUpdate Parser::parseForUpdate() {
 
 std::string Parser::spanText(std::size_t first, std::size_t last) const {
     std::string text;
-    for (std::size_t i = first; i < last && i < tokens_.size(); ++i) {
-        const Token& t = tokens_[i];
+    for (std::size_t i = first; i < last && i < tokens_->size(); ++i) {
+        const Token& t = (*tokens_)[i];
         switch (t.kind) {
         case TokenKind::String: {
             std::string value;

@@ -15,6 +15,11 @@ class Parser {
 public:
     // `tokens` must end with the End token (Lexer::tokenize gives that).
     explicit Parser(std::vector<Token> tokens, std::size_t position = 0);
+    // PL/SQL's parser hands its expressions here, over its own tokens (which must outlive the
+    // parser and end with the End token). PL/SQL's own forms are then read too: named
+    // arguments (name => value), cursor attributes (c%FOUND), ** and a trigger's :NEW.column.
+    struct PlSql {};
+    Parser(const std::vector<Token>& tokens, std::size_t position, PlSql);
 
     // A whole SELECT, INSERT, UPDATE or DELETE up to the end of the tokens. Throws OraError.
     ast::Statement parseStatement();
@@ -27,7 +32,7 @@ public:
     std::size_t position() const { return pos_; }
     void setPosition(std::size_t position) { pos_ = position; }
     const Token& peek(std::size_t ahead = 0) const;
-    const std::vector<Token>& tokens() const { return tokens_; }
+    const std::vector<Token>& tokens() const { return *tokens_; }
 
     // Words that end a table reference or expression, so they never become an alias.
     static bool isClauseWord(const std::string& upperWord);
@@ -77,8 +82,10 @@ private:
     ast::TableTarget parseTarget(bool allowAlias);
     std::optional<ast::Returning> parseReturning();
 
-    std::vector<Token> tokens_;
+    std::vector<Token> owned_;
+    const std::vector<Token>* tokens_ = &owned_;
     std::size_t pos_ = 0;
+    bool plsql_ = false;
 };
 
 } // namespace engine::sql

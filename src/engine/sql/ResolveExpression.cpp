@@ -169,6 +169,8 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
         prior.inPrior = true;
         return resolveExpr(*expr.args[0], prior, clause);
     }
+    case ExprKind::Attribute:
+        context_.fail(911, expr.offset);
     case ExprKind::Row: {
         auto e = types::makeNode(Kind::Row, expr.offset, OraType::Unknown);
         for (const auto& a : expr.args) e->args.push_back(resolveExpr(*a, scope, clause));
