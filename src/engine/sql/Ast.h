@@ -39,6 +39,8 @@ enum class ExprKind {
 
 struct Expr;
 using ExprPtr = std::shared_ptr<Expr>;
+struct WindowSpec;
+struct OrderItem;
 
 struct Expr {
     ExprKind kind = ExprKind::Null;
@@ -55,6 +57,8 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool hasParens = false;   // a call written with parentheses, even empty ones
+    std::shared_ptr<WindowSpec> over;                      // an analytic call: f(...) OVER (...)
+    std::shared_ptr<std::vector<OrderItem>> withinGroup;   // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
 
     std::string toString() const;
 };
@@ -95,6 +99,19 @@ struct OrderItem {
     ExprPtr expr;
     bool descending = false;
     NullsOrder nulls = NullsOrder::Default;
+};
+
+// One end of an analytic window: UNBOUNDED PRECEDING, n PRECEDING, CURRENT ROW, n FOLLOWING ...
+struct FrameBound {
+    enum class Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing } kind = Kind::CurrentRow;
+    ExprPtr offset;   // n for Preceding and Following
+};
+
+struct WindowSpec {
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderItem> orderBy;
+    std::string frameUnit;   // "ROWS" or "RANGE"; empty for the default window
+    FrameBound start, end;
 };
 
 struct QueryBlock {

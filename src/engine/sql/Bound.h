@@ -35,6 +35,7 @@ enum class Kind {
 
 struct Expr;
 using ExprPtr = std::shared_ptr<Expr>;
+struct Window;
 
 struct Expr {
     Kind kind = Kind::Literal;
@@ -56,6 +57,7 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool aggregate = false;     // an aggregate call, or an expression containing one
+    std::shared_ptr<Window> window;   // an analytic call: emitted with OVER (...)
 
     std::string toString() const;
 };
@@ -87,6 +89,15 @@ struct OrderTerm {
     int position = 0;     // 1-based select-list position
     bool descending = false;
     ast::NullsOrder nulls = ast::NullsOrder::Default;
+};
+
+// The window of an analytic call.
+struct Window {
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderTerm> orderBy;
+    std::string frameUnit;   // ROWS or RANGE, empty for the default
+    ast::FrameBound::Kind startKind = ast::FrameBound::Kind::CurrentRow, endKind = ast::FrameBound::Kind::CurrentRow;
+    ExprPtr startOffset, endOffset;
 };
 
 // CONNECT BY as a recursive walk: the rows of `source` reached from START WITH by the

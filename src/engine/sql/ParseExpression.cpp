@@ -254,6 +254,8 @@ ExprPtr Parser::parsePrimary() {
     case TokenKind::QuotedIdentifier:
         return parseNameOrCall();
     case TokenKind::Identifier:
+        if ((t.text == "DATE" || t.text == "TIMESTAMP") && peek(1).is(TokenKind::String)) return parseDatetimeLiteral();
+        if (t.text == "INTERVAL" && peek(1).is(TokenKind::String)) fail(3001, t, "INTERVAL literals");
         if (t.text == "NULL") {
             auto e = makeExpr(ExprKind::Null, t.offset);
             advance();
@@ -290,6 +292,30 @@ ExprPtr Parser::parsePrimary() {
         fail(936, t);
     }
     fail(936, t);
+}
+
+// DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]': a TIMESTAMP is kept as a DATE,
+// to the second.
+ExprPtr Parser::parseDatetimeLiteral() {
+    const Token& word = advance();
+    bool timestamp = word.text == "TIMESTAMP";
+    const Token& literal = advance();
+    std::string value = literal.text;
+    if (timestamp) {
+        auto fraction = value.find('.', value.find(':') == std::string::npos ? value.size() : value.find(':'));
+        if (fraction != std::string::npos) value.erase(fraction);
+        if (value.find_first_of("+-", 10) != std::string::npos || current().isWord("AT"))
+            fail(3001, literal, "TIMESTAMP WITH TIME ZONE");
+    }
+    auto e = makeExpr(ExprKind::Call, word.offset);
+    e->parts = {"TO_DATE"};
+    e->hasParens = true;
+    auto text = makeExpr(ExprKind::StringLiteral, literal.offset);
+    text->text = value;
+    auto mask = makeExpr(ExprKind::StringLiteral, literal.offset);
+    mask->text = timestamp ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD";
+    e->args = {text, mask};
+    return e;
 }
 
 ExprPtr Parser::parseNameOrCall() {
@@ -334,7 +360,10 @@ ExprPtr Parser::parseNameOrCall() {
         e->args = {mode, trimChar, source};
         return e;
     }
-    if (acceptOperator(")")) return e;
+    if (acceptOperator(")")) {
+        parseCallTail(*e);
+        return e;
+    }
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
     else acceptWord("ALL");
     if (current().isOperator("*") && peek(1).isOperator(")")) {
@@ -358,7 +387,71 @@ ExprPtr Parser::parseNameOrCall() {
         } while (acceptOperator(","));
     }
     expectOperator(")", 907);
+    parseCallTail(*e);
     return e;
+}
+
+void Parser::parseCallTail(Expr& call) {
+    if (current().isWord("WITHIN") && peek(1).isWord("GROUP")) {
+        advance();
+        advance();
+        expectOperator("(", 906);
+        if (!current().isWord("ORDER")) fail(924, current());
+        call.withinGroup = std::make_shared<std::vector<ast::OrderItem>>(parseOrderBy());
+        expectOperator(")", 907);
+    }
+    if (current().isWord("KEEP") && peek(1).isOperator("(")) fail(3001, current(), "KEEP (DENSE_RANK FIRST/LAST)");
+    if (current().isWord("OVER")) {
+        advance();
+        call.over = parseWindow();
+    }
+}
+
+std::shared_ptr<ast::WindowSpec> Parser::parseWindow() {
+    auto w = std::make_shared<ast::WindowSpec>();
+    if (!current().isOperator("(")) fail(3001, current(), "named windows");
+    advance();
+    if (acceptWord("PARTITION")) {
+        expectWord("BY", 924);
+        do w->partitionBy.push_back(parseArithmetic());
+        while (acceptOperator(","));
+    }
+    if (current().isWord("ORDER")) w->orderBy = parseOrderBy();
+    if (current().isWord("ROWS") || current().isWord("RANGE")) {
+        w->frameUnit = advance().text;
+        if (acceptWord("BETWEEN")) {
+            w->start = parseFrameBound();
+            expectWord("AND", 905);
+            w->end = parseFrameBound();
+        } else {
+            w->start = parseFrameBound();
+            w->end.kind = ast::FrameBound::Kind::CurrentRow;
+        }
+    }
+    expectOperator(")", 907);
+    return w;
+}
+
+ast::FrameBound Parser::parseFrameBound() {
+    ast::FrameBound b;
+    if (acceptWord("UNBOUNDED")) {
+        if (acceptWord("PRECEDING")) b.kind = ast::FrameBound::Kind::UnboundedPreceding;
+        else if (acceptWord("FOLLOWING")) b.kind = ast::FrameBound::Kind::UnboundedFollowing;
+        else fail(905, current());
+        return b;
+    }
+    if (current().isWord("CURRENT") && peek(1).isWord("ROW")) {
+        advance();
+        advance();
+        b.kind = ast::FrameBound::Kind::CurrentRow;
+        return b;
+    }
+    if (current().isWord("INTERVAL")) fail(3001, current(), "INTERVAL literals");
+    b.offset = parseArithmetic();
+    if (acceptWord("PRECEDING")) b.kind = ast::FrameBound::Kind::Preceding;
+    else if (acceptWord("FOLLOWING")) b.kind = ast::FrameBound::Kind::Following;
+    else fail(905, current());
+    return b;
 }
 
 ExprPtr Parser::parseCase() {

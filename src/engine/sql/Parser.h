@@ -60,6 +60,10 @@ private:
     ast::ExprPtr parseUnary();
     ast::ExprPtr parsePrimary();
     ast::ExprPtr parseNameOrCall();
+    ast::ExprPtr parseDatetimeLiteral();
+    void parseCallTail(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
+    std::shared_ptr<ast::WindowSpec> parseWindow();
+    ast::FrameBound parseFrameBound();
     ast::ExprPtr parseCase();
     bool atQueryStart() const;      // SELECT, or ( leading to SELECT
 

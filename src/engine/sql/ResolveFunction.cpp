@@ -22,6 +22,9 @@ bool aggregatesForbidden(Clause clause) {
 
 ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause) {
     const int offset = expr.offset;
+    if (expr.over) return resolveAnalytic(expr, scope, clause);
+    if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]))
+        context_.fail(30484, offset, "missing window specification for this function");
     std::vector<ExprPtr> args;
     for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
     const int argc = static_cast<int>(args.size());

@@ -381,6 +381,12 @@ void Resolver::checkGrouping(const bound::Block& block) {
         if (e.kind == Kind::Subquery || e.kind == Kind::Exists || e.kind == Kind::InQuery) return true;
         for (const auto& a : e.args)
             if (a && !grouped(*a)) return false;
+        if (e.window) {
+            for (const auto& p : e.window->partitionBy)
+                if (!grouped(*p)) return false;
+            for (const auto& o : e.window->orderBy)
+                if (!grouped(*o.expr)) return false;
+        }
         return true;
     };
     for (const auto& c : block.columns) {

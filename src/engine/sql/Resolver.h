@@ -68,6 +68,11 @@ private:
     bound::ExprPtr resolveCase(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::QueryPtr resolveSubquery(const ast::Query& query, const Scope& scope);
 
+    // ResolveAnalytic.cpp
+    static bool isAnalyticOnly(const std::string& name);
+    bound::ExprPtr resolveAnalytic(const ast::Expr& expr, const Scope& scope, Clause clause);
+    std::shared_ptr<bound::Window> resolveWindow(const ast::WindowSpec& spec, const Scope& scope, Clause clause);
+
     // ResolveFunction.cpp
     bound::ExprPtr resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);

@@ -27,6 +27,7 @@ private:
     void emitHierarchy(const bound::Block& b, std::string& out);
     void emitSource(const bound::Source& s, std::string& out);
     void emitOrder(const std::vector<bound::OrderTerm>& terms, std::string& out);
+    void emitWindow(const bound::Window& w, std::string& out);
     // EmitDml.cpp
     void emitWhereWithLimit(const bound::Dml& dml, std::string& out);
 };
