@@ -34,6 +34,7 @@ enum class ExprKind {
     Case,            // args: [operand] (when, then)... [else]; hasOperand, hasElse
     Prior,           // PRIOR expr inside CONNECT BY
     Row,             // (a, b) on the left of IN
+    Quantified,      // x op ANY/ALL (...): text: op; parts: {"ANY"} or {"ALL"}; args: x[, list items]; or query
     Attribute,       // PL/SQL only: parts: the cursor (or SQL); text: FOUND, NOTFOUND, ISOPEN, ROWCOUNT
 };
 
@@ -73,7 +74,7 @@ struct SelectItem {
     std::string exprText;             // upper-cased, blanks removed outside literals
 };
 
-enum class JoinType { Comma, Inner, Left, Right, Cross };
+enum class JoinType { Comma, Inner, Left, Right, Full, Cross };
 
 struct FromItem;
 using FromItemPtr = std::shared_ptr<FromItem>;
@@ -89,6 +90,8 @@ struct FromItem {
     FromItemPtr left, right;    // Join
     JoinType join = JoinType::Inner;
     ExprPtr on;
+    std::vector<std::string> usingColumns;   // JOIN ... USING (a, b)
+    bool natural = false;                    // NATURAL JOIN: USING the columns both sides have
 
     std::string toString() const;
 };

@@ -62,7 +62,7 @@ struct Expr {
     std::string toString() const;
 };
 
-enum class SourceJoin { First, Comma, Inner, Left, Right, Cross };
+enum class SourceJoin { First, Comma, Inner, Left, Right, Full, Cross };
 
 struct Source {
     std::string alias;          // the SQLite alias, unique within the statement
@@ -77,6 +77,9 @@ struct Source {
     bool hasRowid = false;      // a stored table (not a view or inline view)
     SourceJoin join = SourceJoin::Comma;
     std::vector<ExprPtr> on;    // ANDed
+    // Columns a JOIN ... USING shares with an earlier source: an unqualified name and * mean that one.
+    std::vector<std::string> hiddenColumns;
+    std::vector<std::string> usingColumns;   // the columns of its JOIN ... USING: never qualified
 };
 
 struct OutputColumn {

@@ -54,6 +54,7 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     case bound::SourceJoin::Inner: out += " JOIN "; break;
     case bound::SourceJoin::Left: out += " LEFT JOIN "; break;
     case bound::SourceJoin::Right: out += " RIGHT JOIN "; break;
+    case bound::SourceJoin::Full: out += " FULL JOIN "; break;
     case bound::SourceJoin::Cross: out += " CROSS JOIN "; break;
     }
     if (s.query) {
@@ -66,7 +67,8 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     out += " AS " + quoteIdentifier(s.alias);
     // conditions of a comma join still restrict it; an ANSI join needs its ON even without one
     const bool ansiJoin =
-        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right;
+        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right ||
+        s.join == bound::SourceJoin::Full;
     if (!ansiJoin && s.on.empty()) return;
     out += " ON ";
     if (s.on.empty()) out += "1";

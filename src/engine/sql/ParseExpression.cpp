@@ -106,8 +106,21 @@ ExprPtr Parser::parsePredicate() {
     if (const char* op = comparisonOperator(current())) {
         std::string opText = op;
         advance();
-        if (current().isWord("ANY") || current().isWord("ALL") || current().isWord("SOME"))
-            fail(3001, current(), "ANY/ALL comparison");
+        if (current().isWord("ANY") || current().isWord("ALL") || current().isWord("SOME")) {
+            auto e = makeExpr(ExprKind::Quantified, offset);
+            e->text = opText;
+            e->parts = {advance().text == "ALL" ? "ALL" : "ANY"};
+            e->args.push_back(left);
+            expectOperator("(", 906);
+            if (atQueryStart()) {
+                e->query = parseQuery();
+            } else {
+                do e->args.push_back(parseArithmetic());
+                while (acceptOperator(","));
+            }
+            expectOperator(")", 907);
+            return e;
+        }
         return makeBinary(ExprKind::Compare, opText, left, parseArithmetic());
     }
     if (current().isWord("IS")) {

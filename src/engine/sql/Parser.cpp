@@ -79,7 +79,6 @@ ast::Statement Parser::parseStatement() {
     ast::Statement statement;
     const Token& first = current();
     if (first.isWord("SELECT") || first.isWord("WITH") || first.isOperator("(")) {
-        if (first.isWord("WITH")) fail(3001, first, "WITH clause");
         statement.type = ast::StatementType::Select;
         statement.query = parseQuery();
     } else if (first.isWord("INSERT")) {

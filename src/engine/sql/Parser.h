@@ -6,6 +6,8 @@
 #include "engine/sql/Token.h"
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +70,7 @@ private:
     bool atQueryStart() const;      // SELECT, or ( leading to SELECT
 
     // queries (ParseSelect.cpp)
+    void parseWithClause();
     ast::QueryPtr parseSetTerm();
     std::shared_ptr<ast::QueryBlock> parseBlock();
     ast::SelectItem parseSelectItem();
@@ -90,6 +93,8 @@ private:
     const std::vector<Token>* tokens_ = &owned_;
     std::size_t pos_ = 0;
     bool plsql_ = false;
+    std::vector<std::map<std::string, ast::QueryPtr>> withScopes_;   // the WITH names in force
+    std::vector<std::string> definingWith_;                          // WITH names being defined
 };
 
 } // namespace engine::sql

@@ -169,6 +169,8 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
         prior.inPrior = true;
         return resolveExpr(*expr.args[0], prior, clause);
     }
+    case ExprKind::Quantified:
+        return resolveQuantified(expr, scope, clause);
     case ExprKind::Attribute:
         context_.fail(911, expr.offset);
     case ExprKind::Row: {
@@ -179,6 +181,77 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     }
     }
     context_.fail(936, expr.offset);
+}
+
+// x op ANY (...) holds when the comparison holds for some value; x op ALL (...) when it holds
+// for every one (and so for none at all).
+ExprPtr Resolver::resolveQuantified(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    bool all = expr.parts[0] == "ALL";
+    if (!expr.query) {
+        ExprPtr result;
+        for (std::size_t i = 1; i < expr.args.size(); ++i) {
+            ast::Expr compare;
+            compare.kind = ExprKind::Compare;
+            compare.offset = expr.offset;
+            compare.text = expr.text;
+            compare.args = {expr.args[0], expr.args[i]};
+            auto test = resolveComparison(compare, scope, clause);
+            if (!result) {
+                result = test;
+                continue;
+            }
+            auto joined = types::makeNode(all ? Kind::And : Kind::Or, expr.offset, OraType::Boolean);
+            joined->args = {result, test};
+            inheritAggregate(*joined);
+            result = joined;
+        }
+        return result;
+    }
+    auto value = resolveExpr(*expr.args[0], scope, clause);
+    auto values = resolveSubquery(*expr.query, scope);
+    if (values->columns.size() > 1) context_.fail(913, expr.query->offset);
+    // SELECT 1 FROM (values) q WHERE value op q.column, under EXISTS (ANY) or NOT EXISTS of the
+    // rows where it does not hold (ALL)
+    auto block = std::make_shared<bound::Block>();
+    bound::Source source;
+    source.alias = context_.uniqueAlias("q$");
+    source.join = bound::SourceJoin::First;
+    source.oracleAlias = source.alias;
+    source.query = values;
+    block->sources.push_back(source);
+    ColumnInfo column;
+    column.name = values->columns[0].name;
+    column.type = values->columns[0].type;
+    auto element = types::makeColumn(source.alias, column, expr.offset);
+    auto left = value;
+    types::unifyForComparison(left, element);
+    auto test = types::makeNode(Kind::Compare, expr.offset, OraType::Boolean);
+    test->text = expr.text;
+    test->args = {left, element};
+    if (all) {
+        auto holds = types::makeCall("coalesce", {test, types::makeLiteral("0", OraType::Number, expr.offset)},
+                                     OraType::Number, expr.offset);
+        auto fails = types::makeNode(Kind::Not, expr.offset, OraType::Boolean);
+        fails->args = {holds};
+        block->where = fails;
+    } else {
+        block->where = test;
+    }
+    bound::OutputColumn one;
+    one.expr = types::makeLiteral("1", OraType::Number, expr.offset);
+    one.description.name = "ONE";
+    block->columns.push_back(one);
+    auto query = std::make_shared<bound::Query>();
+    query->block = block;
+    query->columns = {one.description};
+    auto e = types::makeNode(Kind::Exists, expr.offset, OraType::Boolean);
+    e->query = query;
+    e->aggregate = value->aggregate;
+    if (!all) return e;
+    auto none = types::makeNode(Kind::Not, expr.offset, OraType::Boolean);
+    none->args = {e};
+    none->aggregate = e->aggregate;
+    return none;
 }
 
 bound::QueryPtr Resolver::resolveSubquery(const ast::Query& query, const Scope& scope) {
@@ -307,8 +380,13 @@ ExprPtr Resolver::findColumn(const std::vector<std::string>& parts, const Scope&
                 e->objectId = source.objectId;
                 return e;
             }
+            if (n > 1 && std::find(source.usingColumns.begin(), source.usingColumns.end(), name) != source.usingColumns.end())
+                context_.fail(25154, offset, "column part of USING clause cannot have qualifier");
             for (const auto& c : source.columns) {
                 if (c.name != name) continue;
+                if (n == 1 && std::find(source.hiddenColumns.begin(), source.hiddenColumns.end(), name) !=
+                                  source.hiddenColumns.end())
+                    continue;
                 if (found) context_.fail(918, offset);
                 found = &source;
                 column = &c;

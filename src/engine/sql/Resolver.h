@@ -47,6 +47,7 @@ private:
                                                std::vector<ColumnDescription>& columns);
     void addFromItem(const ast::FromItem& item, bound::SourceJoin join, const Scope* outer,
                      std::vector<bound::Source>& sources, std::vector<std::pair<std::size_t, const ast::Expr*>>& ons);
+    void joinUsing(const ast::FromItem& item, std::size_t leftCount, std::vector<bound::Source>& sources);
     void resolveSelectList(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
     void resolveOrderBy(const std::vector<ast::OrderItem>& items, const ast::QueryBlock* block, bound::Block* out,
                         const Scope* scope, std::vector<bound::OrderTerm>& terms, const std::vector<ColumnDescription>& columns);
@@ -66,6 +67,7 @@ private:
     bound::ExprPtr resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveArithmetic(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveCase(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveQuantified(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::QueryPtr resolveSubquery(const ast::Query& query, const Scope& scope);
 
     // ResolveAnalytic.cpp

@@ -56,6 +56,8 @@ std::vector<std::string> outcome(Session& session, const std::string& statement,
         std::string text = e.message();
         if (!expected.empty() && expected[0].size() > 9 && expected[0].rfind("ORA-", 0) == 0 && expected[0][9] == ':')
             return {text.substr(0, std::min(text.size(), expected[0].size()))};
+        // an error no expectation foresaw shows in full
+        if (expected.empty() || expected[0].rfind("ORA-", 0) != 0) return {text};
         std::string code = text.substr(0, std::min<std::size_t>(9, text.size()));
         if (wantsOffset) code += " at " + std::to_string(e.offset());
         return {code};
