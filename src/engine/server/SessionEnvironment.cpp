@@ -158,6 +158,11 @@ void SessionEnvironment::checkMutating(const sql::CompiledStatement& statement) 
 long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
     checkMutating(*statement);
     if (nested_) {
+        if (statement->verb == sql::Verb::Merge) {
+            long long rows = 0;
+            for (const auto& part : statement->parts) rows += dml(part, binds);
+            return rows;
+        }
         if (statement->rowPlan) {
             long long rows = 0;
             std::vector<std::vector<Value>> returned;

@@ -185,10 +185,11 @@ struct DeleteStatement {
     std::optional<Returning> returning;
 };
 
-enum class StatementType { Select, Insert, Update, Delete };
+enum class StatementType { Select, Insert, Update, Delete, Merge };
 
 struct Statement {
     StatementType type = StatementType::Select;
+    std::vector<Statement> mergeParts;   // MERGE: the UPDATE, DELETE and INSERT it stands for
     QueryPtr query;
     std::shared_ptr<InsertStatement> insert;
     std::shared_ptr<UpdateStatement> update;

@@ -69,6 +69,8 @@ struct CompiledStatement {
     std::vector<std::string> links;
     // DML on a table or view with triggers.
     std::shared_ptr<const RowPlan> rowPlan;
+    // MERGE: the statements it runs, in order, as one statement (its own SQLite text is empty).
+    std::vector<std::shared_ptr<const CompiledStatement>> parts;
 };
 
 } // namespace engine::sql

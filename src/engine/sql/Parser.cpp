@@ -91,7 +91,8 @@ ast::Statement Parser::parseStatement() {
         statement.type = ast::StatementType::Delete;
         statement.del = parseDelete();
     } else if (first.isWord("MERGE")) {
-        fail(3001, first, "MERGE");
+        statement.type = ast::StatementType::Merge;
+        statement.mergeParts = parseMerge();
     } else {
         fail(900, first);
     }

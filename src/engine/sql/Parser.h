@@ -82,6 +82,9 @@ private:
     ast::ForUpdate parseForUpdate();
     std::string spanText(std::size_t first, std::size_t last) const;
 
+    // MERGE (ParseMerge.cpp)
+    std::vector<ast::Statement> parseMerge();
+
     // DML (ParseDml.cpp)
     std::shared_ptr<ast::InsertStatement> parseInsert();
     std::shared_ptr<ast::UpdateStatement> parseUpdate();
