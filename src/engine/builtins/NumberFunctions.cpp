@@ -94,7 +94,37 @@ Value squareRoot(SqlFunctionCall& call) {
     return cleanNumber(std::sqrt(n.asReal()));
 }
 
+Value exponential(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    return cleanNumber(std::exp(call.real(0)));
+}
+
+Value naturalLog(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    const Value n = call.number(0);
+    if (n.asReal() <= 0) throw oraError(1428, numberToText(n));
+    return cleanNumber(std::log(n.asReal()));
+}
+
+// LOG(base, n)
+Value logarithm(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    const Value base = call.number(0), n = call.number(1);
+    if (base.asReal() <= 0 || base.asReal() == 1) throw oraError(1428, numberToText(base));
+    if (n.asReal() <= 0) throw oraError(1428, numberToText(n));
+    return cleanNumber(std::log(n.asReal()) / std::log(base.asReal()));
+}
+
+Value bitAnd(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    return Value::integer(call.integer(0) & call.integer(1));
+}
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_EXP", 1, 1, true, exponential},
+    {"ORA_LN", 1, 1, true, naturalLog},
+    {"ORA_LOG", 2, 2, true, logarithm},
+    {"ORA_BITAND", 2, 2, true, bitAnd},
     {"ORA_DIV", 2, 2, true, divide},
     {"ORA_ADD", 2, 2, true, add},
     {"ORA_SUB", 2, 2, true, subtract},

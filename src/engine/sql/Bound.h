@@ -57,6 +57,7 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool aggregate = false;     // an aggregate call, or an expression containing one
+    bool aggregateCall = false; // this node itself calls an aggregate (Oracle's own ones included)
     std::shared_ptr<Window> window;   // an analytic call: emitted with OVER (...)
 
     std::string toString() const;

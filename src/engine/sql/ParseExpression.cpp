@@ -373,6 +373,15 @@ ExprPtr Parser::parseNameOrCall() {
         e->args = {mode, trimChar, source};
         return e;
     }
+    if (e->parts.size() == 1 && fn == "EXTRACT" && current().is(TokenKind::Identifier) && peek(1).isWord("FROM")) {
+        // EXTRACT(field FROM d): the field travels as a text argument
+        auto field = makeExpr(ExprKind::StringLiteral, current().offset);
+        field->text = advance().text;
+        advance();
+        e->args = {field, parseArithmetic()};
+        expectOperator(")", 907);
+        return e;
+    }
     if (acceptOperator(")")) {
         parseCallTail(*e);
         return e;

@@ -102,7 +102,9 @@ ExprPtr Resolver::resolveAnalytic(const ast::Expr& expr, const Scope& scope, Cla
         return e;
     }
     const FunctionSpec* spec = findBuiltinFunction(name);
-    if (!spec || !spec->aggregate) context_.fail(3001, offset, "analytic function " + name);
+    // SQLite's own aggregates run as window functions; Oracle's extra ones (ORA_*) do not
+    if (!spec || !spec->aggregate || std::string(spec->sqliteName).rfind("ORA_", 0) == 0)
+        context_.fail(3001, offset, "analytic function " + name);
     if (!expr.star) needArgs(1, 1);
     OraType type = OraType::Number;
     int size = 22;

@@ -424,7 +424,8 @@ void Resolver::checkGrouping(const bound::Block& block) {
     std::vector<std::string> groups;
     for (const auto& g : block.groupBy) groups.push_back(g->toString());
     std::function<bool(const bound::Expr&)> grouped = [&](const bound::Expr& e) {
-        if (e.aggregate && e.kind == Kind::Call && e.text != "ORA_CALL" && e.text.rfind("ORA_", 0) != 0) return true;
+        if (e.aggregateCall || (e.aggregate && e.kind == Kind::Call && e.text != "ORA_CALL" && e.text.rfind("ORA_", 0) != 0))
+            return true;
         if (std::find(groups.begin(), groups.end(), e.toString()) != groups.end()) return true;
         if (e.kind == Kind::Column || e.kind == Kind::Rowid || e.kind == Kind::RowNumber) return false;
         if (e.kind == Kind::Subquery || e.kind == Kind::Exists || e.kind == Kind::InQuery) return true;

@@ -77,6 +77,8 @@ private:
 
     // ResolveFunction.cpp
     bound::ExprPtr resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveWithinGroup(const ast::Expr& expr, std::vector<bound::ExprPtr> args, const Scope& scope,
+                                      Clause clause);
     bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);
 
     CompileContext& context_;
