@@ -171,7 +171,10 @@ void Checker::checkDecls(std::vector<Decl>& decls) {
             if (d.pragmaName.empty()) break;
             const Symbol* s = lookup(d.pragmaName);
             if (!s || s->kind != Symbol::Kind::Exception) undeclared({d.pragmaName}, d.pos);
-            const_cast<ExceptionDecl*>(s->exception)->code = -d.pragmaCode;
+            // Oracle's numbers are negative, bar 100 (NO_DATA_FOUND); a user error has no number
+            if ((d.pragmaCode >= 0 && d.pragmaCode != 100) || d.pragmaCode < -1000000)
+                error(701, "illegal ORACLE error number " + std::to_string(d.pragmaCode) + " for PRAGMA EXCEPTION_INIT", d.pos);
+            const_cast<ExceptionDecl*>(s->exception)->code = d.pragmaCode == 100 ? 1403 : -d.pragmaCode;
             break;
         }
         case Decl::Kind::Subprogram:

@@ -313,6 +313,11 @@ Datum Interpreter::datumOf(const Expr& e, Frame& frame) {
     if (e.kind == ExprKind::Name && (e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable) &&
         e.ref.field < 0)
         return slot(e.ref, frame);
+    bool whole = e.ref.type.base == BaseType::Record || e.ref.type.base == BaseType::RefCursor;
+    if (whole && (e.ref.kind == RefKind::LocalCall || e.ref.kind == RefKind::StoredCall)) {
+        eval(e, frame);
+        return std::move(resultDatum_);
+    }
     Datum d;
     d.value = eval(e, frame);
     return d;

@@ -135,7 +135,11 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     }
     --depth_;
     Value result;
-    if (sub.isFunction) result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
+    if (sub.isFunction) {
+        // a cursor or a record comes back whole, for datumOf to take
+        if (sub.returnType.base == BaseType::Record || sub.returnType.base == BaseType::RefCursor) resultDatum_ = returnDatum_;
+        else result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
+    }
     returned_ = false;
     for (std::size_t i = 0; i < sub.params.size(); ++i)
         if (sub.params[i].mode != ParamMode::In) args[i] = f.slots[sub.params[i].slot];

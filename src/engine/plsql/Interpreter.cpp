@@ -262,8 +262,13 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         return Flow::Exit;
     case StmtKind::Return:
         if (stmt.value) {
-            returnValue_ = eval(*stmt.value, frame);
             returnFrom_ = stmt.value->ref.type;
+            if (returnFrom_.base == BaseType::Record || returnFrom_.base == BaseType::RefCursor) {
+                returnDatum_ = datumOf(*stmt.value, frame);
+                returnValue_ = returnDatum_.value;
+            } else {
+                returnValue_ = eval(*stmt.value, frame);
+            }
         }
         returned_ = true;
         return Flow::Return;

@@ -96,6 +96,8 @@ private:
     std::string exitLabel_;
     Value returnValue_;
     PlType returnFrom_;
+    Datum returnDatum_;    // RETURN of a cursor or record
+    Datum resultDatum_;    // what the last function call returned as a cursor or record
     bool returned_ = false;
     long long sqlRowCount_ = 0;
     std::optional<bool> sqlFound_;

@@ -46,6 +46,12 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (spec->arguments == ArgumentRule::DatesFirst && argc > 0) args[0] = types::toDate(args[0]);
         if (spec->arguments == ArgumentRule::AllDates)
             for (auto& a : args) a = types::toDate(a);
+        // a DATE given to a character function is written in the session's date format first
+        bool characterFunction = spec->arguments == ArgumentRule::AsIs && !spec->aggregate &&
+                                 spec->result != ResultRule::FirstArgument && name != "TO_DATE" && name != "TO_NUMBER";
+        if (characterFunction)
+            for (auto& a : args)
+                if (a->type == OraType::Date) a = types::toText(a);
         OraType type = OraType::Number;
         int size = 22;
         switch (spec->result) {
