@@ -93,7 +93,7 @@ Value Interpreter::eval(const Expr& e, Frame& frame) {
         }
     case ExprKind::Call: return call(e, frame);
     case ExprKind::Unary: {
-        Value v = valueToNumber(eval(*e.args[0], frame), e.args[0]->ref.type);
+        Value v = valueToNumber(eval(*e.args[0], frame), e.args[0]->ref.type, conversion_);
         if (e.op == "+") return v;
         return builtins::negateNumber(v);
     }
@@ -117,7 +117,7 @@ Value Interpreter::eval(const Expr& e, Frame& frame) {
                 if (!operand.isNull() && !w.isNull()) {
                     auto mode = modeOf(e.args[0]->ref.type, e.args[i]->ref.type, operand, w);
                     if (mode == CompareMode::Text) hit = valueToText(operand, e.args[0]->ref.type, conversion_) == valueToText(w, e.args[i]->ref.type, conversion_);
-                    else hit = valueToNumber(operand, PlType()).asReal() == valueToNumber(w, PlType()).asReal();
+                    else hit = valueToNumber(operand, PlType(), conversion_).asReal() == valueToNumber(w, PlType(), conversion_).asReal();
                 }
             } else {
                 hit = condition(*e.args[i], frame).value_or(false);
@@ -228,8 +228,8 @@ Value Interpreter::compare(const Expr& e, Frame& frame) {
     case CompareMode::Number:
     case CompareMode::Date: {
         bool date = mode == CompareMode::Date;
-        Value x = date ? valueToDate(a, l.ref.type, conversion_) : valueToNumber(a, l.ref.type);
-        Value y = date ? valueToDate(b, r.ref.type, conversion_) : valueToNumber(b, r.ref.type);
+        Value x = date ? valueToDate(a, l.ref.type, conversion_) : valueToNumber(a, l.ref.type, conversion_);
+        Value y = date ? valueToDate(b, r.ref.type, conversion_) : valueToNumber(b, r.ref.type, conversion_);
         if (x.isInteger() && y.isInteger()) c = x.asInteger() < y.asInteger() ? -1 : x.asInteger() > y.asInteger() ? 1 : 0;
         else c = x.asReal() < y.asReal() ? -1 : x.asReal() > y.asReal() ? 1 : 0;
         break;
@@ -264,14 +264,14 @@ Value Interpreter::arithmetic(const Expr& e, Frame& frame) {
         if (dateL && dateR && op == "-")
             return builtins::daysBetween(valueToDate(a, l.ref.type, conversion_), valueToDate(b, r.ref.type, conversion_));
         if (dateL && (op == "+" || op == "-")) {
-            Value days = valueToNumber(b, r.ref.type);
+            Value days = valueToNumber(b, r.ref.type, conversion_);
             return builtins::addDays(valueToDate(a, l.ref.type, conversion_), op == "+" ? days : builtins::negateNumber(days));
         }
-        if (dateR && op == "+") return builtins::addDays(valueToDate(b, r.ref.type, conversion_), valueToNumber(a, l.ref.type));
+        if (dateR && op == "+") return builtins::addDays(valueToDate(b, r.ref.type, conversion_), valueToNumber(a, l.ref.type, conversion_));
         throw oraError(932, "inconsistent datatypes: expected NUMBER got DATE");
     }
-    Value x = valueToNumber(a, l.ref.type);
-    Value y = valueToNumber(b, r.ref.type);
+    Value x = valueToNumber(a, l.ref.type, conversion_);
+    Value y = valueToNumber(b, r.ref.type, conversion_);
     if (op == "+") return builtins::addNumbers(x, y);
     if (op == "-") return builtins::subtractNumbers(x, y);
     if (op == "*") return builtins::multiplyNumbers(x, y);
@@ -294,7 +294,7 @@ void Interpreter::assign(const Expr& target, const Value& value, const PlType& f
             b.value = Value::text(text);
             break;
         }
-        case OraType::Number: b.value = valueToNumber(value, from); break;
+        case OraType::Number: b.value = valueToNumber(value, from, conversion_); break;
         case OraType::Date: b.value = valueToDate(value, from, conversion_); break;
         default: b.value = value;
         }

@@ -21,7 +21,7 @@ Value toParamType(const Value& v, const PlType& from, OraType type, const Conver
     case OraType::Long:
     case OraType::Clob:
     case OraType::Rowid: return Value::text(valueToText(v, from, context));
-    case OraType::Number: return valueToNumber(v, from);
+    case OraType::Number: return valueToNumber(v, from, context);
     case OraType::Date: return valueToDate(v, from, context);
     default: return v;
     }
@@ -166,7 +166,7 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
 Value Interpreter::callStandard(const Expr& e, Frame& frame) {
     const std::string& name = e.ref.member;
     if (name == "RAISE_APPLICATION_ERROR") {
-        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type);
+        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::string text = valueToText(eval(*e.boundArgs[1], frame), e.boundArgs[1]->ref.type, conversion_);
         std::int64_t n = code.asInteger();
         if (code.isNull() || n > -20000 || n < -20999)
@@ -181,7 +181,7 @@ Value Interpreter::callStandard(const Expr& e, Frame& frame) {
         return eval(*e.boundArgs[1], frame);
     }
     if (name == "SQLERRM") {
-        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type);
+        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::int64_t n = code.asInteger();
         if (n == 0) return Value::text("ORA-0000: normal, successful completion");
         if (n == 100) return Value::text(oraError(1403).message());

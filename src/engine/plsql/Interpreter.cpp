@@ -240,8 +240,8 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         }
         return Flow::Normal;
     case StmtKind::ForRange: {
-        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type);
-        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type);
+        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type, conversion_);
+        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
         if (low.isNull() || high.isNull()) valueError("");
         auto lo = static_cast<std::int64_t>(std::llround(low.asReal()));
         auto hi = static_cast<std::int64_t>(std::llround(high.asReal()));

@@ -44,6 +44,8 @@ struct RecordType {
 struct ConversionContext {
     std::string nlsDateFormat = "DD-MON-RR";
     double now = 0;
+    std::string nlsDateLanguage = "AMERICAN";
+    char decimalCharacter = '.';
 };
 
 // `value` converted to `type` as PL/SQL assignment does: text to number (ORA-06502 when not
@@ -54,7 +56,7 @@ Value convertForAssignment(const Value& value, const PlType& from, const PlType&
 // A value written as text the way Oracle writes it (numbers without a mask, dates with NLS_DATE_FORMAT).
 std::string valueToText(const Value& value, const PlType& type, const ConversionContext& context);
 // A value read as a number (ORA-06502 for text that is not numeric).
-Value valueToNumber(const Value& value, const PlType& type);
+Value valueToNumber(const Value& value, const PlType& type, const ConversionContext& context);
 // A value read as a date.
 Value valueToDate(const Value& value, const PlType& type, const ConversionContext& context);
 

@@ -111,6 +111,8 @@ ConversionContext SessionEnvironment::conversion() {
     ConversionContext c;
     c.nlsDateFormat = session_.nlsDateFormat;
     c.now = db().now();
+    c.nlsDateLanguage = session_.nls.dateLanguage;
+    c.decimalCharacter = session_.nls.decimalCharacter();
     return c;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/Database.h"
 #include "engine/server/LockManager.h"
+#include "engine/builtins/NlsSettings.h"
 #include "engine/plsql/builtins/OutputBuffer.h"
 
 #include <atomic>
@@ -108,6 +109,8 @@ public:
     double logonTime = 0;                 // Julian day
 
     std::string nlsDateFormat = "DD-MON-RR";
+    // The other NLS settings (its dateFormat follows nlsDateFormat, which the tool sets itself).
+    builtins::NlsSettings nls;
     plsql::OutputBuffer output;
 
     // Calls on one session are serialized; a break comes from any thread without this lock.

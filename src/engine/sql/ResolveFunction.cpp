@@ -138,7 +138,8 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     if (name == "TO_CHAR") {
         needArgs(1, 3);
         OraType t = args[0]->type;
-        if (argc == 3) args.pop_back();   // NLS parameters: the session's are the only ones
+        // NLS parameters: a date's may name its language; for a number the session's count
+        if (argc == 3 && t != OraType::Date) args.pop_back();
         if (t == OraType::Date) {
             if (argc == 1) args.push_back(types::nullLiteral(offset));
             return types::makeCall("ORA_TO_CHAR_DATE", std::move(args), OraType::Varchar2, offset);
