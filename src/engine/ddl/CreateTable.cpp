@@ -107,6 +107,45 @@ std::string parsePhysicalProperties(DdlParser& p) {
             p.expectWord("ROWS");
         } else if (p.acceptWords({"SEGMENT", "CREATION"})) {
             if (!p.acceptWord("IMMEDIATE")) p.expectWord("DEFERRED");
+        } else if (p.acceptWord("ORGANIZATION")) {
+            // an index-organized table is kept as an ordinary one: the same rows, another storage
+            if (!p.acceptWord("HEAP") && !p.acceptWord("INDEX")) {
+                if (p.isWord("EXTERNAL")) p.fail(3001, "external tables");
+                p.fail(2158, "invalid CREATE TABLE option");
+            }
+        } else if (p.acceptWord("OVERFLOW") || p.acceptWords({"ENABLE", "ROW", "MOVEMENT"}) ||
+                   p.acceptWords({"DISABLE", "ROW", "MOVEMENT"})) {
+        } else if (p.acceptWord("PCTTHRESHOLD")) {
+            p.integer();
+        } else if (p.acceptWord("INCLUDING")) {
+            p.name(904);
+        } else if (p.isWord("PARTITION") || p.isWord("SUBPARTITION")) {
+            // partitions are one table here: the clause is read and its rows all live together
+            p.next();
+            p.expectWord("BY");
+            if (!p.acceptWord("RANGE") && !p.acceptWord("LIST") && !p.acceptWord("HASH") && !p.acceptWord("REFERENCE") &&
+                !p.acceptWord("SYSTEM"))
+                p.fail(905);
+            if (p.isOperator("(")) p.skipParenthesized();
+            if (p.acceptWord("INTERVAL")) p.skipParenthesized();
+            if (p.isWord("SUBPARTITION")) continue;
+            if (p.acceptWord("PARTITIONS") || p.acceptWord("SUBPARTITIONS")) p.integer();
+            if (p.isWord("STORE")) {
+                p.next();
+                p.expectWord("IN");
+                p.skipParenthesized();
+            }
+            if (p.isOperator("(")) p.skipParenthesized();
+        } else if (p.isWord("LOB") && p.peek(1).isOperator("(")) {
+            p.next();
+            p.skipParenthesized();
+            p.expectWord("STORE");
+            p.expectWord("AS");
+            if (!p.isOperator("(")) {
+                if (p.acceptWord("SECUREFILE") || p.acceptWord("BASICFILE")) {}
+                if (!p.isOperator("(") && !p.atEnd()) p.next();
+            }
+            if (p.isOperator("(")) p.skipParenthesized();
         } else {
             return tablespace;
         }

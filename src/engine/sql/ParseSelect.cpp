@@ -129,6 +129,9 @@ std::shared_ptr<QueryBlock> Parser::parseBlock() {
     if (block->startWith && !block->connectBy) fail(905, current());
     if (acceptWord("GROUP")) {
         expectWord("BY", 924);
+        if ((current().isWord("ROLLUP") || current().isWord("CUBE")) && peek(1).isOperator("("))
+            fail(3001, current(), "ROLLUP and CUBE");
+        if (current().isWord("GROUPING") && peek(1).isWord("SETS")) fail(3001, current(), "GROUPING SETS");
         do {
             block->groupBy.push_back(parseArithmetic());
         } while (acceptOperator(","));
@@ -230,6 +233,8 @@ FromItemPtr Parser::parseFromItem() {
 FromItemPtr Parser::parseTableReference() {
     auto item = std::make_shared<FromItem>();
     item->offset = current().offset;
+    if (current().isWord("TABLE") && peek(1).isOperator("(")) fail(3001, current(), "TABLE() collection expressions");
+    if (current().isWord("LATERAL")) fail(3001, current(), "LATERAL inline views");
     if (current().isOperator("(")) {
         if (atQueryStart()) {
             advance();
@@ -237,6 +242,7 @@ FromItemPtr Parser::parseTableReference() {
             item->query = parseQuery();
             expectOperator(")", 907);
             item->alias = parseAlias();
+            if (current().isWord("PIVOT") || current().isWord("UNPIVOT")) fail(3001, current(), current().text);
             return item;
         }
         advance();
@@ -253,7 +259,12 @@ FromItemPtr Parser::parseTableReference() {
         item->name = advance().text;
     }
     if (acceptOperator("@")) item->link = parseLinkName();
+    if (current().isWord("AS") && peek(1).isWord("OF")) fail(3001, current(), "flashback queries (AS OF)");
+    if (current().isWord("SAMPLE")) fail(3001, current(), "SAMPLE");
+    if ((current().isWord("PIVOT") || current().isWord("UNPIVOT")) && (peek(1).isOperator("(") || peek(1).isWord("INCLUDE") || peek(1).isWord("EXCLUDE") || peek(1).isWord("XML")))
+        fail(3001, current(), current().text);
     item->alias = parseAlias();
+    if (current().isWord("PIVOT") || current().isWord("UNPIVOT")) fail(3001, current(), current().text);
     if (item->owner.empty() && item->link.empty()) {
         if (std::find(definingWith_.begin(), definingWith_.end(), item->name) != definingWith_.end())
             fail(3001, (*tokens_)[pos_ - 1], "recursive WITH clause");
@@ -287,6 +298,7 @@ std::string Parser::parseLinkName() {
 
 std::vector<OrderItem> Parser::parseOrderBy() {
     advance();  // ORDER
+    if (current().isWord("SIBLINGS")) fail(3001, current(), "ORDER SIBLINGS BY");
     expectWord("BY", 924);
     std::vector<OrderItem> items;
     do {

@@ -91,6 +91,7 @@ private:
     std::shared_ptr<ast::DeleteStatement> parseDelete();
     ast::TableTarget parseTarget(bool allowAlias);
     std::optional<ast::Returning> parseReturning();
+    void refuseErrorLogging();   // LOG ERRORS INTO ...
 
     std::vector<Token> owned_;
     const std::vector<Token>* tokens_ = &owned_;
