@@ -53,6 +53,8 @@ public:
     // The error the innermost running exception handler caught, as SQLERRM gives it
     // ("ORA-01403: no data found"); empty outside a handler. For DBMS_UTILITY.FORMAT_ERROR_STACK.
     virtual std::string currentError() { return {}; }
+    // Where that error was raised, as DBMS_UTILITY.FORMAT_ERROR_BACKTRACE gives it.
+    virtual std::string errorBacktrace() { return {}; }
 };
 
 class BuiltinPackage {

@@ -146,6 +146,34 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     return result;
 }
 
+namespace {
+
+// The session's context for a built-in member, with what the interpreter knows on top: the
+// error its handlers are handling.
+class HandlerAwareContext final : public BuiltinContext {
+public:
+    HandlerAwareContext(BuiltinContext& session, std::string error, std::string backtrace)
+        : session_(session), error_(std::move(error)), backtrace_(std::move(backtrace)) {}
+    ExecResult executeText(const std::string& text, BindSet& binds) override { return session_.executeText(text, binds); }
+    std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override {
+        return session_.describeText(text, binds);
+    }
+    OutputBuffer& output() override { return session_.output(); }
+    ConversionContext conversion() override { return session_.conversion(); }
+    void checkBreak() override { session_.checkBreak(); }
+    double now() override { return session_.now(); }
+    std::shared_ptr<void>& sessionSlot(const std::string& package) override { return session_.sessionSlot(package); }
+    std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
+    std::string currentError() override { return error_; }
+    std::string errorBacktrace() override { return backtrace_; }
+
+private:
+    BuiltinContext& session_;
+    std::string error_, backtrace_;
+};
+
+} // namespace
+
 Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
     const BuiltinMember& m = *e.ref.builtinMember;
     std::vector<Value> args(m.params.size());
@@ -155,7 +183,9 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
         if (!a) args[i] = p.defaultValue.value_or(Value());
         else if (p.mode != ParamMode::Out) args[i] = toParamType(eval(*a, frame), a->ref.type, p.type, conversion_);
     }
-    Value result = e.ref.builtin->call(m, args, env_.builtinContext());
+    HandlerAwareContext context(env_.builtinContext(), handling_.empty() ? std::string() : sqlerrm().asText(),
+                                backtraces_.empty() ? std::string() : backtraces_.back());
+    Value result = e.ref.builtin->call(m, args, context);
     for (std::size_t i = 0; i < m.params.size(); ++i) {
         const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
         if (a && m.params[i].mode != ParamMode::In) assign(*a, args[i], PlType::fromOra(m.params[i].type), frame);

@@ -146,12 +146,19 @@ Interpreter::Flow Interpreter::runHandlers(const std::vector<Handler>& handlers,
         if (!match) continue;
         handled = true;
         handling_.push_back(&error);
+        // the lines the error passed on its way out, innermost first, then where it was caught
+        std::string trace = error.stack().empty() ? std::string() : error.stack().substr(1) + "\n";
+        std::string unit = frame.unit ? frame.unit->stackName() : std::string();
+        trace += "ORA-06512: at " + (unit.empty() ? std::string() : "\"" + unit + "\", ") + "line " + std::to_string(frame.line) + "\n";
+        backtraces_.push_back(trace);
         try {
             Flow flow = execStmts(h.body, frame);
             handling_.pop_back();
+            backtraces_.pop_back();
             return flow;
         } catch (...) {
             handling_.pop_back();
+            backtraces_.pop_back();
             throw;
         }
     }
@@ -223,6 +230,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::If:
         for (const auto& [cond, body] : stmt.branches)
             if (condition(*cond, frame).value_or(false)) return execStmts(body, frame);
+        if (stmt.caseNotFound) throw PlError(6592, "ORA-06592: CASE not found while executing CASE statement");
         return execStmts(stmt.elseBody, frame);
     case StmtKind::Loop:
         for (;;) {

@@ -102,6 +102,7 @@ private:
     long long sqlRowCount_ = 0;
     std::optional<bool> sqlFound_;
     std::vector<const PlError*> handling_;   // the errors whose handlers run now (SQLCODE, RAISE;)
+    std::vector<std::string> backtraces_;    // where each of them was raised
     int depth_ = 0;
     const TriggerCall* trigger_ = nullptr;
 };

@@ -176,6 +176,7 @@ struct Stmt {
     std::vector<ExprPtr> usingArgs;    // EXECUTE IMMEDIATE ... USING
     std::vector<int> usingModes;       // 0 IN, 1 OUT, 2 IN OUT
     bool toSavepoint = false;          // ROLLBACK TO
+    bool caseNotFound = false;         // a CASE statement without ELSE: no WHEN taken raises ORA-06592
 };
 
 // Declarations of a block, in order.

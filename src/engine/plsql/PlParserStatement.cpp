@@ -49,6 +49,7 @@ StmtPtr PlParser::parseStatement() {
             return stmt;
         }
         if (w == "IF") return parseIf(pos);
+        if (w == "CASE") return parseCaseStatement(pos, label);
         if (w == "LOOP") {
             advance();
             stmt->kind = StmtKind::Loop;
@@ -200,6 +201,46 @@ StmtPtr PlParser::parseIf(SourcePos pos) {
     }
     expectWord("END");
     expectWord("IF");
+    expectOp(";");
+    return stmt;
+}
+
+// CASE [selector] WHEN ... THEN ... [ELSE ...] END CASE: an IF whose conditions compare the
+// selector (evaluated for each WHEN, as it has no side effects in practice); without ELSE a
+// case no WHEN takes raises CASE_NOT_FOUND.
+StmtPtr PlParser::parseCaseStatement(SourcePos pos, const std::string& label) {
+    auto stmt = std::make_shared<Stmt>();
+    stmt->kind = StmtKind::If;
+    stmt->pos = pos;
+    stmt->label = label;
+    expectWord("CASE");
+    ExprPtr selector;
+    if (!isWord("WHEN")) selector = parseExpression();
+    if (!isWord("WHEN")) unexpected("when");
+    while (acceptWord("WHEN")) {
+        ExprPtr value = parseExpression();
+        ExprPtr cond = value;
+        if (selector) {
+            cond = std::make_shared<Expr>();
+            cond->kind = ExprKind::Compare;
+            cond->pos = value->pos;
+            cond->op = "=";
+            cond->args = {selector, value};
+        }
+        expectWord("THEN");
+        auto body = parseStatements({"WHEN", "ELSE", "END"});
+        if (body.empty()) unexpected("a statement");
+        stmt->branches.emplace_back(cond, std::move(body));
+    }
+    if (acceptWord("ELSE")) {
+        stmt->elseBody = parseStatements({"END"});
+        if (stmt->elseBody.empty()) unexpected("a statement");
+    } else {
+        stmt->caseNotFound = true;
+    }
+    expectWord("END");
+    expectWord("CASE");
+    if (!label.empty() && isWord(label.c_str())) advance();
     expectOp(";");
     return stmt;
 }
