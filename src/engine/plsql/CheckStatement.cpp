@@ -117,8 +117,13 @@ void Checker::checkStmt(Stmt& stmt) {
         --loopDepth_;
         break;
     case StmtKind::ForRange: {
-        checkExpr(*stmt.low);
-        checkExpr(*stmt.high);
+        if (stmt.indicesOf) {
+            if (checkExpr(*stmt.indicesOf).base != BaseType::Collection)
+                error(306, "wrong number or types of arguments in call to 'INDICES OF'", stmt.indicesOf->pos);
+        } else {
+            checkExpr(*stmt.low);
+            checkExpr(*stmt.high);
+        }
         pushScope();
         Symbol index;
         index.kind = Symbol::Kind::Variable;
@@ -167,6 +172,7 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Sql: {
         if (stmt.sql->isLock) break;
         for (auto& t : stmt.sql->into) checkTarget(*t);
+        if (stmt.sql->bulk) checkBulkTargets(stmt.sql->into);
         checkSql(*stmt.sql);
         break;
     }
@@ -187,6 +193,8 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Fetch:
         cursorSymbol(*stmt.cursor, true);
         for (auto& t : stmt.into) checkTarget(*t);
+        if (stmt.bulk) checkBulkTargets(stmt.into);
+        if (stmt.limit) checkExpr(*stmt.limit);
         break;
     case StmtKind::Close: cursorSymbol(*stmt.cursor, true); break;
     case StmtKind::ExecuteImmediate:
@@ -200,6 +208,12 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Goto:
         error(999, "implementation restriction (may be temporary) GOTO is not supported", stmt.pos);
     }
+}
+
+void Checker::checkBulkTargets(const std::vector<ExprPtr>& targets) {
+    for (const auto& t : targets)
+        if (t->kind != ExprKind::Name || t->ref.field >= 0 || t->ref.type.base != BaseType::Collection)
+            error(497, "cannot mix between single row and multi-row (BULK) in INTO list", t->pos);
 }
 
 } // namespace engine::plsql

@@ -243,7 +243,16 @@ void Checker::checkTypeDecl(TypeDecl& t) {
     if (t.kind == TypeDecl::Kind::RefCursor) {
         t.type = PlType::of(BaseType::RefCursor);
     } else if (t.kind == TypeDecl::Kind::Table) {
-        t.type = PlType::of(BaseType::Unknown);
+        auto collection = std::make_shared<CollectionType>();
+        collection->element = resolveType(t.element);
+        if (collection->element.base == BaseType::Collection)
+            throw PlCompileError(unimplemented("collections of collections").message(), t.pos.offset, t.pos.line, t.pos.column, 3001);
+        collection->associative = t.associative;
+        collection->indexedByText = t.associative && resolveType(t.indexBy).isCharacter();
+        collection->varray = t.varray;
+        collection->limit = t.limit;
+        t.type = PlType::of(BaseType::Collection);
+        t.type.collection = collection;
     } else if (t.fields.size() == 1 && t.fields[0].first.empty()) {
         t.type = resolveType(t.fields[0].second);   // SUBTYPE
     } else {
@@ -383,11 +392,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
         if (w == "LONG" || w == "CLOB" || w == "NCLOB") return PlType::of(BaseType::Long);
         if (w == "RAW" || w == "LONG RAW" || w == "BLOB") return PlType::of(BaseType::Varchar2, ref.length);
         if (w == "SYS_REFCURSOR") return PlType::of(BaseType::RefCursor);
-        if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) {
-            if (s->typeDecl && s->typeDecl->kind == TypeDecl::Kind::Table)
-                error(999, "implementation restriction (may be temporary) collection types are not supported", ref.pos);
-            return s->type;
-        }
+        if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) return s->type;
     }
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
     if (n.size() == 2) {

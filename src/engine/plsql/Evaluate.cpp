@@ -300,7 +300,7 @@ void Interpreter::assign(const Expr& target, const Value& value, const PlType& f
         }
         return;
     }
-    Datum& d = slot(target.ref, frame);
+    Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
     if (target.ref.field >= 0) {
         if (d.fields.size() <= static_cast<std::size_t>(target.ref.field)) d.fields.resize(target.ref.field + 1);
         d.fields[target.ref.field] = convertForAssignment(value, from, target.ref.type, conversion_);
@@ -313,11 +313,12 @@ Datum Interpreter::datumOf(const Expr& e, Frame& frame) {
     if (e.kind == ExprKind::Name && (e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable) &&
         e.ref.field < 0)
         return slot(e.ref, frame);
-    bool whole = e.ref.type.base == BaseType::Record || e.ref.type.base == BaseType::RefCursor;
-    if (whole && (e.ref.kind == RefKind::LocalCall || e.ref.kind == RefKind::StoredCall)) {
+    if (e.ref.type.isWhole() && (e.ref.kind == RefKind::LocalCall || e.ref.kind == RefKind::StoredCall)) {
         eval(e, frame);
         return std::move(resultDatum_);
     }
+    if (e.ref.kind == RefKind::CollectionConstructor) return construct(e, frame);
+    if (e.ref.kind == RefKind::CollectionElement && e.ref.field < 0) return element(e, frame);
     Datum d;
     d.value = eval(e, frame);
     return d;
@@ -334,8 +335,14 @@ void Interpreter::assignDatum(const Expr& target, const Datum& value, const PlTy
         assign(target, value.value, type, frame);
         return;
     }
+    if (type.base == BaseType::Collection) {
+        if (target.ref.kind == RefKind::CollectionElement) elementForWrite(target, frame).collection = value.collection;
+        else slot(target.ref, frame).collection = value.collection;
+        return;
+    }
     if (type.base == BaseType::Record) {
-        Datum& d = slot(target.ref, frame);
+        Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
+        if (d.fields.empty() && target.ref.type.record) d.fields.resize(target.ref.type.record->fields.size());
         const auto& to = target.ref.type;
         if (!to.record || to.record->fields.size() != value.fields.size())
             throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");

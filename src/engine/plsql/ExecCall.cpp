@@ -64,6 +64,9 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
     case RefKind::BuiltinCall: return callBuiltin(e, frame);
     case RefKind::Standard: return callStandard(e, frame);
     case RefKind::SqlFunction: return callSqlFunction(e, frame);
+    case RefKind::CollectionElement: return element(e, frame).value;
+    case RefKind::CollectionMethod: return collectionMethod(e, frame);
+    case RefKind::CollectionConstructor: return Value();
     default: throw unimplemented("call of " + e.ref.name);
     }
 }
@@ -78,7 +81,7 @@ Value Interpreter::invoke(const CompiledUnit& unit, const Subprogram& sub, Frame
         if (!a) continue;
         provided[i] = true;
         if (p.mode == ParamMode::Out) continue;
-        if (p.type.base == BaseType::Record || p.type.base == BaseType::RefCursor) args[i] = datumOf(*a, caller);
+        if (p.type.isWhole()) args[i] = datumOf(*a, caller);
         else args[i].value = convertForAssignment(eval(*a, caller), a->ref.type, p.type, conversion_);
     }
     Value result = callWithValues(unit, sub, parent, args, provided);
@@ -110,6 +113,8 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
                     if (args[i].fields.size() == d.fields.size()) d.fields = args[i].fields;
                 } else if (p.type.base == BaseType::RefCursor) {
                     d.cursor = args[i].cursor;
+                } else if (p.type.base == BaseType::Collection) {
+                    d.collection = args[i].collection;
                 } else {
                     d.value = convertForAssignment(args[i].value, PlType(), p.type, conversion_);
                 }
@@ -137,7 +142,7 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     Value result;
     if (sub.isFunction) {
         // a cursor or a record comes back whole, for datumOf to take
-        if (sub.returnType.base == BaseType::Record || sub.returnType.base == BaseType::RefCursor) resultDatum_ = returnDatum_;
+        if (sub.returnType.isWhole()) resultDatum_ = returnDatum_;
         else result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
     }
     returned_ = false;

@@ -97,7 +97,7 @@ void Interpreter::initDecls(const std::vector<Decl>& decls, Frame& frame) {
             datum = Datum();
             if (v.type.record) datum.fields.assign(v.type.record->fields.size(), Value());
             if (v.init) {
-                if (v.type.record || v.type.base == BaseType::RefCursor) {
+                if (v.type.record || v.type.isWhole()) {
                     datum = datumOf(*v.init, frame);
                 } else {
                     Value value = eval(*v.init, frame);
@@ -221,7 +221,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::Assign: {
         const Expr& value = *stmt.value;
         const PlType& type = value.ref.type;
-        if (type.base == BaseType::Record || type.base == BaseType::RefCursor)
+        if (type.isWhole())
             assignDatum(*stmt.target, datumOf(value, frame), type, frame);
         else
             assign(*stmt.target, eval(value, frame), type, frame);
@@ -248,6 +248,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         }
         return Flow::Normal;
     case StmtKind::ForRange: {
+        if (stmt.forall) return execForall(stmt, frame);
         Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type, conversion_);
         Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
         if (low.isNull() || high.isNull()) valueError("");
@@ -271,7 +272,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::Return:
         if (stmt.value) {
             returnFrom_ = stmt.value->ref.type;
-            if (returnFrom_.base == BaseType::Record || returnFrom_.base == BaseType::RefCursor) {
+            if (returnFrom_.isWhole()) {
                 returnDatum_ = datumOf(*stmt.value, frame);
                 returnValue_ = returnDatum_.value;
             } else {
@@ -297,6 +298,33 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::Savepoint: env_.savepoint(stmt.label); return Flow::Normal;
     case StmtKind::Goto: throw unimplemented("GOTO");
     }
+    return Flow::Normal;
+}
+
+// FORALL runs its statement for each index (every existing one for INDICES OF); SQL%ROWCOUNT
+// then counts the rows of all of them.
+Interpreter::Flow Interpreter::execForall(const Stmt& stmt, Frame& frame) {
+    std::vector<std::int64_t> indexes;
+    if (stmt.indicesOf) {
+        Datum holder = datumOf(*stmt.indicesOf, frame);
+        if (holder.collection)
+            for (const auto& entry : holder.collection->byNumber) indexes.push_back(entry.first);
+    } else {
+        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type, conversion_);
+        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
+        if (low.isNull() || high.isNull()) valueError("");
+        for (auto i = std::llround(low.asReal()), hi = std::llround(high.asReal()); i <= hi; ++i) indexes.push_back(i);
+    }
+    Datum& index = frame.slots[stmt.loopSlot];
+    long long total = 0;
+    for (std::int64_t i : indexes) {
+        env_.checkBreak();
+        index.value = Value::integer(i);
+        execStmt(*stmt.body.front(), frame);
+        total += sqlRowCount_;
+    }
+    sqlRowCount_ = total;
+    sqlFound_ = total > 0;
     return Flow::Normal;
 }
 

@@ -51,6 +51,7 @@ private:
     Flow runHandlers(const std::vector<Handler>& handlers, PlError& error, Frame& frame, bool& handled);
     void initDecls(const std::vector<Decl>& decls, Frame& frame);
     Flow execLoopBody(const Stmt& loop, Frame& frame, bool& stop);
+    Flow execForall(const Stmt& stmt, Frame& frame);
     [[noreturn]] void raise(const Stmt& stmt);
 
     // embedded SQL and cursors (ExecSql.cpp)
@@ -81,6 +82,15 @@ private:
     void assignDatum(const Expr& target, const Datum& value, const PlType& type, Frame& frame);
     Datum datumOf(const Expr& e, Frame& frame);
     BindVariable& bind(const std::string& name);
+
+    // collections (ExecCollection.cpp)
+    Datum element(const Expr& e, Frame& frame);            // v(i), a copy
+    Datum& elementForWrite(const Expr& e, Frame& frame);   // v(i) to assign to (made when INDEX BY)
+    Value collectionMethod(const Expr& e, Frame& frame);
+    Datum construct(const Expr& e, Frame& frame);
+    Datum& collectionOf(const Expr& e, Frame& frame);      // the variable's slot
+    void fillCollection(const Expr& target, const std::vector<std::vector<Value>>& rows, std::size_t column,
+                        const std::vector<ColumnDescription>& columns, Frame& frame);
 
     // calls (ExecCall.cpp)
     Value call(const Expr& e, Frame& frame);

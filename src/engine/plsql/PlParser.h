@@ -51,6 +51,7 @@ private:
     std::vector<StmtPtr> parseStatements(std::initializer_list<const char*> terminators);
     StmtPtr parseStatement();
     StmtPtr parseIf(SourcePos pos);
+    StmtPtr parseForall(SourcePos pos);
     StmtPtr parseCaseStatement(SourcePos pos, const std::string& label);
     StmtPtr parseLoopBody(StmtPtr loop, const std::string& label);
     StmtPtr parseFor(SourcePos pos, const std::string& label);

@@ -126,9 +126,31 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
             expectWord("CURSOR");
             t->kind = TypeDecl::Kind::RefCursor;
             if (acceptWord("RETURN")) parseType();
-        } else if (acceptWord("TABLE") || acceptWord("VARRAY")) {
+        } else if (isWord("TABLE") || isWord("VARRAY") || isWord("VARYING")) {
             t->kind = TypeDecl::Kind::Table;
-            while (!isOp(";") && !peek().is(sql::TokenKind::End)) advance();
+            if (acceptWord("TABLE")) {
+                expectWord("OF");
+                t->element = parseType();
+                if (acceptWord("NOT")) expectWord("NULL");
+                if (acceptWord("INDEX")) {
+                    expectWord("BY");
+                    t->associative = true;
+                    t->indexBy = parseType();
+                }
+            } else {
+                if (!acceptWord("VARRAY")) {
+                    expectWord("VARYING");
+                    expectWord("ARRAY");
+                }
+                t->varray = true;
+                expectOp("(");
+                if (!peek().is(sql::TokenKind::Number)) unexpected("<an integer>");
+                t->limit = std::stoll(advance().text);
+                expectOp(")");
+                expectWord("OF");
+                t->element = parseType();
+                if (acceptWord("NOT")) expectWord("NULL");
+            }
         } else {
             unexpected("RECORD REF TABLE");
         }

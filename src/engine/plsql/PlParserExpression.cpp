@@ -35,6 +35,10 @@ ExprPtr PlParser::parseSqlExpression(bool condition) {
     try {
         parsed = condition ? parser.parseCondition() : parser.parseExpression();
     } catch (const OraError& e) {
+        if (e.code() == 3001) {
+            SourcePos at = posAt(e.offset());
+            throw PlCompileError(e.message(), at.offset, at.line, at.column, 3001);
+        }
         // The SQL parser's complaint, in PL/SQL's words, at the same token.
         std::size_t at = parser.position();
         for (std::size_t i = pos_; i < tokens_.size(); ++i)
@@ -120,6 +124,8 @@ ExprPtr PlParser::lower(const ast::Expr& e) {
     }
     case ast::ExprKind::Call: {
         auto out = lowered(ExprKind::Call);
+        out->op.clear();
+        out->text = e.text;   // v(i).field
         out->parts = e.parts;
         out->hasParens = e.hasParens;
         out->argNames = e.argNames;
@@ -194,6 +200,11 @@ ExprPtr PlParser::parseTarget() {
     if (isOp("(")) {
         e->kind = ExprKind::Call;
         parseArguments(*e);
+        // v(i).field := ...
+        if (isOp(".") && isName(peek(1))) {
+            advance();
+            e->text = advance().text;
+        }
     }
     return e;
 }

@@ -63,6 +63,7 @@ StmtPtr PlParser::parseStatement() {
             return parseLoopBody(stmt, label);
         }
         if (w == "FOR") return parseFor(pos, label);
+        if (w == "FORALL") return parseForall(pos);
         if (w == "EXIT") {
             advance();
             stmt->kind = StmtKind::Exit;
@@ -178,6 +179,34 @@ StmtPtr PlParser::parseNameStatement() {
     if (target->kind == ExprKind::Name) target->kind = ExprKind::Call;
     stmt->kind = StmtKind::Call;
     stmt->value = target;
+    return stmt;
+}
+
+// FORALL i IN lo .. hi | INDICES OF collection  dml;  a FOR loop over the one statement.
+StmtPtr PlParser::parseForall(SourcePos pos) {
+    auto stmt = std::make_shared<Stmt>();
+    stmt->kind = StmtKind::ForRange;
+    stmt->pos = pos;
+    stmt->forall = true;
+    expectWord("FORALL");
+    stmt->loopVar = expectName();
+    expectWord("IN");
+    if (acceptWord("INDICES")) {
+        expectWord("OF");
+        stmt->indicesOf = parseAdditive();
+        if (isWord("BETWEEN")) throw PlCompileError(unimplemented("INDICES OF ... BETWEEN").message(), peek().offset, peek().line, peek().column, 3001);
+    } else if (isWord("VALUES") && isWord("OF", 1)) {
+        throw PlCompileError(unimplemented("FORALL ... VALUES OF").message(), peek().offset, peek().line, peek().column, 3001);
+    } else {
+        stmt->low = parseAdditive();
+        expectOp("..");
+        stmt->high = parseAdditive();
+    }
+    if (isWord("SAVE"))
+        throw PlCompileError(unimplemented("FORALL ... SAVE EXCEPTIONS").message(), peek().offset, peek().line, peek().column, 3001);
+    if (!isWord("INSERT") && !isWord("UPDATE") && !isWord("DELETE") && !isWord("MERGE") && !isWord("EXECUTE"))
+        unexpected("INSERT UPDATE DELETE MERGE EXECUTE");
+    stmt->body.push_back(parseStatement());
     return stmt;
 }
 
@@ -318,11 +347,13 @@ StmtPtr PlParser::parseFetch(SourcePos pos) {
     stmt->kind = StmtKind::Fetch;
     expectWord("FETCH");
     stmt->cursor = parseTarget();
-    if (isWord("BULK"))
-        throw PlCompileError(plsText(999, "implementation restriction (may be temporary) BULK COLLECT"), peek().offset,
-                             peek().line, peek().column, 999);
+    if (acceptWord("BULK")) {
+        expectWord("COLLECT");
+        stmt->bulk = true;
+    }
     expectWord("INTO");
     stmt->into = parseIntoList();
+    if (stmt->bulk && acceptWord("LIMIT")) stmt->limit = parseAdditive();
     expectOp(";");
     return stmt;
 }
@@ -378,9 +409,21 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
         if (depth == 0 && (t.isOperator(";") || t.isOperator(")"))) break;
         if (t.isOperator("(")) ++depth;
         else if (t.isOperator(")")) --depth;
-        if (depth == 0 && t.isWord("BULK"))
-            throw PlCompileError(plsText(999, "implementation restriction (may be temporary) BULK COLLECT"), t.offset,
-                                 t.line, t.column, 999);
+        if (depth == 0 && t.isWord("BULK") && isWord("COLLECT", 1)) {
+            if (!allowInto || !sql->isQuery || seenInto)
+                throw PlCompileError(unimplemented("RETURNING ... BULK COLLECT").message(), t.offset, t.line, t.column, 3001);
+            sql->bulk = true;
+            sql->text += sourceBetween(segmentStart, t.offset);
+            advance();
+            advance();
+            if (!isWord("INTO")) unexpected("INTO");
+            advance();
+            sql->into = parseIntoList();
+            seenInto = true;
+            segmentStart = peek().offset;
+            sql->text += std::string(segmentStart - t.offset, ' ');
+            continue;
+        }
         if (depth == 0 && allowInto && sql->isQuery && !seenInto && t.isWord("INTO")) {
             // Blanks in place of the INTO clause keep the SQL compiler's offsets those of the source.
             sql->text += sourceBetween(segmentStart, t.offset);

@@ -59,6 +59,7 @@ std::string PlType::name() const {
     case BaseType::Long: return "LONG";
     case BaseType::RefCursor: return "REF CURSOR";
     case BaseType::Record: return "PL/SQL RECORD";
+    case BaseType::Collection: return collection && collection->associative ? "PL/SQL TABLE" : collection && collection->varray ? "VARRAY" : "TABLE";
     case BaseType::FileType: return "PL/SQL RECORD";
     default: return "UNDEFINED";
     }

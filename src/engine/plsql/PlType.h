@@ -9,14 +9,19 @@
 
 namespace engine::plsql {
 
-enum class BaseType { Unknown, Varchar2, Char, Number, Integer, Boolean, Date, Rowid, Long, RefCursor, Record, FileType };
+enum class BaseType { Unknown, Varchar2, Char, Number, Integer, Boolean, Date, Rowid, Long, RefCursor, Record, FileType,
+                      Collection };
 
 struct RecordType;
+struct CollectionType;
 
 struct PlType {
     BaseType base = BaseType::Unknown;
     int length = 0;                                // character types: the maximum; 0 = none
     std::shared_ptr<const RecordType> record;      // Record
+    std::shared_ptr<const CollectionType> collection;   // Collection
+    // Held whole rather than as one value: records, cursors and collections.
+    bool isWhole() const { return base == BaseType::Record || base == BaseType::RefCursor || base == BaseType::Collection; }
 
     OraType oraType() const;
     bool isCharacter() const { return base == BaseType::Varchar2 || base == BaseType::Char || base == BaseType::Long || base == BaseType::Rowid; }
@@ -38,6 +43,15 @@ struct RecordType {
             if (fields[i].name == name) return static_cast<int>(i);
         return -1;
     }
+};
+
+// An associative array (INDEX BY), a nested table or a VARRAY, of scalars or records.
+struct CollectionType {
+    PlType element;
+    bool associative = false;
+    bool indexedByText = false;   // INDEX BY VARCHAR2
+    bool varray = false;
+    std::int64_t limit = 0;       // VARRAY(n)
 };
 
 // Session facts conversions need.

@@ -344,6 +344,7 @@ ExprPtr Parser::parseNameOrCall() {
         e->parts.push_back(advance().text);
     }
     if (plsql_ && current().isOperator("%") && peek(1).is(TokenKind::Identifier)) {
+        if (peek(1).isWord("BULK_ROWCOUNT") || peek(1).isWord("BULK_EXCEPTIONS")) fail(3001, peek(1), "SQL%" + peek(1).text);
         advance();
         e->kind = ExprKind::Attribute;
         e->text = advance().text;
@@ -414,6 +415,11 @@ ExprPtr Parser::parseNameOrCall() {
     }
     expectOperator(")", 907);
     parseCallTail(*e);
+    // v(i).field: a field of a PL/SQL collection's record element
+    if (current().isOperator(".") && (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
+        advance();
+        e->text = advance().text;
+    }
     return e;
 }
 

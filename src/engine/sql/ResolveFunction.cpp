@@ -25,6 +25,13 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     if (expr.over) return resolveAnalytic(expr, scope, clause);
     if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]))
         context_.fail(30484, offset, "missing window specification for this function");
+    if (expr.parts.size() == 1 && context_.names)
+        if (auto element = context_.names->resolveElement(expr)) {
+            auto e = types::makeNode(Kind::Param, offset, element->type);
+            e->paramIndex = context_.addParameter(element->bindName, element->type);
+            return e;
+        }
+    if (!expr.text.empty()) context_.fail(904, offset, types::quoteParts(expr.parts) + "." + expr.text);
     std::vector<ExprPtr> args;
     for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
     const int argc = static_cast<int>(args.size());
