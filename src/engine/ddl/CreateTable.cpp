@@ -1,5 +1,6 @@
 // CREATE TABLE: the SQLite table, its dictionary rows and its constraints.
 #include "engine/ddl/CreateTable.h"
+#include "engine/ddl/Statements.h"
 
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
@@ -157,6 +158,20 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     c.offset = p.peek().offset;
     c.name = p.name(904);
     parseColumnType(p, c);
+    if (p.acceptWord("GENERATED")) {
+        // ALWAYS, BY DEFAULT and BY DEFAULT ON NULL all take the sequence's next value when the
+        // INSERT leaves the column out (an explicit value is not refused, nor a NULL replaced)
+        if (!p.acceptWord("ALWAYS") && p.acceptWords({"BY", "DEFAULT"})) p.acceptWords({"ON", "NULL"});
+        p.expectWord("AS");
+        p.expectWord("IDENTITY");
+        c.identity = true;
+        if (p.isOperator("(")) {
+            std::size_t first = p.position() + 1;
+            p.skipParenthesized();
+            c.identityOptions = std::string(p.textBetween(first, p.position() - 1));
+        }
+        return c;
+    }
     c.defaultText = parseDefault(p);
     return c;
 }
@@ -210,6 +225,23 @@ void createTable(DdlStatement& st) {
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
 
     std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
+    for (auto& c : columns) {
+        if (!c.identity) continue;
+        // the sequence Oracle makes for an identity column, named after the table's object number
+        std::string sequence = "ISEQ$$_" + std::to_string(id);
+        std::string definition = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
+        DdlParser sequenceParser(definition);
+        DdlStatement sequenceStatement(sequenceParser, st.context);
+        createSequence(sequenceStatement);
+        c.defaultText = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + ".NEXTVAL";
+        c.nullable = false;
+        ParsedConstraint notNull;
+        notNull.def.offset = c.offset;
+        notNull.def.kind = ConstraintKind::Check;
+        notNull.def.columns = {c.name};
+        notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
+        constraints.push_back(std::move(notNull));
+    }
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));

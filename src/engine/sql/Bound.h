@@ -152,6 +152,7 @@ struct Dml {
     Source target;
     std::vector<std::string> insertColumns;
     std::vector<ExprPtr> values;       // INSERT ... VALUES
+    std::vector<ExprPtr> queryDefaults;   // INSERT ... SELECT: defaults added after the query's columns
     QueryPtr query;                    // INSERT ... SELECT
     std::vector<Assignment> sets;      // UPDATE
     ExprPtr where;

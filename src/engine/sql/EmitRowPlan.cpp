@@ -21,10 +21,12 @@ RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount
     switch (dml.type) {
     case ast::StatementType::Insert: {
         // New values in the target's column order: what the statement gives, else the default.
+        const std::size_t width = dml.insertColumns.size() - dml.queryDefaults.size();
         auto valueOf = [&](std::size_t i, std::string& out) {
             for (std::size_t k = 0; k < dml.insertColumns.size(); ++k) {
                 if (dml.insertColumns[k] != plan.columns[i]) continue;
-                if (dml.query) out += "\"C" + std::to_string(k + 1) + "\"";
+                if (dml.query && k >= width) emitExpr(*dml.queryDefaults[k - width], out);
+                else if (dml.query) out += "\"C" + std::to_string(k + 1) + "\"";
                 else emitExpr(*dml.values[k], out);
                 return;
             }
@@ -33,7 +35,7 @@ RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount
         };
         if (dml.query) {
             rows += "WITH \"ORA$ROWS\"(";
-            for (std::size_t k = 0; k < dml.insertColumns.size(); ++k) rows += (k ? ", \"C" : "\"C") + std::to_string(k + 1) + "\"";
+            for (std::size_t k = 0; k < width; ++k) rows += (k ? ", \"C" : "\"C") + std::to_string(k + 1) + "\"";
             rows += ") AS (";
             emitQuery(*dml.query, rows);
             rows += ") SELECT ";

@@ -22,6 +22,16 @@ const ColumnInfo* findTargetColumn(const bound::Source& target, const std::strin
 
 } // namespace
 
+// A default SQLite keeps in the table itself: a number, a text, SYSDATE or USER.
+bool Resolver::isPlainDefault(const std::string& text) {
+    auto tokens = Lexer::tokenize(text);
+    std::size_t i = 0;
+    if (tokens[i].isOperator("-") || tokens[i].isOperator("+")) ++i;
+    if (i + 2 != tokens.size()) return false;
+    const Token& t = tokens[i];
+    return t.is(TokenKind::Number) || (i == 0 && (t.is(TokenKind::String) || t.isWord("SYSDATE") || t.isWord("USER")));
+}
+
 bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     bound::Dml dml;
     dml.type = statement.type;
@@ -78,6 +88,17 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         }
         for (const auto* c : targets) dml.insertColumns.push_back(c->name);
         if (dml.rowByRow) resolveDefaults(dml);
+        // Defaults SQLite cannot hold itself (a sequence's NEXTVAL, an expression) are given by
+        // the statement for the columns it leaves out.
+        std::vector<std::pair<const ColumnInfo*, ExprPtr>> computed;
+        for (const auto& c : dml.target.columns) {
+            if (c.defaultText.empty() || isPlainDefault(c.defaultText) ||
+                std::find(dml.insertColumns.begin(), dml.insertColumns.end(), c.name) != dml.insertColumns.end())
+                continue;
+            Parser parser(Lexer::tokenize(c.defaultText));
+            Scope none;
+            computed.emplace_back(&c, types::convertTo(resolveExpr(*parser.parseExpression(), none, Clause::Values), c.type));
+        }
         if (insert.query) {
             dml.query = resolveQuery(*insert.query, nullptr);
             if (dml.query->columns.size() < targets.size()) context_.fail(947, insert.query->offset);
@@ -88,6 +109,11 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             Scope none;
             for (std::size_t i = 0; i < insert.values.size(); ++i)
                 dml.values.push_back(types::convertTo(resolveExpr(*insert.values[i], none, Clause::Values), targets[i]->type));
+        }
+        for (auto& [column, value] : computed) {
+            dml.insertColumns.push_back(column->name);
+            if (insert.query) dml.queryDefaults.push_back(value);
+            else dml.values.push_back(value);
         }
         resolveReturning(insert.returning);
     } else if (statement.update) {

@@ -57,6 +57,7 @@ private:
     void checkGrouping(const bound::Block& block);
 
     void resolveDefaults(bound::Dml& dml);
+    static bool isPlainDefault(const std::string& text);
 
     // ResolveHierarchy.cpp
     void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
