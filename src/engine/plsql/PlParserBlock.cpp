@@ -206,9 +206,11 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     if (isOp("(")) sub->params = parseParams();
     if (acceptWord("RETURN")) sub->returnRef = parseType();
     for (;;) {
-        if (acceptWord("DETERMINISTIC") || acceptWord("PIPELINED") || acceptWord("PARALLEL_ENABLE") ||
-            acceptWord("RESULT_CACHE"))
-            continue;
+        if (isWord("PIPELINED")) {
+            const sql::Token& t = peek();
+            throw PlCompileError(unimplemented("pipelined functions").message(), t.offset, t.line, t.column, 3001);
+        }
+        if (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) continue;
         if (acceptWord("AUTHID")) {
             advance();
             continue;
