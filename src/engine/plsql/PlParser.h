@@ -33,6 +33,8 @@ private:
     void expectOp(const char* op);
     std::string expectName();                  // an identifier (keywords allowed where Oracle allows)
     [[noreturn]] void unexpected(const std::string& expecting = {}) const;
+    // ORA-03001 naming `feature`, at the current token.
+    [[noreturn]] void refuse(const std::string& feature) const;
     SourcePos posOf(const sql::Token& t) const { return SourcePos{t.offset, t.line, t.column}; }
     SourcePos here() const { return posOf(peek()); }
     std::string sourceBetween(int from, int to) const { return text_.substr(from, to - from); }

@@ -206,10 +206,7 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     if (isOp("(")) sub->params = parseParams();
     if (acceptWord("RETURN")) sub->returnRef = parseType();
     for (;;) {
-        if (isWord("PIPELINED")) {
-            const sql::Token& t = peek();
-            throw PlCompileError(unimplemented("pipelined functions").message(), t.offset, t.line, t.column, 3001);
-        }
+        if (isWord("PIPELINED")) refuse("pipelined functions");
         if (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) continue;
         if (acceptWord("AUTHID")) {
             advance();

@@ -194,16 +194,16 @@ StmtPtr PlParser::parseForall(SourcePos pos) {
     if (acceptWord("INDICES")) {
         expectWord("OF");
         stmt->indicesOf = parseAdditive();
-        if (isWord("BETWEEN")) throw PlCompileError(unimplemented("INDICES OF ... BETWEEN").message(), peek().offset, peek().line, peek().column, 3001);
+        if (isWord("BETWEEN")) refuse("INDICES OF ... BETWEEN");
     } else if (isWord("VALUES") && isWord("OF", 1)) {
-        throw PlCompileError(unimplemented("FORALL ... VALUES OF").message(), peek().offset, peek().line, peek().column, 3001);
+        refuse("FORALL ... VALUES OF");
     } else {
         stmt->low = parseAdditive();
         expectOp("..");
         stmt->high = parseAdditive();
     }
     if (isWord("SAVE"))
-        throw PlCompileError(unimplemented("FORALL ... SAVE EXCEPTIONS").message(), peek().offset, peek().line, peek().column, 3001);
+        refuse("FORALL ... SAVE EXCEPTIONS");
     if (!isWord("INSERT") && !isWord("UPDATE") && !isWord("DELETE") && !isWord("MERGE") && !isWord("EXECUTE"))
         unexpected("INSERT UPDATE DELETE MERGE EXECUTE");
     stmt->body.push_back(parseStatement());
@@ -411,7 +411,7 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
         else if (t.isOperator(")")) --depth;
         if (depth == 0 && t.isWord("BULK") && isWord("COLLECT", 1)) {
             if (!allowInto || !sql->isQuery || seenInto)
-                throw PlCompileError(unimplemented("RETURNING ... BULK COLLECT").message(), t.offset, t.line, t.column, 3001);
+                refuse("RETURNING ... BULK COLLECT");
             sql->bulk = true;
             sql->text += sourceBetween(segmentStart, t.offset);
             advance();

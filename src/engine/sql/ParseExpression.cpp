@@ -13,15 +13,8 @@ using ast::ExprPtr;
 
 namespace {
 
-ExprPtr makeExpr(ExprKind kind, int offset) {
-    auto e = std::make_shared<Expr>();
-    e->kind = kind;
-    e->offset = offset;
-    return e;
-}
-
 ExprPtr makeBinary(ExprKind kind, const std::string& op, ExprPtr left, ExprPtr right) {
-    auto e = makeExpr(kind, left->offset);
+    auto e = Parser::makeExpr(kind, left->offset);
     e->text = op;
     e->args = {std::move(left), std::move(right)};
     return e;
@@ -54,6 +47,13 @@ bool isPlSqlReservedWord(const std::string& w) {
 }
 
 } // namespace
+
+ExprPtr Parser::makeExpr(ExprKind kind, int offset) {
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->offset = offset;
+    return e;
+}
 
 ExprPtr Parser::parseCondition() { return parseOr(); }
 ExprPtr Parser::parseExpression() { return parseArithmetic(); }

@@ -12,17 +12,10 @@ using namespace ast;
 
 namespace {
 
-ExprPtr node(ExprKind kind, int offset) {
-    auto e = std::make_shared<Expr>();
-    e->kind = kind;
-    e->offset = offset;
-    return e;
-}
-
 ExprPtr both(ExprPtr a, ExprPtr b) {
     if (!a) return b;
     if (!b) return a;
-    auto e = node(ExprKind::And, a->offset);
+    auto e = Parser::makeExpr(ExprKind::And, a->offset);
     e->args = {a, b};
     return e;
 }
@@ -47,16 +40,16 @@ QueryPtr select(std::vector<ExprPtr> items, FromItemPtr from, ExprPtr where, int
 }
 
 ExprPtr exists(QueryPtr q, bool negated, int offset) {
-    auto e = node(ExprKind::Exists, offset);
+    auto e = Parser::makeExpr(ExprKind::Exists, offset);
     e->query = std::move(q);
     if (!negated) return e;
-    auto n = node(ExprKind::Not, offset);
+    auto n = Parser::makeExpr(ExprKind::Not, offset);
     n->args = {e};
     return n;
 }
 
 ExprPtr one(int offset) {
-    auto e = node(ExprKind::NumberLiteral, offset);
+    auto e = Parser::makeExpr(ExprKind::NumberLiteral, offset);
     e->text = "1";
     return e;
 }
@@ -111,7 +104,7 @@ std::vector<Statement> Parser::parseMerge() {
                 expectOperator("=", 927);
                 ExprPtr value = parseArithmetic();
                 // the new value comes from the matching source row
-                auto sub = node(ExprKind::Subquery, value->offset);
+                auto sub = Parser::makeExpr(ExprKind::Subquery, value->offset);
                 sub->query = select({value}, source, on, value->offset);
                 assignment.value = sub;
                 update->sets.push_back(std::move(assignment));

@@ -39,6 +39,8 @@ public:
     // Words that end a table reference or expression, so they never become an alias.
     static bool isClauseWord(const std::string& upperWord);
 
+    static ast::ExprPtr makeExpr(ast::ExprKind kind, int offset);   // a node of `kind` at `offset`
+
 private:
     // cursor
     const Token& current() const { return peek(0); }
