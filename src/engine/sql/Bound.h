@@ -115,6 +115,13 @@ struct Hierarchy {
     // Only PRIOR ties a row to its ancestors; without it a row may follow itself (the
     // `CONNECT BY LEVEL <= n` row generator), so no loop check applies.
     bool namesParent = false;
+    // Columns the walk carries from a row to its children (SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT):
+    // `start` for a START WITH row, `step` for a child, which may read the parent's value.
+    struct Carried {
+        std::string column;
+        ExprPtr start, step;
+    };
+    std::vector<Carried> carried;
 };
 
 struct Block {

@@ -269,7 +269,14 @@ ExprPtr Parser::parsePrimary() {
     case TokenKind::Identifier:
         if ((t.text == "DATE" || t.text == "TIMESTAMP") && peek(1).is(TokenKind::String)) return parseDatetimeLiteral();
         if (t.text == "INTERVAL" && peek(1).is(TokenKind::String)) fail(3001, t, "INTERVAL literals");
-        if (t.text == "CONNECT_BY_ROOT") fail(3001, t, "CONNECT_BY_ROOT");
+        if (t.text == "CONNECT_BY_ROOT") {
+            // an operator: CONNECT_BY_ROOT expr
+            auto e = makeExpr(ExprKind::Call, t.offset);
+            e->parts = {advance().text};
+            e->hasParens = true;
+            e->args.push_back(parseUnary());
+            return e;
+        }
         if (t.text == "CURSOR" && peek(1).isOperator("(")) fail(3001, t, "CURSOR expressions");
         if (t.text == "MULTISET" || (t.text == "CAST" && peek(1).isOperator("(") && peek(2).isWord("MULTISET")))
             fail(3001, t, "MULTISET");

@@ -411,7 +411,8 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
         if (word == "USER") return types::makeCall("ORA_USER", {}, OraType::Varchar2, offset);
         if (word == "UID") return types::makeCall("ORA_UID", {}, OraType::Number, offset);
         if (word == "SYSDATE") return types::makeCall("ORA_SYSDATE", {}, OraType::Date, offset);
-        if (word == "CONNECT_BY_ISLEAF" || word == "CONNECT_BY_ISCYCLE") context_.fail(3001, offset, word);
+        if (word == "CONNECT_BY_ISLEAF") return resolveWalkFunction(expr, scope, clause);
+        if (word == "CONNECT_BY_ISCYCLE") context_.fail(3001, offset, word);
         // TIMESTAMP values are kept as DATEs, to the second
         if (word == "SYSTIMESTAMP" || word == "CURRENT_DATE" || word == "CURRENT_TIMESTAMP" || word == "LOCALTIMESTAMP")
             return types::makeCall("ORA_SYSDATE", {}, OraType::Date, offset);

@@ -85,7 +85,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         return e;
     }
 
-    if (name == "SYS_CONNECT_BY_PATH") context_.fail(3001, offset, "SYS_CONNECT_BY_PATH");
+    if (name == "SYS_CONNECT_BY_PATH" || name == "CONNECT_BY_ROOT") return resolveWalkFunction(expr, scope, clause);
     if (name == "GROUPING" || name == "GROUPING_ID" || name == "GROUP_ID") context_.fail(3001, offset, "ROLLUP and CUBE");
     if (name == "XMLAGG" || name == "XMLELEMENT" || name == "XMLTYPE" || name == "EXTRACTVALUE")
         context_.fail(3001, offset, "XML functions");

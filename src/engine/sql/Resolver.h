@@ -15,7 +15,7 @@ enum class Clause { SelectList, Where, On, GroupBy, Having, OrderBy, ConnectBy, 
 struct Scope {
     std::vector<bound::Source>* sources = nullptr;
     const Scope* parent = nullptr;
-    const bound::Hierarchy* hierarchy = nullptr;   // LEVEL and PRIOR are valid here
+    bound::Hierarchy* hierarchy = nullptr;   // LEVEL and PRIOR are valid here (and the walk may carry more)
     bool inPrior = false;                          // names bind to the parent row
     bool unqualifiedColumns = false;               // RETURNING: SQLite wants bare names
 };
@@ -61,6 +61,8 @@ private:
 
     // ResolveHierarchy.cpp
     void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
+    // SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT and CONNECT_BY_ISLEAF: values the walk carries along.
+    bound::ExprPtr resolveWalkFunction(const ast::Expr& expr, const Scope& scope, Clause clause);
 
     // ResolveExpression.cpp
     bound::ExprPtr resolveName(const ast::Expr& expr, const Scope& scope, Clause clause);
