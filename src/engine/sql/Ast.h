@@ -127,6 +127,9 @@ struct QueryBlock {
     ExprPtr connectBy;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
+    // GROUP BY ROLLUP (...) or CUBE (...) besides the plain groupBy items (the parser expands them)
+    std::vector<ExprPtr> rollup;
+    bool cube = false;
 };
 
 enum class SetOp { UnionAll, Union, Minus, Intersect };

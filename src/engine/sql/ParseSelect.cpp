@@ -84,6 +84,7 @@ QueryPtr Parser::parseQuery() {
         query->orderBy = parseOrderBy();
     }
     if (current().isWord("FOR")) query->forUpdate = parseForUpdate();
+    if (query->block && !query->block->rollup.empty()) query = expandGroupingSets(query);
     return query;
 }
 
@@ -129,10 +130,17 @@ std::shared_ptr<QueryBlock> Parser::parseBlock() {
     if (block->startWith && !block->connectBy) fail(905, current());
     if (acceptWord("GROUP")) {
         expectWord("BY", 924);
-        if ((current().isWord("ROLLUP") || current().isWord("CUBE")) && peek(1).isOperator("("))
-            fail(3001, current(), "ROLLUP and CUBE");
         if (current().isWord("GROUPING") && peek(1).isWord("SETS")) fail(3001, current(), "GROUPING SETS");
         do {
+            if ((current().isWord("ROLLUP") || current().isWord("CUBE")) && peek(1).isOperator("(")) {
+                if (!block->rollup.empty()) fail(3001, current(), "several ROLLUP and CUBE lists");
+                block->cube = advance().text == "CUBE";
+                advance();
+                do block->rollup.push_back(parseArithmetic());
+                while (acceptOperator(","));
+                expectOperator(")", 907);
+                continue;
+            }
             block->groupBy.push_back(parseArithmetic());
         } while (acceptOperator(","));
     }

@@ -73,6 +73,7 @@ private:
 
     // queries (ParseSelect.cpp)
     void parseWithClause();
+    ast::QueryPtr expandGroupingSets(ast::QueryPtr query);   // ParseGroupingSets.cpp
     ast::QueryPtr parseSetTerm();
     std::shared_ptr<ast::QueryBlock> parseBlock();
     ast::SelectItem parseSelectItem();
