@@ -63,6 +63,25 @@ const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
         }
         if (s) error(324, "cursor attribute may not be applied to non-cursor '" + cursor.parts[0] + "'", cursor.pos);
     }
+    if (cursor.parts.size() == 2 || cursor.parts.size() == 3) {
+        // a cursor a package declares in its header: PKG.C or OWNER.PKG.C
+        const auto& p = cursor.parts;
+        auto object = p.size() == 3 ? env_.findObject(p[0], p[1]) : env_.findObject("", p[0]);
+        if (object && object->type == catalog::ObjectType::Package) {
+            if (auto unit = storedUnitAt(*object, cursor.pos)) {
+                auto it = unit->publicNames.find(p.back());
+                if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Cursor) {
+                    result_->dependencies.insert(object->objectId);
+                    result_->cursorPackages.push_back(unit);
+                    cursor.ref.kind = RefKind::PackageVariable;
+                    cursor.ref.name = unit->qualifiedName();
+                    cursor.ref.slot = it->second.slot;
+                    cursor.ref.cursorDecl = it->second.cursor;
+                    return &it->second;
+                }
+            }
+        }
+    }
     undeclared(cursor.parts, cursor.pos);
 }
 

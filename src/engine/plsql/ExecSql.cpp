@@ -167,7 +167,8 @@ bool Interpreter::fetchRow(OpenCursor& cursor, std::vector<Value>& row) {
 }
 
 std::shared_ptr<OpenCursor> Interpreter::openNamed(const Expr& c, Frame& frame) {
-    Frame& owner = frameAt(frame, c.ref.depth);
+    // a package's cursor lives in the package's state, where its query reads its names
+    Frame& owner = c.ref.kind == RefKind::PackageVariable ? env_.package(c.ref.name, *this).frame : frameAt(frame, c.ref.depth);
     Datum& datum = owner.slots[c.ref.slot];
     if (datum.cursor && datum.cursor->open) throw OraError(6511, "ORA-06511: PL/SQL: cursor already open");
     const CursorDecl& decl = *c.ref.cursorDecl;
@@ -252,7 +253,8 @@ Value Interpreter::cursorAttribute(const Expr& e, Frame& frame) {
         case CursorAttr::RowCount: return sqlFound_ ? Value::integer(sqlRowCount_) : Value();
         }
     }
-    Datum& datum = slot(e.ref, frame);
+    // a package's cursor (its package named in the reference) lives in the package's state
+    Datum& datum = e.ref.name.empty() ? slot(e.ref, frame) : env_.package(e.ref.name, *this).frame.slots.at(e.ref.slot);
     bool open = datum.cursor && datum.cursor->open;
     if (e.attr == CursorAttr::IsOpen) return Value::integer(open ? 1 : 0);
     if (!open) throw oraError(1001, "invalid cursor");
