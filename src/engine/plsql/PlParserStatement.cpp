@@ -409,24 +409,17 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
         if (depth == 0 && (t.isOperator(";") || t.isOperator(")"))) break;
         if (t.isOperator("(")) ++depth;
         else if (t.isOperator(")")) --depth;
-        if (depth == 0 && t.isWord("BULK") && isWord("COLLECT", 1)) {
-            if (!allowInto || !sql->isQuery || seenInto)
-                refuse("RETURNING ... BULK COLLECT");
-            sql->bulk = true;
-            sql->text += sourceBetween(segmentStart, t.offset);
-            advance();
-            advance();
-            if (!isWord("INTO")) unexpected("INTO");
-            advance();
-            sql->into = parseIntoList();
-            seenInto = true;
-            segmentStart = peek().offset;
-            sql->text += std::string(segmentStart - t.offset, ' ');
-            continue;
-        }
-        if (depth == 0 && allowInto && sql->isQuery && !seenInto && t.isWord("INTO")) {
+        bool bulkInto = depth == 0 && t.isWord("BULK") && isWord("COLLECT", 1);
+        if (bulkInto && (!allowInto || !sql->isQuery || seenInto)) refuse("RETURNING ... BULK COLLECT");
+        if (depth == 0 && allowInto && sql->isQuery && !seenInto && (bulkInto || t.isWord("INTO"))) {
             // Blanks in place of the INTO clause keep the SQL compiler's offsets those of the source.
             sql->text += sourceBetween(segmentStart, t.offset);
+            if (bulkInto) {
+                advance();
+                advance();
+                if (!isWord("INTO")) unexpected("INTO");
+                sql->bulk = true;
+            }
             advance();
             sql->into = parseIntoList();
             seenInto = true;
