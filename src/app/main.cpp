@@ -6,7 +6,6 @@
 #include "shell/TfmMain.h"
 #include "ui/ProgramDialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QStringList>
 
@@ -25,12 +24,13 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 
-// The menu item and the tool button that open a new script window; the chooser of open script
-// windows joins the tool button with the window list.
-void connectTaskWindows(shell::TfmMain& fmMain) {
-    const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
-    QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
-    QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+// The task windows that menu items, tool buttons and other windows open by name, one line per
+// window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
+// that has not joined leaves its menu item and tool button disabled.
+void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmScript(main);
+    });
 }
 
 } // namespace
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
     registerDrivenWindows(fmMain.drivenWindows);
-    connectTaskWindows(fmMain);
+    registerTaskWindows(fmMain.windowOpeners);
     if (quitAfterStart)
         return 0;
 
