@@ -2,6 +2,7 @@
 #include "access/Environment.h"
 #include "deployment/ScriptDriver.h"
 #include "deployment/TfmScript.h"
+#include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "ui/ProgramDialogs.h"
@@ -10,11 +11,6 @@
 #include <QStringList>
 
 #include <memory>
-
-// The build passes the project version; a bare compile still names one.
-#ifndef KALVENDO_VERSION
-#define KALVENDO_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -39,7 +35,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));
-    QApplication::setApplicationVersion(QStringLiteral(KALVENDO_VERSION));
+    // The same version resource gives the main window's caption its version.
+    QApplication::setApplicationVersion(platform::TIFileInfo(QApplication::applicationFilePath()).aiFileVersion());
 
     QStringList arguments = QApplication::arguments().mid(1);
     // Lets the build check that the program starts and shuts down without a user at the screen.

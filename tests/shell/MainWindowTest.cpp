@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -132,6 +133,13 @@ TEST_F(MainWindowTest, CaptionNamesUserServerAndOracleVersion) {
     EXPECT_EQ(m.connectedCaption(QString()), "PL/SQL Editor  PLOM@PROD  Oracle:11.2.0.4.0" + m.versionText());
     EXPECT_EQ(m.connectedCaption(QStringLiteral("  (MULTIUSER)")),
               "PL/SQL Editor  PLOM@PROD  Oracle:11.2.0.4.0  (MULTIUSER)" + m.versionText());
+}
+
+TEST_F(MainWindowTest, CaptionEndsWithTheProgramVersionAndTheProgramFileDate) {
+    shell::TfmMain& m = createMain();
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    EXPECT_EQ(m.versionText(), QStringLiteral("     Ver.") + QStringLiteral(KALVENDO_PROJECT_VERSION) + QStringLiteral(" (")
+                                   + built.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(") "));
 }
 
 TEST_F(MainWindowTest, ConnectionBoundCommandsFollowTheConnection) {
