@@ -73,7 +73,9 @@ void TfmMain::buildClientArea() {
     Slika->setObjectName(QStringLiteral("Slika"));
     Slika->setPixmap(drawMainPicture(QSize(kWindowWidth, kPictureHeight)));
     Slika->setScaledContents(true);
-    Slika->setEnabled(false);   // the picture takes no input
+    // The picture takes no input; a disabled label would draw it greyed.
+    Slika->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Slika->setFocusPolicy(Qt::NoFocus);
     pictureLayout->addWidget(Slika);
     layout->addWidget(paMain);
     layout->addStretch();

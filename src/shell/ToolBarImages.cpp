@@ -3,7 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPixmap>
 
 #include <functional>
@@ -20,17 +20,15 @@ const QColor kGreen(40, 150, 70);
 const QColor kRed(200, 40, 40);
 const QColor kGold(214, 164, 48);
 
+void shape(QPainter& p, const QPolygonF& corners, const QColor& fill, const QColor& outline = kInk) {
+    p.setPen(QPen(outline, 1));
+    p.setBrush(fill);
+    p.drawPolygon(corners);
+}
+
+// A sheet with its top right corner folded.
 void page(QPainter& p, const QRectF& r) {
-    QPainterPath path;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() - 4, r.top());
-    path.lineTo(r.right(), r.top() + 4);
-    path.lineTo(r.right(), r.bottom());
-    path.lineTo(r.left(), r.bottom());
-    path.closeSubpath();
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kPaper);
-    p.drawPath(path);
+    shape(p, {r.topLeft(), {r.right() - 4, r.top()}, {r.right(), r.top() + 4}, r.bottomRight(), r.bottomLeft()}, kPaper);
 }
 
 void textLines(QPainter& p, qreal left, qreal top, int lines, qreal width) {
@@ -66,14 +64,7 @@ void database(QPainter& p) {
 }
 
 void play(QPainter& p, const QPointF& at, qreal size, const QColor& colour) {
-    QPainterPath triangle;
-    triangle.moveTo(at);
-    triangle.lineTo(at.x() + size, at.y() + size / 2);
-    triangle.lineTo(at.x(), at.y() + size);
-    triangle.closeSubpath();
-    p.setPen(QPen(colour.darker(140), 1));
-    p.setBrush(colour);
-    p.drawPath(triangle);
+    shape(p, {at, {at.x() + size, at.y() + size / 2}, {at.x(), at.y() + size}}, colour, colour.darker(140));
 }
 
 using Drawing = std::function<void(QPainter&)>;
@@ -97,29 +88,11 @@ const std::map<QString, Drawing>& drawings() {
          [](QPainter& p) {
              page(p, QRectF(3, 2, 15, 20));
              textLines(p, 5, 7, 4, 10);
-             p.setPen(QPen(kInk, 1));
-             p.setBrush(kGold);
-             QPainterPath pencil;
-             pencil.moveTo(13, 20);
-             pencil.lineTo(20, 9);
-             pencil.lineTo(23, 11);
-             pencil.lineTo(16, 22);
-             pencil.lineTo(12.5, 23);
-             pencil.closeSubpath();
-             p.drawPath(pencil);
+             shape(p, {{13, 20}, {20, 9}, {23, 11}, {16, 22}, {12.5, 23}}, kGold);   // a pencil
          }},
         {QStringLiteral("tbOpenProject"),
          [](QPainter& p) {
-             p.setPen(QPen(kInk, 1));
-             p.setBrush(QColor(120, 180, 230));
-             QPainterPath tag;
-             tag.moveTo(3, 12);
-             tag.lineTo(10, 4);
-             tag.lineTo(21, 4);
-             tag.lineTo(21, 20);
-             tag.lineTo(10, 20);
-             tag.closeSubpath();
-             p.drawPath(tag);
+             shape(p, {{3, 12}, {10, 4}, {21, 4}, {21, 20}, {10, 20}}, QColor(120, 180, 230));   // a tag
              p.setPen(QPen(kInk, 2));
              p.drawLine(QPointF(12, 8), QPointF(15, 16));
              p.drawLine(QPointF(15, 16), QPointF(18, 8));

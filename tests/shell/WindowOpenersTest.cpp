@@ -69,8 +69,9 @@ TEST_F(WindowOpenersTest, EachItemAndButtonOpensItsWindowOnceItHasJoined) {
         item->setVisible(true);
 
         EXPECT_FALSE(item->isEnabled());
-        if (button)
+        if (button) {
             EXPECT_FALSE(button->isEnabled());
+        }
         EXPECT_FALSE(m.windowOpeners.isAvailable(window));
         EXPECT_EQ(m.windowOpeners.open(window), nullptr);
         item->trigger();
