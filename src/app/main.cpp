@@ -1,6 +1,7 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
@@ -27,6 +28,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
     });
+    openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmMoreUsers(main);
+    });
 }
 
 } // namespace
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
     environment.setClientLibrary(clientLibrary);
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
+    // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
+    fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     registerTaskWindows(fmMain.windowOpeners);
     if (quitAfterStart)
@@ -58,5 +64,6 @@ int main(int argc, char** argv) {
     const int exitCode = QApplication::exec();
     // Task windows closed with the main window free themselves before the shared state goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return exitCode;
+    // An unattended run ends with 0 only when every command of it succeeded.
+    return exitCode != 0 ? exitCode : fmMain.runExitCode();
 }
