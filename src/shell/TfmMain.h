@@ -174,9 +174,6 @@ public:
     // that then hold an enabled item. Runs after every connect, disconnect, join and change of
     // an item's visibility.
     void refreshCommandStates();
-    TaskWindows& taskWindows() const { return *taskWindows_; }
-    // The windows the last list or chooser offered, in the order of its items.
-    QList<QWidget*> listedWindows() const;
     QWidget* lockOra19() const { return FfmLockOra19; }
     QWidget* auditOra19() const { return FfmAuditOra19; }
 

@@ -68,11 +68,4 @@ void TfmMain::tbOknaClick() {
         pmOkna->popup(tbMain->mapToGlobal(QPoint(toolBarLeft(tbOkna), tbMain->height())));
 }
 
-QList<QWidget*> TfmMain::listedWindows() const {
-    QList<QWidget*> result;
-    for (const QPointer<QWidget>& window : aTrenOkna)
-        result << window.data();
-    return result;
-}
-
 } // namespace shell

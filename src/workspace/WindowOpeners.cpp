@@ -22,13 +22,6 @@ const WindowEntry* WindowOpeners::find(const QString& name) const {
     return it == entries_.end() || !it->second.create ? nullptr : &it->second;
 }
 
-QStringList WindowOpeners::names() const {
-    QStringList result;
-    for (const auto& [name, entry] : entries_)
-        result << name;
-    return result;
-}
-
 QWidget* WindowOpeners::open(const QString& name) {
     const WindowEntry* entry = find(name);
     if (!entry || !presenter_)

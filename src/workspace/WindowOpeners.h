@@ -33,7 +33,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -82,7 +81,6 @@ public:
     bool isAvailable(const QString& name) const;
     // The entry of `name`, or nullptr when it has not joined.
     const WindowEntry* find(const QString& name) const;
-    QStringList names() const;
 
     // Opens the window as its entry says and returns it; nullptr when the name has not joined or
     // nothing shows windows yet.
