@@ -14,13 +14,6 @@ namespace shell {
 
 namespace {
 
-platform::MessageRequest message(const QString& text, platform::MessageKind kind = platform::MessageKind::Information) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    return request;
-}
-
 bool holdsEnabledItem(const QMenu* menu) {
     for (const QAction* action : menu->actions()) {
         if (!action->isSeparator() && action->isVisible() && action->isEnabled())
@@ -150,7 +143,7 @@ void TfmMain::openSingle(const QString& plain, const QString& ora19, QPointer<QW
     bool whole = false;
     const int major = ORACLEVersion.trimmed().toInt(&whole);
     if (!whole) {
-        dialogs().messageBox(message(QStringLiteral("'%1' is not a valid integer value").arg(ORACLEVersion),
+        dialogs().messageBox(platform::message(QStringLiteral("'%1' is not a valid integer value").arg(ORACLEVersion),
                                      platform::MessageKind::Error));
         return;
     }
@@ -172,7 +165,7 @@ std::optional<qint64> TfmMain::readinessCount(const QString& statement) {
         return count;
     } catch (const dbaccess::OracleError& error) {
         quDynDS.close();
-        dialogs().messageBox(message(error.message(), platform::MessageKind::Error));
+        dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
         return std::nullopt;
     }
 }
@@ -184,7 +177,7 @@ void TfmMain::mmMonitorClick() {
     if (*tables > 1)
         windowOpeners.open(QStringLiteral("fmOrviMonitor"));
     else
-        dialogs().messageBox(message(QStringLiteral("Potrebna je nastavitev")));
+        dialogs().messageBox(platform::message(QStringLiteral("Potrebna je nastavitev")));
 }
 
 void TfmMain::mmTableLengthClick() {
@@ -194,7 +187,7 @@ void TfmMain::mmTableLengthClick() {
     if (*tables == 3)
         windowOpeners.open(QStringLiteral("FmDolTabel"));
     else
-        dialogs().messageBox(message(QStringLiteral("INIT NEEDED")));
+        dialogs().messageBox(platform::message(QStringLiteral("INIT NEEDED")));
 }
 
 int TfmMain::toolBarLeft(QAction* button) const {
