@@ -3,21 +3,16 @@
 #include "deployment/ScriptDriver.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
+#include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QStringList>
 
 #include <memory>
-
-// The build passes the project version; a bare compile still names one.
-#ifndef KALVENDO_VERSION
-#define KALVENDO_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -27,18 +22,19 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 
-// The menu items and tool buttons that open task windows; each use opens a new window. The
-// chooser of open windows of a kind joins the tool button with the window list.
-void connectTaskWindows(shell::TfmMain& fmMain) {
-    const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
-    QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
-    QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
-    // The manager only hides when closed.
-    QObject::connect(fmMain.mmInstalationsformoreusers, &QAction::triggered, &fmMain,
-                     [&fmMain] { (new deployment::TfmMoreUsers(fmMain))->show(); });
-    const auto openWorkSheet = [&fmMain] { sqltools::TfmWorkSheet::open(fmMain); };
-    QObject::connect(fmMain.mmNormal, &QAction::triggered, &fmMain, openWorkSheet);
-    QObject::connect(fmMain.tbWorkSheet, &QAction::triggered, &fmMain, openWorkSheet);
+// The task windows that menu items, tool buttons and other windows open by name, one line per
+// window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
+// that has not joined leaves its menu item and tool button disabled.
+void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmScript(main);
+    });
+    openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmMoreUsers(main);
+    });
+    openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return sqltools::TfmWorkSheet::create(main);
+    });
 }
 
 } // namespace
@@ -47,7 +43,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));
-    QApplication::setApplicationVersion(QStringLiteral(KALVENDO_VERSION));
+    // The same version resource gives the main window's caption its version.
+    QApplication::setApplicationVersion(platform::TIFileInfo(QApplication::applicationFilePath()).aiFileVersion());
 
     QStringList arguments = QApplication::arguments().mid(1);
     // Lets the build check that the program starts and shuts down without a user at the screen.
@@ -63,7 +60,7 @@ int main(int argc, char** argv) {
     // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
     fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
-    connectTaskWindows(fmMain);
+    registerTaskWindows(fmMain.windowOpeners);
     if (quitAfterStart)
         return 0;
 

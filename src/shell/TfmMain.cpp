@@ -9,6 +9,7 @@
 #include "shell/ConnectCommand.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/TKript.h"
+#include "shell/TaskWindows.h"
 #include "workspace/WorkspaceQueries.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs,
     buildClientArea();
     buildMenu();
     buildToolBar();
+    buildOpeners();
     fitMenuBar();
     enableConnectedActions(false);
     // Task windows log their own sessions on through the same dialog, without knowing it.

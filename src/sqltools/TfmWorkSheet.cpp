@@ -114,12 +114,9 @@ TfmWorkSheet::TfmWorkSheet(workspace::Workspace& main, QWidget* parent)
     FormCreate();
 }
 
-TfmWorkSheet* TfmWorkSheet::open(workspace::Workspace& main) {
-    ++main.workSheetStevec;
+TfmWorkSheet* TfmWorkSheet::create(workspace::Workspace& main) {
     auto* sheet = new TfmWorkSheet(main);
-    sheet->setObjectName(QStringLiteral("WorkSheet_%1").arg(main.workSheetStevec));
     sheet->WorkStevec = static_cast<quint32>(main.workSheetStevec);
-    sheet->show();
     return sheet;
 }
 

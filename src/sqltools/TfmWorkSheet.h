@@ -64,9 +64,9 @@ public:
     explicit TfmWorkSheet(workspace::Workspace& main, QWidget* parent = nullptr);
     ~TfmWorkSheet() override;
 
-    // The main window's worksheet command: a new worksheet named "WorkSheet_" and the next
-    // number of the main window's counter, shown.
-    static TfmWorkSheet* open(workspace::Workspace& main);
+    // The factory of the opener registry's "WorkSheet" entry, which has raised the main window's
+    // counter and names the window after it; the worksheet keeps that number.
+    static TfmWorkSheet* create(workspace::Workspace& main);
 
     // --- Public fields ------------------------------------------------------------------------
     QString sCaption;          // the caption without the login suffix

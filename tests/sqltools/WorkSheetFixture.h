@@ -27,6 +27,9 @@ protected:
         logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
         main->ORACLEVersion = QStringLiteral("19");   // as the connect command finds it
         dba = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        main->windowOpeners.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& m, platform::Dialogs&) {
+            return sqltools::TfmWorkSheet::create(m);
+        });
         // The connect dialog is the shell's; the tests log the private session on themselves.
         main->connectSession = [this](dbaccess::Session& session, QObject*) {
             if (privateUser.isEmpty())
@@ -46,8 +49,9 @@ protected:
         DrivesFixture::TearDown();
     }
 
+    // As the main window's WorkSheet > Normal opens one.
     sqltools::TfmWorkSheet& openSheet() {
-        sheets.append(sqltools::TfmWorkSheet::open(*main));
+        sheets.append(qobject_cast<sqltools::TfmWorkSheet*>(main->windowOpeners.open(QStringLiteral("WorkSheet"))));
         return *sheets.last();
     }
 
