@@ -319,7 +319,6 @@ void TfmWorkSheet::buildSqlPanel() {
     btRollback->setEnabled(false);
     oNavigator = named(new ui::DataSetNavigator(paRespBottom), "oNavigator");
     oNavigator->setModel(dbgSelect->dataModel());
-    oNavigator->setIconSize(QSize(16, 16));
     showNavigatorButtons(false);
     bottom->addWidget(laNazivCas);
     bottom->addWidget(laTime);
@@ -335,8 +334,8 @@ void TfmWorkSheet::showNavigatorButtons(bool queryByExample) {
     QList<Button> buttons{Button::Insert, Button::Delete, Button::Edit, Button::Refresh};
     if (queryByExample)
         buttons << Button::EnterQuery << Button::ExecuteQuery;
+    // As wide as its buttons: a fixed width would hide some behind the tool bar's extension.
     oNavigator->setVisibleButtons(buttons);
-    oNavigator->setFixedWidth(queryByExample ? 156 : 104);
 }
 
 void TfmWorkSheet::FormCreate() {

@@ -226,7 +226,6 @@ TEST_F(WorkSheetExecute, TheNavigatorReopensTheResultOnTheWorkerNarrowedByExampl
     auto& w = sheet();
     w.mmQueryByExample->trigger();
     EXPECT_TRUE(w.oNavigator->buttonVisible(ui::DataSetNavigator::Button::ExecuteQuery));
-    EXPECT_EQ(w.oNavigator->width(), 156);
     run(w, QStringLiteral("select t.*, t.rowid from ws_t t order by id"));
     w.oNavigator->click(ui::DataSetNavigator::Button::EnterQuery);
     ui::DataSetModel* model = w.dbgSelect->dataModel();
@@ -244,7 +243,7 @@ TEST_F(WorkSheetExecute, TheNavigatorReopensTheResultOnTheWorkerNarrowedByExampl
     EXPECT_EQ(w.statements().quDynWork.recordCount(), 4) << "Refresh reads the rows again, with the conditions";
 
     w.mmQueryByExample->trigger();
-    EXPECT_EQ(w.oNavigator->width(), 104);
+    EXPECT_FALSE(w.oNavigator->buttonVisible(ui::DataSetNavigator::Button::ExecuteQuery));
 }
 
 } // namespace
