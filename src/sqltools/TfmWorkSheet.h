@@ -305,6 +305,8 @@ private:
     // Insert, delete, edit and refresh, and with query by example its two buttons.
     void showNavigatorButtons(bool queryByExample);
     void startRun(const PreparedStatement& statement);
+    // Starts the worker; `screen` is the page its result goes to ("GRID" or "MEMO").
+    void launch(WorkSheetThread* worker, const QString& screen);
     void workerDone(quint64 run);
     bool reopenResult(bool executeQuery);
     void queryCompleted(TSelectThread& worker);

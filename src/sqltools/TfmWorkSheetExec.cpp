@@ -74,36 +74,21 @@ void TfmWorkSheet::startRun(const PreparedStatement& statement) {
     lUpdate = statement.lUpdate;
     lDelete = statement.lDelete;
     lInsert = statement.lInsert;
-    lError = true;
-    setCursor(Qt::WaitCursor);
 
     StatementRequest request;
     request.statement = statement;
     request.enableOutput = mmDBMS_Output->isChecked();
     request.statistics = mmStatisticsView->isEnabled();
     request.sid = ORACLESid;
-
-    control_.reset();
-    currdt = QDateTime::currentDateTime();
-    elapsed_.start();
-    tiCas->start();
-    running_ = true;
-    WorkSheetThread* worker = nullptr;
     if (statement.isQuery()) {
-        zadnjiEkran = QStringLiteral("GRID");
-        // The worker opens the result: the grid lets go of it meanwhile.
-        dbgSelect->setDataSet(nullptr);
-        worker = new TSelectThread(*this, statements(), control_, request);
-    } else {
-        zadnjiEkran = QStringLiteral("MEMO");
-        if (mmClearOutputON->isChecked())
-            meRespSQL->clear();
-        else
-            meRespSQL->appendPlainText(QString());
-        worker = new TSQLThread(*this, statements(), control_, request);
+        launch(new TSelectThread(*this, statements(), control_, request), QStringLiteral("GRID"));
+        return;
     }
-    worker_ = worker;
-    currentRun_ = runner_.start(worker, *currDataBase);
+    if (mmClearOutputON->isChecked())
+        meRespSQL->clear();
+    else
+        meRespSQL->appendPlainText(QString());
+    launch(new TSQLThread(*this, statements(), control_, request), QStringLiteral("MEMO"));
 }
 
 bool TfmWorkSheet::reopenResult(bool executeQuery) {
@@ -113,22 +98,26 @@ bool TfmWorkSheet::reopenResult(bool executeQuery) {
     StatementRequest request;
     request.open = executeQuery ? StatementRequest::Open::QueryByExample : StatementRequest::Open::Refresh;
     request.statement = runStatement_;
-    request.statistics = false;
     spExe->setChecked(true);
     spExe->setToolTip(nizSpExeHintBreak);
-    control_.reset();
+    launch(new TSelectThread(*this, statements(), control_, request), QStringLiteral("GRID"));
+    return true;
+}
+
+void TfmWorkSheet::launch(WorkSheetThread* worker, const QString& screen) {
+    zadnjiEkran = screen;
     lError = true;
     setCursor(Qt::WaitCursor);
+    control_.reset();
     currdt = QDateTime::currentDateTime();
     elapsed_.start();
     tiCas->start();
     running_ = true;
-    zadnjiEkran = QStringLiteral("GRID");
-    dbgSelect->setDataSet(nullptr);
-    auto* select = new TSelectThread(*this, statements(), control_, request);
-    worker_ = select;
-    currentRun_ = runner_.start(select, *currDataBase);
-    return true;
+    // A worker that opens the result has it to itself: the grid lets go of it meanwhile.
+    if (screen == QStringLiteral("GRID"))
+        dbgSelect->setDataSet(nullptr);
+    worker_ = worker;
+    currentRun_ = runner_.start(worker, *currDataBase);
 }
 
 void TfmWorkSheet::workerDone(quint64 run) {
