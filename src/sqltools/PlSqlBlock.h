@@ -21,6 +21,7 @@ struct PlSqlBlock {
     // The stored unit the block creates or compiles; an empty name when it names none.
     QString owner;
     QString name;
+    QString type;   // as ALL_ERRORS names it; "PACKAGE%" for a package compiled with its body
 
     // The editor's non-blank line (from 1) of a line the server reports for this block's unit;
     // a row about the unit as a whole (line 0, as a view's) points at the unit's first line.

@@ -109,9 +109,11 @@ void PlSqlBlockCompiler::readHeader(PlSqlBlock& block, const QString& defaultOwn
     if (i >= tokens.size())
         return;
     const qsizetype kindAt = tokens[i].begin;
+    QString type = tokens[i].in(text).toString().toUpper();
     if (word("PACKAGE") || word("TYPE")) {
         ++i;
-        accept("BODY");
+        if (accept("BODY"))
+            type += QStringLiteral(" BODY");
     } else if (word("PROCEDURE") || word("FUNCTION") || word("VIEW")) {
         ++i;
     } else if (word("TRIGGER")) {
@@ -135,9 +137,18 @@ void PlSqlBlockCompiler::readHeader(PlSqlBlock& block, const QString& defaultOwn
             ++i;
         if (i == tokens.size())
             return;
+        // COMPILE alone (or COMPILE PACKAGE) compiles a package or type with its body.
+        const bool part = i + 1 < tokens.size()
+            && (tokens[i + 1].isWord(text, QLatin1StringView("BODY"))
+                || tokens[i + 1].isWord(text, QLatin1StringView("SPECIFICATION")));
+        if ((type == QStringLiteral("PACKAGE") || type == QStringLiteral("TYPE")) && !part)
+            type += u'%';
+        else if (i + 1 < tokens.size() && tokens[i + 1].isWord(text, QLatin1StringView("BODY")))
+            type += QStringLiteral(" BODY");
     }
     block.owner = owner;
     block.name = name;
+    block.type = type;
     block.lineOffset = alter ? 0 : lineAt(text, kindAt);
     if (!block.trigger)
         return;
@@ -183,7 +194,9 @@ PlSqlBlockCompiler::BlockRun PlSqlBlockCompiler::runBlock(dbaccess::Session& ses
         quError.setSqlText(queries::compileErrors());
         quError.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
         quError.declareVariable(QStringLiteral("ime"), dbaccess::VariableType::String);
+        quError.declareVariable(QStringLiteral("tip"), dbaccess::VariableType::String);
         quError.declareVariable(QStringLiteral("TrenCas"), dbaccess::VariableType::Date);
+        quError.setVariable(QStringLiteral("tip"), block.type);
         quError.setVariable(QStringLiteral("upor"), block.owner.toUpper());
         quError.setVariable(QStringLiteral("ime"), block.name);
         quError.setVariable(QStringLiteral("TrenCas"), start);

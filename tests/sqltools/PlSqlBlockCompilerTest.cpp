@@ -92,35 +92,37 @@ TEST_F(PlSqlBlockCompilerTest, TheBlockHeaderNamesTheUnitAndWhereItsLinesStart) 
         QStringList lines;
         QString owner;
         QString name;
+        QString type;
         int lineOffset;
         bool trigger;
     } cases[] = {
         {"a version constant on line 2 names no owner",
          {"CREATE OR REPLACE PACKAGE PCKXYZ AS", "ORVI_VERSION CONSTANT VARCHAR2(6) := 'V01.02';", "END;"},
-         "PLOM", "PCKXYZ", 0, false},
-        {"another schema", {"create or replace package body direru.pck_x is", "end;"}, "DIRERU", "PCK_X", 0, false},
+         "PLOM", "PCKXYZ", "PACKAGE", 0, false},
+        {"another schema", {"create or replace package body direru.pck_x is", "end;"}, "DIRERU", "PCK_X", "PACKAGE BODY", 0, false},
         {"CREATE OR REPLACE alone on its line", {"-- header", "CREATE OR REPLACE", "  PROCEDURE p_alone IS", "BEGIN NULL; END;"},
-         "PLOM", "P_ALONE", 2, false},
+         "PLOM", "P_ALONE", "PROCEDURE", 2, false},
         {"quoted names keep their case", {"create editionable function \"Plom\".\"f_q\" return number is begin return 1; end;"},
-         "Plom", "f_q", 0, false},
-        {"a forced view", {"CREATE OR REPLACE FORCE VIEW v_x AS SELECT * FROM no_table"}, "PLOM", "V_X", 0, false},
+         "Plom", "f_q", "FUNCTION", 0, false},
+        {"a forced view", {"CREATE OR REPLACE FORCE VIEW v_x AS SELECT * FROM no_table"}, "PLOM", "V_X", "VIEW", 0, false},
         {"BEGIN on line 4 of a trigger",
          {"CREATE OR REPLACE TRIGGER tr_a", "BEFORE INSERT ON t", "FOR EACH ROW", "BEGIN", "  NULL;", "END;"},
-         "PLOM", "TR_A", 3, true},
+         "PLOM", "TR_A", "TRIGGER", 3, true},
         {"DECLARE on line 4, BEGIN on line 6",
          {"CREATE OR REPLACE TRIGGER tr_b", "BEFORE INSERT ON t", "FOR EACH ROW", "DECLARE", "  n NUMBER;", "BEGIN", "  NULL;",
           "END;"},
-         "PLOM", "TR_B", 3, true},
+         "PLOM", "TR_B", "TRIGGER", 3, true},
         {"a WHEN clause that mentions BEGIN in a string",
          {"CREATE TRIGGER tr_c BEFORE INSERT ON t FOR EACH ROW", "WHEN (new.a = 'BEGIN')", "-- BEGIN here? no", "BEGIN", "NULL;",
           "END;"},
-         "PLOM", "TR_C", 3, true},
+         "PLOM", "TR_C", "TRIGGER", 3, true},
         {"a procedure named after triggers is none",
-         {"CREATE OR REPLACE PROCEDURE disable_triggers IS", "BEGIN", "  NULL;", "END;"}, "PLOM", "DISABLE_TRIGGERS", 0, false},
-        {"ALTER ... COMPILE", {"alter package plom.pckx compile body"}, "PLOM", "PCKX", 0, false},
-        {"ALTER TRIGGER ... ENABLE compiles nothing", {"alter trigger tr_a enable"}, "", "", 0, false},
-        {"a table is no stored unit", {"create table t_x (a number)"}, "", "", 0, false},
-        {"an anonymous block neither", {"begin", "  null;", "end;"}, "", "", 0, false},
+         {"CREATE OR REPLACE PROCEDURE disable_triggers IS", "BEGIN", "  NULL;", "END;"}, "PLOM", "DISABLE_TRIGGERS", "PROCEDURE", 0, false},
+        {"ALTER ... COMPILE BODY", {"alter package plom.pckx compile body"}, "PLOM", "PCKX", "PACKAGE BODY", 0, false},
+        {"ALTER PACKAGE ... COMPILE compiles both", {"alter package pckx compile"}, "PLOM", "PCKX", "PACKAGE%", 0, false},
+        {"ALTER TRIGGER ... ENABLE compiles nothing", {"alter trigger tr_a enable"}, "", "", "", 0, false},
+        {"a table is no stored unit", {"create table t_x (a number)"}, "", "", "", 0, false},
+        {"an anonymous block neither", {"begin", "  null;", "end;"}, "", "", "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +130,8 @@ TEST_F(PlSqlBlockCompilerTest, TheBlockHeaderNamesTheUnitAndWhereItsLinesStart) 
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0].owner, c.owner);
         EXPECT_EQ(blocks[0].name, c.name);
+        if (!c.name.isEmpty())
+            EXPECT_EQ(blocks[0].type, c.type);
         EXPECT_EQ(blocks[0].lineOffset, c.lineOffset);
         EXPECT_EQ(blocks[0].trigger, c.trigger);
     }
