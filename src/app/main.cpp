@@ -4,6 +4,7 @@
 #include "deployment/TfmScript.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/TfmEditPL.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QAction>
@@ -25,12 +26,17 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 
-// The menu item and the tool button that open a new script window; the chooser of open script
+// The menu items and tool buttons that open a new task window; the chooser of open script
 // windows joins the tool button with the window list.
 void connectTaskWindows(shell::TfmMain& fmMain) {
     const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
     QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
     QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+
+    // A new, empty PL/SQL editor each time.
+    const auto openEditPL = [&fmMain] { (new sqltools::TfmEditPL(fmMain))->show(); };
+    QObject::connect(fmMain.mmEditPL, &QAction::triggered, &fmMain, openEditPL);
+    QObject::connect(fmMain.tbEditPL, &QAction::triggered, &fmMain, openEditPL);
 }
 
 } // namespace
