@@ -1,5 +1,6 @@
 // The editor's compile against the embedded database: blocks in order, the rejected block's box, the error list with caret and mark, the 100 cap, AutoCompile, ZOPAK, the refusal during a transaction, a failing error query.
 #include "EditPLFixture.h"
+#include "StringListLines.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -142,6 +143,20 @@ TEST_F(TfmEditPLCompileTest, ErrorsOfAnotherSchemaAndOfUnitsCompiledInTheSameSec
     EXPECT_EQ(errors[2].objekt, QStringLiteral("P_OTHER"));
     EXPECT_EQ(errors[2].vrsta, 9) << "the server counts from PROCEDURE, one line below CREATE OR REPLACE";
     EXPECT_EQ(errors[3].napaka, QStringLiteral("PLS-00201: identifier 'Y' must be declared"));
+}
+
+TEST_F(TfmEditPLCompileTest, EveryCompileOfAFaultyUnitFindsItsErrors) {
+    // The block's start time, read back through the access layer, must not pass the time the
+    // server gives the unit it compiles, whatever fraction of a second the compile starts at.
+    sqltools::PlSqlBlockCompiler compiler(*main);
+    StringListLines lines({"CREATE OR REPLACE PROCEDURE p_again IS", "BEGIN", "  x := 1;", "END;"});
+    const std::vector<sqltools::PlSqlBlock> blocks = compiler.splitBlocks(lines);
+    ASSERT_EQ(blocks.size(), 1u);
+    for (int i = 0; i < 40; ++i) {
+        const auto run = sqltools::PlSqlBlockCompiler::runBlock(main->osOracle, blocks[0]);
+        ASSERT_FALSE(run.rejected || run.lookupFailed);
+        ASSERT_EQ(run.rows.size(), 2u) << "compile " << i;
+    }
 }
 
 TEST_F(TfmEditPLCompileTest, TheListHoldsAHundredErrors) {
