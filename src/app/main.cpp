@@ -1,6 +1,7 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -26,12 +27,15 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 
-// The menu items and tool buttons that open a new task window; the chooser of open script
-// windows joins the tool button with the window list.
+// The menu items and tool buttons that open task windows; each use opens a new window. The
+// chooser of open script windows joins the tool button with the window list.
 void connectTaskWindows(shell::TfmMain& fmMain) {
     const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
     QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
     QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+    // The manager only hides when closed.
+    QObject::connect(fmMain.mmInstalationsformoreusers, &QAction::triggered, &fmMain,
+                     [&fmMain] { (new deployment::TfmMoreUsers(fmMain))->show(); });
 
     // A new, empty PL/SQL editor each time.
     const auto openEditPL = [&fmMain] { (new sqltools::TfmEditPL(fmMain))->show(); };
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
     environment.setClientLibrary(clientLibrary);
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
+    // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
+    fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     connectTaskWindows(fmMain);
     if (quitAfterStart)
@@ -67,5 +73,6 @@ int main(int argc, char** argv) {
     const int exitCode = QApplication::exec();
     // Task windows closed with the main window free themselves before the shared state goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return exitCode;
+    // An unattended run ends with 0 only when every command of it succeeded.
+    return exitCode != 0 ? exitCode : fmMain.runExitCode();
 }

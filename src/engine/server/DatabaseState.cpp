@@ -148,6 +148,13 @@ std::vector<SessionState*> DatabaseState::sessions() {
     return all;
 }
 
+bool DatabaseState::userConnected(const std::string& user) {
+    std::lock_guard lock(sessionsMutex_);
+    for (auto& [sid, s] : sessions_)
+        if (s->user == user) return true;
+    return false;
+}
+
 double DatabaseState::now() {
     if (auto fixed = hooks_->fixedClock()) return *fixed;
     // A DATE holds whole seconds. The day and the second of the day are added as a client adds
