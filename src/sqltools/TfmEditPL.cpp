@@ -7,7 +7,6 @@
 #include "ui/NamedWidgets.h"
 #include "workspace/Workspace.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -31,10 +30,6 @@ namespace sqltools {
 namespace {
 
 using ui::named;
-
-QIcon standard(QStyle::StandardPixmap pixmap) {
-    return QApplication::style()->standardIcon(pixmap);
-}
 
 // The size the window is designed for; the screen rule of creation grows it.
 constexpr int kFormWidth = 620;
@@ -91,10 +86,10 @@ void TfmEditPL::buildTop() {
     auto* row = new QHBoxLayout;
     row->setSpacing(1);
     rows->addLayout(row);
-    spLoad = ui::toolButton(top, "spLoad", standard(QStyle::SP_DialogOpenButton), QStringLiteral("Load"));
-    spNew = ui::toolButton(top, "spNew", standard(QStyle::SP_FileIcon), QStringLiteral("New"));
-    spSave = ui::toolButton(top, "spSave", standard(QStyle::SP_DialogSaveButton), QStringLiteral("Save"));
-    spSaveAs = ui::toolButton(top, "spSaveAs", standard(QStyle::SP_DriveFDIcon), QStringLiteral("Save As"));
+    spLoad = ui::toolButton(top, "spLoad", QStyle::SP_DialogOpenButton, QStringLiteral("Load"));
+    spNew = ui::toolButton(top, "spNew", QStyle::SP_FileIcon, QStringLiteral("New"));
+    spSave = ui::toolButton(top, "spSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save"));
+    spSaveAs = ui::toolButton(top, "spSaveAs", QStyle::SP_DriveFDIcon, QStringLiteral("Save As"));
     for (QToolButton* b : {spLoad, spNew, spSave, spSaveAs})
         row->addWidget(b);
 
@@ -109,21 +104,21 @@ void TfmEditPL::buildTop() {
     WPToolBar1->setIconSize(QSize(16, 16));
     rows->addWidget(WPToolBar1);
 
-    spFindEQ = ui::toolButton(top, "spFindEQ", standard(QStyle::SP_ArrowRight),
+    spFindEQ = ui::toolButton(top, "spFindEQ", QStyle::SP_ArrowRight,
                           QStringLiteral("Išči \"dvojčka\" - pri BEGIN.LOOP dodaj še nekaj unikatnega v vrstici"));
     spFindEQ->setIcon(QIcon());
     spFindEQ->setText(QStringLiteral("=="));
-    spCompile = ui::toolButton(top, "spCompile", standard(QStyle::SP_MediaPlay), QStringLiteral("Compile"));
+    spCompile = ui::toolButton(top, "spCompile", QStyle::SP_MediaPlay, QStringLiteral("Compile"));
     edStatus = named(new QLineEdit(top), "edStatus");
     edStatus->setReadOnly(true);
     edStatus->setFocusPolicy(Qt::NoFocus);
     edStatus->setFixedWidth(48);
     edStatus->setAlignment(Qt::AlignCenter);
     edStatus->setStyleSheet(QStringLiteral("QLineEdit { background: silver; color: red; font-weight: bold; }"));
-    spErrors = ui::toolButton(top, "spErrors", standard(QStyle::SP_MessageBoxWarning), QStringLiteral("Status of objects"));
-    spDataBase = ui::toolButton(top, "spDataBase", standard(QStyle::SP_FileDialogDetailedView), QStringLiteral("Tools"));
+    spErrors = ui::toolButton(top, "spErrors", QStyle::SP_MessageBoxWarning, QStringLiteral("Status of objects"));
+    spDataBase = ui::toolButton(top, "spDataBase", QStyle::SP_FileDialogDetailedView, QStringLiteral("Tools"));
     cbTranslate = named(new QCheckBox(QStringLiteral("Menja"), top), "cbTranslate");
-    spExit = ui::toolButton(top, "spExit", standard(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
+    spExit = ui::toolButton(top, "spExit", QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
     for (QWidget* w : std::initializer_list<QWidget*>{spFindEQ, spCompile, edStatus, spErrors, spDataBase, cbTranslate})
         row->addWidget(w);
     row->addStretch();
@@ -214,9 +209,9 @@ void TfmEditPL::buildErrorPanel(QWidget* part) {
     btErrCodeNr = named(new QPushButton(paPLSQLError), "btErrCodeNr");
     btErrCodeNr->setFixedWidth(40);
     btErrCodeNr->setFocusPolicy(Qt::NoFocus);
-    spbNazaj = ui::toolButton(paPLSQLError, "spbNazaj", standard(QStyle::SP_ArrowLeft), QString());
-    spbNaprej = ui::toolButton(paPLSQLError, "spbNaprej", standard(QStyle::SP_ArrowRight), QString());
-    spDebug = ui::toolButton(paPLSQLError, "spDebug", standard(QStyle::SP_MessageBoxInformation), QStringLiteral("Debug"));
+    spbNazaj = ui::toolButton(paPLSQLError, "spbNazaj", QStyle::SP_ArrowLeft, QString());
+    spbNaprej = ui::toolButton(paPLSQLError, "spbNaprej", QStyle::SP_ArrowRight, QString());
+    spDebug = ui::toolButton(paPLSQLError, "spDebug", QStyle::SP_MessageBoxInformation, QStringLiteral("Debug"));
     spDebug->setCheckable(true);
     laError = named(new QLabel(paPLSQLError), "laError");
     laError->setStyleSheet(QStringLiteral("font-weight: bold"));

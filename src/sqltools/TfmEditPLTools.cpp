@@ -10,7 +10,6 @@
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -33,10 +32,6 @@ namespace sqltools {
 namespace {
 
 using ui::named;
-
-QIcon standard(QStyle::StandardPixmap pixmap) {
-    return QApplication::style()->standardIcon(pixmap);
-}
 
 constexpr int kTemplateTextLength = 200;
 
@@ -62,12 +57,12 @@ void TfmEditPL::buildToolsPanel() {
     auto* column = new QVBoxLayout(paPLUtil);
     column->setContentsMargins(2, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
-    spUtilStructure = ui::toolButton(paPLUtil, "spUtilStructure", standard(QStyle::SP_FileDialogListView),
+    spUtilStructure = ui::toolButton(paPLUtil, "spUtilStructure", QStyle::SP_FileDialogListView,
                                      QStringLiteral("Tables (structure)"));
-    spUtilTemplate = ui::toolButton(paPLUtil, "spUtilTemplate", standard(QStyle::SP_FileDialogContentsView),
+    spUtilTemplate = ui::toolButton(paPLUtil, "spUtilTemplate", QStyle::SP_FileDialogContentsView,
                                     QStringLiteral("Template"));
-    spUtilFile = ui::toolButton(paPLUtil, "spUtilFile", standard(QStyle::SP_DirOpenIcon), QStringLiteral("Open File"));
-    spUtilBack = ui::toolButton(paPLUtil, "spUtilBack", standard(QStyle::SP_ArrowBack), QStringLiteral("Close tools"));
+    spUtilFile = ui::toolButton(paPLUtil, "spUtilFile", QStyle::SP_DirOpenIcon, QStringLiteral("Open File"));
+    spUtilBack = ui::toolButton(paPLUtil, "spUtilBack", QStyle::SP_ArrowBack, QStringLiteral("Close tools"));
     for (QToolButton* b : {spUtilStructure, spUtilTemplate, spUtilFile})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -94,7 +89,7 @@ void TfmEditPL::buildStructurePage() {
     lcbUsers = named(new QComboBox(tabUtilTable), "lcbUsers");
     lcbTables = named(new QComboBox(tabUtilTable), "lcbTables");
     lcbUsers->installEventFilter(this);
-    spInsert = ui::toolButton(tabUtilTable, "spInsert", standard(QStyle::SP_ArrowLeft), QStringLiteral("Import"));
+    spInsert = ui::toolButton(tabUtilTable, "spInsert", QStyle::SP_ArrowLeft, QStringLiteral("Import"));
     choose->addWidget(laUser, 0, 0);
     choose->addWidget(lcbUsers, 0, 1);
     choose->addWidget(laTable, 1, 0);
@@ -209,7 +204,7 @@ void TfmEditPL::buildFilePage() {
     TabUtilFile = named(new QWidget(pcUtil), "TabUtilFile");
     auto* page = new QVBoxLayout(TabUtilFile);
     auto* bar = new QHBoxLayout;
-    SpeedButton1 = ui::toolButton(TabUtilFile, "SpeedButton1", standard(QStyle::SP_DialogOpenButton),
+    SpeedButton1 = ui::toolButton(TabUtilFile, "SpeedButton1", QStyle::SP_DialogOpenButton,
                                   QStringLiteral("Open File"));
     meCompare = named(new ui::CodeEditor(TabUtilFile), "meCompare");
     using Command = ui::CodeEditorToolBar::Command;

@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <QToolButton>
 
 namespace ui {
@@ -21,6 +22,11 @@ inline QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& i
     button->setToolTip(hint);
     button->setAutoRaise(true);
     return button;
+}
+
+// The same with one of the style's standard icons.
+inline QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& hint) {
+    return toolButton(parent, name, parent->style()->standardIcon(icon), hint);
 }
 
 } // namespace ui
