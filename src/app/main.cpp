@@ -6,6 +6,7 @@
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/TfmEditPL.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmMoreUsers(main);
+    });
+    openers.add(QStringLiteral("fmEditPL"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmEditPL(main);
     });
 }
 

@@ -98,15 +98,18 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
             defineView(st, *view, text, textOffset, names, namesOffset);
             execSql(st.db(), "RELEASE kv_view");
             setStatus(st.db(), view->id, 1, st.now());
-        } catch (const OraError&) {
+            st.catalog.storeViewError(view->id, nullptr, 0);
+        } catch (const OraError& e) {
             execSql(st.db(), "ROLLBACK TO kv_view; RELEASE kv_view");
             execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
             sqlite::deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
             setStatus(st.db(), view->id, 5, st.now());
+            st.catalog.storeViewError(view->id, &e.message(), e.code());
         }
     } else {
         defineView(st, *view, text, textOffset, names, namesOffset);
         setStatus(st.db(), view->id, 1, st.now());
+        st.catalog.storeViewError(view->id, nullptr, 0);
     }
     st.objectChanged(view->id);
 }

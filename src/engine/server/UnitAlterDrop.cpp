@@ -4,6 +4,7 @@
 #include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
+#include "engine/ddl/DdlCatalog.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -51,8 +52,10 @@ void UnitDdl::alterView(const Name& n) {
         try {
             auto definer = env_.runAs(owner);
             env_.compileSql(query, BindSet(), nullptr);
-        } catch (const OraError&) {
+            ddl::DdlCatalog(conn).storeViewError(view->id, nullptr, 0);
+        } catch (const OraError& e) {
             valid = false;
+            ddl::DdlCatalog(conn).storeViewError(view->id, &e.message(), e.code());
         }
         sqlite::SqliteStatement status(conn, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3 WHERE \"OBJ#\" = ?1");
         status.bind(1, view->id).bind(2, static_cast<std::int64_t>(valid ? kStatusValid : kStatusInvalid))
