@@ -85,7 +85,8 @@ void alter(DdlStatement& st) {
     if (p.acceptWord("ROLE")) return alterRole(st);
     if (p.acceptWord("INDEX")) return alterIndex(st);
     if (p.acceptWords({"ROLLBACK", "SEGMENT"})) return alterRollbackSegment(st);
-    if (isStoredUnitWord(p) || p.isWord("VIEW")) storedUnits(p);
+    if (p.acceptWord("VIEW")) return alterView(st);
+    if (isStoredUnitWord(p)) storedUnits(p);
     p.fail(940, "invalid ALTER command");
 }
 
