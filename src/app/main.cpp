@@ -1,7 +1,11 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
+#include "deployment/ErrorsDriver.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmCheckVersion.h"
+#include "deployment/TfmErrors.h"
 #include "deployment/TfmScript.h"
+#include "deployment/VersionDriver.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "ui/ProgramDialogs.h"
@@ -23,14 +27,22 @@ namespace {
 // fails in the run with a message that names it.
 void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
+    windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
+    windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
 }
 
-// The menu item and the tool button that open a new script window; the chooser of open script
-// windows joins the tool button with the window list.
+// The menu items and tool buttons that open a new task window; the chooser of open windows joins
+// the tool buttons with the window list.
 void connectTaskWindows(shell::TfmMain& fmMain) {
     const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
     QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
     QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+    const auto openErrors = [&fmMain] { (new deployment::TfmErrors(fmMain))->show(); };
+    QObject::connect(fmMain.mmStatus, &QAction::triggered, &fmMain, openErrors);
+    QObject::connect(fmMain.tbErrors, &QAction::triggered, &fmMain, openErrors);
+    const auto openVersionCheck = [&fmMain] { (new deployment::TfmCheckVersion(fmMain))->show(); };
+    QObject::connect(fmMain.mmVersionCheck, &QAction::triggered, &fmMain, openVersionCheck);
+    QObject::connect(fmMain.tbOpenProject, &QAction::triggered, &fmMain, openVersionCheck);
 }
 
 } // namespace

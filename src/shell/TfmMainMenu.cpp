@@ -256,13 +256,13 @@ void TfmMain::enableConnectedActions(bool enabled) {
 
 void TfmMain::disableMissingWindows() {
     // Each entry leaves this list when its window joins the program.
-    for (QAction* action : {mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL,
-                            mmTabStru, mmPLSQLStru, mmGrantRevokerights, mmStatus,
+    for (QAction* action : {mmNormal, mmMasterDetail, mmScript, mmEditPL,
+                            mmTabStru, mmPLSQLStru, mmGrantRevokerights,
                             mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmPipe, mmSistemskiParametri,
                             mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
                             mmSearchfordisabledtriggers, mmTablesreccount, mmSistem, mmGenerateProc,
                             mmInstalationsformoreusers, mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
-                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbErrors,
+                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL,
                             tbStructures, tbPLBlocks})
         action->setEnabled(false);
 }
