@@ -153,8 +153,10 @@ void TfmCheckVersion::FormCreate() {
 }
 
 bool TfmCheckVersion::event(QEvent* e) {
-    // The automatic compare may show boxes: never inside the activation event itself.
-    if (e->type() == QEvent::WindowActivate)
+    // The first activation follows the first showing at once where a window manager activates
+    // new windows; without one a window may never be activated, so showing counts as well. The
+    // automatic compare may show boxes: never inside the event itself.
+    if (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && firstTime))
         QTimer::singleShot(0, this, [this] { FormActivate(); });
     return QDialog::event(e);
 }

@@ -126,7 +126,7 @@ void TfmErrors::buildPages() {
     DBGrid1 = named(new ui::TThemedDBGrid(tabInvalid), "DBGrid1");
     DBGrid1->setRowSelect(true);
     DBGrid1->setReadOnly(true);
-    DBGrid1->setColumns({{QStringLiteral("OBJECT_NAME"), QStringLiteral("OBJECT_NAME"), 300},
+    DBGrid1->setColumns({{QStringLiteral("OBJECT_NAME"), QStringLiteral("OBJECT_NAME"), 260},
                          {QStringLiteral("OBJECT_TYPE"), QStringLiteral("OBJECT_TYPE"), 120},
                          {QStringLiteral("STATUS"), QStringLiteral("STATUS"), 70},
                          {QStringLiteral("LAST_MODIFICATION"), QStringLiteral("LAST_MODIFICATION"), 150}});
