@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     environment.setClientLibrary(clientLibrary);
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
+    // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
+    fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     connectTaskWindows(fmMain);
     if (quitAfterStart)
@@ -73,5 +75,6 @@ int main(int argc, char** argv) {
     const int exitCode = QApplication::exec();
     // Task windows closed with the main window free themselves before the shared state goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return exitCode;
+    // An unattended run ends with 0 only when every command of it succeeded.
+    return exitCode != 0 ? exitCode : fmMain.runExitCode();
 }

@@ -135,6 +135,13 @@ void TfmMain::FormActivate() {
         return;
     activating_ = true;
 
+    if (endRunWithoutCommands()) {
+        activating_ = false;
+        return;
+    }
+    // An unattended run reports from its logon on.
+    if (runParams_.declRunParam && prvicNaFormi)
+        runReport().startReporting(answerBoxesAlone);
     if (!osOracle.isConnected())
         tbConnectClick();
     if (closing_) {

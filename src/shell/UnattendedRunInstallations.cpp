@@ -3,7 +3,8 @@
 
 #include "access/DataSet.h"
 #include "access/Query.h"
-#include "shell/RunQueries.h"
+#include "deployment/ScriptLoader.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -27,7 +28,7 @@ struct Installation {
 
 std::vector<Installation> readInstallations(dbaccess::Session& session) {
     dbaccess::DataSet rows(session);
-    rows.setSqlText(RunQueries::installations());
+    rows.setSqlText(queries::installations());
     rows.setQueryAllRecords(true);
     rows.open();
     std::vector<Installation> installations;
@@ -99,7 +100,7 @@ void UnattendedRun::IzvediCeloSkriptoVecUserjev() {
     ListState state;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = main_.zamenjave(lines[i], QStringLiteral("UKAZ"));
-        if (runLine(static_cast<int>(i + 1), parseCommand(line), state, true) == ListEnd::Stopped)
+        if (runReportedLine(static_cast<int>(i + 1), line, state, true) == ListEnd::Stopped)
             break;
     }
     largeRollbackSegmentOffAtEnd();
@@ -116,23 +117,20 @@ void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {
 }
 
 bool UnattendedRun::scriptHasRowsForOwner(const QString& script) {
-    dbaccess::DataSet& count = main_.quCount;
-    count.close();
-    count.setSql(RunQueries::scriptRowsOfOwner());
-    count.deleteVariables();
-    count.declareVariable(QStringLiteral("skripta"), dbaccess::VariableType::String);
-    count.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-    count.setVariable(QStringLiteral("skripta"), script);
-    count.setVariable(QStringLiteral("upor"), main_.connUser);
-    count.open();
-    const bool hasRows = count.field(QStringLiteral("STEVILO")).asInteger() != 0;
-    count.close();
-    return hasRows;
+    const deployment::ScriptStatuses stored = deployment::ScriptLoader(main_.osOracle).statuses(script, main_.connUser);
+    if (stored.unfinished()) {
+        // Not run again, but a script left half done fails this installation as a stop would.
+        main_.pExecuteScriptNapaka = true;
+        main_.markRunFailed();
+        main_.dialogs().messageBox(
+            {deployment::unfinishedScriptMessage(main_.currLanguage, script, stored), {}, platform::MessageKind::Error});
+    }
+    return stored.total() != 0;
 }
 
 void UnattendedRun::shraniMUStatus(int upor, const QString& status) {
     dbaccess::Query& update = main_.quUpdateStatusMU;
-    update.setSql(RunQueries::installationStatus());
+    update.setSql(queries::installationStatus());
     update.deleteVariables();
     update.declareVariable(QStringLiteral("status"), dbaccess::VariableType::String);
     update.declareVariable(QStringLiteral("datum"), dbaccess::VariableType::Date);

@@ -7,6 +7,7 @@
 #include "access/Query.h"
 #include "deployment/TfmScript.h"
 #include "ui/CodeEditor.h"
+#include "ui/TThemedDBGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
