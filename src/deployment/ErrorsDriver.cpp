@@ -42,6 +42,11 @@ workspace::DrivenResult ErrorsDriver::run(workspace::Workspace& main, workspace:
 
     // A listing that failed has told the user why; the objects may still be invalid.
     const bool objectsLeft = !window->quInvalid.isOpen() || !window->quInvalid.isEmpty();
+    // The run's report names what stays invalid, for whoever reads it instead of the window.
+    if (objectsLeft && main.runReport().reporting()) {
+        for (const ObjectRef& object : InvalidObjects::objectsOf(window->quInvalid))
+            main.runReport().report(QStringLiteral("%1 %2.%3 is still INVALID").arg(object.type, object.owner, object.name));
+    }
     if (!objectsLeft || command.multiInstallation) {
         window->close();
     } else if (!window->isVisible()) {

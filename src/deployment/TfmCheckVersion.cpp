@@ -178,8 +178,9 @@ void TfmCheckVersion::FormActivate() {
     if (!pAuto)
         return;
     vseOK = false;
+    // Differences wait for the user; where nobody can see them, the run goes on without them.
     connect(this, &TfmCheckVersion::commandEnded, this, [this] {
-        if (vseOK)
+        if (vseOK || main_.runReport().answersAlone())
             tiEnd->start();
     }, Qt::SingleShotConnection);
     btStartClick();

@@ -81,6 +81,12 @@ void TfmCheckVersion::compareWithFile() {
     laStat->clear();
     if (!rows.empty()) {
         showRows(rows);
+        // An unattended run also says which objects differ, for whoever reads its report.
+        if (pAuto && main_.runReport().reporting()) {
+            for (const VersionRow& row : rows)
+                main_.runReport().report(QStringLiteral("%1 %2: file %3, database %4")
+                                             .arg(row.type, row.name, row.expected, row.actual));
+        }
     } else if (pAuto) {
         main_.VersionOK = true;
         vseOK = true;

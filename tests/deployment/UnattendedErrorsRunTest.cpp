@@ -36,12 +36,17 @@ protected:
         system->commit();
     }
 
-    void run(const QString& commandFile, const QByteArray& commands) {
+    // `withoutDisplay`: nobody can answer a box or close a window; the report is kept.
+    void run(const QString& commandFile, const QByteArray& commands, bool withoutDisplay = false) {
         writeProgramFile(commandFile, commands);
         createMain({u'@' + commandFile});
         main->drivenWindows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
+        main->answerBoxesAlone = withoutDisplay;
+        main->runReport().setReportSink([this](const QString& line) { report << line; });
         main->FormActivate();
     }
+
+    QStringList report;
 
     QString status(const QString& owner, const QString& name, const QString& type) {
         dbaccess::Query query(*system);
@@ -91,6 +96,14 @@ TEST_F(UnattendedErrorsRunTest, ObjectLeftInvalidKeepsTheWindowAndTheProgramOpen
     EXPECT_TRUE(window.close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(kept.isNull());
+}
+
+TEST_F(UnattendedErrorsRunTest, WithoutADisplayWhatStaysInvalidIsReportedAndTheRunEndsAsFailed) {
+    execute(InvalidObjectsFixture::invalidSchema(QStringLiteral("PLOM"), true));
+    run(QStringLiteral("commands.txt"), "CONNECT plom plom srv1\r\nERRORS\r\n", true);
+    EXPECT_EQ(report, QStringList{QStringLiteral("ERRORS: PACKAGE BODY PLOM.KV_PKG is still INVALID")});
+    EXPECT_EQ(main->runExitCode(), 1);
+    EXPECT_TRUE(closes());
 }
 
 TEST_F(UnattendedErrorsRunTest, AuditCompilesTheConnectedUsersObjects) {

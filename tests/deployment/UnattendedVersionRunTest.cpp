@@ -21,7 +21,8 @@ protected:
         // The user at the screen closes a version window that waits after its compare.
         QObject::connect(&user, &QTimer::timeout, [this] {
             auto* window = qobject_cast<deployment::TfmCheckVersion*>(QApplication::activeModalWidget());
-            if (window && !window->firstTime && window->idle() && !window->vseOK && dialogs.pendingAnswers() == 0) {
+            if (window && !window->firstTime && window->idle() && !window->tiEnd->isActive() && !window->vseOK
+                && dialogs.pendingAnswers() == 0) {
                 ++closedByTheUser;
                 window->close();
             }
@@ -41,12 +42,17 @@ protected:
         ASSERT_TRUE(deployment::VersionCheck::writeFile(file(QStringLiteral("PLOM.VER")), lines));
     }
 
-    void run() {
+    // `withoutDisplay`: nobody can answer a box or close a window; the report is kept.
+    void run(bool withoutDisplay = false) {
         writeProgramFile(QStringLiteral("commands.txt"), "CONNECT plom plom srv1\r\nVERSION C:\\VER\\PLOM PLOM\r\n");
         createMain({"@commands.txt"});
         main->drivenWindows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
+        main->answerBoxesAlone = withoutDisplay;
+        main->runReport().setReportSink([this](const QString& line) { report << line; });
         main->FormActivate();
     }
+
+    QStringList report;
 
     int closedByTheUser = 0;
 };
@@ -76,6 +82,18 @@ TEST_F(UnattendedVersionRunTest, DifferenceKeepsTheFileAndTheProgramOpen) {
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("PLOM.VER"))));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("PLOM.COP"))));
     EXPECT_FALSE(closes());
+}
+
+TEST_F(UnattendedVersionRunTest, WithoutADisplayTheDifferencesAreReportedAndTheRunEndsAsFailed) {
+    writeVersionFile(QStringLiteral("#GETSEQUENCE#V01.00#"), QStringLiteral("#GETSEQUENCE#V01.01#"));
+    run(true);
+    EXPECT_EQ(closedByTheUser, 0) << "the window closed itself";
+    const QStringList difference = report.filter(QStringLiteral("FUNCTION GETSEQUENCE: file V01.01, database V01.00"));
+    ASSERT_EQ(difference.size(), 1) << report.join(u'\n').toStdString();
+    EXPECT_TRUE(difference.front().startsWith(QStringLiteral("VERSION "))) << "prefixed with its command line";
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("PLOM.VER"))));
+    EXPECT_EQ(main->runExitCode(), 1);
+    EXPECT_TRUE(closes()) << "nobody is there to close the program";
 }
 
 TEST_F(UnattendedVersionRunTest, MissingFileIsNamedAndKeepsTheProgramOpen) {
