@@ -90,6 +90,13 @@ private:
     int changes_ = 0;
 };
 
+// The listing of the errors window with its statement and variables, as the window opens it.
+void invalidListing(dbaccess::DataSet& listing) {
+    deployment::InvalidObjects::prepareListing(listing, deployment::InvalidObjects::Listing::Invalid,
+                                               deployment::InvalidObjects::Order::LastModification, kOwner,
+                                               QStringLiteral("INVALID"), QStringLiteral("%"));
+}
+
 // The window's way: the listing, each object compiled and looked up on a worker of its own, the
 // relisting.
 void BM_RecompileAllWindow(benchmark::State& state) {
@@ -102,9 +109,7 @@ void BM_RecompileAllWindow(benchmark::State& state) {
 
         deployment::InvalidObjects logic(session);
         dbaccess::DataSet quInvalid(session);
-        deployment::InvalidObjects::prepareListing(quInvalid, deployment::InvalidObjects::Listing::Invalid,
-                                                   deployment::InvalidObjects::Order::LastModification, kOwner,
-                                                   QStringLiteral("INVALID"), QStringLiteral("%"));
+        invalidListing(quInvalid);
         quInvalid.open();
         for (const deployment::ObjectRef& object : deployment::InvalidObjects::objectsOf(quInvalid)) {
             deployment::CompileResult result;
@@ -131,9 +136,7 @@ void BM_RecompileAllPlain(benchmark::State& state) {
         state.ResumeTiming();
 
         dbaccess::DataSet listing(session);
-        deployment::InvalidObjects::prepareListing(listing, deployment::InvalidObjects::Listing::Invalid,
-                                                   deployment::InvalidObjects::Order::LastModification, kOwner,
-                                                   QStringLiteral("INVALID"), QStringLiteral("%"));
+        invalidListing(listing);
         listing.setQueryAllRecords(true);
         listing.open();
         struct Unit {

@@ -1,6 +1,7 @@
 // The version check window's creation, layout, first activation (the automatic compare) and closing.
 #include "deployment/TfmCheckVersion.h"
 
+#include "deployment/WindowParts.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -19,23 +20,8 @@
 
 namespace deployment {
 
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void forceUpperCase(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
-}
-
-} // namespace
+using parts::forceUpperCase;
+using parts::named;
 
 TfmCheckVersion::TfmCheckVersion(workspace::Workspace& main, QWidget* parent)
     : QDialog(parent), check(main.osOracle), main_(main) {
@@ -193,12 +179,8 @@ void TfmCheckVersion::tiEndTimer() {
 bool TfmCheckVersion::refuseWhileReading() {
     if (idle())
         return false;
-    platform::MessageRequest request;
-    request.kind = platform::MessageKind::Warning;
-    request.text = main_.currLanguage == QStringLiteral("SLO")
-        ? QStringLiteral("Branje verzij še teče. Počakaj, da se konča.")
-        : QStringLiteral("The versions are still being read. Wait until the reading ends.");
-    main_.dialogs().messageBox(request);
+    parts::refuseWhileBusy(main_, QStringLiteral("The versions are still being read. Wait until the reading ends."),
+                           QStringLiteral("Branje verzij še teče. Počakaj, da se konča."));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "access/OracleError.h"
 #include "deployment/ObjectQueries.h"
 #include "ui/TThemedDBGrid.h"
+#include "deployment/WindowParts.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -22,32 +23,8 @@
 
 namespace deployment {
 
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* button = named(new QToolButton(parent), name);
-    button->setText(hint);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
-// The edit keeps what is typed in upper case, as the dictionary holds the names.
-void forceUpperCase(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
-}
-
-} // namespace
+using parts::forceUpperCase;
+using parts::named;
 
 TfmErrors::TfmErrors(workspace::Workspace& main, QWidget* parent)
     : QDialog(parent), quInvalid(main.osOracle), quErrors(main.osOracle), objects(main.osOracle), main_(main) {
@@ -84,13 +61,13 @@ void TfmErrors::buildTools() {
     auto* tools = named(new QWidget(this), "paTools");
     auto* row = new QHBoxLayout(tools);
     row->setContentsMargins(0, 0, 0, 0);
-    tbInvalid = toolButton(tools, "tbInvalid", QStringLiteral("Invalid objects"));
-    tbSP = toolButton(tools, "tbSP", QStringLiteral("Status of Procedures,Functions,Triggers"));
-    tbErrors = toolButton(tools, "tbErrors", QStringLiteral("User Errors"));
-    tbCompile = toolButton(tools, "tbCompile", QStringLiteral("Compile"));
+    tbInvalid = parts::hintedToolButton(tools, "tbInvalid", QStringLiteral("Invalid objects"));
+    tbSP = parts::hintedToolButton(tools, "tbSP", QStringLiteral("Status of Procedures,Functions,Triggers"));
+    tbErrors = parts::hintedToolButton(tools, "tbErrors", QStringLiteral("User Errors"));
+    tbCompile = parts::hintedToolButton(tools, "tbCompile", QStringLiteral("Compile"));
     tbCompile->setEnabled(false);
-    tbCompileAll = toolButton(tools, "tbCompileAll", QStringLiteral("Recompile All"));
-    tbExit = toolButton(tools, "tbExit", QStringLiteral("Exit"));
+    tbCompileAll = parts::hintedToolButton(tools, "tbCompileAll", QStringLiteral("Recompile All"));
+    tbExit = parts::hintedToolButton(tools, "tbExit", QStringLiteral("Exit"));
     for (QToolButton* b : {tbInvalid, tbSP, tbErrors, tbCompile, tbCompileAll, tbExit})
         row->addWidget(b);
     row->addSpacing(16);
@@ -340,12 +317,10 @@ void TfmErrors::tbExitClick() {
 bool TfmErrors::refuseWhileCompiling() {
     if (idle())
         return false;
-    platform::MessageRequest request;
-    request.kind = platform::MessageKind::Warning;
-    request.text = main_.currLanguage == QStringLiteral("SLO")
-        ? QStringLiteral("Objekti se še prevajajo. Označi Prekini in počakaj, da se trenutni objekt prevede.")
-        : QStringLiteral("The objects are still being compiled. Check Cancel and wait until the current object is done.");
-    main_.dialogs().messageBox(request);
+    parts::refuseWhileBusy(main_,
+                           QStringLiteral("The objects are still being compiled. Check Cancel and wait until the current "
+                                          "object is done."),
+                           QStringLiteral("Objekti se še prevajajo. Označi Prekini in počakaj, da se trenutni objekt prevede."));
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The version check window driven headless: first activation, creating a file, comparing, showing versions, languages.
 #include "DeploymentFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "deployment/TfmCheckVersion.h"
 
@@ -43,15 +44,8 @@ protected:
         return *check;
     }
 
-    static bool waitForCommand(TfmCheckVersion& w, int timeoutMs = 30000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!w.idle()) {
-            if (waited.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+    static bool waitForCommand(TfmCheckVersion& w) {
+        return uitest::waitUntil([&w] { return w.idle(); });
     }
 
     static QStringList gridRows(TfmCheckVersion& w) {

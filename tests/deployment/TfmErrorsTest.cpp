@@ -1,5 +1,6 @@
 // The errors window driven headless: listings, compiling with "Cancel", dropping, searching and the errors page.
 #include "InvalidObjectsFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "deployment/TfmErrors.h"
 #include "ui/DataSetModel.h"
@@ -54,16 +55,8 @@ protected:
         return *errors;
     }
 
-    // Serves events until the compile under way has ended.
-    static bool waitForPass(TfmErrors& w, int timeoutMs = 30000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!w.idle()) {
-            if (waited.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+    static bool waitForPass(TfmErrors& w) {
+        return uitest::waitUntil([&w] { return w.idle(); });
     }
 
     static QStringList listedNames(TfmErrors& w) {
