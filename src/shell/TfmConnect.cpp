@@ -118,9 +118,14 @@ void TfmConnect::FormActivate() {
     cbDatabases->clear();
     for (const QString& name : main_.environment().netServiceNames())
         cbDatabases->addItem(name.toUpper());
+    // A connect string given on the command line (an embedded file, an easy-connect string),
+    // not an alias, is offered as it was given; a bare name must be one of the aliases.
+    const bool connectString = main_.connServer.contains(u':') || main_.connServer.contains(u'/');
+    if (connectString && cbDatabases->findText(main_.connServer, Qt::MatchFixedString) < 0)
+        cbDatabases->addItem(main_.connServer);
     cbDatabases->setCurrentIndex(cbDatabases->count() > 0 ? 0 : -1);
     if (!main_.connServer.isEmpty())
-        cbDatabases->setCurrentIndex(cbDatabases->findText(main_.connServer.toUpper(), Qt::MatchFixedString));
+        cbDatabases->setCurrentIndex(cbDatabases->findText(main_.connServer, Qt::MatchFixedString));
 
     if (!edUser->text().isEmpty())
         edPassword->setFocus();
@@ -145,7 +150,7 @@ void TfmConnect::btConnectClick() {
     const QString database = cbDatabases->currentText();
     if (password.isEmpty() || database.isEmpty()) {
         showMessage(QStringLiteral("Prazno geslo ali baza!"), platform::MessageKind::Error);
-        FormActivate();
+        logonFailed();
         return;
     }
 
@@ -157,7 +162,7 @@ void TfmConnect::btConnectClick() {
                          cbSysdba->isChecked() ? dbaccess::LogonMode::SysDba : dbaccess::LogonMode::Normal);
     } catch (const dbaccess::OracleError& error) {
         showMessage(connectMessage(napakaConn, error.message()));
-        FormActivate();
+        logonFailed();
         return;
     }
 
@@ -166,7 +171,7 @@ void TfmConnect::btConnectClick() {
     if (admission.verdict == ConnectAdmission::Verdict::Refused) {
         showMessage(refusalText(napakaConn, logonUser));
         doaOracle->logoff();
-        FormActivate();
+        logonFailed();
         return;
     }
     if (admission.verdict == ConnectAdmission::Verdict::LookupFailed)
@@ -174,6 +179,15 @@ void TfmConnect::btConnectClick() {
 
     takeLogon(user, password, database);
     accept();
+}
+
+void TfmConnect::logonFailed() {
+    // Where nobody can type another password, the dialog gives up instead of waiting.
+    if (main_.runReport().answersAlone()) {
+        reject();
+        return;
+    }
+    FormActivate();
 }
 
 void TfmConnect::takeLogon(const QString& user, const QString& password, const QString& database) {

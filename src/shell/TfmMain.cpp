@@ -139,9 +139,16 @@ void TfmMain::FormActivate() {
         activating_ = false;
         return;
     }
-    // An unattended run reports from its logon on.
-    if (runParams_.declRunParam && prvicNaFormi)
+    // An unattended run reports from its logon on, under the CONNECT line that asked for it.
+    if (runParams_.declRunParam && prvicNaFormi) {
         runReport().startReporting(answerBoxesAlone);
+        for (const QString& line : meVhodParam) {
+            if (parseCommand(line).word == QStringLiteral("CONNECT")) {
+                runReport().setCommandLine(reportedLine(line));
+                break;
+            }
+        }
+    }
     if (!osOracle.isConnected())
         tbConnectClick();
     if (closing_) {

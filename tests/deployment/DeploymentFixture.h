@@ -138,6 +138,17 @@ protected:
         return *window;
     }
 
+    // A window the unattended run drives for `name` of C:\SQL, before its first activation.
+    deployment::TfmScript& autoWindow(const QString& name) {
+        auto& w = createWindow();
+        w.edSkripta->setText(name);
+        w.edDir->setText(QStringLiteral("C:\\SQL"));
+        w.cbAllScripts->setEditText(name);
+        main->currentScript = name;
+        w.p_auto = true;
+        return w;
+    }
+
     // Serves events until the window's run has ended (false after `timeoutMs`).
     static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
         QElapsedTimer waited;

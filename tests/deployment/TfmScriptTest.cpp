@@ -185,15 +185,7 @@ TEST_F(TfmScriptTest, WindowAndMainWindowRefuseToCloseWhileTheWorkerRuns) {
 
 class AutomaticMode : public TfmScriptTest {
 protected:
-    deployment::TfmScript& autoWindow(const QString& name = kScript) {
-        auto& w = createWindow();
-        w.edSkripta->setText(name);
-        w.edDir->setText(QStringLiteral("C:\\SQL"));
-        w.cbAllScripts->setEditText(name);
-        main->currentScript = name;
-        w.p_auto = true;
-        return w;
-    }
+    deployment::TfmScript& autoWindow(const QString& name = kScript) { return DeploymentFixture::autoWindow(name); }
 };
 
 TEST_F(AutomaticMode, LoadsRunsAndClosesQuietly) {
