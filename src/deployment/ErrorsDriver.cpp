@@ -47,7 +47,8 @@ workspace::DrivenResult ErrorsDriver::run(workspace::Workspace& main, workspace:
         for (const ObjectRef& object : InvalidObjects::objectsOf(window->quInvalid))
             main.runReport().report(QStringLiteral("%1 %2.%3 is still INVALID").arg(object.type, object.owner, object.name));
     }
-    if (!objectsLeft || command.multiInstallation) {
+    // Where nobody can see the window, it closes as in the multi-installation run.
+    if (!objectsLeft || command.multiInstallation || main.runReport().answersAlone()) {
         window->close();
     } else if (!window->isVisible()) {
         window->show();

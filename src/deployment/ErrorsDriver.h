@@ -10,7 +10,7 @@ namespace deployment {
 // them again. The run waits for the passes as it waits for a modal window. An empty list closes
 // the window (Done). Objects left invalid keep the window open for the user and the program
 // with it (KeepOpen); in the multi-installation run the window closes in every case, as the
-// next installation follows.
+// next installation follows, and so it does where nobody can see it (no display).
 class ErrorsDriver : public workspace::DrivenWindow {
 public:
     static constexpr int kPasses = 3;

@@ -102,6 +102,7 @@ TEST_F(UnattendedErrorsRunTest, WithoutADisplayWhatStaysInvalidIsReportedAndTheR
     execute(InvalidObjectsFixture::invalidSchema(QStringLiteral("PLOM"), true));
     run(QStringLiteral("commands.txt"), "CONNECT plom plom srv1\r\nERRORS\r\n", true);
     EXPECT_EQ(report, QStringList{QStringLiteral("ERRORS: PACKAGE BODY PLOM.KV_PKG is still INVALID")});
+    EXPECT_TRUE(openErrorsWindows().empty());
     EXPECT_EQ(main->runExitCode(), 1);
     EXPECT_TRUE(closes());
 }
