@@ -4,6 +4,7 @@
 #include "deployment/ScriptDriver.h"
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
+#include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
 #include "shell/CommandLine.h"
@@ -31,8 +32,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
 }
 
-// The menu items and tool buttons that open a new task window; the chooser of open windows joins
-// the tool buttons with the window list.
+// The menu items and tool buttons that open task windows; each use opens a new window. The
+// chooser of open windows joins the tool buttons with the window list.
 void connectTaskWindows(shell::TfmMain& fmMain) {
     const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
     QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
@@ -43,6 +44,9 @@ void connectTaskWindows(shell::TfmMain& fmMain) {
     const auto openVersionCheck = [&fmMain] { (new deployment::TfmCheckVersion(fmMain))->show(); };
     QObject::connect(fmMain.mmVersionCheck, &QAction::triggered, &fmMain, openVersionCheck);
     QObject::connect(fmMain.tbOpenProject, &QAction::triggered, &fmMain, openVersionCheck);
+    // The manager only hides when closed.
+    QObject::connect(fmMain.mmInstalationsformoreusers, &QAction::triggered, &fmMain,
+                     [&fmMain] { (new deployment::TfmMoreUsers(fmMain))->show(); });
 }
 
 } // namespace

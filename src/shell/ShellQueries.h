@@ -62,10 +62,6 @@ inline QStringList lastVersionCheck() {
             QStringLiteral("where instr(:dovoljeno,','||script_name||',')>0")};
 }
 
-inline QString installations() {
-    return QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS order by userIndex");
-}
-
 // The date travels as a date value, not as text in the program's date format.
 inline QStringList installationStatus() {
     return {QStringLiteral("update orvi_util.orvi_instalations"),

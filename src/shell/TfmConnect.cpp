@@ -5,10 +5,10 @@
 #include "access/Session.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "shell/AliasFile.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/ConnectRules.h"
 #include "shell/TKript.h"
+#include "workspace/AliasFile.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -113,7 +113,7 @@ void TfmConnect::FormActivate() {
     edPassword->setText(edUser->text().toUpper() == QStringLiteral("ORVI_UTIL") ? main_.connPasswordUtil
                                                                                : main_.connPassword);
 
-    const AliasFile aliases(main_.aliasFolder(platform::ProgramFolder::path()));
+    const workspace::AliasFile aliases(main_.aliasFolder(platform::ProgramFolder::path()));
     aliases.registerWith(main_.environment());
     cbDatabases->clear();
     for (const QString& name : main_.environment().netServiceNames())
@@ -155,7 +155,7 @@ void TfmConnect::btConnectClick() {
     }
 
     const QString connectString =
-        AliasFile(main_.aliasFolder(platform::ProgramFolder::path())).connectString(database);
+        workspace::AliasFile(main_.aliasFolder(platform::ProgramFolder::path())).connectString(database);
     try {
         doaOracle->logoff();
         doaOracle->logon(user, password, connectString,

@@ -261,7 +261,7 @@ void TfmMain::disableMissingWindows() {
                             mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmPipe, mmSistemskiParametri,
                             mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
                             mmSearchfordisabledtriggers, mmTablesreccount, mmSistem, mmGenerateProc,
-                            mmInstalationsformoreusers, mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
+                            mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
                             tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL,
                             tbStructures, tbPLBlocks})
         action->setEnabled(false);

@@ -3,6 +3,7 @@
 
 #include "access/DataSet.h"
 #include "access/Query.h"
+#include "deployment/InstallationRegistry.h"
 #include "deployment/ScriptLoader.h"
 #include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
@@ -16,33 +17,6 @@
 namespace shell {
 
 namespace {
-
-struct Installation {
-    QString userPlom;
-    QString passPlom;
-    QString userFaktur;
-    QString passFaktur;
-    QString instance;
-    int userIndex = 0;
-};
-
-std::vector<Installation> readInstallations(dbaccess::Session& session) {
-    dbaccess::DataSet rows(session);
-    rows.setSqlText(queries::installations());
-    rows.setQueryAllRecords(true);
-    rows.open();
-    std::vector<Installation> installations;
-    for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof()) {
-        installations.push_back({rows.field(QStringLiteral("USER_PLOM")).asString(),
-                                 rows.field(QStringLiteral("PASS_PLOM")).asString(),
-                                 rows.field(QStringLiteral("USER_FAKTUR")).asString(),
-                                 rows.field(QStringLiteral("PASS_FAKTUR")).asString(),
-                                 rows.field(QStringLiteral("INSTANCE")).asString(),
-                                 static_cast<int>(rows.field(QStringLiteral("USERINDEX")).asInteger())});
-    }
-    rows.close();
-    return installations;
-}
 
 // The application's owners PLOM and DIRERU stand for the current installation's own owners.
 void takeInstallationOwner(TfmMain& main) {
@@ -59,8 +33,9 @@ void takeInstallationOwner(TfmMain& main) {
 
 void UnattendedRun::runInstallations() {
     // Read completely first: each installation's logon replaces the session the rows came from.
-    const std::vector<Installation> installations = readInstallations(main_.osOracle);
-    for (const Installation& installation : installations) {
+    const std::vector<deployment::Installation> installations =
+        deployment::InstallationRegistry::readInstallations(main_.osOracle);
+    for (const deployment::Installation& installation : installations) {
         main_.currUserIndex = installation.userIndex;
         main_.currInstanceAs = installation.instance;
         main_.currUserAsPlom = installation.userPlom;

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QPointer>
 
+#include <functional>
+
 struct StoredRow {
     qint64 counter = 0;
     QString stat;
@@ -149,16 +151,21 @@ protected:
         return w;
     }
 
-    // Serves events until the window's run has ended (false after `timeoutMs`).
-    static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
+    // Serves events while `busy` says so (false after `timeoutMs`).
+    static bool serveEventsWhile(const std::function<bool()>& busy, int timeoutMs = 30000) {
         QElapsedTimer waited;
         waited.start();
-        while (w.isRunning()) {
+        while (busy()) {
             if (waited.elapsed() > timeoutMs)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;
+    }
+
+    // Serves events until the window's run has ended (false after `timeoutMs`).
+    static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
+        return serveEventsWhile([&w] { return w.isRunning(); }, timeoutMs);
     }
 
     static void runAll(deployment::TfmScript& w) {

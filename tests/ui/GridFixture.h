@@ -44,4 +44,13 @@ protected:
         session->commit();
     }
 
+    // The staff of createStaff(), editable by ROWID, open.
+    std::unique_ptr<dbaccess::DataSet> openStaff(bool cached = false) {
+        createStaff();
+        auto ds = std::make_unique<dbaccess::DataSet>(*session);
+        ds->setSqlText("select e.*, e.rowid from emp e order by id");
+        ds->setCachedUpdates(cached);
+        ds->open();
+        return ds;
+    }
 };
