@@ -83,8 +83,8 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// One comparison: the benchmark that takes our path, the one that does the same work in SQLite,
-// and the ratio the project aims to stay under (0: shown for information, no aim).
+// One comparison: the benchmark that takes our path, the one that does the same work in SQLite
+// (or another path that sets the limit), and the ratio the project aims to stay under (0: none).
 struct Comparison {
     std::string label;
     std::string ours;
@@ -142,10 +142,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // One line per comparison: our time, SQLite's, the ratio and the aim; "skipped" where a
+    // One line per comparison: our time, the limit's, the ratio and the aim; "skipped" where a
     // side did not run (an error, or a filter left it out).
-    void printRatios(const std::vector<Comparison>& comparisons) const {
-        std::printf("\nRatios (our time / SQLite time, lower is better):\n");
+    void printRatios(const std::vector<Comparison>& comparisons, const char* sides) const {
+        std::printf("\nRatios (%s, lower is better):\n", sides);
         for (const Comparison& c : comparisons) {
             auto ours = seconds_.find(c.ours);
             auto limit = seconds_.find(c.limit);
@@ -154,13 +154,13 @@ public:
                 continue;
             }
             const double ratio = ours->second / limit->second;
-            if (c.aim <= 0) {
-                std::printf("  %-36s %10.2f us vs %10.2f us  ratio %6.2fx  (no aim)\n", c.label.c_str(),
-                            ours->second * 1e6, limit->second * 1e6, ratio);
-                continue;
-            }
-            std::printf("  %-36s %10.2f us vs %10.2f us  ratio %6.2fx  (aim at most %.1fx: %s)\n", c.label.c_str(),
-                        ours->second * 1e6, limit->second * 1e6, ratio, c.aim, ratio <= c.aim ? "met" : "NOT met");
+            std::printf("  %-36s %10.2f us vs %10.2f us  ratio %6.2fx", c.label.c_str(), ours->second * 1e6,
+                        limit->second * 1e6, ratio);
+            if (c.aim > 0)
+                std::printf("  (aim at most %.1fx: %s)", c.aim, ratio <= c.aim ? "met" : "NOT met");
+            else
+                std::printf("  (no aim)");
+            std::printf("\n");
         }
         std::fflush(stdout);
     }
@@ -202,13 +202,14 @@ inline void registerPair(const std::string& name, std::function<void(benchmark::
 // Runs the registered benchmarks with the ratio reporter and prints the ratios at the end, then
 // what `more` prints from the times.
 inline int runAndReport(int argc, char** argv, const std::vector<Comparison>& comparisons,
+                        const char* sides = "our time / SQLite time",
                         const std::function<void(const RatioReporter&)>& more = {}) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(comparisons);
+    reporter.printRatios(comparisons, sides);
     if (more)
         more(reporter);
     std::fflush(stdout);

@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
         bench::registerPair("rollback", [&b, rows](S& s) { b.oursRollback(s, rows); },
                             [&b, rows](S& s) { b.sqliteRollback(s, rows); }, benchmark::kMillisecond);
         comparisons.push_back({"rollback of " + std::to_string(rows) + " rows", "rollback/embedded", "rollback/sqlite", 0});
-        return bench::runAndReport(argc, argv, comparisons, [&generated](const bench::RatioReporter& r) {
+        return bench::runAndReport(argc, argv, comparisons, "our time / SQLite time", [&generated](const bench::RatioReporter& r) {
             const double small = r.seconds("connect_by_level_" + std::to_string(generated[0]) + "/embedded");
             const double large = r.seconds("connect_by_level_" + std::to_string(generated[1]) + "/embedded");
             if (small > 0 && large > 0)

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("client_block_inline/embedded", [&b](S& s) { b.oursClientCall(s, false); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
-        return bench::runAndReport(argc, argv, comparisons, [&b](const bench::RatioReporter& r) {
+        return bench::runAndReport(argc, argv, comparisons, "our time / SQLite time", [&b](const bench::RatioReporter& r) {
             std::printf("\nGrowth of the copy (our time per row, peak memory growth):\n");
             for (int rows : b.sizes()) {
                 const double t = r.seconds("cursor_loop_copy_" + std::to_string(rows) + "/embedded");

@@ -1,58 +1,151 @@
-// DataSet: incremental fetch, record navigation and field access.
+// DataSet: opening, incremental fetch, record navigation, field access, listeners, master-detail and
+// query by example.
 #include "access/DataSet.h"
 
+#include "access/DataSetListener.h"
+#include "access/MasterDetailLink.h"
+#include "access/OracleError.h"
+#include "access/QueryByExample.h"
+#include "access/SelectText.h"
 #include "access/Session.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace dbaccess {
 
 DataSet::DataSet(Session& session) : SqlStatement(session) {}
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet() {
+    masterLink_.reset();
+    notify([this](DataSetListener& l) { l.dataSetDestroyed(*this); });
+}
+
+void DataSet::notify(const std::function<void(DataSetListener&)>& call) {
+    // A listener may add or remove listeners while it is told.
+    const std::vector<DataSetListener*> listeners = listeners_;
+    for (DataSetListener* listener : listeners)
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+            call(*listener);
+}
+
+void DataSet::addListener(DataSetListener* listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void DataSet::removeListener(DataSetListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+QString DataSet::effectiveText(VariableList& variables) const {
+    QStringList conditions;
+    if (masterLink_ && !masterLink_->detailFields().isEmpty()) {
+        masterLink_->bind(variables);
+        conditions << masterLink_->condition();
+    }
+    const QString text = conditions.isEmpty() ? sqlText() : SelectText(sqlText()).withCondition(conditions.join(QStringLiteral(" and ")));
+    // Conditions by example apply to the rows as the query gives them, computed columns and
+    // groups included: the query becomes an inline view.
+    const QString example = QueryByExample::build(example_, variables);
+    if (example.isEmpty())
+        return text;
+    return QStringLiteral("select * from (\n") + text + QStringLiteral("\n) where ") + example;
+}
 
 void DataSet::open() {
-    close();
-    ExecOutcome outcome = run();
-    rowsProcessed_ = outcome.rowsProcessed;
-    open_ = true;
-    if (outcome.cursor)
-        startReading(std::move(outcome.cursor));
+    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    try {
+        resetRows();
+        if (masterLink_ && masterLink_->detailFields().isEmpty())
+            masterLink_->bind(variables_);
+        ExecOutcome outcome;
+        if ((masterLink_ && !masterLink_->detailFields().isEmpty()) || !example_.isEmpty()) {
+            VariableList variables = variables_;
+            const QString text = effectiveText(variables);
+            outcome = run(text, variables);
+        } else {
+            outcome = run();
+        }
+        rowsProcessed_ = outcome.rowsProcessed;
+        open_ = true;
+        state_ = DataSetState::Browse;
+        if (outcome.cursor)
+            startReading(std::move(outcome.cursor));
+    } catch (...) {
+        notify([this](DataSetListener& l) { l.dataSetReset(*this); });
+        throw;
+    }
+    if (masterLink_) {
+        masterLink_->markBound();
+        masterLink_->setFollowing(true);
+    }
+    notify([this](DataSetListener& l) { l.dataSetReset(*this); });
 }
 
 void DataSet::attach(std::shared_ptr<CursorBackend> cursor) {
-    close();
+    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    resetRows();
     open_ = true;
     attached_ = true;
+    state_ = DataSetState::Browse;
     kind_ = StatementKind::Query;
     startReading(std::move(cursor));
+    notify([this](DataSetListener& l) { l.dataSetReset(*this); });
 }
 
 void DataSet::startReading(std::shared_ptr<CursorBackend> cursor) {
     fields_ = cursor->fields();
     cursor_.emplace(session(), std::move(cursor));
-    if (queryAllRecords_)
-        fetchAll();
-    else
-        fetchMore(readBuffer_);
-    first();
+    // The listeners hear of the open as a whole, not of its first fetch.
+    std::vector<DataSetListener*> listeners;
+    listeners.swap(listeners_);
+    try {
+        if (queryAllRecords_)
+            fetchAll();
+        else
+            fetchMore(readBuffer_);
+    } catch (...) {
+        listeners_.swap(listeners);
+        throw;
+    }
+    listeners_.swap(listeners);
+    current_ = records_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = records_.empty();
 }
 
 void DataSet::close() {
+    if (masterLink_ && !masterLink_->closingForMaster())
+        masterLink_->setFollowing(false);
+    if (!open_ && records_.empty() && state_ == DataSetState::Inactive)
+        return;
+    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    resetRows();
+    notify([this](DataSetListener& l) { l.dataSetReset(*this); });
+}
+
+void DataSet::resetRows() {
+    // Cached changes outlive the rows they were made on, until they are applied or cancelled.
+    parkPendingUpdates();
     cursor_.reset();
     fields_.clear();
     records_.clear();
+    editValues_.clear();
     current_ = -1;
     eof_ = bof_ = true;
     open_ = false;
     attached_ = false;
     rowsProcessed_ = 0;
+    state_ = DataSetState::Inactive;
 }
 
 void DataSet::refresh() {
     // A REF CURSOR cannot be run again; its rows stay as they are.
     if (attached_)
         return;
+    checkBrowseMode();
     const int keep = recNo();
     open();
     if (keep > 1)
@@ -60,21 +153,33 @@ void DataSet::refresh() {
 }
 
 int DataSet::fetchMore(int count) {
-    if (!cursor_)
+    if (!cursor_ || count <= 0)
         return 0;
-    int fetched = 0;
+    std::vector<Record> fetched;
     QVariantList row;
-    while (fetched < count && cursor_->fetch(row)) {
-        records_.push_back(Record{std::move(row)});
+    while (static_cast<int>(fetched.size()) < count && cursor_->fetch(row)) {
+        Record record;
+        record.values = std::move(row);
         row = QVariantList();
-        ++fetched;
+        bool deleted = false;
+        if (!parked_.isEmpty())
+            adoptParked(record, deleted);
+        if (!deleted)
+            fetched.push_back(std::move(record));
     }
+    if (fetched.empty())
+        return 0;
+    const int first = recordCount();
+    const int last = first + static_cast<int>(fetched.size()) - 1;
+    notify([&](DataSetListener& l) { l.recordsAboutToBeInserted(*this, first, last); });
+    records_.insert(records_.end(), std::make_move_iterator(fetched.begin()), std::make_move_iterator(fetched.end()));
+    notify([this](DataSetListener& l) { l.recordsInserted(*this); });
     // The first rows of an empty data set that arrive later make a current record.
-    if (current_ < 0 && !records_.empty()) {
-        current_ = 0;
+    if (current_ < 0) {
         eof_ = false;
+        setCurrent(0);
     }
-    return fetched;
+    return static_cast<int>(fetched.size());
 }
 
 bool DataSet::canFetchMore() const {
@@ -85,13 +190,22 @@ void DataSet::fetchAll() {
     fetchMore(std::numeric_limits<int>::max());
 }
 
+void DataSet::setCurrent(int row) {
+    if (row == current_)
+        return;
+    current_ = row;
+    notify([this](DataSetListener& l) { l.currentChanged(*this, current_); });
+}
+
 void DataSet::first() {
-    current_ = records_.empty() ? -1 : 0;
+    checkBrowseMode();
     bof_ = true;
     eof_ = records_.empty();
+    setCurrent(records_.empty() ? -1 : 0);
 }
 
 void DataSet::next() {
+    checkBrowseMode();
     if (records_.empty()) {
         eof_ = true;
         return;
@@ -99,41 +213,63 @@ void DataSet::next() {
     if (current_ + 1 >= recordCount() && canFetchMore())
         fetchMore(readBuffer_);
     if (current_ + 1 < recordCount()) {
-        ++current_;
         bof_ = false;
         eof_ = false;
+        setCurrent(current_ + 1);
     } else {
         eof_ = true;
     }
 }
 
 void DataSet::prior() {
+    checkBrowseMode();
     if (current_ > 0) {
-        --current_;
         eof_ = false;
         bof_ = false;
+        setCurrent(current_ - 1);
     } else {
         bof_ = true;
     }
 }
 
 void DataSet::last() {
+    checkBrowseMode();
     fetchAll();
-    current_ = recordCount() - 1;
     eof_ = true;
     bof_ = records_.empty();
+    setCurrent(recordCount() - 1);
 }
 
 void DataSet::setRecNo(int recNo) {
     if (recNo < 1)
         return;
+    checkBrowseMode();
     if (recNo > recordCount())
         fetchMore(recNo - recordCount());
     if (records_.empty())
         return;
-    current_ = std::min(recNo, recordCount()) - 1;
-    bof_ = current_ == 0;
+    const int row = std::min(recNo, recordCount()) - 1;
+    bof_ = row == 0;
     eof_ = false;
+    setCurrent(row);
+}
+
+int DataSet::moveBy(int distance) {
+    if (records_.empty() || distance == 0)
+        return 0;
+    const int from = current_;
+    if (distance > 0) {
+        const qint64 wanted = static_cast<qint64>(current_) + distance + 1;
+        if (wanted > recordCount() && canFetchMore())
+            fetchMore(static_cast<int>(std::min<qint64>(wanted - recordCount(), std::numeric_limits<int>::max())));
+        const int target = static_cast<int>(std::min<qint64>(wanted, recordCount()));
+        setRecNo(target);
+        eof_ = wanted > recordCount();
+    } else {
+        setRecNo(std::max(1, current_ + 1 + distance));
+        bof_ = current_ + 1 + distance <= 1;
+    }
+    return current_ - from;
 }
 
 void DataSet::describe() {
@@ -143,8 +279,10 @@ void DataSet::describe() {
 }
 
 Field DataSet::field(int row, int index) const {
-    const bool present = row >= 0 && row < recordCount() && index >= 0 && index < records_[row].values.size();
-    return fieldOf(index, present ? records_[row].values[index] : QVariant());
+    const bool editing = row == current_ && row >= 0 && state_ != DataSetState::Browse && state_ != DataSetState::Inactive;
+    const QVariantList* values = editing ? &editValues_ : (row >= 0 && row < recordCount() ? &records_[row].values : nullptr);
+    const bool present = values && index >= 0 && index < values->size();
+    return fieldOf(index, present ? values->at(index) : QVariant());
 }
 
 Field DataSet::field(int index) const {
@@ -153,6 +291,75 @@ Field DataSet::field(int index) const {
 
 Field DataSet::field(const QString& name) const {
     return field(current_, existingFieldIndex(name));
+}
+
+// --- Master-detail ---------------------------------------------------------------------
+
+void DataSet::setMaster(DataSet* master, const QString& masterFields, const QString& detailFields) {
+    masterLink_.reset();
+    if (!master)
+        return;
+    if (master == this)
+        throw OracleError(0, QStringLiteral("A data set cannot be its own master"));
+    const auto names = [](const QString& list) {
+        QStringList out;
+        for (const QString& name : list.split(u';', Qt::SkipEmptyParts))
+            out << name.trimmed();
+        return out;
+    };
+    masterLink_ = std::make_unique<MasterDetailLink>(*this, *master, names(masterFields), names(detailFields));
+    masterLink_->setFollowing(open_);
+}
+
+DataSet* DataSet::master() const {
+    return masterLink_ ? masterLink_->master() : nullptr;
+}
+
+QString DataSet::masterFields() const {
+    return masterLink_ ? masterLink_->masterFields().join(u';') : QString();
+}
+
+QString DataSet::detailFields() const {
+    return masterLink_ ? masterLink_->detailFields().join(u';') : QString();
+}
+
+// --- Query by example ------------------------------------------------------------------
+
+void DataSet::enterQueryByExample() {
+    if (state_ == DataSetState::QueryByExample)
+        return;
+    checkBrowseMode();
+    const QList<FieldDef> fields = fields_.isEmpty() ? describeText() : fields_;
+    QVariantList conditions;
+    for (const FieldDef& def : fields) {
+        QVariant condition;
+        for (const ExampleCondition& entry : std::as_const(example_))
+            if (entry.field.compare(def.name, Qt::CaseInsensitive) == 0 && !entry.condition.isEmpty())
+                condition = entry.condition;
+        conditions << condition;
+    }
+    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    // The conditions are edited as the one record of the data set, as the navigator shows them.
+    resetRows();
+    fields_ = fields;
+    records_.emplace_back().values = conditions;
+    editValues_ = conditions;
+    current_ = 0;
+    state_ = DataSetState::QueryByExample;
+    notify([this](DataSetListener& l) { l.dataSetReset(*this); });
+}
+
+void DataSet::executeQueryByExample() {
+    if (state_ != DataSetState::QueryByExample)
+        return;
+    QList<ExampleCondition> example;
+    for (int i = 0; i < fields_.size() && i < editValues_.size(); ++i) {
+        const QString condition = editValues_[i].toString().trimmed();
+        if (!condition.isEmpty())
+            example.append({fields_[i].name, condition});
+    }
+    example_ = example;
+    open();
 }
 
 } // namespace dbaccess

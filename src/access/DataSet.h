@@ -1,33 +1,47 @@
-// A data set: the rows of a query fetched as asked, with a current record, field descriptions and values.
+// A data set: the rows of a query fetched as asked, with a current record, field descriptions and values,
+// editing by ROWID (at once or with cached updates), record refresh, master-detail and query by example.
 #pragma once
 
+#include "access/DataSetState.h"
 #include "access/Field.h"
+#include "access/LockingMode.h"
+#include "access/QueryByExample.h"
 #include "access/Record.h"
 #include "access/ResultCursor.h"
 #include "access/SqlStatement.h"
 
+#include <QHash>
+
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace dbaccess {
 
+class DataSetListener;
+class MasterDetailLink;
+class RecordWriter;
+
 // Navigation follows the class library's data sets: after open() the first record is current
 // and bof() is true; next() on the last record sets eof() and stays there; prior() on the first
-// sets bof(). Moving past the fetched rows fetches readBuffer() more.
+// sets bof(). Moving past the fetched rows fetches readBuffer() more. Moving while a record is
+// being edited posts it first, as the class library's data sets do.
 //
-// Room left for what later windows add, each beside what is here rather than through it:
-// cached updates keep a state per Record and generate `update/delete ... where rowid=:r`
-// and `insert ... returning rowid into :r` from fieldDefs(); commit-on-post commits after each
-// post; record refresh re-selects one row by its ROWID field into its Record; a master-detail
-// link sets the detail's variables from the master's current fields and calls refresh();
-// query by example adds a WHERE clause to sql() before open().
+// Editing needs the ROWID among the fields (a query such as "select t.*, t.rowid from ...");
+// changes go to the first table of the query's FROM (or updatingTable()). Without cached updates
+// a post writes the record at once and, with commit-on-post (the default), commits. With cached
+// updates posts are kept until CachedUpdates::apply (or applyUpdates) writes them, and
+// cancelUpdates drops them; they outlive a close, so that a detail reopened for another master
+// record, or a refresh, loses none (rows that come back show them again).
 class DataSet : public SqlStatement {
 public:
     explicit DataSet(Session& session);
     ~DataSet() override;
 
     // Runs the statement. A query fetches its first readBuffer() rows (all of them with
-    // queryAllRecords); any other statement is just executed, as the pack did.
+    // queryAllRecords); any other statement is just executed, as the pack did. A detail takes
+    // its master's current values first; query-by-example conditions are added to the query.
     void open();
     void close();
     bool isOpen() const { return open_; }
@@ -52,6 +66,9 @@ public:
     void last();                       // fetches every row
     int recNo() const { return current_ + 1; }   // 1-based; 0 when there is no record
     void setRecNo(int recNo);          // fetches as far as needed
+    // Moves `distance` records on (back when negative), fetching as needed; returns how many
+    // records it actually moved (fewer at either end).
+    int moveBy(int distance);
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty() const { return records_.empty(); }
@@ -60,20 +77,133 @@ public:
     void describe();
 
     // A field of the current record (a null value when there is none); an unknown field
-    // throws OracleError (code 0).
+    // throws OracleError (code 0). While the record is edited it shows the values typed so far.
     Field field(int index) const;
     Field field(const QString& name) const;
     // A field of any fetched record, for grids that read rows other than the current one.
     Field field(int row, int index) const;
+
+    // --- Editing -------------------------------------------------------------------------
+    DataSetState state() const { return state_; }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool cachedUpdates() const { return cachedUpdates_; }
+    // Switching cached updates off drops what is pending.
+    void setCachedUpdates(bool on);
+    bool commitOnPost() const { return commitOnPost_; }
+    void setCommitOnPost(bool on) { commitOnPost_ = on; }
+    LockingMode lockingMode() const { return lockingMode_; }
+    void setLockingMode(LockingMode mode) { lockingMode_ = mode; }
+    // Re-reads a record after it was written (column defaults, triggers).
+    bool refreshAfterPost() const { return refreshAfterPost_; }
+    void setRefreshAfterPost(bool on) { refreshAfterPost_ = on; }
+    // The table changes go to; empty means the first table of the query's FROM.
+    QString updatingTable() const;
+    void setUpdatingTable(const QString& table) { updatingTable_ = table; }
+    int rowidFieldIndex() const;       // -1 when the result has no ROWID
+    // An open query with a ROWID and a table to write to, and not read-only.
+    bool canModify() const;
+
+    // Starts editing the current record (on an empty data set: inserting). With immediate
+    // locking the row is locked first; ORA-00054 when another session holds it.
+    void edit();
+    // A new empty record before the current one (insert) or after the last (append, which
+    // fetches every row first, as the class library does).
+    void insert();
+    void append();
+    void setFieldValue(int index, const QVariant& value);
+    void setFieldValue(const QString& name, const QVariant& value);
+    // Ends editing: writes the record (or keeps it for the cached updates). On an error the
+    // record stays in edit or insert state.
+    void post();
+    // Drops what was typed; an inserted record that was never posted goes away.
+    void cancel();
+    // Deletes the current record (at once, or as a cached update).
+    void deleteRecord();
+    // Reads the current record again from its table by ROWID; a row that is gone leaves the
+    // data set. Records with pending cached changes are left as they are.
+    void refreshRecord();
+
+    RecordStatus recordStatus(int row) const;
+    bool updatesPending() const;
+    // Writes the cached updates of this data set (see CachedUpdates::apply).
+    void applyUpdates(bool commit);
+    // Drops every cached update and shows the rows as they were read.
+    void cancelUpdates();
+
+    // --- Master-detail -------------------------------------------------------------------
+    // This data set follows the current record of `master` (null: none): before every open its
+    // variables named after the master fields take their values, and it opens again whenever
+    // another master record becomes current. `masterFields` and `detailFields` are lists of
+    // field names separated by ";". With detail fields, the condition detail = :master is added
+    // to the query and the variables are declared as needed; without them the query names the
+    // variables itself.
+    void setMaster(DataSet* master, const QString& masterFields, const QString& detailFields = QString());
+    DataSet* master() const;
+    QString masterFields() const;
+    QString detailFields() const;
+
+    // --- Query by example ----------------------------------------------------------------
+    // The fields take conditions instead of values: setFieldValue with a text such as "SMITH",
+    // "SM%", "> 10" or "in (1,2)"; field() shows the conditions. executeQueryByExample() opens
+    // the query narrowed by them (cancel() leaves the conditions as they were).
+    void enterQueryByExample();
+    void executeQueryByExample();
+    // The conditions in force, for the next open (set directly, or by the state above).
+    const QList<ExampleCondition>& queryByExample() const { return example_; }
+    void setQueryByExample(QList<ExampleCondition> example) { example_ = std::move(example); }
+    void clearQueryByExample() { example_.clear(); }
+
+    // Listeners are not owned; one that goes away first removes itself.
+    void addListener(DataSetListener* listener);
+    void removeListener(DataSetListener* listener);
 
 protected:
     void sqlChanged() override { close(); }
 
 private:
     friend class Query;
+    friend class CachedUpdates;
+
+    // Pending changes of rows that left the fetched records (a detail reopened for another
+    // master record), kept by ROWID so that they are still applied, or shown again when the
+    // rows come back.
+    struct ParkedChange {
+        RecordStatus status = RecordStatus::Modified;   // Modified, Inserted, or Unmodified for a deletion
+        QVariantList original;
+        QVariantList values;
+        QList<FieldDef> fields;                         // the fields and table the values belong to
+        QString table;
+    };
+
     // Opens the data set on rows already running, such as a REF CURSOR from a block.
     void attach(std::shared_ptr<CursorBackend> cursor);
     void startReading(std::shared_ptr<CursorBackend> cursor);
+    // The statement as it runs: with the detail and query-by-example conditions.
+    QString effectiveText(VariableList& variables) const;
+    void resetRows();
+    void setCurrent(int row);
+    void checkBrowseMode();
+    void setState(DataSetState state);
+    void requireEditing(const char* what) const;
+    void requireModifiable() const;
+    RecordWriter writer() const;
+    QString rowidOf(const Record& record) const;
+    // The changes of one record written to the table (apply, or a post without cached updates).
+    void writeRecord(int row, const QVariantList& before, const QVariantList& after, bool inserted);
+    std::optional<QVariantList> reselect(const QString& rowid);
+    void reread(int row);
+    void insertRecordAt(int row, Record record);
+    void insertBlankAt(int row);
+    void removeRecordAt(int row);
+    void parkPendingUpdates();
+    void discardUpdates();
+    void adoptParked(Record& record, bool& deleted);
+    // Cached updates: write them all (CachedUpdates holds the savepoint), then forget them.
+    void writePendingUpdates(std::vector<std::pair<int, QString>>& insertedRowids);
+    void forgetPendingUpdates(const std::vector<std::pair<int, QString>>& insertedRowids);
+
+    void notify(const std::function<void(DataSetListener&)>& call);
 
     std::optional<ResultCursor> cursor_;
     std::vector<Record> records_;
@@ -85,6 +215,24 @@ private:
     qint64 rowsProcessed_ = 0;
     int readBuffer_ = 25;
     bool queryAllRecords_ = false;
+
+    DataSetState state_ = DataSetState::Inactive;
+    bool readOnly_ = false;
+    bool cachedUpdates_ = false;
+    bool commitOnPost_ = true;
+    LockingMode lockingMode_ = LockingMode::Immediate;
+    bool refreshAfterPost_ = false;
+    QString updatingTable_;
+    QVariantList editValues_;            // the record being edited or inserted
+    std::vector<Record> deleted_;        // cached deletions of fetched records
+    QHash<QString, ParkedChange> parked_;
+    std::vector<ParkedChange> parkedInserts_;
+    int pendingRecords_ = 0;             // fetched records that are Modified or Inserted
+
+    std::unique_ptr<MasterDetailLink> masterLink_;
+    QList<ExampleCondition> example_;
+
+    std::vector<DataSetListener*> listeners_;
 };
 
 } // namespace dbaccess

@@ -2,6 +2,7 @@
 #include "access/Environment.h"
 
 #include "access/BackendFactory.h"
+#include "access/oci/ClientLibrary.h"
 #include "engine/Database.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,9 @@ struct Environment::Impl {
     mutable std::mutex aliasMutex;
     QMap<QString, QPair<QString, QString>> aliases;   // upper-cased name -> (name as given, connect string)
     ClientIdentity client;
+    std::mutex clientMutex;   // sessions of several threads may log on at once
     QString clientLibrary;
+    std::shared_ptr<oci::ClientLibrary> loadedClient;
     // Last, so that it goes first: its link resolver reads the aliases above.
     engine::Server server;
 };
@@ -76,6 +79,9 @@ const QString& Environment::clientLibrary() const {
 }
 
 void Environment::setClientLibrary(const QString& path) {
+    std::lock_guard lock(impl_->clientMutex);
+    if (path != impl_->clientLibrary)
+        impl_->loadedClient.reset();
     impl_->clientLibrary = path;
 }
 
@@ -84,6 +90,14 @@ void Environment::announceNewDatabases() {
         std::fprintf(stderr, "KALVENDO: created a new database in %s\n", path.c_str());
         std::fflush(stderr);
     });
+}
+
+std::shared_ptr<oci::ClientLibrary> Environment::oracleClient() {
+    std::lock_guard lock(impl_->clientMutex);
+    // A failed load is tried again at the next logon, once the user has put things right.
+    if (!impl_->loadedClient)
+        impl_->loadedClient = oci::ClientLibrary::load(impl_->clientLibrary);
+    return impl_->loadedClient;
 }
 
 engine::Server& Environment::embeddedServer() {

@@ -12,6 +12,8 @@ namespace engine { class Server; }
 
 namespace dbaccess {
 
+namespace oci { class ClientLibrary; }
+
 // Created once by the program and passed to every Session; tests create one each.
 class Environment {
 public:
@@ -35,6 +37,10 @@ public:
     // system's libclntsh.so.
     const QString& clientLibrary() const;
     void setClientLibrary(const QString& path);
+    // That library, loaded at the first logon that needs it and shared by every session of the
+    // process; only the client back end reaches in here. Throws OracleError "Initialization
+    // error: ..." (naming each file tried and why it failed) when it cannot be loaded.
+    std::shared_ptr<oci::ClientLibrary> oracleClient();
 
     // An unattended run says on standard error when a logon builds a new embedded database, so
     // that a mistyped path does not pass unnoticed.

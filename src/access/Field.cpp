@@ -25,7 +25,7 @@ QString rightTrimmed(const QString& text) {
 } // namespace
 
 Field::Field(const FieldDef& def, const QVariant& value, const QString& dateFormat)
-    : def_(&def), value_(value), dateFormat_(&dateFormat) {}
+    : def_(&def), value_(value), dateFormat_(dateFormat) {}
 
 QString Field::asString() const {
     if (value_.isNull())
@@ -35,13 +35,13 @@ QString Field::asString() const {
         const QDateTime dt = value_.toDateTime();
         // Like the class library's date-to-text: a date at midnight is shown without its time.
         if (dt.time() == QTime(0, 0)) {
-            QString dateOnly = *dateFormat_;
+            QString dateOnly = dateFormat_;
             const qsizetype timeStart = dateOnly.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
             if (timeStart > 0)
                 dateOnly = dateOnly.left(timeStart).trimmed();
             return dt.toString(dateOnly);
         }
-        return dt.toString(*dateFormat_);
+        return dt.toString(dateFormat_);
     }
     case QMetaType::QByteArray:
         return QString::fromLatin1(value_.toByteArray());

@@ -10,9 +10,9 @@
 
 namespace dbaccess {
 
-// A copy of the value, so it stays valid after the statement moves on; the description and the
-// date format are the statement's and the session's (no copy per field read), valid while the
-// statement keeps its result and the session lives.
+// A copy of the value, so it stays valid after the statement moves on; the description is the
+// statement's or data set's (no copy per field read) and must outlive the field. The date format
+// is shared, not copied (QString).
 class Field {
 public:
     // `dateFormat` is the QDateTime format that asString() uses for dates (the session's).
@@ -39,7 +39,7 @@ public:
 private:
     const FieldDef* def_;
     QVariant value_;
-    const QString* dateFormat_;
+    QString dateFormat_;
 };
 
 } // namespace dbaccess

@@ -1,14 +1,20 @@
-// One fetched row of a data set, as the data set keeps it.
+// One fetched row of a data set, as the data set keeps it, with its cached-update state.
 #pragma once
 
 #include <QVariantList>
 
 namespace dbaccess {
 
-// A struct rather than a bare list so that cached updates can add the row's update state and
-// its original values here, and record refresh can replace `values` in place by ROWID.
+enum class RecordStatus {
+    Unmodified,   // as fetched, or as applied
+    Modified,     // posted with cached updates; `original` holds the values as fetched
+    Inserted,     // posted with cached updates; not in the table yet
+};
+
 struct Record {
     QVariantList values;
+    RecordStatus status = RecordStatus::Unmodified;
+    QVariantList original;   // empty unless Modified
 };
 
 } // namespace dbaccess

@@ -61,7 +61,11 @@ QVariant SqlStatement::getVariable(const QString& name) const {
 }
 
 ExecOutcome SqlStatement::run() {
-    ExecOutcome outcome = session_.execute(sqlText(), variables_);
+    return run(sqlText(), variables_);
+}
+
+ExecOutcome SqlStatement::run(const QString& text, VariableList& variables) {
+    ExecOutcome outcome = session_.execute(text, variables);
     kind_ = outcome.kind;
     return outcome;
 }

@@ -59,6 +59,8 @@ protected:
 
     // Runs the text with the variables; OUT values land in the variables. Throws OracleError.
     ExecOutcome run();
+    // Runs another text (the statement with conditions added) with its own set of variables.
+    ExecOutcome run(const QString& text, VariableList& variables);
     QList<FieldDef> describeText();
     // The cursor a Cursor variable received from the last run, or null.
     std::shared_ptr<CursorBackend> cursorOf(const QString& name) const;

@@ -1,36 +1,56 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
+#include "deployment/ErrorsDriver.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmCheckVersion.h"
+#include "deployment/TfmErrors.h"
+#include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
+#include "deployment/VersionDriver.h"
+#include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QStringList>
 
 #include <memory>
 
-// The build passes the project version; a bare compile still names one.
-#ifndef KALVENDO_VERSION
-#define KALVENDO_VERSION "0.1.0"
-#endif
-
 namespace {
 
 // The windows that the command words of an unattended run drive; a word without a window here
 // fails in the run with a message that names it.
-void registerDrivenWindows(shell::DrivenWindows& windows) {
+void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
+    windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
+    windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
 }
 
-// The menu item and the tool button that open a new script window; the chooser of open script
-// windows joins the tool button with the window list.
-void connectTaskWindows(shell::TfmMain& fmMain) {
-    const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
-    QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
-    QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+// The task windows that menu items, tool buttons and other windows open by name, one line per
+// window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
+// that has not joined leaves its menu item and tool button disabled.
+void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmScript(main);
+    });
+    openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmMoreUsers(main);
+    });
+    openers.add(QStringLiteral("fmEditPL"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmEditPL(main);
+    });
+    openers.add(QStringLiteral("fmErrors"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmErrors(main);
+    });
+    openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmCheckVersion(main);
+    });
+    openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return sqltools::TfmWorkSheet::create(main);
+    });
 }
 
 } // namespace
@@ -39,7 +59,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));
-    QApplication::setApplicationVersion(QStringLiteral(KALVENDO_VERSION));
+    // The same version resource gives the main window's caption its version.
+    QApplication::setApplicationVersion(platform::TIFileInfo(QApplication::applicationFilePath()).aiFileVersion());
 
     QStringList arguments = QApplication::arguments().mid(1);
     // Lets the build check that the program starts and shuts down without a user at the screen.
@@ -54,11 +75,17 @@ int main(int argc, char** argv) {
         environment.announceNewDatabases();
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
+    // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
+    fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
-    connectTaskWindows(fmMain);
+    registerTaskWindows(fmMain.windowOpeners);
     if (quitAfterStart)
         return 0;
 
     fmMain.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // Task windows closed with the main window free themselves before the shared state goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An unattended run ends with 0 only when every command of it succeeded.
+    return exitCode != 0 ? exitCode : fmMain.runExitCode();
 }

@@ -2,7 +2,7 @@
 #include "deployment/ScriptDriver.h"
 
 #include "deployment/TfmScript.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 
 namespace deployment {
 
-shell::DrivenResult ScriptDriver::run(shell::TfmMain& main, shell::DrivenCommand& command) {
+workspace::DrivenResult ScriptDriver::run(workspace::Workspace& main, workspace::DrivenCommand& command) {
     // The script `value1` of the folder `value2`; the window frees itself when closed.
     auto* window = new TfmScript(main);
     window->pcExec->setCurrentWidget(window->tabOpenFile);
@@ -21,7 +21,7 @@ shell::DrivenResult ScriptDriver::run(shell::TfmMain& main, shell::DrivenCommand
     window->p_auto = true;
     main.pExecuteScriptNapaka = false;
     window->exec();
-    return main.pExecuteScriptNapaka ? shell::DrivenResult::KeepOpen : shell::DrivenResult::Done;
+    return main.pExecuteScriptNapaka ? workspace::DrivenResult::KeepOpen : workspace::DrivenResult::Done;
 }
 
 } // namespace deployment

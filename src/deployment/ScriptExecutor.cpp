@@ -12,12 +12,14 @@ namespace deployment {
 namespace {
 
 const QString kEnable = QStringLiteral("#ENABLE#");
+constexpr int kPackageStateDiscarded = 4068;
+constexpr int kSnapshotTooOld = 1555;
 const QString kDisable = QStringLiteral("#DISABLE#");
 
 } // namespace
 
 ScriptExecutor::ScriptExecutor(dbaccess::Session& session)
-    : quDyn(session), quAllFK(session), quGetLong(session), quWriteBack(session), session_(session) {}
+    : quDyn(session), quAllFK(session), quGetLong(session) {}
 
 bool ScriptExecutor::DopustnaNapaka(const QString& statement) {
     const QString text = statement.toUpper();
@@ -127,25 +129,27 @@ RowOutcome ScriptExecutor::runDirect(const QString& sql) {
             return RowOutcome{QStringLiteral("X"), QString(), true};
         } catch (const dbaccess::OracleError& error) {
             quDyn.close();
-            const QString message = error.message();
-            if (message.contains(QStringLiteral("ORA-04068")) && retriedDiscarded == 0) {
+            // Discarded package state is worth one more try, a snapshot too old four more.
+            if (error.code() == kPackageStateDiscarded && retriedDiscarded == 0) {
                 ++retriedDiscarded;
                 continue;
             }
-            if (message.contains(QStringLiteral("ORA-01555")) && retriedSnapshot < 4) {
+            if (error.code() == kSnapshotTooOld && retriedSnapshot < 4) {
                 ++retriedSnapshot;
                 continue;
             }
-            return RowOutcome{QStringLiteral("E"), message, DopustnaNapaka(sql)};
+            return RowOutcome{QStringLiteral("E"), error.message(), DopustnaNapaka(sql), error};
         }
     }
 }
 
-RowOutcome ScriptExecutor::afterWorker(const QString& sql, const QString& workerError) {
-    if (workerError.isEmpty())
-        return RowOutcome{QStringLiteral("X"), QStringLiteral("NO ERRORS"), true};
+RowOutcome ScriptExecutor::afterWorker(const QString& sql, const std::optional<dbaccess::OracleError>& workerError) {
+    if (!workerError)
+        return RowOutcome{QStringLiteral("X"), QStringLiteral("NO ERRORS"), true, std::nullopt};
+    // A failure without a text must still read as a failure in the table.
+    const QString text = workerError->message().isEmpty() ? QStringLiteral("ERROR") : workerError->message();
     const bool tolerated = DopustnaNapaka(sql);
-    return RowOutcome{tolerated ? QStringLiteral("X") : QStringLiteral("E"), workerError, tolerated};
+    return RowOutcome{tolerated ? QStringLiteral("X") : QStringLiteral("E"), text, tolerated, workerError};
 }
 
 RowOutcome ScriptExecutor::execute(const QString& statement) {
@@ -153,24 +157,18 @@ RowOutcome ScriptExecutor::execute(const QString& statement) {
     return prepared.settled ? prepared.outcome : runDirect(prepared.sql);
 }
 
-void ScriptExecutor::writeBack(const ScriptRow& row, const RowOutcome& outcome) {
-    quWriteBack.deleteVariables();
-    quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
-    quWriteBack.setSqlText(queries::lockRow());
-    quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
-    quWriteBack.execute();
-    quWriteBack.close();
-
-    quWriteBack.setSqlText(queries::writeBack());
-    quWriteBack.deleteVariables();
-    quWriteBack.declareVariable(QStringLiteral("stat"), dbaccess::VariableType::String);
-    quWriteBack.declareVariable(QStringLiteral("err"), dbaccess::VariableType::String);
-    quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
-    quWriteBack.setVariable(QStringLiteral("stat"), outcome.status);
-    quWriteBack.setVariable(QStringLiteral("err"), outcome.error.left(errorWidth));
-    quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
-    quWriteBack.execute();
-    session_.commit();
+void ScriptExecutor::writeBack(dbaccess::DataSet& list, int row, const RowOutcome& outcome) {
+    list.setRecNo(row + 1);
+    try {
+        list.edit();
+        list.setFieldValue(QStringLiteral("SCRIPT_STAT"), outcome.status);
+        list.setFieldValue(QStringLiteral("SCRIPT_ERR"), outcome.error.left(errorWidth));
+        list.post();
+    } catch (const dbaccess::OracleError&) {
+        if (list.state() != dbaccess::DataSetState::Browse)
+            list.cancel();
+        throw;
+    }
 }
 
 QString ScriptExecutor::longText(const ScriptRow& row, bool withOwner) {

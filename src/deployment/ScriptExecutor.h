@@ -2,12 +2,14 @@
 #pragma once
 
 #include "access/DataSet.h"
+#include "access/OracleError.h"
 #include "access/Query.h"
 #include "deployment/ScriptRow.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace dbaccess {
 class Session;
@@ -20,6 +22,8 @@ struct RowOutcome {
     QString status;   // "X" or "E"
     QString error;
     bool result = true;
+    // The server's error, with the place in the statement where it happened, when there was one.
+    std::optional<dbaccess::OracleError> failure;
 };
 
 // A row's statement made ready: either already settled (a directive, a missing file) or SQL to run.
@@ -47,16 +51,18 @@ public:
     // Runs the SQL on the main session, again after ORA-04068 (once) and ORA-01555 (up to 4 times).
     RowOutcome runDirect(const QString& sql);
     // The outcome of SQL run by the worker, which retries nothing; its tolerated failures count as run.
-    static RowOutcome afterWorker(const QString& sql, const QString& workerError);
+    static RowOutcome afterWorker(const QString& sql, const std::optional<dbaccess::OracleError>& workerError);
     // Direct mode from start to end (ExecScript without the window).
     RowOutcome execute(const QString& statement);
 
     // SCRIPT_ERR holds this many characters; a longer message must not make the write-back itself fail.
     static constexpr qsizetype errorWidth = 2000;
 
-    // Status and error text (cut to errorWidth) into the row, committed with the statement's own
-    // changes. Throws OracleError when the row cannot be locked or written.
-    void writeBack(const ScriptRow& row, const RowOutcome& outcome);
+    // Status and error text (cut to errorWidth) into record `row` of the statement list, which
+    // locks the row at once and commits on post: the status is committed together with the
+    // statement's own changes. Throws OracleError when the row cannot be locked or written; the
+    // record is then left as it was.
+    static void writeBack(dbaccess::DataSet& list, int row, const RowOutcome& outcome);
 
     // The full text of a row whose list text may be cut short (quGetLong / quGetLongOwner).
     QString longText(const ScriptRow& row, bool withOwner);
@@ -70,10 +76,6 @@ public:
     dbaccess::Query quDyn;
     dbaccess::DataSet quAllFK;
     dbaccess::Query quGetLong;
-    dbaccess::Query quWriteBack;
-
-private:
-    dbaccess::Session& session_;
 };
 
 } // namespace deployment

@@ -1,8 +1,9 @@
-// The worker that runs one statement of a script on the main session while the script window keeps its messages going.
+// The worker that runs one statement of a script on the main session while the script window stays responsive.
 #pragma once
 
+#include "ui/StatementThread.h"
+
 #include <QString>
-#include <QThread>
 
 namespace dbaccess {
 class Session;
@@ -10,28 +11,20 @@ class Session;
 
 namespace deployment {
 
-// Lives for one statement and frees itself when it ends. It owns no widget and touches no field
-// of the window: its result travels by a queued signal, tagged with the run it belongs to.
-class TExecSqlThread : public QThread {
+// Lives for one statement; the statement runner starts it and frees it. It owns no widget and
+// touches no field of the window: the window reads its outcome once the runner reports the run.
+class TExecSqlThread : public ui::StatementThread {
     Q_OBJECT
 
 public:
-    TExecSqlThread(dbaccess::Session& osOracleThreadT, QString sql, quint64 run, QObject* parent = nullptr);
-
-    // Starts at the lowest priority; the thread deletes itself once finished.
-    void startLow();
-
-signals:
-    // `threadSQLErr` is empty on success.
-    void DeloKoncano(quint64 run, bool threadsqlNapaka, const QString& threadSQLErr);
+    TExecSqlThread(dbaccess::Session& osOracleThreadT, QString sql, QObject* parent = nullptr);
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     dbaccess::Session& osOracleThreadT;
     QString sql_;
-    quint64 run_;
 };
 
 } // namespace deployment

@@ -4,7 +4,10 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "platform/WindowsPath.h"
-#include "shell/TfmMain.h"
+#include "ui/CodeEditor.h"
+#include "ui/CodeEditorToolBar.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,7 +52,7 @@ void forceUpperCase(QLineEdit* edit) {
 
 } // namespace
 
-TfmScript::TfmScript(shell::TfmMain& main, QWidget* parent)
+TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     : QDialog(parent),
       loader(main.osOracle),
       executor(main.osOracle),
@@ -79,6 +81,10 @@ TfmScript::TfmScript(shell::TfmMain& main, QWidget* parent)
     tiClose->setInterval(1000);
     connect(tiClose, &QTimer::timeout, this, &TfmScript::tiCloseTimer);
 
+    connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { workerFinished(run, std::nullopt); });
+    connect(&runner_, &ui::StatementRunner::failed, this,
+            [this](quint64 run, const dbaccess::OracleError& error) { workerFinished(run, error); });
+
     FormCreate();
 }
 
@@ -93,7 +99,7 @@ void TfmScript::buildTop() {
     tbLargeRB = toolButton(tools, "tbLargeRB", QStringLiteral("RB"));
     tbLargeRB->setCheckable(true);
     tbExit = toolButton(tools, "tbExit", QStringLiteral("Exit"));
-    auto* laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
+    laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
     laVerzija = named(new QLabel(tools), "laVerzija");
     laVerzija->setStyleSheet(QStringLiteral("color: olive"));
     for (QWidget* w : {static_cast<QWidget*>(tbOpenF), static_cast<QWidget*>(tbRun), static_cast<QWidget*>(tbLargeRB),
@@ -106,7 +112,7 @@ void TfmScript::buildTop() {
     paGlava = named(new QWidget(this), "paGlava");
     auto* head = new QHBoxLayout(paGlava);
     head->setContentsMargins(0, 0, 0, 0);
-    auto* laSkripta = named(new QLabel(QStringLiteral("ACTIVE SCRIPT:"), paGlava), "laSkripta");
+    laSkripta = named(new QLabel(QStringLiteral("ACTIVE SCRIPT:"), paGlava), "laSkripta");
     laSkripta->setStyleSheet(QStringLiteral("color: red"));
     cbAllScripts = named(new QComboBox(paGlava), "cbAllScripts");
     cbAllScripts->setEditable(true);
@@ -119,9 +125,11 @@ void TfmScript::buildTop() {
     btRefresh->setAutoDefault(false);
     head->addWidget(laSkripta);
     head->addWidget(cbAllScripts);
-    head->addWidget(named(new QLabel(QStringLiteral("Filter:"), paGlava), "laFilter"));
+    laFilter = named(new QLabel(QStringLiteral("Filter:"), paGlava), "laFilter");
+    laFltErr = named(new QLabel(QStringLiteral("Filt./Error:"), paGlava), "laFltErr");
+    head->addWidget(laFilter);
     head->addWidget(edFilter);
-    head->addWidget(named(new QLabel(QStringLiteral("Filt./Error:"), paGlava), "laFltErr"));
+    head->addWidget(laFltErr);
     head->addWidget(edNapaka);
     head->addWidget(btRefresh);
     head->addStretch();
@@ -130,8 +138,8 @@ void TfmScript::buildTop() {
     connect(tbRun, &QToolButton::clicked, this, &TfmScript::tbRunClick);
     connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(tbLargeRB, &QToolButton::clicked, this, [this] {
-        main_.mmActivateLargeRBClick(this);
-        tbLargeRB->setChecked(main_.mmActivateLargeRB && main_.mmActivateLargeRB->isChecked());
+        main_.mmActivateLargeRBClick();
+        tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
     connect(btRefresh, &QPushButton::clicked, this, &TfmScript::btRefreshClick);
     connect(cbAllScripts, &QComboBox::textActivated, this, [this](const QString& text) {
@@ -158,7 +166,8 @@ void TfmScript::buildFilePage() {
     laLargeRBStat->setStyleSheet(QStringLiteral("color: red"));
     for (QPushButton* b : {btOpenFile, btScriptPut, btSaveScript})
         b->setAutoDefault(false);
-    row->addWidget(named(new QLabel(QStringLiteral("Script:"), tabOpenFile), "laSkriptName"));
+    laSkriptName = named(new QLabel(QStringLiteral("Script:"), tabOpenFile), "laSkriptName");
+    row->addWidget(laSkriptName);
     row->addWidget(edSkripta);
     row->addWidget(named(new QLabel(QStringLiteral("Dir:"), tabOpenFile), "laDir"));
     row->addWidget(edDir);
@@ -168,8 +177,9 @@ void TfmScript::buildFilePage() {
     row->addWidget(laLargeRBStat);
     row->addWidget(btSaveScript);
     page->addLayout(row);
-    meVse = named(new QPlainTextEdit(tabOpenFile), "meVse");
-    meVse->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meVse = named(new ui::CodeEditor(tabOpenFile), "meVse");
+    tbVse = named(new ui::CodeEditorToolBar(*meVse, main_.dialogs()), "tbVse");
+    page->addWidget(tbVse);
     page->addWidget(meVse, 1);
     pcExec->addWidget(tabOpenFile);
 
@@ -185,7 +195,7 @@ void TfmScript::buildFilePage() {
         if (isModal() && isVisible())
             accept();
     });
-    connect(meVse, &QPlainTextEdit::textChanged, this, &TfmScript::meVseChange);
+    connect(meVse, &ui::CodeEditor::textChanged, this, &TfmScript::meVseChange);
     connect(edSkripta, &QLineEdit::editingFinished, this, &TfmScript::edSkriptaExit);
     connect(edDir, &QLineEdit::textChanged, this, &TfmScript::edDirChange);
 }
@@ -217,7 +227,8 @@ void TfmScript::buildExecPage() {
     for (QWidget* w : std::initializer_list<QWidget*>{spExecOne, spExecAllScript, cbStopOnError, cbThread, cbMess, btStop,
                                                       btCommit, btRollback, sbNeizvedeno, spDelete, spDeleteAll})
         top->addWidget(w);
-    top->addWidget(named(new QLabel(QStringLiteral("Type:"), tabExec), "LabelType"));
+    LabelType = named(new QLabel(QStringLiteral("Type:"), tabExec), "LabelType");
+    top->addWidget(LabelType);
     top->addWidget(cbShowType);
     top->addStretch();
     page->addLayout(top);
@@ -228,29 +239,27 @@ void TfmScript::buildExecPage() {
     laStevec = named(new QLabel(paStat), "laStevec");
     laSkriptNumber = named(new QLabel(paStat), "laSkriptNumber");
     laErrors = named(new QLabel(paStat), "laErrors");
-    stat->addWidget(new QLabel(QStringLiteral("Current :"), paStat));
-    stat->addWidget(laCurrent);
-    stat->addWidget(new QLabel(QStringLiteral("To execute:"), paStat));
-    stat->addWidget(laStevec);
-    stat->addWidget(new QLabel(QStringLiteral("Script number:"), paStat));
-    stat->addWidget(laSkriptNumber);
-    stat->addWidget(new QLabel(QStringLiteral("Errors:"), paStat));
-    stat->addWidget(laErrors);
+    laCurrentTitle = named(new QLabel(QStringLiteral("Current :"), paStat), "laCurrentTitle");
+    laStevecTitle = named(new QLabel(QStringLiteral("To execute:"), paStat), "laStevecTitle");
+    Label1 = named(new QLabel(QStringLiteral("Script number:"), paStat), "Label1");
+    laError = named(new QLabel(QStringLiteral("Errors:"), paStat), "laError");
+    for (QLabel* label : {laCurrentTitle, laCurrent, laStevecTitle, laStevec, Label1, laSkriptNumber, laError, laErrors})
+        stat->addWidget(label);
     stat->addStretch();
     paStat->hide();
     page->addWidget(paStat);
 
     auto* body = new QHBoxLayout;
-    dbgSkripte = named(new QTableWidget(0, 2, tabExec), "dbgSkripte");
-    dbgSkripte->setHorizontalHeaderLabels({QStringLiteral("COUNTER"), QStringLiteral("Stat")});
-    dbgSkripte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgSkripte->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dbgSkripte->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgSkripte->verticalHeader()->hide();
-    dbgSkripte->setMaximumWidth(180);
+    dbgSkripte = named(new ui::TThemedDBGrid(tabExec), "dbgSkripte");
+    dbgSkripte->setDataSet(&quSkripte);
+    dbgSkripte->setColumns({{QStringLiteral("SCRIPT_COUNTER"), QStringLiteral("COUNTER"), 70},
+                            {QStringLiteral("SCRIPT_STAT"), QStringLiteral("Stat"), 40}});
+    dbgSkripte->setRowSelect(true);
+    dbgSkripte->setMultiSelect(true);
+    dbgSkripte->setReadOnly(true);
+    dbgSkripte->setMaximumWidth(200);
     auto* texts = new QVBoxLayout;
-    meLong = named(new QPlainTextEdit(tabExec), "meLong");
-    meLong->setLineWrapMode(QPlainTextEdit::NoWrap);
+    meLong = named(new ui::CodeEditor(tabExec), "meLong");
     meTekocaSkripta = named(new QPlainTextEdit(tabExec), "meTekocaSkripta");
     meTekocaSkripta->setReadOnly(true);
     meTekocaSkripta->hide();
@@ -278,8 +287,8 @@ void TfmScript::buildExecPage() {
         listLayout();
         btRefreshClick();
     });
-    connect(dbgSkripte, &QTableWidget::currentCellChanged, this, [this] {
-        if (!running_)
+    connect(dbgSkripte, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
+        if (!isRunning())
             napolniSkriptoIzTabele();
     });
 }
@@ -345,30 +354,33 @@ bool TfmScript::event(QEvent* e) {
 
 void TfmScript::FormActivate() {
     p_napaka = false;
-    tbLargeRB->setChecked(main_.mmActivateLargeRB && main_.mmActivateLargeRB->isChecked());
+    tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     if (p_auto && !autoStepDone_) {
         autoStepDone_ = true;
-        qint64 rowsStored = 0;
+        ScriptStatuses stored;
         try {
-            rowsStored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
+            stored = loader.statuses(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
         } catch (const dbaccess::OracleError& error) {
-            showError(error.message());
-            p_napaka = true;
-            main_.pExecuteScriptNapaka = true;
+            automaticFailure(error.message());
             return;
         }
-        if (rowsStored == 0) {
+        if (stored.total() == 0) {
             if (!openScriptFile()) {
                 // An unattended run without its script has failed; nothing is stored or remembered.
-                p_napaka = true;
-                main_.pExecuteScriptNapaka = true;
+                automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
                 return;
             }
-            btScriptPutClick();
+            if (!btScriptPutClick()) {
+                // The load stored nothing and said why; nothing of the script runs.
+                automaticFailure(QString());
+                return;
+            }
             tbRunClick();
+            connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
             spExecAllScriptClick();
-            if (!p_napaka)
-                tiClose->start();
+        } else if (stored.unfinished()) {
+            // The script is not run again, but a script left half done is no success.
+            automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));
         } else {
             tiClose->start();
         }
@@ -376,17 +388,52 @@ void TfmScript::FormActivate() {
     napolniSkriptoIzTabele();
 }
 
+void TfmScript::autoRunEnded() {
+    // A run that stopped on an error stays on screen with the failing statement until the user
+    // closes it; where nobody can, it closes as any other.
+    if (!p_napaka || main_.runReport().answersAlone())
+        tiClose->start();
+}
+
+void TfmScript::automaticFailure(const QString& message) {
+    if (!message.isEmpty())
+        showError(message);
+    p_napaka = true;
+    main_.pExecuteScriptNapaka = true;
+    if (main_.runReport().answersAlone())
+        tiClose->start();
+}
+
 bool TfmScript::FormCloseQuery() {
     return workerIdle();
+}
+
+void TfmScript::refuseCloseDuringRun() {
+    platform::MessageRequest request;
+    request.kind = platform::MessageKind::Warning;
+    request.text = main_.currLanguage == QStringLiteral("SLO")
+        ? QStringLiteral("Skripta se še izvaja. Pritisni Stop in počakaj, da se stavek konča.")
+        : QStringLiteral("The script is still running. Press Stop and wait until its statement ends.");
+    main_.dialogs().messageBox(request);
 }
 
 void TfmScript::closeEvent(QCloseEvent* e) {
     if (!FormCloseQuery()) {
         e->ignore();
+        refuseCloseDuringRun();
         return;
     }
     tiClose->stop();
     QDialog::closeEvent(e);
+}
+
+void TfmScript::reject() {
+    // Esc asks for the same as the close button, and gets the same answer during a run.
+    if (!FormCloseQuery()) {
+        refuseCloseDuringRun();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfmScript::tiCloseTimer() {

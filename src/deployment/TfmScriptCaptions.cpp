@@ -1,10 +1,12 @@
 // The script window's texts in both languages: messages, captions, hints and the status entries.
 #include "deployment/TfmScript.h"
 
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -23,6 +25,7 @@ void TfmScript::setCaptions() {
     nizEnaNeUspesno = slo ? QStringLiteral("NEUSPEŠNO IZVEDENA SKRIPTA") : QStringLiteral("SCRIPT EXECUTED NOK");
     nizDoesntExist = slo ? QStringLiteral(" NE OBSTAJA !") : QStringLiteral(" DOESN'T  EXISTS !");
     nizAll = slo ? QStringLiteral("VSI") : QStringLiteral("ALL");
+    nizNoRead = slo ? QStringLiteral("NE MOREM PREBRATI DATOTEKE ") : QStringLiteral("CANNOT READ FILE ");
     executor.nizDoesntExist = nizDoesntExist;
 
     setWindowTitle(slo ? QStringLiteral("IZVAJANJE SKRIPT") : QStringLiteral("EXECUTE SCRIPT"));
@@ -35,6 +38,9 @@ void TfmScript::setCaptions() {
                               QStringLiteral("E - ERRORS"), QStringLiteral("A - ") + nizAll});
     cbShowType->setEditText(QStringLiteral("NOT EXECUTED"));
 
+    edFilter->setToolTip(QStringLiteral("Filter on skripts"));
+    edNapaka->setToolTip(QStringLiteral("filter on errors"));
+    cbAllScripts->setToolTip(QStringLiteral("Delete - delete script"));
     tbOpenF->setToolTip(slo ? QStringLiteral("Odpri datoteko") : QStringLiteral("Open script from file"));
     tbRun->setToolTip(slo ? QStringLiteral("Izvedi") : QStringLiteral("Execute script"));
     tbLargeRB->setToolTip(slo ? QStringLiteral("Velik RB ONLINE") : QStringLiteral("Large RB ONLINE"));
@@ -47,6 +53,18 @@ void TfmScript::setCaptions() {
     btScriptPut->setText(slo ? QStringLiteral("Shrani v tabelo") : QStringLiteral("&Put into Table"));
     btSaveScript->setText(slo ? QStringLiteral("Shrani skripto") : QStringLiteral("&Save Script"));
     if (slo) {
+        laSkripta->setText(QStringLiteral("Aktivna skripta:"));
+        laFltErr->setText(QStringLiteral("Flt/Napaka"));
+        btRefresh->setText(QStringLiteral("Osveži"));
+        laSkriptName->setText(QStringLiteral("Skripta:"));
+        LabelType->setText(QStringLiteral(" Tip:"));
+        laCurrentTitle->setText(QStringLiteral("Trenutna"));
+        laError->setText(QStringLiteral("Napaka"));
+        Label1->setText(QStringLiteral("Številka skripte:"));
+        laLastVersion->setText(QStringLiteral("Zadnja verzija:"));
+        edFilter->setToolTip(QStringLiteral("Filter na skripte"));
+        edNapaka->setToolTip(QStringLiteral("Filter na napake"));
+        cbAllScripts->setToolTip(QStringLiteral("Delete - brisanje izbrane skripte"));
         btStop->setText(main_.nizStop);
         btCommit->setText(main_.nizCommit);
         btRollback->setText(main_.nizRollback);

@@ -4,18 +4,19 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "deployment/TExecSqlThread.h"
-#include "shell/TfmMain.h"
+#include "ui/CodeEditor.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 namespace deployment {
 
@@ -33,13 +34,13 @@ void TfmScript::btRefreshClick() {
     listFilter_ = filter.isEmpty() ? QStringLiteral("A") : edFilter->text();
     if (main_.currentScript.isEmpty()) {
         listOpen_ = false;
-        rows.clear();
-        fillGrid();
+        quSkripte.close();
+        dbmError->clear();
         return;
     }
     listScript_ = main_.currentScript;
     try {
-        openList(cbShowType->currentText().left(1));
+        openList(cbShowType->currentText().left(1), false);
     } catch (const dbaccess::OracleError& error) {
         showError(error.message());
         return;
@@ -47,9 +48,8 @@ void TfmScript::btRefreshClick() {
     napolniSkriptoIzTabele();
 }
 
-void TfmScript::openList(const QString& stat) {
+void TfmScript::openList(const QString& stat, bool allRows) {
     listOpen_ = false;
-    rows.clear();
     quSkripte.close();
     quSkripte.setSqlText(queries::skripte(p_owner));
     quSkripte.deleteVariables();
@@ -63,51 +63,39 @@ void TfmScript::openList(const QString& stat) {
     quSkripte.setVariable(QStringLiteral("stat"), stat);
     quSkripte.setVariable(QStringLiteral("napaka"), listNapaka_);
     quSkripte.setVariable(QStringLiteral("filter"), listFilter_);
-    // Rows are read whole before any runs: each write-back changes the rows the list selects.
-    quSkripte.setQueryAllRecords(true);
+    // A run takes every row it will execute up front; the list fetches as the user scrolls.
+    quSkripte.setQueryAllRecords(allRows);
     quSkripte.open();
-    const bool hasOwner = quSkripte.fieldIndex(QStringLiteral("SCRIPT_OWNER")) >= 0;
-    for (bool more = !quSkripte.isEmpty(); more; quSkripte.next(), more = !quSkripte.eof()) {
-        ScriptRow row;
-        row.name = quSkripte.field(QStringLiteral("SCRIPT_NAME")).asString();
-        row.counter = quSkripte.field(QStringLiteral("SCRIPT_COUNTER")).asInteger();
-        row.stat = quSkripte.field(QStringLiteral("SCRIPT_STAT")).asString();
-        row.cont = quSkripte.field(QStringLiteral("SCRIPT_CONT")).asMemo();
-        row.err = quSkripte.field(QStringLiteral("SCRIPT_ERR")).asString();
-        if (hasOwner)
-            row.owner = quSkripte.field(QStringLiteral("SCRIPT_OWNER")).asString();
-        row.rowid = quSkripte.field(QStringLiteral("ROWID")).asRowid();
-        rows.push_back(row);
-    }
-    quSkripte.close();
     listOpen_ = true;
-    fillGrid();
 }
 
-void TfmScript::fillGrid() {
-    const QSignalBlocker blocker(dbgSkripte);
-    dbgSkripte->setRowCount(static_cast<int>(rows.size()));
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        showRowInGrid(i);
-    dbgSkripte->setCurrentCell(rows.empty() ? -1 : 0, 0);
+int TfmScript::rowCount() const {
+    return listOpen_ ? quSkripte.recordCount() : 0;
 }
 
-void TfmScript::showRowInGrid(int row) {
-    const ScriptRow& r = rows[static_cast<std::size_t>(row)];
-    dbgSkripte->setItem(row, 0, new QTableWidgetItem(QString::number(r.counter)));
-    dbgSkripte->setItem(row, 1, new QTableWidgetItem(r.stat));
-    if (row == currentRow())
-        dbmError->setPlainText(r.err);
+ScriptRow TfmScript::rowAt(int row) const {
+    const auto text = [this, row](const char* name) {
+        const int index = quSkripte.fieldIndex(QString::fromLatin1(name));
+        return index < 0 ? QString() : quSkripte.field(row, index).asString();
+    };
+    ScriptRow r;
+    r.name = text("SCRIPT_NAME");
+    r.counter = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_COUNTER"))).asInteger();
+    r.stat = text("SCRIPT_STAT");
+    r.cont = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_CONT"))).asMemo();
+    r.err = text("SCRIPT_ERR");
+    r.owner = text("SCRIPT_OWNER");
+    r.rowid = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("ROWID"))).asRowid();
+    return r;
 }
 
 int TfmScript::currentRow() const {
-    const int row = dbgSkripte->currentRow();
-    return row >= 0 && row < static_cast<int>(rows.size()) ? row : -1;
+    return listOpen_ && !quSkripte.isEmpty() ? quSkripte.recNo() - 1 : -1;
 }
 
 void TfmScript::setCurrentRow(int row) {
-    const QSignalBlocker blocker(dbgSkripte);
-    dbgSkripte->setCurrentCell(row, 0);
+    if (listOpen_ && row >= 0)
+        quSkripte.setRecNo(row + 1);
 }
 
 void TfmScript::napolniSkriptoIzTabele() {
@@ -118,64 +106,129 @@ void TfmScript::napolniSkriptoIzTabele() {
         dbmError->clear();
         return;
     }
-    const ScriptRow& row = rows[static_cast<std::size_t>(current)];
+    const ScriptRow row = rowAt(current);
     dbmError->setPlainText(row.err);
     if (row.key() == zadnjaSkripta)
         return;   // the memo may hold the user's edits of this very row
     zadnjaSkripta = row.key();
     loadedLong_ = executor.longText(row, p_scriptDateOwner);
-    meLong->setPlainText(loadedLong_);
+    meLong->setText(loadedLong_);
 }
 
-bool TfmScript::ExecScript() {
-    const int current = currentRow();
-    if (!listOpen_ || current < 0)
-        return true;
+QString TfmScript::preview(const QString& statement) {
+    if (statement.size() <= kPreviewLength)
+        return statement;
+    return statement.left(kPreviewLength) + QStringLiteral("\n... (%1)").arg(statement.size());
+}
+
+void TfmScript::setRunning(RunKind kind) {
+    runKind_ = kind;
+    const bool idle = kind == RunKind::None;
+    enDisButtons(idle);
+    // Whatever starts, changes or filters a run waits for its end; Stop is the one way in.
+    for (QWidget* w : std::initializer_list<QWidget*>{tbOpenF, tbRun, tbLargeRB, edFilter, edNapaka, btScriptPut,
+                                                      btOpenFile, cbStopOnError, cbThread, cbMess, btCommit,
+                                                      btRollback})
+        w->setEnabled(idle && (w != btCommit && w != btRollback && w != btScriptPut));
+    btStop->setEnabled(kind == RunKind::All);
+    if (idle)
+        emit runEnded();
+}
+
+void TfmScript::ExecScript() {
+    runRow_ = currentRow();
+    if (!listOpen_ || runRow_ < 0) {
+        // Without a current row there is nothing to run, which counts as a success.
+        QTimer::singleShot(0, this, [this] { rowExecuted(RowOutcome{QStringLiteral("X"), QString(), true, std::nullopt}); });
+        return;
+    }
     napolniSkriptoIzTabele();
-    // The memo shows line ends as it keeps them; an unedited statement runs as stored.
-    const QString shown = meLong->toPlainText();
-    QString normalized = loadedLong_;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const QString statement = shown == normalized ? loadedLong_ : shown;
+    // Execute Current runs what the memo shows, the user's edits included; a run of all rows
+    // runs the texts as stored.
+    const QString statement = runKind_ == RunKind::One ? meLong->text() : loadedLong_;
+    meLong->clearErrors();
 
     const PreparedStatement prepared = executor.prepare(statement);
-    RowOutcome outcome;
     if (prepared.settled) {
-        outcome = prepared.outcome;
-    } else if (cbThread->isChecked()) {
-        threadNadaljuj = false;
-        enDisButtons(false);
-        runExecSQL(prepared.sql);
-        while (!threadNadaljuj)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        enDisButtons(true);
-        if (!threadSQLErr.isEmpty())
-            unsetCursor();
-        outcome = ScriptExecutor::afterWorker(prepared.sql, threadSQLErr);
-    } else {
-        outcome = executor.runDirect(prepared.sql);
+        QTimer::singleShot(0, this, [this, outcome = prepared.outcome] { rowExecuted(outcome); });
+        return;
     }
-
-    ScriptRow& row = rows[static_cast<std::size_t>(current)];
-    executor.writeBack(row, outcome);
-    row.stat = outcome.status;
-    row.err = outcome.error.left(ScriptExecutor::errorWidth);
-    showRowInGrid(current);
-    return outcome.result;
+    runSql_ = prepared.sql;
+    runOnWorker_ = cbThread->isChecked();
+    threadNadaljuj = false;
+    if (runOnWorker_) {
+        runExecSQL(runSql_);
+    } else {
+        // The direct mode's retries and its outcome rules, off the user-interface thread too.
+        workerRun_ = runner_.run(main_.osOracle, [this, sql = runSql_] { directOutcome_ = executor.runDirect(sql); });
+    }
 }
 
 void TfmScript::runExecSQL(const QString& sql) {
-    auto* worker = new TExecSqlThread(main_.osOracle, sql, ++workerRun_);
-    connect(worker, &TExecSqlThread::DeloKoncano, this, &TfmScript::DeloKoncano, Qt::QueuedConnection);
-    worker->startLow();
+    workerRun_ = runner_.start(new TExecSqlThread(main_.osOracle, sql), main_.osOracle);
 }
 
-void TfmScript::DeloKoncano(quint64 run, bool napaka, const QString& error) {
+void TfmScript::DeloKoncano(quint64 run) {
     if (run != workerRun_)
         return;   // a result of an earlier run, which nobody waits for any more
-    threadsqlNapaka = napaka;
-    threadSQLErr = error;
     threadNadaljuj = true;
+}
+
+void TfmScript::rowExecuted(const RowOutcome& outcome) {
+    threadNadaljuj = true;
+    const bool ok = outcome.result;
+    if (runRow_ >= 0) {
+        try {
+            ScriptExecutor::writeBack(quSkripte, runRow_, outcome);
+            dbmError->setPlainText(outcome.error.left(ScriptExecutor::errorWidth));
+            // The place the server named, marked in the statement the memo shows.
+            if (outcome.failure && outcome.failure->errorLine() > 0 && runRow_ == currentRow())
+                meLong->markError(outcome.failure->errorLine(), outcome.failure->errorPosition());
+        } catch (const dbaccess::OracleError& error) {
+            // The table no longer says how far the script got: the run ends as a failure.
+            listLayout();
+            p_napaka = true;
+            main_.pExecuteScriptNapaka = true;
+            setRunning(RunKind::None);
+            showError(error.message());
+            return;
+        }
+    }
+
+    if (runKind_ == RunKind::One) {
+        setRunning(RunKind::None);
+        showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
+        btCommitClick();
+        return;
+    }
+
+    if (!ok) {
+        laErrors->setText(QString::number(++runErrors_));
+        if (cbStopOnError->isChecked()) {
+            stopRunOnError();
+            return;
+        }
+        listLayout();
+        btStop->setEnabled(true);
+        runAllSucceeded_ = false;
+    }
+    ++runNext_;
+    // Back to the event loop between statements: Stop, repaints and the window stay served.
+    QTimer::singleShot(0, this, &TfmScript::runNextRow);
+}
+
+void TfmScript::workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error) {
+    if (run != workerRun_)
+        return;
+    DeloKoncano(run);
+    RowOutcome outcome;
+    if (runOnWorker_)
+        outcome = ScriptExecutor::afterWorker(runSql_, error);
+    else if (error)   // the direct mode keeps its own outcome; only a failure outside it lands here
+        outcome = RowOutcome{QStringLiteral("E"), error->message(), false, error};
+    else
+        outcome = directOutcome_;
+    rowExecuted(outcome);
 }
 
 void TfmScript::enDisButtons(bool enabled) {
@@ -207,19 +260,17 @@ void TfmScript::listLayout() {
 }
 
 void TfmScript::spExecAllScriptClick() {
+    if (isRunning())
+        return;   // a click queued during a run must not start another
     progressLayout();
     konec = false;
-    btStop->setEnabled(true);
-    running_ = true;
-    int errors = 0;
-    bool allSucceeded = true;
     try {
         quStevecUkazov.close();
         quStevecUkazov.setSql(queries::stevecUkazov());
         quStevecUkazov.deleteVariables();
         for (const char* name : {"skripta", "stat", "napaka", "filter"})
             quStevecUkazov.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-        QString filter = edFilter->text().trimmed();
+        const QString filter = edFilter->text().trimmed();
         quStevecUkazov.setVariable(QStringLiteral("skripta"), cbAllScripts->currentText());
         quStevecUkazov.setVariable(QStringLiteral("stat"), QStringLiteral("N"));
         quStevecUkazov.setVariable(QStringLiteral("napaka"), edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text());
@@ -229,74 +280,82 @@ void TfmScript::spExecAllScriptClick() {
         quStevecUkazov.close();
 
         cbShowType->setEditText(cbShowType->itemText(0));
-        openList(QStringLiteral("N"));
-        setCurrentRow(rows.empty() ? -1 : 0);
-        QCoreApplication::processEvents();
-        int current = 0;
-        for (int i = 0; i < static_cast<int>(rows.size()) && !konec; ++i) {
-            setCurrentRow(i);
-            const ScriptRow& row = rows[static_cast<std::size_t>(i)];
-            meTekocaSkripta->setPlainText(row.cont);
-            laCurrent->setText(QString::number(++current));
-            laSkriptNumber->setText(QString::number(row.counter));
-            QCoreApplication::processEvents();
-            if (ExecScript())
-                continue;
-            laErrors->setText(QString::number(++errors));
-            if (cbStopOnError->isChecked()) {
-                konec = true;
-                if (cbMess->isChecked()) {
-                    platform::MessageRequest request;
-                    request.text = main_.nizError + QStringLiteral(":\n\n") + meLong->toPlainText();
-                    request.kind = platform::MessageKind::Confirmation;
-                    request.buttons = platform::DialogButton::Yes;
-                    main_.dialogs().programMessage(request, main_.currLanguage);
-                }
-            }
-            listLayout();
-            if (cbStopOnError->isChecked()) {
-                p_napaka = true;
-                main_.pExecuteScriptNapaka = true;
-                running_ = false;
-                return;
-            }
-            allSucceeded = false;
-        }
+        openList(QStringLiteral("N"), true);
     } catch (const dbaccess::OracleError& error) {
-        // A list or write-back failure ends the run as a stop: the script did not get through.
+        // Without its rows the script did not get through: the run ends as a stop.
         listLayout();
-        running_ = false;
         p_napaka = true;
         main_.pExecuteScriptNapaka = true;
         showError(error.message());
+        emit runEnded();
         return;
     }
+    setCurrentRow(0);
+    runNext_ = 0;
+    runCurrent_ = 0;
+    runErrors_ = 0;
+    runAllSucceeded_ = true;
+    setRunning(RunKind::All);
+    QTimer::singleShot(0, this, &TfmScript::runNextRow);
+}
+
+void TfmScript::runNextRow() {
+    if (runKind_ != RunKind::All)
+        return;
+    if (konec || runNext_ >= rowCount()) {
+        endRunAll();
+        return;
+    }
+    setCurrentRow(runNext_);
+    const ScriptRow row = rowAt(runNext_);
+    meTekocaSkripta->setPlainText(preview(row.cont));
+    laCurrent->setText(QString::number(++runCurrent_));
+    laSkriptNumber->setText(QString::number(row.counter));
+    ExecScript();
+}
+
+void TfmScript::stopRunOnError() {
+    konec = true;
+    if (cbMess->isChecked()) {
+        platform::MessageRequest request;
+        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(loadedLong_);
+        request.kind = platform::MessageKind::Confirmation;
+        request.buttons = platform::DialogButton::Yes;
+        main_.dialogs().programMessage(request, main_.currLanguage);
+    }
     listLayout();
-    running_ = false;
+    p_napaka = true;
+    main_.pExecuteScriptNapaka = true;
+    setRunning(RunKind::None);
+}
+
+void TfmScript::endRunAll() {
+    listLayout();
+    setRunning(RunKind::None);
     btCommitClick();
     main_.pExecuteScriptNapaka = false;
-    if (!allSucceeded) {
+    if (!runAllSucceeded_) {
         p_auto = false;
         showMessagePoSQL(nizNeuspesno);
     } else if (!p_auto) {
         showMessagePoSQL(nizUspesno);
     }
     edSkripta->clear();
+    napolniSkriptoIzTabele();
 }
 
 void TfmScript::spExecOneClick() {
-    bool ok = false;
-    try {
-        ok = ExecScript();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+    if (isRunning())
         return;
-    }
-    showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
-    btCommitClick();
+    setRunning(RunKind::One);
+    ExecScript();
 }
 
 void TfmScript::btStopClick() {
+    if (konec && runner_.isRunning()) {
+        runner_.cancel();
+        return;
+    }
     konec = true;
 }
 

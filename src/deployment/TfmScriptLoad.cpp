@@ -7,9 +7,12 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
-#include "shell/TfmMain.h"
+#include "ui/CodeEditor.h"
+#include "workspace/Workspace.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,43 +32,43 @@ qsizetype lastSeparator(const QString& path) {
 
 } // namespace
 
+QString TfmScript::scriptFilePath() const {
+    return localPath(currFileChosen_ ? currFile : currFile + QStringLiteral(".sql"));
+}
+
 bool TfmScript::openScriptFile() {
     btScriptPut->setEnabled(false);
     currFile = edDir->text() + u'\\' + edSkripta->text();
-    if (!edDir->text().isEmpty() && !edSkripta->text().isEmpty()) {
-        const QString path = localPath(currFile + QStringLiteral(".sql"));
-        if (const auto content = platform::TextFile::read(path)) {
-            openedFile_ = path;
-            fileEncoding_ = content->encoding;
-            meVse->setPlainText(content->lines.join(u'\n'));
-            btScriptPut->setEnabled(true);
-            return true;
-        }
+    currFileChosen_ = false;
+    if (!edDir->text().isEmpty() && !edSkripta->text().isEmpty() && meVse->loadFromFile(scriptFilePath())) {
+        btScriptPut->setEnabled(true);
+        return true;
     }
 
+    // The dialog opens in the folder the edit names, mapped to this system.
     platform::FileDialogRequest request = odOpenScript;
-    request.initialFolder = edDir->text();
-    const QString chosen = main_.dialogs().openFile(request);
-    if (chosen.isEmpty())
+    request.initialFolder = localPath(edDir->text());
+    const QString chosenLocal = main_.dialogs().openFile(request);
+    if (chosenLocal.isEmpty())
         return false;
-    const QString path = localPath(chosen);
-    const auto content = platform::TextFile::read(path);
-    if (!content) {
+    // The edits take the path as the program writes it, so that it maps back to the same file.
+    QString chosen = platform::WindowsPath::fromEnvironment().toWindows(chosenLocal);
+    if (chosen.size() > 1 && chosen.at(1) == u':')
+        chosen = chosen.toUpper();   // a drive path, looked up without regard to case
+    if (!meVse->loadFromFile(chosenLocal)) {
         showError(chosen + nizDoesntExist);
         return false;
     }
     currFile = chosen;
-    shell::TfmMain::FileDirName(chosen, main_.currentScript, main_.currentScriptDir);
-    openedFile_ = path;
-    fileEncoding_ = content->encoding;
-    meVse->setPlainText(content->lines.join(u'\n'));
+    currFileChosen_ = true;
+    workspace::Workspace::FileDirName(chosen, main_.currentScript, main_.currentScriptDir);
     const qsizetype separator = lastSeparator(chosen);
     if (separator < 0) {
-        edSkripta->setText(chosen.toUpper());
+        edSkripta->setText(chosen);
     } else {
-        edDir->setText(chosen.left(separator).toUpper());
+        edDir->setText(chosen.left(separator));
         const QString name = chosen.mid(separator + 1, 100);
-        edSkripta->setText(name.left(name.size() - 4).toUpper());
+        edSkripta->setText(name.left(name.size() - 4));
     }
     main_.currentScript = edSkripta->text();
     btScriptPut->setEnabled(true);
@@ -82,8 +85,12 @@ void TfmScript::btSaveScriptClick() {
         showMessagePoSQL(nizNoFile);
         return;
     }
-    if (!platform::TextFile::write(openedFile_, meVse->toPlainText().split(u'\n'), fileEncoding_)) {
-        showError(currFile + QStringLiteral(": cannot write the file"));
+    // The current script's own file, made when it is not there yet.
+    const QString path = scriptFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!meVse->saveToFile(path)) {
+        showError(QStringLiteral("Cannot create file \"") + (currFileChosen_ ? currFile : currFile + QStringLiteral(".sql"))
+                  + QStringLiteral("\"."));
         return;
     }
     showMessagePoSQL(main_.nizDone);
@@ -92,7 +99,7 @@ void TfmScript::btSaveScriptClick() {
 
 void TfmScript::meVseChange() {
     btSaveScript->setEnabled(true);
-    if (meVse->blockCount() >= 1 && !meVse->toPlainText().isEmpty())
+    if (meVse->lineCount() >= 1)
         btScriptPut->setEnabled(true);
 }
 
@@ -132,35 +139,40 @@ void TfmScript::fillScriptList() {
     cbAllScripts->setEditText(typed);
 }
 
-void TfmScript::btScriptPutClick() {
+bool TfmScript::btScriptPutClick() {
     if (main_.currentScript.isEmpty())
         main_.currentScript = edSkripta->text();
     if (main_.currentScript.isEmpty()) {
         showMessagePoSQL(nizActScript);
-        return;
+        return false;
     }
     qint64 stored = 0;
     try {
         stored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
     } catch (const dbaccess::OracleError& error) {
         showError(error.message());
-        return;
+        return false;
     }
     if (stored > 0) {
         if (!p_auto)
             showMessagePoSQL(nizSkrPrazna + QString::number(stored) + u' ' + nizRec);
-        return;
+        return false;
     }
-    shraniVTabelo();
+    // A load that failed stored nothing, so it is no last version either.
+    if (!shraniVTabelo())
+        return false;
     fillScriptList();
     cbAllScripts->setEditText(edSkripta->text());
     forgetShownRow();
     tbRunClick();
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini);
+    if (main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini)
+        == workspace::MainSettings::LastVersionSave::Failed)
+        showError(QStringLiteral("Cannot write the last version to ") + ini.path());
+    return true;
 }
 
-void TfmScript::shraniVTabelo() {
+bool TfmScript::shraniVTabelo() {
     LoadOptions options;
     options.scriptName = edSkripta->text();
     options.owner = main_.connUser;
@@ -170,11 +182,14 @@ void TfmScript::shraniVTabelo() {
     options.rewritePlSqlFiles = main_.p_hostAudit != QStringLiteral("N");
     options.localPath = localPath;
 
-    const LoadResult result = loader.load(meVse->toPlainText().split(u'\n'), options);
+    // The lines as the editor holds them: every character as the file has it.
+    const LoadResult result = loader.load(meVse->textLines(), options);
     if (result.failure) {
         showError(nizErrorAdd + QString::number(result.failure->counter) + u'\n'
                   + result.failure->sourceLines.join(u'\n') + u'\n' + result.failure->error);
+        return false;
     }
+    return true;
 }
 
 } // namespace deployment

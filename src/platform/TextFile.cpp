@@ -24,26 +24,38 @@ QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes)
 
 } // namespace
 
-TextFile::Content TextFile::decode(const QByteArray& bytes, TextEncoding fallback) {
+TextFile::Text TextFile::decodeText(const QByteArray& bytes, TextEncoding fallback) {
     if (bytes.startsWith(kUtf8Bom))
-        return {splitLines(decodeWith(QStringConverter::Utf8, bytes.mid(3))), TextEncoding::Utf8Bom};
+        return {decodeWith(QStringConverter::Utf8, bytes.mid(3)), TextEncoding::Utf8Bom};
     if (bytes.startsWith(kUtf16LeBom))
-        return {splitLines(decodeWith(QStringConverter::Utf16LE, bytes.mid(2))), TextEncoding::Utf16LeBom};
+        return {decodeWith(QStringConverter::Utf16LE, bytes.mid(2)), TextEncoding::Utf16LeBom};
     if (bytes.startsWith(kUtf16BeBom))
-        return {splitLines(decodeWith(QStringConverter::Utf16BE, bytes.mid(2))), TextEncoding::Utf16BeBom};
+        return {decodeWith(QStringConverter::Utf16BE, bytes.mid(2)), TextEncoding::Utf16BeBom};
 
     switch (fallback) {
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom:
-        return {splitLines(decodeWith(QStringConverter::Utf8, bytes)), TextEncoding::Utf8};
+        return {decodeWith(QStringConverter::Utf8, bytes), TextEncoding::Utf8};
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16LeBom:
-        return {splitLines(decodeWith(QStringConverter::Utf16LE, bytes)), TextEncoding::Utf16Le};
+        return {decodeWith(QStringConverter::Utf16LE, bytes), TextEncoding::Utf16Le};
     case TextEncoding::Utf16BeBom:
     case TextEncoding::Windows1250:
         break;
     }
-    return {splitLines(Windows1250Codec::decode(bytes)), TextEncoding::Windows1250};
+    return {Windows1250Codec::decode(bytes), TextEncoding::Windows1250};
+}
+
+TextFile::Content TextFile::decode(const QByteArray& bytes, TextEncoding fallback) {
+    Text decoded = decodeText(bytes, fallback);
+    return {splitLines(decoded.text), decoded.encoding};
+}
+
+std::optional<TextFile::Text> TextFile::readText(const QString& path, TextEncoding fallback) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decodeText(file.readAll(), fallback);
 }
 
 std::optional<TextFile::Content> TextFile::read(const QString& path, TextEncoding fallback) {
@@ -87,6 +99,12 @@ QByteArray TextFile::encode(const QString& text, TextEncoding encoding) {
         return QStringEncoder(QStringConverter::Utf16LE).encode(text);
     }
     return {};
+}
+
+TextEncoding TextFile::encodingToHold(const QString& text, TextEncoding wanted) {
+    if (wanted != TextEncoding::Windows1250 || Windows1250Codec::canEncode(text))
+        return wanted;
+    return TextEncoding::Utf8Bom;
 }
 
 bool TextFile::writeText(const QString& path, const QString& text, TextEncoding encoding) {

@@ -18,12 +18,23 @@ public:
         TextEncoding encoding; // what the file was found to be, so that a rewrite can keep it
     };
 
+    // The text as the file holds it, line ends included, for editors that must write back
+    // exactly what they read.
+    struct Text {
+        QString text;
+        TextEncoding encoding;
+    };
+
     // A file without a byte-order mark is read in `fallback` (Windows-1250 unless the settings
     // say otherwise). Empty when the file cannot be opened.
     static std::optional<Content> read(const QString& path,
                                        TextEncoding fallback = TextEncoding::Windows1250);
 
     static Content decode(const QByteArray& bytes, TextEncoding fallback = TextEncoding::Windows1250);
+
+    static std::optional<Text> readText(const QString& path,
+                                        TextEncoding fallback = TextEncoding::Windows1250);
+    static Text decodeText(const QByteArray& bytes, TextEncoding fallback = TextEncoding::Windows1250);
 
     // CR LF, LF and a lone CR each end a line; a line end at the very end opens no further line.
     static QStringList splitLines(const QString& text);
@@ -37,6 +48,10 @@ public:
                           TextEncoding encoding = TextEncoding::Windows1250);
 
     static QByteArray encode(const QString& text, TextEncoding encoding);
+
+    // `wanted`, unless it is Windows-1250 and the text holds a character the code page has not:
+    // then UTF-8 with a byte-order mark, so that nothing typed is lost.
+    static TextEncoding encodingToHold(const QString& text, TextEncoding wanted);
 };
 
 } // namespace platform

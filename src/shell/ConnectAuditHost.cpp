@@ -2,19 +2,19 @@
 #include "shell/ConnectAuditHost.h"
 
 #include "access/OracleError.h"
-#include "shell/TfmMain.h"
+#include "shell/ShellQueries.h"
+#include "workspace/Workspace.h"
 
 namespace shell {
 
 namespace {
 
 // The number of AUD_ tables of `owner`, read through `link` when it is not empty; 0 on failure.
-int countAuditTables(TfmMain& main, const QString& link, const QString& owner) {
+int countAuditTables(workspace::Workspace& main, const QString& link, const QString& owner) {
     try {
         dbaccess::DataSet& count = main.quDynSistem1;
         count.close();
-        count.setSqlText(QStringLiteral("select count(*) vseh from all_tables") + link + QStringLiteral(" where ")
-                         + QStringLiteral("owner=:lastnik and  table_name like 'AUD_%'"));
+        count.setSqlText(queries::auditTables(link));
         count.deleteVariables();
         count.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
         count.setVariable(QStringLiteral("lastnik"), owner);
@@ -30,7 +30,7 @@ int countAuditTables(TfmMain& main, const QString& link, const QString& owner) {
 
 } // namespace
 
-QString detectAuditHost(TfmMain& main, const QString& /*user*/) {
+QString detectAuditHost(workspace::Workspace& main, const QString& /*user*/) {
     main.p_hostAuditUpor.clear();
     main.p_hostAuditHost.clear();
     const bool wasInTransaction = main.osOracle.inTransaction();
@@ -40,7 +40,7 @@ QString detectAuditHost(TfmMain& main, const QString& /*user*/) {
     dbaccess::DataSet& link = main.quDynSistem1;
     link.close();
     link.deleteVariables();
-    link.setSqlText(QStringLiteral("select username,host from user_db_links where user='PLOM' and db_link='ORVIAUDT'"));
+    link.setSqlText(queries::auditLink());
     link.open();
     if (!link.isEmpty()) {
         main.p_hostAuditUpor = link.field(QStringLiteral("USERNAME")).asString();

@@ -3,9 +3,11 @@
 
 #include <QString>
 
-namespace shell {
+namespace workspace {
+class Workspace;
+}
 
-class TfmMain;
+namespace shell {
 
 // "Z" when PLOM has the audit link ORVIAUDT and more than 5 AUD_ tables of the link's user are
 // reached through the link named after the link's host; otherwise (also when the link or the
@@ -13,6 +15,6 @@ class TfmMain;
 // link's user and host (empty without a link). `user` is not used: the link is looked up for the
 // connected user, so only PLOM finds it. A transaction the counts opened is rolled back. The link
 // lookup itself is not guarded: its error reaches the caller.
-QString detectAuditHost(TfmMain& main, const QString& user);
+QString detectAuditHost(workspace::Workspace& main, const QString& user);
 
 } // namespace shell

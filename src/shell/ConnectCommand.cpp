@@ -3,8 +3,9 @@
 
 #include "access/OracleError.h"
 #include "shell/ConnectAuditHost.h"
-#include "shell/ConnectSessionSetup.h"
-#include "shell/OracleVersion.h"
+#include "shell/ShellQueries.h"
+#include "workspace/SessionSetup.h"
+#include "workspace/OracleVersion.h"
 #include "shell/TfmConnect.h"
 #include "shell/TfmMain.h"
 
@@ -32,7 +33,7 @@ void showText(platform::Dialogs& dialogs, const QString& text,
 bool canReadDictionary(TfmMain& main) {
     try {
         main.quSelAnyDict.close();
-        main.quSelAnyDict.setSqlText(QStringLiteral("select * from all_tables"));
+        main.quSelAnyDict.setSqlText(queries::dictionaryRights());
         main.quSelAnyDict.open();
         main.quSelAnyDict.close();
         return true;
@@ -77,8 +78,11 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
 
     if (!canReadDictionary(main)) {
         showText(dialogs, main.nizMissingRights);
+        // An unattended run that cannot log on has failed.
+        if (main.declRunParamSet())
+            main.markRunFailed();
         main.close();
-        dialogs.terminate(0);
+        dialogs.terminate(main.runExitCode());
     }
 
     if (main.osOracle.isConnected()) {
@@ -116,9 +120,15 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
         return;
 
     main.tbConnect->setChecked(false);
-    main.ORACLEVersion = getOracleVersion(main, main.osOracle, main.ORACLEVersionDod);
+    QString pinned;
+    QString description;
+    main.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
+    const workspace::OracleVersionInfo version = workspace::getOracleVersion(main.osOracle, pinned);
+    main.ORACLEVersion = version.major;
+    main.ORACLEVersionDod = version.minor;
+    main.ORACLEVersionAll = version.all;
     try {
-        NastaviUserIPL(main);
+        workspace::NastaviUserIPL(main);
     } catch (const dbaccess::OracleError& error) {
         showText(dialogs, error.message(), platform::MessageKind::Error);
     }

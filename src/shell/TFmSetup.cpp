@@ -4,10 +4,10 @@
 #include "access/OracleError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "shell/ConnectSessionSetup.h"
+#include "workspace/SessionSetup.h"
 #include "shell/SpecialParameters.h"
 #include "shell/TKript.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,8 @@ const QString ecm1 = QStringLiteral("ECM1");
 
 } // namespace
 
-TFmSetup::TFmSetup(TfmMain& main, QWidget* parent) : QDialog(parent), main_(main)
+TFmSetup::TFmSetup(workspace::Workspace& main, QWidget* parent, std::optional<QPoint> foldedMainPlace)
+    : QDialog(parent), main_(main), foldedMainPlace_(foldedMainPlace)
 {
     setObjectName(QStringLiteral("FmSetup"));
     setWindowTitle(QStringLiteral("FmSetup"));
@@ -42,9 +43,7 @@ TFmSetup::TFmSetup(TfmMain& main, QWidget* parent) : QDialog(parent), main_(main
     pcSetup->tabBar()->hide();
     TabParam = buildParamPage();
     pcSetup->addTab(TabParam, QString());
-    // The shortcut and macro page arrives with the macro file's editor; until then it stays empty.
-    TabSM = new QWidget;
-    TabSM->setObjectName(QStringLiteral("TabSM"));
+    TabSM = buildMacroPage();
     pcSetup->addTab(TabSM, QStringLiteral("Shortcuts/Macros"));
     TabPrazno = new QWidget;
     TabPrazno->setObjectName(QStringLiteral("TabPrazno"));
@@ -75,11 +74,15 @@ void TFmSetup::FormCreate()
     edMacroFile->setText(main_.currMacroFile);
     fillParamPage();
     pcSetup->setCurrentWidget(TabParam);
+    // The macro grids are filled when the editor opens and on Read only, so that what was typed
+    // into them survives a message box and a failed save.
+    edShortFile->setText(main_.currMacroFile);
+    btReadClick();
 }
 
 void TFmSetup::fillParamPage()
 {
-    const TfmMain& m = main_;
+    const workspace::Workspace& m = main_;
     edDateFormat->setText(m.currentDateFormat);
     edUser->setText(m.connUser);
     edPassword->setText(m.connPassword);
@@ -110,10 +113,8 @@ void TFmSetup::fillParamPage()
     edRefreshDir->setText(m.currentRefreshDir);
     edCompareDir->setText(m.CurrentCheckInitDir);
     cbSmall->setChecked(m.currMinimizedMain == QStringLiteral("D"));
-    // While the main window is folded its place is what the user means to keep.
-    const bool folded = m.paMain && m.paMain->isHidden();
-    edTop->setText(QString::number(folded ? m.y() : m.currMinTop));
-    edLeft->setText(QString::number(folded ? m.x() : m.currMinLeft));
+    edTop->setText(QString::number(foldedMainPlace_ ? foldedMainPlace_->y() : m.currMinTop));
+    edLeft->setText(QString::number(foldedMainPlace_ ? foldedMainPlace_->x() : m.currMinLeft));
     edComment->setText(m.currCommentsFile);
     edShowLog->setText(m.currShowLogType);
     edLoader->setText(m.currLoader);
@@ -136,9 +137,9 @@ void TFmSetup::FormActivate()
         tiAutoSave->start();
 }
 
-void TFmSetup::applySettings()
+bool TFmSetup::applySettings(bool closeWhenApplied)
 {
-    TfmMain& m = main_;
+    workspace::Workspace& m = main_;
     m.currEditPLFont = cbEditPLFont->currentText();
     m.currForceOCI = cbForceOCI->currentText();
     m.connUser = edUser->text();
@@ -154,7 +155,10 @@ void TFmSetup::applySettings()
     m.currVerOwner = edVerUser->text();
 
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    m.ShraniLastVer(m.connServer, m.connUser, edLastVer->text(), ini);
+    const bool lastVersionSaved =
+        m.ShraniLastVer(m.connServer, m.connUser, edLastVer->text(), ini) != workspace::MainSettings::LastVersionSave::Failed;
+    if (!lastVersionSaved)
+        showMessage(nizNotSaved + ini.path(), true);
 
     m.currVerFile = edVerFile->text();
     m.currVerType = edVerType->text();
@@ -183,43 +187,49 @@ void TFmSetup::applySettings()
 
     m.currShrani = cbSavePassword->isChecked() ? ecm1 : QStringLiteral("N");
 
-    if (changeDateFormat(m, m.osOracle, edDateFormat->text())) {
+    if (m.changeDateFormat(m.osOracle, edDateFormat->text())) {
         m.currentDateFormat = edDateFormat->text();
-        close();
+        if (closeWhenApplied)
+            close();
     }
 
     m.currCubeCompany = edCubeCompany->text();
+    return lastVersionSaved;
 }
 
 void TFmSetup::btSaveToDiskClick()
 {
     // The file keeps the typed place of the folded window; one that is not a whole number would
     // be lost at the next start, so it is refused before anything changes.
-    const std::optional<int> top = wholeNumber(edTop->text());
-    const std::optional<int> left = wholeNumber(edLeft->text());
+    const std::optional<int> top = workspace::wholeNumber(edTop->text());
+    const std::optional<int> left = workspace::wholeNumber(edLeft->text());
     if (!top || !left) {
         showMessage(nizNumberNOK);
         (top ? edLeft : edTop)->setFocus();
         return;
     }
 
-    applySettings();
+    if (!applySettings(false))
+        return;   // reported; the editor stays open so that nothing typed is lost
 
-    MainSettings saved = main_;
+    workspace::MainSettings saved = main_;
     saved.currMinTop = *top;
     saved.currMinLeft = *left;
     saved.currLanguage = edLanguage->text();
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    saved.writeSettings(ini, main_.connUser, main_.connServer);
-
+    bool written = saved.writeSettings(ini, main_.connUser, main_.connServer);
     if (main_.currShrani == ecm1)
-        TKript::shraniGeslo(main_.connServer, main_.connUser, main_.connPassword, trenUser);
+        written = TKript::shraniGeslo(main_.connServer, main_.connUser, main_.connPassword, trenUser) && written;
+    if (!written) {
+        showMessage(nizNotSaved + ini.path(), true);
+        return;
+    }
     close();
 }
 
 void TFmSetup::btChangeParamClick()
 {
-    applySettings();
+    applySettings(true);
 }
 
 void TFmSetup::btExitClick()
@@ -254,7 +264,7 @@ void TFmSetup::edDescExit()
     const QString descriptor = edDesc->text();
     if (!descriptor.startsWith(QLatin1Char('#')))
         return;
-    if (!wholeNumber(descriptor.mid(1, 10))) {
+    if (!workspace::wholeNumber(descriptor.mid(1, 10))) {
         showMessage(nizTabNOK);
         edDesc->setText(main_.currDescriptor);
     }
@@ -268,8 +278,8 @@ void TFmSetup::cbSmallClick()
 void TFmSetup::tiAutoSaveTimer()
 {
     tiAutoSave->stop();
+    // Closes the editor once saved; a failure is reported and leaves it open.
     btSaveToDiskClick();
-    close();
 }
 
 void TFmSetup::mmSpecialClick()

@@ -2,7 +2,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+
+#include "platform/TextEncoding.h"
+
+#include <optional>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QCheckBox;
@@ -14,13 +20,18 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
+class QTableWidget;
 class QTabWidget;
+class QToolButton;
 class QTimer;
 class QWidget;
 
-namespace shell {
+namespace workspace {
+class Workspace;
+}
 
-class TfmMain;
+namespace shell {
 
 // Shown modally by the main window; with `autoSave` set before it is shown it saves the settings
 // half a second later and closes itself. The page tabs are hidden: the menu chooses the page.
@@ -28,7 +39,10 @@ class TFmSetup : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFmSetup(TfmMain& main, QWidget* parent = nullptr);
+    // `foldedMainPlace` is where the folded main window stands; while it is folded, that place
+    // is what the user means to keep.
+    explicit TFmSetup(workspace::Workspace& main, QWidget* parent = nullptr,
+                      std::optional<QPoint> foldedMainPlace = std::nullopt);
 
     bool autoSave = false;
     QString trenUser;   // connUser when the editor was opened
@@ -43,6 +57,7 @@ public:
     QString nizErrNiTabele;
     QString nizTabNOK;
     QString nizNumberNOK;
+    QString nizNotSaved;   // a settings file that could not be written
 
     QTimer* tiAutoSave = nullptr;
 
@@ -168,6 +183,22 @@ public:
     QPushButton* btChangeParam = nullptr;
     QPushButton* btExit = nullptr;
 
+    // Page TabSM: the shortcuts and pop-up macros of the macro file.
+    QLabel* laShortFile = nullptr;
+    QLineEdit* edShortFile = nullptr;
+    QPushButton* btRead = nullptr;
+    QToolButton* spNew = nullptr;
+    QToolButton* spDelete = nullptr;
+    QToolButton* spSave = nullptr;
+    QLabel* laStat = nullptr;
+    QStackedWidget* pcSM = nullptr;
+    QWidget* tab1Short = nullptr;
+    QTableWidget* sgMacro = nullptr;   // key, shortcut value; one row per shortcut
+    QWidget* Tab1Macro = nullptr;
+    QTableWidget* sgMC = nullptr;      // caption; one row per pop-up macro
+    QPlainTextEdit* meMacro = nullptr;
+    QStringList lPopMemo;              // the body of each row of sgMC, row for row
+
     // Page tabOrviSys.
     QLabel* laSysOpis = nullptr;
     QLabel* laSysVersion = nullptr;
@@ -181,7 +212,9 @@ public:
 
     // Copies the edits into the main window's fields. Closes the editor when the session takes
     // the date format; a refused format leaves it open with the old format kept.
-    void applySettings();
+    // False when the last version could not be written to MONITOR.INI (already reported).
+    // An accepted date format closes the editor when `closeWhenApplied`.
+    bool applySettings(bool closeWhenApplied);
     void btSaveToDiskClick();
     void btChangeParamClick();
     void btExitClick();
@@ -195,6 +228,18 @@ public:
     void mmParamsClick();
     void mmExitClick();
 
+    // Macro file.
+    void btReadClick();
+    void spNewClick();
+    void spDeleteClick();
+    void spSaveClick();
+    void sgMCDrawCell();
+    void meMacroChange();
+    void sgMCRowMoved(int fromIndex, int toIndex);
+    void sgMacroRowMoved(int fromIndex, int toIndex);
+    void mmShortCutsClick();
+    void mmMacrosPopUpClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -202,10 +247,16 @@ private:
     void buildMenu();
     QWidget* buildParamPage();
     QWidget* buildSpecialPage();
+    QWidget* buildMacroPage();
+    QString macroFilePath() const;
     void fillParamPage();
     void showMessage(const QString& text, bool error = false);
 
-    TfmMain& main_;
+    workspace::Workspace& main_;
+    std::optional<QPoint> foldedMainPlace_;
+    // The macro file is written back in the encoding it was read in.
+    platform::TextEncoding macroFileEncoding_ = platform::TextEncoding::Windows1250;
+    bool showingMacro_ = false;
 };
 
 } // namespace shell

@@ -1,7 +1,7 @@
 // The settings editor's texts in English, and in Slovenian when the program language is "SLO".
 #include "shell/TFmSetup.h"
 
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +24,7 @@ void TFmSetup::setCaptions()
     nizErrNiTabele = QStringLiteral("Parameter table ORVI_UTIL.SORVANESYS doesn't exists");
     nizTabNOK = QStringLiteral("After # there must be a valid number");
     nizNumberNOK = QStringLiteral("Top and Left must be whole numbers");
+    nizNotSaved = QStringLiteral("The settings could not be saved in ");
 
     if (main_.currLanguage == QStringLiteral("SLO")) {
         nizTrenDir = QStringLiteral("Tren.direktorij:");
@@ -35,6 +36,7 @@ void TFmSetup::setCaptions()
         nizErrNiTabele = QStringLiteral("Tabela parametrov ORVI_UTIL.SORVANESYS ne obstaja!");
         nizTabNOK = QStringLiteral("Po znaku # mora biti število");
         nizNumberNOK = QStringLiteral("Vrh in Levo morata biti celi števili");
+        nizNotSaved = QStringLiteral("Nastavitev ni bilo mogoče shraniti v ");
 
         mmFile->setTitle(QStringLiteral("&Datoteka"));
         mmSave->setText(QStringLiteral("&Shrani"));

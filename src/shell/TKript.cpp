@@ -105,9 +105,9 @@ QString TKript::vzemiGeslo(const QString& instance, const QString& user) {
     return vzemiGeslo(monitorIni(), instance, user);
 }
 
-void TKript::shraniGeslo(const QString& instance, const QString& user, const QString& password,
+bool TKript::shraniGeslo(const QString& instance, const QString& user, const QString& password,
                          const QString& fallbackUser) {
-    shraniGeslo(monitorIni(), instance, user, password, fallbackUser);
+    return shraniGeslo(monitorIni(), instance, user, password, fallbackUser);
 }
 
 QString TKript::vzemiGeslo(const QString& iniPath, const QString& instance, const QString& user) {
@@ -117,17 +117,17 @@ QString TKript::vzemiGeslo(const QString& iniPath, const QString& instance, cons
     return deKriptiraj(instance, user, stored);
 }
 
-void TKript::shraniGeslo(const QString& iniPath, const QString& instance, const QString& user,
+bool TKript::shraniGeslo(const QString& iniPath, const QString& instance, const QString& user,
                          const QString& password, const QString& fallbackUser) {
     if (password == QStringLiteral("*"))
-        return;
+        return true;
     QString key = user;
     if (key.isEmpty())
         key = fallbackUser.isEmpty() ? QStringLiteral("*****") : fallbackUser;
     // Scrambled with the name it is stored under, so that reading that name gives it back.
     const QString value = password.isEmpty() ? QString() : storedForm(kriptiraj(instance, key.toUpper(), password));
     platform::IniFile ini(iniPath);
-    ini.writeString(QStringLiteral("BAZA_") + instance.toUpper(), key, value);
+    return ini.writeString(QStringLiteral("BAZA_") + instance.toUpper(), key, value);
 }
 
 } // namespace shell

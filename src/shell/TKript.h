@@ -28,13 +28,14 @@ public:
     // `user`, or empty.
     static QString vzemiGeslo(const QString& instance, const QString& user);
     // Stores the password; "*" leaves the stored value as it is, an empty password empties it.
-    // An empty user is stored under `fallbackUser`, or "*****" when that is empty too.
-    static void shraniGeslo(const QString& instance, const QString& user, const QString& password,
+    // An empty user is stored under `fallbackUser`, or "*****" when that is empty too. False when
+    // the settings file could not be written.
+    static bool shraniGeslo(const QString& instance, const QString& user, const QString& password,
                             const QString& fallbackUser);
 
     // The same store in another settings file, for tests and tools.
     static QString vzemiGeslo(const QString& iniPath, const QString& instance, const QString& user);
-    static void shraniGeslo(const QString& iniPath, const QString& instance, const QString& user,
+    static bool shraniGeslo(const QString& iniPath, const QString& instance, const QString& user,
                             const QString& password, const QString& fallbackUser);
 
 private:

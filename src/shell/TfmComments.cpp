@@ -4,7 +4,7 @@
 #include "platform/TextFile.h"
 #include "platform/Windows1250Codec.h"
 #include "platform/WindowsPath.h"
-#include "shell/TfmMain.h"
+#include "workspace/Workspace.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -26,7 +26,7 @@ platform::TextEncoding encodingFor(const QString& text, platform::TextEncoding w
 
 } // namespace
 
-TfmComments::TfmComments(TfmMain& main, QWidget* parent) : QDialog(parent), main_(main)
+TfmComments::TfmComments(workspace::Workspace& main, QWidget* parent) : QDialog(parent), main_(main)
 {
     setObjectName(QStringLiteral("fmComments"));
     resize(640, 480);

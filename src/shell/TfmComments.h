@@ -8,9 +8,11 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace shell {
+namespace workspace {
+class Workspace;
+}
 
-class TfmMain;
+namespace shell {
 
 // Shown modally by the main window. The file is read once at creation; the text stays in the
 // window until it is saved.
@@ -18,7 +20,7 @@ class TfmComments : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfmComments(TfmMain& main, QWidget* parent = nullptr);
+    explicit TfmComments(workspace::Workspace& main, QWidget* parent = nullptr);
 
     QPlainTextEdit* meComments = nullptr;
     QPushButton* spSaveComments = nullptr;
@@ -33,7 +35,7 @@ public:
     QString commentsFile() const;
 
 private:
-    TfmMain& main_;
+    workspace::Workspace& main_;
     // A file read in a Unicode encoding is written back in it.
     platform::TextEncoding encoding_ = platform::TextEncoding::Windows1250;
 };

@@ -18,9 +18,11 @@ namespace dbaccess {
 class Session;
 }
 
-namespace shell {
+namespace workspace {
+class Workspace;
+}
 
-class TfmMain;
+namespace shell {
 
 // Any window may log any session on with it: the main window its shared session, a worksheet its
 // own. Each use starts from the main window's fields; after a logon of the main session the
@@ -29,7 +31,7 @@ class TfmConnect : public QDialog {
     Q_OBJECT
 
 public:
-    TfmConnect(TfmMain& main, platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    TfmConnect(workspace::Workspace& main, platform::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TfmConnect() override;
 
     // Set by the opener before the dialog is shown.
@@ -66,13 +68,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void logonFailed();
     void buildControls();
     bool isMainSession() const;
     void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
     // Steps after an accepted logon: default owner, Save box, the fields of the owner window.
     void takeLogon(const QString& user, const QString& password, const QString& database);
 
-    TfmMain& main_;
+    workspace::Workspace& main_;
     platform::Dialogs& dialogs_;
     ConnectAdmission admission_;
     QString napakaConn;

@@ -6,8 +6,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "shell/ConnectCommand.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/TKript.h"
+#include "shell/TaskWindows.h"
+#include "workspace/WorkspaceQueries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,35 +37,18 @@ std::optional<platform::TextFile::Content> readInstallationList() {
 
 TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs, QStringList arguments,
                  QWidget* parent)
-    : QMainWindow(parent),
-      osOracle(environment),
-      quVersion(osOracle),
-      quVersionRelease(osOracle),
-      quOracle(osOracle),
-      quTemporary(osOracle),
-      quDateFormat(osOracle),
-      quDyn(osOracle),
-      quDynSistem(osOracle),
-      quDynSistem1(osOracle),
-      quDynDS(osOracle),
-      quDsDyn(osOracle),
-      quSelAnyDict(osOracle),
-      quTableExists(osOracle),
-      quRestricted(osOracle),
-      quLastVersionCheckDatabase(osOracle),
-      quUpdateStatusMU(osOracle),
-      quMoreInstall(osOracle),
-      quCount(osOracle),
-      environment_(environment),
-      dialogs_(dialogs),
-      arguments_(std::move(arguments)) {
+    : QMainWindow(parent), Workspace(environment, dialogs), arguments_(std::move(arguments)) {
     setObjectName(QStringLiteral("fmMain"));
-    // The worker threads of the script executor and the worksheet share this session.
-    osOracle.setThreadSafe(true);
     buildClientArea();
     buildMenu();
     buildToolBar();
+    buildOpeners();
+    fitMenuBar();
     enableConnectedActions(false);
+    // Task windows log their own sessions on through the same dialog, without knowing it.
+    connectSession = [this](dbaccess::Session& session, QObject* connForm) {
+        return showConnectDialog(*this, this->dialogs(), session, qobject_cast<QWidget*>(connForm), false, false);
+    };
     FormCreate();
 }
 
@@ -98,6 +85,7 @@ void TfmMain::FormCreate() {
     readMultiInstallationFile();
 
     setCaptions();
+    fitMenuBar();
     mainString = windowTitle();
     if (currLanguage == QStringLiteral("SLO"))
         mmRefreshTables->setVisible(false);
@@ -105,14 +93,21 @@ void TfmMain::FormCreate() {
         toggleMinimized(true);
 }
 
+void TfmMain::fitMenuBar() {
+    // Every menu title shows at the default size, whichever language set the captions.
+    const int needed = menuBar()->sizeHint().width();
+    if (needed > width())
+        resize(needed, height());
+}
+
 void TfmMain::readSettingsFile() {
     const platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    StartupConnection connection;
+    workspace::StartupConnection connection;
     readSettings(ini, connection);
     connUser = connection.connUser;
     connServer = connection.connServer;
     currOwner = connection.currOwner;
-    const QSize screen = dialogs_.screenSize();
+    const QSize screen = dialogs().screenSize();
     fitFoldedPosition(screen.width(), screen.height(), width());
 }
 
@@ -127,7 +122,7 @@ void TfmMain::readMultiInstallationFile() {
     const auto content = readInstallationList();
     currMoreInstall = content.has_value();
     if (content)
-        meVhod->setPlainText(content->lines.join(u'\n'));
+        meVhod = content->lines;
 }
 
 bool TfmMain::event(QEvent* e) {
@@ -147,6 +142,20 @@ void TfmMain::FormActivate() {
         return;
     activating_ = true;
 
+    if (endRunWithoutCommands()) {
+        activating_ = false;
+        return;
+    }
+    // An unattended run reports from its logon on, under the CONNECT line that asked for it.
+    if (runParams_.declRunParam && prvicNaFormi) {
+        runReport().startReporting(answerBoxesAlone);
+        for (const QString& line : meVhodParam) {
+            if (parseCommand(line).word == QStringLiteral("CONNECT")) {
+                runReport().setCommandLine(reportedLine(line));
+                break;
+            }
+        }
+    }
     if (!osOracle.isConnected())
         tbConnectClick();
     if (closing_) {
@@ -163,6 +172,7 @@ void TfmMain::FormActivate() {
 
     reloadMacroFile();
     runParams_.declRunParam = false;
+    declRunParam = false;
     najdiglavnegaUserja();
     mmKocka->setVisible(!currCubeCompany.isEmpty());
     activating_ = false;
@@ -178,7 +188,7 @@ QString TfmMain::probeMultiInstallation() {
         return {};
     try {
         quDsDyn.close();
-        quDsDyn.setSqlText(QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS"));
+        quDsDyn.setSqlText(workspace::queries::allInstallations());
         quDsDyn.open();
         quDsDyn.close();
         mmInstalationsformoreusers->setVisible(true);
@@ -191,62 +201,11 @@ QString TfmMain::probeMultiInstallation() {
     }
 }
 
-bool TfmMain::aliJeVecInstacijNaTrenutniInstanci(const QString& server) {
-    const auto content = readInstallationList();
-    if (!content)
-        return false;
-    meMU->setPlainText(content->lines.join(u'\n'));
-    const QString name = server.toUpper();
-    for (const QString& line : content->lines) {
-        if (line.toUpper().startsWith(name))
-            return line.toUpper().contains(QStringLiteral("TRUE"));
-    }
-    return false;
-}
-
-void TfmMain::najdiglavnegaUserja() {
-    if (!currMoreInstall || !osOracle.isConnected())
-        return;
-    quMoreInstall.close();
-    quMoreInstall.setSql({
-        QStringLiteral("select instance,userIndex,user_PLOM,USER_FAKTUR,pass_plom,pass_faktur"),
-        QStringLiteral("  from  ORVI_UTIL.ORVI_INSTALATIONS "),
-        QStringLiteral("  where userIndex in"),
-        QStringLiteral("       (select userindex from ORVI_UTIL.ORVI_INST_USERS  where username=:upor )"),
-        QStringLiteral("union"),
-        QStringLiteral("select instance,userIndex,user_PLOM,USER_FAKTUR,pass_plom,pass_faktur"),
-        QStringLiteral("  from  ORVI_UTIL.ORVI_INSTALATIONS"),
-        QStringLiteral("        where (user_plom=:upor or user_faktur=:upor)"),
-    });
-    quMoreInstall.deleteVariables();
-    quMoreInstall.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-    quMoreInstall.setVariable(QStringLiteral("upor"), connUser);
-    try {
-        quMoreInstall.open();
-        if (!quMoreInstall.isEmpty()) {
-            currInstanceAs = quMoreInstall.field(QStringLiteral("INSTANCE")).asString();
-            currUserIndex = static_cast<int>(quMoreInstall.field(QStringLiteral("USERINDEX")).asInteger());
-            currUserAsPlom = quMoreInstall.field(QStringLiteral("USER_PLOM")).asString();
-            currPassAsPlom = quMoreInstall.field(QStringLiteral("PASS_PLOM")).asString();
-            currUserAsFaktur = quMoreInstall.field(QStringLiteral("USER_FAKTUR")).asString();
-            currPassAsFaktur = quMoreInstall.field(QStringLiteral("PASS_FAKTUR")).asString();
-        }
-        quMoreInstall.close();
-    } catch (const dbaccess::OracleError& error) {
-        dialogs_.messageBox({error.message(), {}, platform::MessageKind::Error});
-    }
-}
-
 void TfmMain::reloadMacroFile() {
-    delete currMacros;
-    currMacros = new QPlainTextEdit(this);
-    currMacros->setObjectName(QStringLiteral("currMacros"));
-    currMacros->setLineWrapMode(QPlainTextEdit::NoWrap);
-    currMacros->setFixedWidth(600);
-    currMacros->hide();
+    currMacros.clear();
     const QString path = platform::WindowsPath::fromEnvironment().toLocal(currMacroFile, platform::ProgramFolder::path());
     if (const auto content = platform::TextFile::read(path); content && QFileInfo(path).isFile())
-        currMacros->setPlainText(content->lines.join(u'\n'));
+        currMacros = content->lines;
 }
 
 bool TfmMain::takeSaveLoginDataRequest() {
@@ -270,7 +229,7 @@ void TfmMain::toggleMinimized(bool force) {
     }
     paMain->show();
     resize(width(), visinaCela);
-    const int screenHeight = dialogs_.screenSize().height();
+    const int screenHeight = dialogs().screenSize().height();
     if (y() + height() > screenHeight)
         move(x(), screenHeight - height() - 30);
 }
@@ -280,7 +239,7 @@ bool TfmMain::FormCloseQuery() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const QVariant idle = window->property("threadNadaljuj");
         if (idle.isValid() && !idle.toBool()) {
-            dialogs_.messageBox({currLanguage == QStringLiteral("SLO")
+            dialogs().messageBox({currLanguage == QStringLiteral("SLO")
                                      ? QStringLiteral("Skripta se še izvaja. Počakaj, da se stavek konča.")
                                      : QStringLiteral("A script is still running. Wait until its statement ends."),
                                  {}, platform::MessageKind::Warning});
@@ -288,7 +247,7 @@ bool TfmMain::FormCloseQuery() {
         }
     }
     if (bClearLoginData && !ClearLoginData())
-        dialogs_.messageBox({QStringLiteral("The login data in the registry could not be cleared."), {},
+        dialogs().messageBox({QStringLiteral("The login data in the registry could not be cleared."), {},
                              platform::MessageKind::Error});
     return true;
 }
@@ -296,8 +255,8 @@ bool TfmMain::FormCloseQuery() {
 void TfmMain::FormClose() {
     if (currLargeRB == QStringLiteral("D")) {
         currLargeRB = QStringLiteral("N");
-        mmActivateLargeRB->setChecked(true);
-        mmActivateLargeRBClick(this);
+        mmActivateLargeRB.setChecked(true);
+        mmActivateLargeRBClick();
     }
 }
 
@@ -309,6 +268,15 @@ void TfmMain::closeEvent(QCloseEvent* e) {
     closing_ = true;
     FormClose();
     e->accept();
+    closeTaskWindows();
+}
+
+void TfmMain::closeTaskWindows() {
+    // Task windows have no owner; the program ends with this window, so they close with it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
 }
 
 void TfmMain::tbExitClick() {

@@ -1,22 +1,20 @@
 // The main window: the program's shared state, its menu and tool bar, and the services every task window calls.
 #pragma once
 
-#include "access/DataSet.h"
-#include "access/Environment.h"
-#include "access/Query.h"
-#include "access/Session.h"
-#include "platform/Dialogs.h"
 #include "shell/CommandLine.h"
 #include "shell/ConnectValues.h"
-#include "shell/DrivenWindows.h"
-#include "shell/MainSettings.h"
+#include "workspace/Workspace.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -28,10 +26,12 @@ class QWidget;
 
 namespace shell {
 
-// One instance lives from start-up to the end of the program; windows that need the shared state
-// receive it by reference. Public fields are read and written directly by the task windows, as
-// their names are part of how those windows are described.
-class TfmMain : public QMainWindow, public MainSettings {
+class TaskWindows;
+
+// One instance lives from start-up to the end of the program. It owns the shared state (its
+// Workspace part), which task windows receive by reference; the window itself keeps the menu,
+// the tool bar, the activation and the window lists.
+class TfmMain : public QMainWindow, public workspace::Workspace {
     Q_OBJECT
 
 public:
@@ -40,80 +40,11 @@ public:
             QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    platform::Dialogs& dialogs() const { return dialogs_; }
-    dbaccess::Environment& environment() const { return environment_; }
-
-    // --- Connection ---------------------------------------------------------------------------
-    dbaccess::Session osOracle;
-    QString connUser;           // upper case
-    QString connPassword;
-    QString connPasswordUtil;   // password of ORVI_UTIL
-    QString connServer;
-    QString currOwner;
-    QString ORACLEVersion;      // major version, one or two digits
-    QString ORACLEVersionDod;   // one character after the major version
-    QString ORACLEVersionAll;   // the full version text
-    bool pAutoG = false;        // the next connect dialog confirms itself after one second
-    bool p_ScriptAudit = false;
-    QString p_hostAudit;        // "Z", "L", "N" or empty
-    QString p_hostAuditUpor;
-    QString p_hostAuditHost;
-    QString mainString;         // caption at creation, from which the connect dialog builds its own
-
-    // --- Multi-installation -------------------------------------------------------------------
-    bool currMoreInstall = false;
-    int currUserIndex = -1;
-    QString currInstanceAs;
-    QString currUserAsPlom;
-    QString currPassAsPlom;
-    QString currUserAsFaktur;
-    QString currPassAsFaktur;
-
-    // --- Automation flags ---------------------------------------------------------------------
-    bool VersionOK = false;
-    bool pExecuteScriptNapaka = false;
-    bool bSaveLoginData = false;
-    bool bUseLoginData = false;
-    bool bClearLoginData = false;
-    QString currLargeRB = QStringLiteral("0");   // "0", "D" switched on by LARGERB, "N" switched off
-    // The windows the unattended run drives by command word; the program registers them at start-up.
-    DrivenWindows drivenWindows;
-
-    // --- Shared texts (setCaptions) -----------------------------------------------------------
-    QString nizError;
-    QString nizStart;
-    QString nizStop;
-    QString nizCommit;
-    QString nizRollback;
-    QString nizExit;
-    QString nizSave;
-    QString nizRefresh;
-    QString nizDone;
-    QString nizErrorRB;
-    QString nizMissingRights;
-
-    // --- Counters -----------------------------------------------------------------------------
-    int workSheetStevec = 0;
-    int datasetStevec = 0;
-
-    // --- Macro tables -------------------------------------------------------------------------
-    QPlainTextEdit* currMacros = nullptr;   // replaced at every activation
-    QStringList mcKeys;
-    std::array<QString, 50> mcMacro;
-    std::array<QString, 50> mcMacroHeader;
-    std::array<QString, 25> stMacro;
-    int nrMacros = 0;
-    int mcUkaz = 0;
-    QString p_newLine = QStringLiteral("\r");
-
     // --- Components ---------------------------------------------------------------------------
     QWidget* paMainToolBar = nullptr;
     QToolBar* tbMain = nullptr;
     QWidget* paMain = nullptr;
     QLabel* Slika = nullptr;
-    QPlainTextEdit* meVhod = nullptr;        // report header lines, also server and installation lists
-    QPlainTextEdit* meVhodParam = nullptr;   // command lines of an unattended run
-    QPlainTextEdit* meMU = nullptr;          // lines of "vecInstalacij"
     QMenu* popMain = nullptr;
     QAction* miGlava = nullptr;
     QAction* miRaz1 = nullptr;
@@ -122,25 +53,6 @@ public:
     QAction* miUser = nullptr;
     QMenu* pmOkna = nullptr;
     QTimer* tiCloseForm = nullptr;
-
-    // Statements and data sets on osOracle.
-    dbaccess::DataSet quVersion;
-    dbaccess::DataSet quVersionRelease;
-    dbaccess::DataSet quOracle;
-    dbaccess::Query quTemporary;
-    dbaccess::Query quDateFormat;
-    dbaccess::Query quDyn;
-    dbaccess::DataSet quDynSistem;
-    dbaccess::DataSet quDynSistem1;
-    dbaccess::DataSet quDynDS;
-    dbaccess::DataSet quDsDyn;
-    dbaccess::DataSet quSelAnyDict;
-    dbaccess::DataSet quTableExists;
-    dbaccess::DataSet quRestricted;
-    dbaccess::DataSet quLastVersionCheckDatabase;
-    dbaccess::Query quUpdateStatusMU;
-    dbaccess::DataSet quMoreInstall;
-    dbaccess::DataSet quCount;
 
     // Main menu.
     QMenu* mmConnDisc = nullptr;
@@ -165,7 +77,7 @@ public:
     QAction* mmGrantRevokerights = nullptr;
     QAction* mmStatus = nullptr;
     QMenu* mmCompare = nullptr;
-    QAction* mmActivateLargeRB = nullptr;   // ticked while the large rollback segment is online
+    QAction* mmActivateLargeRBItem = nullptr;   // shows the shared tick mmActivateLargeRB
     QAction* N3 = nullptr;
     QAction* mmSorvaneLOGactivities = nullptr;
     QAction* mmShowSORVANElog = nullptr;
@@ -230,6 +142,8 @@ public:
     void mmExitClick();
     void tbMinClick();
     void toggleMinimized(bool force);
+    // Where the folded window stands; none while it is not folded.
+    std::optional<QPoint> foldedPlace() const;
     void enableConnectedActions(bool enabled);
     void setCaptions();
     void mmAboutClick();
@@ -239,38 +153,40 @@ public:
     void mmSetupClick();
     void mmUserCommentsClick();
     void ToolButton4Click();
-    void tbOknaClick();
     void mmRestrictedEnableClick();
     void mmRestrictedDisableClick();
     void mmShowSessionClick();
 
-    // --- Services -----------------------------------------------------------------------------
-    static void FileDirName(const QString& niz, QString& fileName, QString& FileDir);
-    static QString zamenjaj(const QString& nizUkaz, const QString& nizOld, const QString& nizNew);
-    QString zamenjave(const QString& niz, const QString& tip) const;
-    static QString f_venPodpicje(const QString& niz);
-    // Shows the GROUP BY refusal through the dialogs; the rewrite itself is TextRules'.
-    QString postaviLiveQuery(QObject* Sender, const QString& tekst);
-    static QString replaceAll(const QString& text, const QString& find, const QString& replacement);
-    QString pretvoriDescriptor() const;
-    bool execDyn(const QString& niz);
-    bool tableExists(const QString& owner, const QString& table);
-    void BeriParameter(const QString& sprem, QString& vrednost, QString& opis);
-    QString GetParam107(const QString& ime);
-    void userVhodniParametri();
-    bool sporocilo(const QString& niz);
-    bool SessionInTransaction() const;
-    void mmActivateLargeRBClick(QObject* Sender);
-    void setRestrictedSession(const QString& mode);
-    void listUnrestrictedSessions(QObject* Sender, const QString& kind, QString& list);
+    // --- Window openers, chooser and window list ----------------------------------------------
+    void mmNormalClick();
+    void mmLockClick();
+    void mmAuditClick();
+    void mmMonitorClick();
+    void mmTableLengthClick();
+    // Offers the open windows whose names begin with `prefix` (as written) in the pop-up under the
+    // tool bar at `x`; true when none is open, so that the caller opens one at once.
+    bool offerOpenWindows(const QString& prefix, int x);
+    // The window at `index` (from 0) of the last list or chooser.
+    void activateListedWindow(int index);
+    void openNewWindow();
+    void tbOknaClick();
+    // Enables the openers whose windows have joined, by the connection rule, and the sub-menus
+    // that then hold an enabled item. Runs after every connect, disconnect, join and change of
+    // an item's visibility.
+    void refreshCommandStates();
+    QWidget* lockOra19() const { return FfmLockOra19; }
+    QWidget* auditOra19() const { return FfmAuditOra19; }
 
-    // Multi-installation: whether "vecInstalacij" in the current folder lists `server` with TRUE,
-    // and the installation of the connected user.
-    bool aliJeVecInstacijNaTrenutniInstanci(const QString& server);
-    void najdiglavnegaUserja();
+    // --- Unattended runs -------------------------------------------------------------------------
+    // Set where nobody can answer a box (a platform without a display): the run's boxes are
+    // answered with their default buttons, and the program ends after the last command.
+    bool answerBoxesAlone = false;
+    // 0 when every command of the unattended run succeeded (and in interactive use), else 1.
+    int runExitCode() const { return runFailed_ ? 1 : 0; }
+    void markRunFailed() { runFailed_ = true; }
 
     // State the automation and the tests read.
-    bool declRunParamSet() const { return runParams_.declRunParam; }
+    bool declRunParamSet() const { return declRunParam; }
     // The first four arguments as the command-line step kept them.
     const ProgramArguments& runArguments() const { return runParams_; }
     // The command lines of the first activation are being carried out; activations meanwhile
@@ -279,8 +195,6 @@ public:
     bool firstActivationPending() const { return prvicNaFormi; }
     const QString& versionText() const { return p_verzijaPLSQL; }
     const QString& mainTitle() const { return nizMain; }
-    const QString& restrictedErrorText() const { return napakaRestricted; }
-    const QString& restrictedQuestionText() const { return nizRestricted; }
     int fullHeight() const { return visinaCela; }
     int pictureHeight() const { return visinaSlika; }
     // The connect dialog hands its save request over once, then it is cleared.
@@ -309,11 +223,29 @@ private:
     QString probeMultiInstallation();
     void reloadMacroFile();
     void runCommandLines();
-    // Items whose windows are not part of the program yet stay visible but disabled.
-    void disableMissingWindows();
+    void closeTaskWindows();
+    void fitMenuBar();
 
-    dbaccess::Environment& environment_;
-    platform::Dialogs& dialogs_;
+    // A command that opens a task window: its menu item, its tool button, the windows whose
+    // joining enables it, and the name prefix of the windows its chooser offers (none: the button
+    // opens at once).
+    struct Opener {
+        QAction* menuItem = nullptr;
+        QAction* toolButton = nullptr;
+        QStringList windows;
+        QString chooserPrefix;
+        std::function<void()> open;
+    };
+    void buildOpeners();
+    void chooseWindow(const Opener& opener, QAction* under);
+    void openSingle(const QString& plain, const QString& ora19, QPointer<QWidget>& ora19Field);
+    // The count a readiness statement gives; none after its error was shown.
+    std::optional<qint64> readinessCount(const QString& statement);
+    bool isJoined(const Opener& opener) const;
+    int toolBarLeft(QAction* button) const;
+    void clearWindowList();
+    void listWindow(QWidget* window);
+
     QStringList arguments_;
 
     bool prvicNaFormi = true;
@@ -322,18 +254,23 @@ private:
     int visinaSlika = 0;
     QString nizMain;
     QString p_verzijaPLSQL;
-    QString napakaRestricted;
-    QString nizRestricted;
     bool bHaveToSaveLoginData = false;
     QPointer<QWidget> FfmLockOra19;
     QPointer<QWidget> FfmAuditOra19;
     int trenOkna = 0;
-    std::array<QPointer<QWidget>, 100> aTrenOkna;
-    QAction* lastPMFunction = nullptr;
+    QList<QPointer<QWidget>> aTrenOkna;   // every listed window, however many
+    std::function<void()> lastPMFunction;
+    std::unique_ptr<TaskWindows> taskWindows_;
+    std::vector<Opener> openers_;
+    bool connectedCommands_ = false;   // the connection rule's state, as the last connect or disconnect left it
 
     bool activating_ = false;   // an activation is running; nested ones (a dialog closing) wait
     bool closing_ = false;      // the window accepted its close; no further activation work
     bool runInProgress_ = false;   // the command lines are being carried out
+    bool runFailed_ = false;
+    QString commandFileProblem_;   // why the named command file cannot drive a run
+    // The first activation of a run whose command file cannot drive it ends the program.
+    bool endRunWithoutCommands();
 };
 
 } // namespace shell

@@ -1,26 +1,36 @@
 // The main window's command-line step at creation and the start of the unattended run at the first activation.
 #include "shell/TfmMain.h"
 
+#include "platform/Dialogs.h"
+#include "platform/RegistryStore.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/ConnectValues.h"
 #include "shell/MainPasswordSources.h"
 #include "shell/TKript.h"
 #include "shell/UnattendedRun.h"
 
-#include <QPlainTextEdit>
 
 namespace shell {
 
-PasswordSources mainPasswordSources() {
+std::optional<SavedLogin> readSavedLogin(const platform::RegistryStore& registry, platform::Dialogs& dialogs) {
+    const LoginDataRead read = ReadLoginData(registry);
+    if (!read.failure.isEmpty()) {
+        dialogs.messageBox({read.failure + QStringLiteral("\r\n\r\nThe logon goes on without the saved login data."),
+                            {}, platform::MessageKind::Error});
+    }
+    if (!read.data)
+        return std::nullopt;
+    return SavedLogin{read.data->user, read.data->password, read.data->alias};
+}
+
+PasswordSources mainPasswordSources(platform::Dialogs& dialogs) {
     PasswordSources sources;
     sources.storedPassword = [](const QString& server, const QString& user) {
         return TKript::vzemiGeslo(server, user);
     };
-    sources.savedLogin = []() -> std::optional<SavedLogin> {
-        const std::optional<LoginData> saved = ReadLoginData();
-        if (!saved)
-            return std::nullopt;
-        return SavedLogin{saved->user, saved->password, saved->alias};
+    sources.savedLogin = [&dialogs] {
+        const platform::RegistryStore registry;
+        return readSavedLogin(registry, dialogs);
     };
     return sources;
 }
@@ -53,13 +63,15 @@ void TfmMain::applyCommandLine() {
 
     pAutoG = false;
     // The list starts as the memo's one empty line; a missing command file leaves it so.
-    meVhodParam->setPlainText(QString());
+    meVhodParam.clear();
+    declRunParam = arguments.declRunParam;
     if (!arguments.declRunParam)
         return;
+    commandFileProblem_ = commandFileProblem(arguments);
     const std::optional<QStringList> lines = commandLines(arguments);
     if (!lines)
         return;
-    meVhodParam->setPlainText(lines->join(u'\n'));
+    meVhodParam = *lines;
 
     bool connectApplied = false;
     for (const QString& line : *lines) {
@@ -75,10 +87,21 @@ void TfmMain::applyCommandLine() {
         } else if (command.word == QStringLiteral("CONNECT") && !connectApplied) {
             connectApplied = true;
             ConnectFields fields = connectFields();
-            applyStartupConnect(fields, command, arguments, mainPasswordSources());
+            applyStartupConnect(fields, command, arguments, mainPasswordSources(dialogs()));
             takeConnectFields(fields);
         }
     }
+}
+
+bool TfmMain::endRunWithoutCommands() {
+    if (commandFileProblem_.isEmpty() || !prvicNaFormi)
+        return false;
+    runReport().startReporting(answerBoxesAlone);
+    dialogs().messageBox({commandFileProblem_, {}, platform::MessageKind::Error});
+    markRunFailed();
+    close();
+    dialogs().terminate(runExitCode());
+    return true;
 }
 
 void TfmMain::runCommandLines() {

@@ -6,14 +6,13 @@
 #include "shell/TfmAbout.h"
 #include "shell/TfmComments.h"
 #include "shell/TfmMainPicture.h"
+#include "shell/ToolBarImages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -45,14 +44,6 @@ QMenu* subMenu(QMenuBar* bar, const QString& name, const QString& caption) {
     return menu;
 }
 
-QPlainTextEdit* textHolder(QWidget* parent, const QString& name) {
-    auto* holder = new QPlainTextEdit(parent);
-    holder->setObjectName(name);
-    holder->setLineWrapMode(QPlainTextEdit::NoWrap);
-    holder->hide();
-    return holder;
-}
-
 } // namespace
 
 void TfmMain::buildClientArea() {
@@ -82,11 +73,10 @@ void TfmMain::buildClientArea() {
     Slika->setObjectName(QStringLiteral("Slika"));
     Slika->setPixmap(drawMainPicture(QSize(kWindowWidth, kPictureHeight)));
     Slika->setScaledContents(true);
-    Slika->setEnabled(false);   // the picture takes no input
+    // The picture takes no input; a disabled label would draw it greyed.
+    Slika->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Slika->setFocusPolicy(Qt::NoFocus);
     pictureLayout->addWidget(Slika);
-    meVhod = textHolder(paMain, QStringLiteral("meVhod"));
-    meVhodParam = textHolder(paMain, QStringLiteral("meVhodParam"));
-    meMU = textHolder(paMain, QStringLiteral("meMU"));
     layout->addWidget(paMain);
     layout->addStretch();
     setCentralWidget(central);
@@ -153,10 +143,11 @@ void TfmMain::buildMenu() {
     mmStatus->setObjectName(QStringLiteral("mmStatus"));
 
     mmCompare = subMenu(bar, QStringLiteral("mmCompare"), QStringLiteral("&Utilities"));
-    mmActivateLargeRB = item(mmCompare, QStringLiteral("mmActivateLargeRB"), QStringLiteral("Large RB Online"));
-    mmActivateLargeRB->setCheckable(true);
-    mmActivateLargeRB->setToolTip(QStringLiteral("Large RB ONLINE, other public RB OFFLINE"));
-    mmActivateLargeRB->setStatusTip(mmActivateLargeRB->toolTip());
+    mmActivateLargeRBItem = item(mmCompare, QStringLiteral("mmActivateLargeRB"), QStringLiteral("Large RB Online"));
+    mmActivateLargeRBItem->setCheckable(true);
+    mmActivateLargeRBItem->setToolTip(QStringLiteral("Large RB ONLINE, other public RB OFFLINE"));
+    mmActivateLargeRBItem->setStatusTip(mmActivateLargeRBItem->toolTip());
+    mmActivateLargeRB.onChange = [this](bool on) { mmActivateLargeRBItem->setChecked(on); };
     N3 = separator(mmCompare, QStringLiteral("N3"));
     mmSorvaneLOGactivities = item(mmCompare, QStringLiteral("mmSorvaneLOGactivities"), QStringLiteral("Sorvane LOG activities"));
     mmShowSORVANElog = item(mmCompare, QStringLiteral("mmShowSORVANElog"), QStringLiteral("Show SORVANE log"));
@@ -209,9 +200,9 @@ void TfmMain::buildMenu() {
     connect(mmSetup, &QAction::triggered, this, [this] { mmSetupClick(); });
     connect(mmUserComments, &QAction::triggered, this, [this] { mmUserCommentsClick(); });
     // The switch flips the tick itself once the server agrees, so Qt's own toggle is undone first.
-    connect(mmActivateLargeRB, &QAction::triggered, this, [this](bool checked) {
-        mmActivateLargeRB->setChecked(!checked);
-        mmActivateLargeRBClick(mmActivateLargeRB);
+    connect(mmActivateLargeRBItem, &QAction::triggered, this, [this] {
+        mmActivateLargeRBItem->setChecked(mmActivateLargeRB.isChecked());
+        mmActivateLargeRBClick();
     });
     connect(mmRestrictedEnable, &QAction::triggered, this, [this] { mmRestrictedEnableClick(); });
     connect(mmRestrictedDisable, &QAction::triggered, this, [this] { mmRestrictedDisableClick(); });
@@ -221,33 +212,32 @@ void TfmMain::buildMenu() {
 }
 
 void TfmMain::buildToolBar() {
-    QStyle* s = style();
-    auto button = [this](const QString& name, const QIcon& icon, const QString& hint) {
-        QAction* action = tbMain->addAction(icon, hint);
+    auto button = [this](const QString& name, const QString& hint) {
+        QAction* action = tbMain->addAction(toolBarImage(name), hint);
         action->setObjectName(name);
         action->setToolTip(hint);
         return action;
     };
-    tbConnect = button(QStringLiteral("tbConnect"), s->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Connect to Database"));
+    tbConnect = button(QStringLiteral("tbConnect"), QStringLiteral("Connect to Database"));
     tbConnect->setCheckable(true);
     tbMain->addSeparator();
-    tbWorkSheet = button(QStringLiteral("tbWorkSheet"), s->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Work Sheet"));
-    tbMasterDetail = button(QStringLiteral("tbMasterDetail"), s->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Master/Detail Form"));
-    tbWSPart = button(QStringLiteral("tbWSPart"), s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("WorkSheet-SCRIPT"));
-    tbEditPL = button(QStringLiteral("tbEditPL"), s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Edit PL/SQL Script"));
+    tbWorkSheet = button(QStringLiteral("tbWorkSheet"), QStringLiteral("Work Sheet"));
+    tbMasterDetail = button(QStringLiteral("tbMasterDetail"), QStringLiteral("Master/Detail Form"));
+    tbWSPart = button(QStringLiteral("tbWSPart"), QStringLiteral("WorkSheet-SCRIPT"));
+    tbEditPL = button(QStringLiteral("tbEditPL"), QStringLiteral("Edit PL/SQL Script"));
     tbMain->addSeparator();
-    tbOpenProject = button(QStringLiteral("tbOpenProject"), s->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Version"));
-    tbExecScript = button(QStringLiteral("tbExecScript"), s->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Execute Script"));
-    tbErrors = button(QStringLiteral("tbErrors"), s->standardIcon(QStyle::SP_MessageBoxWarning), QStringLiteral("Errors"));
+    tbOpenProject = button(QStringLiteral("tbOpenProject"), QStringLiteral("Version"));
+    tbExecScript = button(QStringLiteral("tbExecScript"), QStringLiteral("Execute Script"));
+    tbErrors = button(QStringLiteral("tbErrors"), QStringLiteral("Errors"));
     tbMain->addSeparator();
-    tbStructures = button(QStringLiteral("tbStructures"), s->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Table Structures"));
-    tbPLBlocks = button(QStringLiteral("tbPLBlocks"), s->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("PL/SQL structures"));
+    tbStructures = button(QStringLiteral("tbStructures"), QStringLiteral("Table Structures"));
+    tbPLBlocks = button(QStringLiteral("tbPLBlocks"), QStringLiteral("PL/SQL structures"));
     tbMain->addSeparator();
-    tbMin = button(QStringLiteral("tbMin"), s->standardIcon(QStyle::SP_TitleBarShadeButton), QStringLiteral("Minimize/Maximize Main Form"));
-    tbOkna = button(QStringLiteral("tbOkna"), s->standardIcon(QStyle::SP_TitleBarNormalButton), QStringLiteral("Select Window"));
-    ToolButton4 = button(QStringLiteral("ToolButton4"), s->standardIcon(QStyle::SP_DialogSaveButton), QString());
+    tbMin = button(QStringLiteral("tbMin"), QStringLiteral("Minimize/Maximize Main Form"));
+    tbOkna = button(QStringLiteral("tbOkna"), QStringLiteral("Select Window"));
+    ToolButton4 = button(QStringLiteral("ToolButton4"), QString());
     tbMain->addSeparator();
-    tbExit = button(QStringLiteral("tbExit"), s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
+    tbExit = button(QStringLiteral("tbExit"), QStringLiteral("Exit"));
 
     connect(tbConnect, &QAction::triggered, this, [this] { tbConnectClick(); });
     connect(tbMin, &QAction::triggered, this, [this] { tbMinClick(); });
@@ -256,34 +246,13 @@ void TfmMain::buildToolBar() {
     connect(tbExit, &QAction::triggered, this, [this] { tbExitClick(); });
 }
 
-void TfmMain::enableConnectedActions(bool enabled) {
-    for (QAction* action : {tbWorkSheet, tbWSPart, tbOpenProject, tbEditPL, tbExecScript, tbErrors, tbStructures,
-                            tbPLBlocks, mmWorkSheet->menuAction(), mmProject->menuAction(), mmEditPL, mmExecScript,
-                            mmCompare->menuAction(), mmStructures->menuAction(), mmStatus})
-        action->setEnabled(enabled);
-    disableMissingWindows();
-}
-
-void TfmMain::disableMissingWindows() {
-    // Each entry leaves this list when its window joins the program.
-    for (QAction* action : {mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL,
-                            mmTabStru, mmPLSQLStru, mmGrantRevokerights, mmStatus,
-                            mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmPipe, mmSistemskiParametri,
-                            mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
-                            mmSearchfordisabledtriggers, mmTablesreccount, mmSistem, mmGenerateProc,
-                            mmInstalationsformoreusers, mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
-                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbErrors,
-                            tbStructures, tbPLBlocks})
-        action->setEnabled(false);
-}
-
 void TfmMain::mmAboutClick() {
     auto* about = new TfmAbout();
     about->show();
 }
 
 void TfmMain::tbConnectClick() {
-    runConnectCommand(*this, dialogs_);
+    runConnectCommand(*this, dialogs());
 }
 
 void TfmMain::mmConnectClick() {
@@ -297,8 +266,12 @@ void TfmMain::mmDisconnectClick() {
     enableConnectedActions(false);
 }
 
+std::optional<QPoint> TfmMain::foldedPlace() const {
+    return paMain->isHidden() ? std::optional<QPoint>(pos()) : std::nullopt;
+}
+
 void TfmMain::mmSetupClick() {
-    TFmSetup setup(*this, this);
+    TFmSetup setup(*this, this, foldedPlace());
     setup.exec();
 }
 
@@ -308,37 +281,9 @@ void TfmMain::mmUserCommentsClick() {
 }
 
 void TfmMain::ToolButton4Click() {
-    TFmSetup setup(*this, this);
+    TFmSetup setup(*this, this, foldedPlace());
     setup.autoSave = true;
     setup.exec();
-}
-
-void TfmMain::tbOknaClick() {
-    trenOkna = 0;
-    pmOkna->clear();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || window->objectName() == QStringLiteral("fmMain") || trenOkna >= 100)
-            continue;
-        const Qt::WindowType type = window->windowType();
-        if (type != Qt::Window && type != Qt::Dialog)
-            continue;
-        QAction* entry = pmOkna->addAction(window->windowTitle());
-        entry->setObjectName(window->objectName());
-        aTrenOkna[static_cast<std::size_t>(trenOkna)] = window;
-        const int position = trenOkna;
-        ++trenOkna;
-        connect(entry, &QAction::triggered, this, [this, position] {
-            QWidget* chosen = aTrenOkna[static_cast<std::size_t>(position)];
-            if (!chosen)
-                return;
-            if (chosen->isMinimized())
-                chosen->showNormal();
-            chosen->activateWindow();
-            chosen->raise();
-        });
-    }
-    if (trenOkna > 0)
-        pmOkna->popup(QPoint(x() + 400, y() + 50));
 }
 
 } // namespace shell

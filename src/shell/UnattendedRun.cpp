@@ -7,11 +7,12 @@
 #include "platform/TextFile.h"
 #include "shell/ConnectValues.h"
 #include "shell/MainPasswordSources.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -32,6 +33,8 @@ platform::MessageRequest errorBox(const QString& text) {
 UnattendedRun::UnattendedRun(TfmMain& main) : main_(main) {}
 
 void UnattendedRun::run() {
+    platform::ReportingDialogs& report = main_.runReport();
+    report.startReporting(main_.answerBoxesAlone);
     try {
         if (main_.currMoreInstall) {
             runInstallations();
@@ -40,15 +43,31 @@ void UnattendedRun::run() {
             IzvediCeloSkripto();
         }
     } catch (const RunStop& stop) {
+        main_.markRunFailed();
         if (!stop.message.isEmpty())
             main_.dialogs().messageBox(errorBox(stop.message));
     } catch (const dbaccess::OracleError& error) {
+        main_.markRunFailed();
         main_.dialogs().messageBox(errorBox(error.message()));
     }
+    report.setCommandLine(QString());
+    // Where nobody can answer, nobody can close the program either: it ends after the run, and
+    // its exit status tells how the run went.
+    if (report.answersAlone())
+        main_.tiCloseForm->start();
+    report.stopReporting();
+}
+
+UnattendedRun::ListEnd UnattendedRun::runReportedLine(int k, const QString& line, ListState& state,
+                                                      bool multiInstallation) {
+    main_.runReport().setCommandLine(reportedLine(line));
+    const ListEnd end = runLine(k, parseCommand(line), state, multiInstallation);
+    main_.runReport().setCommandLine(QString());
+    return end;
 }
 
 QStringList UnattendedRun::serverList() {
-    main_.meVhod->clear();
+    main_.meVhod.clear();
     const QString path = platform::ProgramFolder::filePath(QStringLiteral("instance.txt"));
     if (!QFileInfo(path).isFile())
         return {};
@@ -61,7 +80,7 @@ QStringList UnattendedRun::serverList() {
         if (!line.trimmed().isEmpty())
             servers << line.trimmed();
     }
-    main_.meVhod->setPlainText(servers.join(u'\n'));
+    main_.meVhod = servers;
     if (servers.size() > kMaxServers) {
         platform::MessageRequest warning;
         warning.kind = platform::MessageKind::Warning;
@@ -75,11 +94,13 @@ QStringList UnattendedRun::serverList() {
 }
 
 QStringList UnattendedRun::currentCommandLines() {
-    main_.meVhodParam->clear();
+    main_.meVhodParam.clear();
     if (!main_.osOracle.isConnected() || !main_.declRunParamSet())
         return {};
+    // A command file that cannot drive a run ended the program at its first activation; one
+    // gone since then gives an empty list.
     const QStringList lines = commandLines(main_.runArguments()).value_or(QStringList());
-    main_.meVhodParam->setPlainText(lines.join(u'\n'));
+    main_.meVhodParam = lines;
     return lines;
 }
 
@@ -111,7 +132,7 @@ void UnattendedRun::IzvediCeloSkripto() {
             return;
 
         for (qsizetype k = 0; k < lines.size(); ++k) {
-            if (runLine(static_cast<int>(k + 1), parseCommand(lines[k]), state, false) == ListEnd::Stopped)
+            if (runReportedLine(static_cast<int>(k + 1), lines[k], state, false) == ListEnd::Stopped)
                 break;
         }
         largeRollbackSegmentOffAtEnd();
@@ -141,6 +162,7 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
         main_.currOwner = command.value1;
     } else if (word == QStringLiteral("LASTVERSIONCHECK")) {
         if (!lastVersionExecuted(command.value1 + u',')) {
+            main_.markRunFailed();
             if (!multiInstallation) {
                 state.loadFailure = false;
                 state.closePermission = true;
@@ -153,18 +175,24 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
         const int exitCode = zazeniInCakaj(commandLine);
         if (!multiInstallation)
             state.loadFailure = exitCode != 0;
-        if (exitCode != 0)
+        if (exitCode != 0) {
+            main_.markRunFailed();
             loadFailed(commandLine);
-    } else if (DrivenWindows::isWindowCommand(word)) {
+        }
+    } else if (workspace::DrivenWindows::isWindowCommand(word)) {
         if (multiInstallation
             && (word == QStringLiteral("COMPARE") || word == QStringLiteral("CHECK_TABLES")
                 || word == QStringLiteral("SHOWLOG")))
             return ListEnd::Completed;
         if (multiInstallation && word == QStringLiteral("SCRIPT") && scriptHasRowsForOwner(command.value1))
             return ListEnd::Completed;
-        DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
+        workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
         if (!driveWindow(driven) && !multiInstallation)
             state.closePermission = false;
+    } else if (!word.isEmpty() && !isCommandWord(word)) {
+        // A mistyped word (SCRIPTS for SCRIPT) must not pass for a command that ran.
+        main_.markRunFailed();
+        main_.dialogs().messageBox(errorBox(QStringLiteral("Unknown command %1.").arg(word)));
     }
     return ListEnd::Completed;
 }
@@ -173,17 +201,17 @@ void UnattendedRun::largeRollbackSegment(const ParsedCommand& command) {
     if (!command.value2.isEmpty())
         main_.currLargeRBName = command.value2;
     const bool on = command.value1 != QStringLiteral("OFF");
-    main_.mmActivateLargeRB->setChecked(!on);
+    main_.mmActivateLargeRB.setChecked(!on);
     main_.currLargeRB = on ? QStringLiteral("D") : QStringLiteral("N");
-    main_.mmActivateLargeRBClick(&main_);
+    main_.mmActivateLargeRBClick();
 }
 
 void UnattendedRun::largeRollbackSegmentOffAtEnd() {
     if (main_.currLargeRB != QStringLiteral("D"))
         return;
     main_.currLargeRB = QStringLiteral("N");
-    main_.mmActivateLargeRB->setChecked(true);
-    main_.mmActivateLargeRBClick(&main_);
+    main_.mmActivateLargeRB.setChecked(true);
+    main_.mmActivateLargeRBClick();
 }
 
 UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& command) {
@@ -193,13 +221,13 @@ UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& comma
     // Waits until only privileged users are logged on, or the user gives up.
     for (;;) {
         QString sessions;
-        main_.listUnrestrictedSessions(&main_, QStringLiteral("K"), sessions);
+        main_.listUnrestrictedSessions(QStringLiteral("K"), sessions);
         if (sessions.isEmpty())
             return ListEnd::Completed;
         platform::MessageRequest question;
         question.kind = platform::MessageKind::Warning;
         question.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
-        question.text = main_.restrictedQuestionText() + QStringLiteral("\r\n\r\n") + sessions;
+        question.text = main_.nizRestricted + QStringLiteral("\r\n\r\n") + sessions;
         if (main_.dialogs().messageBox(question) == platform::DialogResult::Yes) {
             main_.setRestrictedSession(QStringLiteral("DISABLE"));
             return ListEnd::Stopped;
@@ -212,7 +240,7 @@ void UnattendedRun::connectDuringRun(const ParsedCommand& command) {
         checkAuditLink();
 
     ConnectFields fields = main_.connectFields();
-    applyRunConnect(fields, command, mainPasswordSources());
+    applyRunConnect(fields, command, mainPasswordSources(main_.dialogs()));
     main_.takeConnectFields(fields);
 
     main_.tbConnectClick();
@@ -224,7 +252,7 @@ void UnattendedRun::checkAuditLink() {
     bool linked = false;
     try {
         dbaccess::DataSet check(main_.osOracle);
-        check.setSqlText(RunQueries::auditLinkCheck());
+        check.setSqlText(queries::auditLinkCheck());
         check.open();
         linked = !check.isEmpty() && check.field(QStringLiteral("NUM")).asInteger() == 2;
         check.close();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/CommandLine.h"
-#include "shell/DrivenWindow.h"
+#include "workspace/DrivenWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +57,8 @@ private:
     QStringList serverList();
     QStringList currentCommandLines();
     ListEnd runLine(int k, const ParsedCommand& command, ListState& state, bool multiInstallation);
+    // runLine with the line as the prefix of whatever the run reports meanwhile.
+    ListEnd runReportedLine(int k, const QString& line, ListState& state, bool multiInstallation);
     void largeRollbackSegment(const ParsedCommand& command);
     void largeRollbackSegmentOffAtEnd();
     // RESTRICTEDLOGIN; Stopped when the user gave the wait up.
@@ -67,7 +69,7 @@ private:
     bool scriptHasRowsForOwner(const QString& script);
     // A window command: the run's own part, then the registered window. False when the close
     // permission must be cleared.
-    bool driveWindow(DrivenCommand command);
+    bool driveWindow(workspace::DrivenCommand command);
     void renameCheckedVersionFile(const QString& versionFile);
     void writeLastVersionErrorFile(const QString& list);
     void loadFailed(const QString& commandLine);

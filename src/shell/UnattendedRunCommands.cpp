@@ -5,7 +5,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -22,7 +22,7 @@ QString localPath(const QString& windowsPath) {
 
 } // namespace
 
-bool UnattendedRun::driveWindow(DrivenCommand command) {
+bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
     const QString& word = command.word;
     if (word == QStringLiteral("SCRIPT")) {
         main_.currentScript = command.value1;
@@ -58,7 +58,7 @@ bool UnattendedRun::driveWindow(DrivenCommand command) {
         command.value2 = results + QStringLiteral(".txt");
     }
 
-    DrivenWindow* window = main_.drivenWindows.find(word);
+    workspace::DrivenWindow* window = main_.drivenWindows.find(word);
     if (!window) {
         throw RunStop{QStringLiteral("The command %1 cannot be carried out: its window is not part of this program.")
                           .arg(word)};
@@ -69,15 +69,22 @@ bool UnattendedRun::driveWindow(DrivenCommand command) {
     const bool earlierScriptFailure = main_.pExecuteScriptNapaka;
     if (word == QStringLiteral("SCRIPT"))
         main_.pExecuteScriptNapaka = false;
-    const DrivenResult result = window->run(main_, command);
-    bool succeeded = result == DrivenResult::Done;
+    const workspace::DrivenResult result = window->run(main_, command);
+    // A window left open for the user to read is a success that keeps the program open.
+    bool succeeded = result == workspace::DrivenResult::Done;
+    if (result == workspace::DrivenResult::KeepOpen)
+        main_.markRunFailed();
     if (word == QStringLiteral("SCRIPT")) {
         succeeded = succeeded && !main_.pExecuteScriptNapaka;
+        if (main_.pExecuteScriptNapaka)
+            main_.markRunFailed();
         main_.pExecuteScriptNapaka = main_.pExecuteScriptNapaka || earlierScriptFailure;
     } else if (word == QStringLiteral("VERSION")) {
         succeeded = main_.VersionOK;
         if (main_.VersionOK)
             renameCheckedVersionFile(command.value1);
+        else
+            main_.markRunFailed();
     }
     return succeeded;
 }
@@ -94,7 +101,7 @@ void UnattendedRun::renameCheckedVersionFile(const QString& versionFile) {
 bool UnattendedRun::lastVersionExecuted(const QString& list) {
     dbaccess::DataSet& check = main_.quLastVersionCheckDatabase;
     check.close();
-    check.setSql(RunQueries::lastVersionCheck());
+    check.setSql(queries::lastVersionCheck());
     check.deleteVariables();
     check.declareVariable(QStringLiteral("dovoljeno"), dbaccess::VariableType::String);
     // Each name between commas, without the blanks a quoted value may hold around it.

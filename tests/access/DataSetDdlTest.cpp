@@ -1,4 +1,4 @@
-// A data set part-way through its rows while the same session changes the table's structure.
+// A data set part-way through its rows while the same session changes the table's structure, on every back end.
 #include "PlomSessionTest.h"
 
 #include "access/DataSet.h"
@@ -9,14 +9,17 @@ class DataSetDdlTest : public PlomSessionTest {
 protected:
     void SetUp() override {
         PlomSessionTest::SetUp();
-        run("create table t (n number)");
+        if (IsSkipped())
+            return;
+        createTable("t", "n number");
         for (int i = 1; i <= 50; ++i)
             run(QStringLiteral("insert into t values (%1)").arg(i));
         session->commit();
     }
 };
+KALVENDO_ON_EVERY_BACKEND(DataSetDdlTest);
 
-TEST_F(DataSetDdlTest, DdlWhileQueryHasRowsPending_RunsAndTheDataSetKeepsItsRows) {
+TEST_P(DataSetDdlTest, DdlWhileQueryHasRowsPending_RunsAndTheDataSetKeepsItsRows) {
     const char* ddl[] = {"alter table t add (extra varchar2(10))", "create index t_n on t (n)", "truncate table t"};
     for (const char* statement : ddl) {
         SCOPED_TRACE(statement);

@@ -1,4 +1,5 @@
-// DataSet: incremental fetch, navigation, describe of seeded columns, trimmed strings, non-query open.
+// DataSet: incremental fetch, navigation, describe of seeded columns, trimmed strings, non-query open,
+// on every back end.
 #include "PlomSessionTest.h"
 
 #include "access/DataSet.h"
@@ -10,7 +11,7 @@ class DataSetTest : public PlomSessionTest {
 protected:
     // 10 000 rows numbered 0..9999 from a ten-row table, without inserting them one by one.
     void makeTenThousandRows() {
-        run("create table digits (n number(1))");
+        createTable("digits", "n number(1)");
         for (int i = 0; i < 10; ++i)
             run(QStringLiteral("insert into digits values (%1)").arg(i));
         ds = std::make_unique<DataSet>(*session);
@@ -21,8 +22,9 @@ protected:
 
     std::unique_ptr<DataSet> ds;
 };
+KALVENDO_ON_EVERY_BACKEND(DataSetTest);
 
-TEST_F(DataSetTest, Open_FetchesOnlyTheReadBufferAndMoreOnRequest) {
+TEST_P(DataSetTest, Open_FetchesOnlyTheReadBufferAndMoreOnRequest) {
     makeTenThousandRows();
     ds->setReadBuffer(25);
     ds->open();
@@ -39,7 +41,7 @@ TEST_F(DataSetTest, Open_FetchesOnlyTheReadBufferAndMoreOnRequest) {
     EXPECT_EQ(ds->fetchMore(10), 0);
 }
 
-TEST_F(DataSetTest, NextPastTheFetchedRows_FetchesTheFollowingOnes) {
+TEST_P(DataSetTest, NextPastTheFetchedRows_FetchesTheFollowingOnes) {
     makeTenThousandRows();
     ds->setReadBuffer(10);
     ds->open();
@@ -50,7 +52,7 @@ TEST_F(DataSetTest, NextPastTheFetchedRows_FetchesTheFollowingOnes) {
     EXPECT_LT(ds->recordCount(), 10000);
 }
 
-TEST_F(DataSetTest, QueryAllRecords_FetchesEveryRowAtOpen) {
+TEST_P(DataSetTest, QueryAllRecords_FetchesEveryRowAtOpen) {
     makeTenThousandRows();
     ds->setQueryAllRecords(true);
     ds->open();
@@ -58,8 +60,8 @@ TEST_F(DataSetTest, QueryAllRecords_FetchesEveryRowAtOpen) {
     EXPECT_FALSE(ds->canFetchMore());
 }
 
-TEST_F(DataSetTest, Navigation_FollowsBofAndEofRules) {
-    run("create table three (n number)");
+TEST_P(DataSetTest, Navigation_FollowsBofAndEofRules) {
+    createTable("three", "n number");
     for (int i = 1; i <= 3; ++i)
         run(QStringLiteral("insert into three values (%1)").arg(i));
     DataSet d(*session);
@@ -93,7 +95,7 @@ TEST_F(DataSetTest, Navigation_FollowsBofAndEofRules) {
     EXPECT_EQ(d.recNo(), 3);
 }
 
-TEST_F(DataSetTest, EmptyResult_IsBofAndEofWithNullFields) {
+TEST_P(DataSetTest, EmptyResult_IsBofAndEofWithNullFields) {
     DataSet d(*session);
     d.setSqlText("select dummy from dual where 1 = 0");
     d.open();
@@ -104,7 +106,9 @@ TEST_F(DataSetTest, EmptyResult_IsBofAndEofWithNullFields) {
     EXPECT_TRUE(d.field("DUMMY").isNull());
 }
 
-TEST_F(DataSetTest, Describe_OfASeededTable_GivesTypeSizePrecisionScaleAndRequired) {
+TEST_P(DataSetTest, Describe_OfASeededTable_GivesTypeSizePrecisionScaleAndRequired) {
+    if (!seeded())
+        GTEST_SKIP() << "needs the seeded tool schema of an embedded database";
     auto system = logon();
     DataSet d(*system);
     d.setSqlText("select script_name, script_counter, script_stat, script_cont, script_err from orvi_util.orvi_exs");
@@ -139,8 +143,8 @@ TEST_F(DataSetTest, Describe_OfASeededTable_GivesTypeSizePrecisionScaleAndRequir
     }
 }
 
-TEST_F(DataSetTest, Describe_GivesNumberPrecisionAndScale) {
-    run("create table measures (id number(6) not null, amount number(12, 2), ratio number, at date)");
+TEST_P(DataSetTest, Describe_GivesNumberPrecisionAndScale) {
+    createTable("measures", "id number(6) not null, amount number(12, 2), ratio number, at date");
     DataSet d(*session);
     d.setSqlText("select id, amount, ratio, at from measures");
     d.open();
@@ -159,8 +163,8 @@ TEST_F(DataSetTest, Describe_GivesNumberPrecisionAndScale) {
     EXPECT_EQ(f[3].size, 7);
 }
 
-TEST_F(DataSetTest, StringFields_AreRightTrimmedButMemosAreNot) {
-    run("create table padded (fixed char(8), varying varchar2(10), memo long)");
+TEST_P(DataSetTest, StringFields_AreRightTrimmedButMemosAreNot) {
+    createTable("padded", "fixed char(8), varying varchar2(10), memo long");
     run("insert into padded values ('ab', 'cd  ', 'ef  ')");
     DataSet d(*session);
     d.setSqlText("select fixed, varying, memo, '  lead' lead from padded");
@@ -171,8 +175,8 @@ TEST_F(DataSetTest, StringFields_AreRightTrimmedButMemosAreNot) {
     EXPECT_EQ(d.field("LEAD").asString(), QStringLiteral("  lead"));
 }
 
-TEST_F(DataSetTest, OpenOnANonQuery_ExecutesIt) {
-    run("create table touched (n number)");
+TEST_P(DataSetTest, OpenOnANonQuery_ExecutesIt) {
+    createTable("touched", "n number");
     DataSet d(*session);
     d.setSqlText("insert into touched values (5)");
     d.open();
@@ -187,8 +191,8 @@ TEST_F(DataSetTest, OpenOnANonQuery_ExecutesIt) {
     EXPECT_EQ(check.recordCount(), 1);
 }
 
-TEST_F(DataSetTest, Refresh_RereadsTheRowsWithCurrentVariables) {
-    run("create table grows (n number)");
+TEST_P(DataSetTest, Refresh_RereadsTheRowsWithCurrentVariables) {
+    createTable("grows", "n number");
     run("insert into grows values (1)");
     DataSet d(*session);
     d.setSqlText("select n from grows where n >= :low order by n");
@@ -207,7 +211,7 @@ TEST_F(DataSetTest, Refresh_RereadsTheRowsWithCurrentVariables) {
     EXPECT_EQ(d.field(0).asInteger(), 2);
 }
 
-TEST_F(DataSetTest, FlagFields_ReadAsBooleanFromNumbersAndLetters) {
+TEST_P(DataSetTest, FlagFields_ReadAsBooleanFromNumbersAndLetters) {
     DataSet d(*session);
     d.setSqlText("select 1 a, 0 b, 'T' c, 'F' d, 'D' e, 'N' f from dual");
     d.open();

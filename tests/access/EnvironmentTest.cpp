@@ -1,5 +1,5 @@
 // The client environment: net service names and database links between embedded databases.
-#include "EmbeddedDatabaseTest.h"
+#include "BackendTest.h"
 
 #include "access/Query.h"
 

@@ -1,12 +1,13 @@
-// PackageCall: the block it builds and how a failing call reaches the caller.
-#include "EmbeddedDatabaseTest.h"
+// PackageCall: the block it builds and how a failing call reaches the caller, on every back end.
+#include "BackendTest.h"
 
 #include "access/PackageCall.h"
 #include "access/Query.h"
 
 using namespace dbaccess;
 
-using PackageCallTest = EmbeddedDatabaseTest;
+using PackageCallTest = BackendTest;
+KALVENDO_ON_EVERY_BACKEND(PackageCallTest);
 
 TEST(PackageCallBlock, NamesEveryArgumentAsAPositionalBind) {
     const struct {
@@ -25,7 +26,7 @@ TEST(PackageCallBlock, NamesEveryArgumentAsAPositionalBind) {
         EXPECT_EQ(PackageCall::blockText(c.package, c.member, c.arguments, c.function), QString::fromLatin1(c.block));
 }
 
-TEST_F(PackageCallTest, CallOfAMissingPackage_ThrowsTheServersError) {
+TEST_P(PackageCallTest, CallOfAMissingPackage_ThrowsTheServersError) {
     auto session = logon();
     PackageCall call(*session, QStringLiteral("PLOM.NO_SUCH_PACKAGE"));
     const OracleError error = errorOf([&] { call.callProcedure("anything", {1, QStringLiteral("x")}); });
@@ -33,7 +34,7 @@ TEST_F(PackageCallTest, CallOfAMissingPackage_ThrowsTheServersError) {
     EXPECT_TRUE(error.message().startsWith(QStringLiteral("ORA-"))) << error.message().toStdString();
 }
 
-TEST_F(PackageCallTest, ProcedureCall_RunsThePackagesProcedureWithItsArguments) {
+TEST_P(PackageCallTest, ProcedureCall_RunsThePackagesProcedureWithItsArguments) {
     auto session = logon();
     session->enableServerOutput(10000);
     PackageCall output(*session, QStringLiteral("DBMS_OUTPUT"));
@@ -45,7 +46,7 @@ TEST_F(PackageCallTest, ProcedureCall_RunsThePackagesProcedureWithItsArguments) 
     EXPECT_EQ(line, QStringLiteral("hello"));
 }
 
-TEST_F(PackageCallTest, FunctionCall_ReturnsTheResultAndOutArguments) {
+TEST_P(PackageCallTest, FunctionCall_ReturnsTheResultAndOutArguments) {
     auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
     for (const char* ddl : {
              "create or replace package calc as\n"

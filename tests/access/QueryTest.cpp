@@ -1,4 +1,5 @@
-// Query: error line and position, binds of every kind in and out, statement kinds, forward reading.
+// Query: error line and position, binds of every kind in and out, statement kinds, forward reading,
+// on every back end.
 #include "PlomSessionTest.h"
 
 #include "access/JulianDay.h"
@@ -7,37 +8,32 @@
 using namespace dbaccess;
 
 class QueryTest : public PlomSessionTest {};
+KALVENDO_ON_EVERY_BACKEND(QueryTest);
 
-struct ErrorPlaceCase {
-    const char* name;
-    QStringList lines;
-    int code;
-    int line;
-    int position;
-};
-
-class StatementErrorPlace : public EmbeddedDatabaseTest, public ::testing::WithParamInterface<ErrorPlaceCase> {};
-
-TEST_P(StatementErrorPlace, CarriesTheLineAndPositionOfTheFailingToken) {
-    const ErrorPlaceCase& c = GetParam();
-    auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-    Query q(*session);
-    q.setSql(c.lines);
-    const OracleError error = errorOf([&] { q.execute(); });
-    EXPECT_EQ(error.code(), c.code) << error.message().toStdString();
-    EXPECT_EQ(error.errorLine(), c.line);
-    EXPECT_EQ(error.errorPosition(), c.position);
+TEST_P(QueryTest, StatementError_CarriesTheLineAndPositionOfTheFailingToken) {
+    const struct {
+        const char* name;
+        QStringList lines;
+        int code;
+        int line;
+        int position;
+    } cases[] = {
+        {"MisspelledFrom", {"select * fromm dual"}, 923, 1, 10},
+        {"UnknownTableOnLineThree", {"select *", "  from", "    no_such_table"}, 942, 3, 5},
+        {"UnknownColumnOnLineTwo", {"select dummy,", "       no_such_col", "  from dual"}, 904, 2, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q(*session);
+        q.setSql(c.lines);
+        const OracleError error = errorOf([&] { q.execute(); });
+        EXPECT_EQ(error.code(), c.code) << error.message().toStdString();
+        EXPECT_EQ(error.errorLine(), c.line);
+        EXPECT_EQ(error.errorPosition(), c.position);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Query, StatementErrorPlace,
-    ::testing::Values(
-        ErrorPlaceCase{"MisspelledFrom", {"select * fromm dual"}, 923, 1, 10},
-        ErrorPlaceCase{"UnknownTableOnLineThree", {"select *", "  from", "    no_such_table"}, 942, 3, 5},
-        ErrorPlaceCase{"UnknownColumnOnLineTwo", {"select dummy,", "       no_such_col", "  from dual"}, 904, 2, 8}),
-    [](const ::testing::TestParamInfo<ErrorPlaceCase>& info) { return std::string(info.param.name); });
-
-TEST_F(QueryTest, ErrorPlace_InTextWithCrLfLineEnds_CountsEachCrLfAsOneLineEnd) {
+TEST_P(QueryTest, ErrorPlace_InTextWithCrLfLineEnds_CountsEachCrLfAsOneLineEnd) {
     Query q(*session);
     q.setSqlText(QStringLiteral("select *\r\n  from\r\n    no_such_table"));
     const OracleError error = errorOf([&] { q.execute(); });
@@ -46,8 +42,8 @@ TEST_F(QueryTest, ErrorPlace_InTextWithCrLfLineEnds_CountsEachCrLfAsOneLineEnd) 
     EXPECT_EQ(error.errorPosition(), 5);
 }
 
-TEST_F(QueryTest, BindsOfEveryKind_GoInAndReadBackUnchanged) {
-    run("create table bind_kinds (s varchar2(100), i number(10), f number, d date, l long, b blob)");
+TEST_P(QueryTest, BindsOfEveryKind_GoInAndReadBackUnchanged) {
+    createTable("bind_kinds", "s varchar2(100), i number(10), f number, d date, l long, b blob");
     const QDateTime when(QDate(2011, 3, 15), QTime(13, 45, 7));
     const QString longText = QString(5000, QLatin1Char('x')) + QStringLiteral(" čšž");
     const QByteArray bytes("\x00\x01\xfe\xff binary", 12);
@@ -87,7 +83,7 @@ TEST_F(QueryTest, BindsOfEveryKind_GoInAndReadBackUnchanged) {
     const QString rowid = select.field(6).asRowid();
     EXPECT_FALSE(rowid.isEmpty());
 
-    run("create table raw_kinds (r long raw)");
+    createTable("raw_kinds", "r long raw");
     Query raw(*session);
     raw.setSqlText("insert into raw_kinds values (:r)");
     raw.declareVariable("r", VariableType::LongRaw);
@@ -108,8 +104,8 @@ TEST_F(QueryTest, BindsOfEveryKind_GoInAndReadBackUnchanged) {
     EXPECT_EQ(byRowid.field(0).asString(), QStringLiteral("Šifra"));
 }
 
-TEST_F(QueryTest, EmptyTextBind_IsSentAsNull) {
-    run("create table nulls (s varchar2(10))");
+TEST_P(QueryTest, EmptyTextBind_IsSentAsNull) {
+    createTable("nulls", "s varchar2(10)");
     Query insert(*session);
     insert.setSqlText("insert into nulls values (:s)");
     insert.declareVariable("s", VariableType::String);
@@ -125,8 +121,8 @@ TEST_F(QueryTest, EmptyTextBind_IsSentAsNull) {
     EXPECT_EQ(count.field(0).asInteger(), 2);
 }
 
-TEST_F(QueryTest, ReturningInto_FillsOutBinds) {
-    run("create table returned (n number(5), s varchar2(20))");
+TEST_P(QueryTest, ReturningInto_FillsOutBinds) {
+    createTable("returned", "n number(5), s varchar2(20)");
     Query q(*session);
     q.setSqlText("insert into returned values (7, 'seven') returning n, s, rowid into :n, :s, :r");
     q.declareVariable("n", VariableType::Integer);
@@ -138,7 +134,7 @@ TEST_F(QueryTest, ReturningInto_FillsOutBinds) {
     EXPECT_FALSE(q.getVariable("r").toString().isEmpty());
 }
 
-TEST_F(QueryTest, UndeclaredVariable_IsRefusedWithOra01036) {
+TEST_P(QueryTest, UndeclaredVariable_IsRefusedWithOra01036) {
     Query q(*session);
     EXPECT_EQ(errorOf([&] { q.setVariable("nope", 1); }).code(), 1036);
     q.declareVariable("x", VariableType::String);
@@ -146,7 +142,7 @@ TEST_F(QueryTest, UndeclaredVariable_IsRefusedWithOra01036) {
     EXPECT_EQ(errorOf([&] { q.getVariable("x"); }).code(), 1036);
 }
 
-TEST_F(QueryTest, Describe_TellsTheStatementKind) {
+TEST_P(QueryTest, Describe_TellsTheStatementKind) {
     const struct {
         const char* sql;
         StatementKind kind;
@@ -168,8 +164,8 @@ TEST_F(QueryTest, Describe_TellsTheStatementKind) {
     }
 }
 
-TEST_F(QueryTest, Execute_ReportsRowsProcessedByDml) {
-    run("create table counted (n number)");
+TEST_P(QueryTest, Execute_ReportsRowsProcessedByDml) {
+    createTable("counted", "n number");
     for (int i = 1; i <= 3; ++i)
         run(QStringLiteral("insert into counted values (%1)").arg(i));
     Query q(*session);
@@ -178,8 +174,8 @@ TEST_F(QueryTest, Execute_ReportsRowsProcessedByDml) {
     EXPECT_EQ(q.rowsProcessed(), 2);
 }
 
-TEST_F(QueryTest, QueryRows_AreReadForwardByNameAndPosition) {
-    run("create table letters (n number(2), c varchar2(5))");
+TEST_P(QueryTest, QueryRows_AreReadForwardByNameAndPosition) {
+    createTable("letters", "n number(2), c varchar2(5)");
     run("insert into letters values (1, 'a')");
     run("insert into letters values (2, 'b')");
     Query q(*session);
@@ -197,8 +193,8 @@ TEST_F(QueryTest, QueryRows_AreReadForwardByNameAndPosition) {
 
 // The session keeps the field descriptions of queries it ran; a repeated text or a column name
 // that another table uses differently must still be described by what the query returns now.
-TEST_F(QueryTest, FieldDescriptions_FollowTheColumnsNotTheStatementText) {
-    run("create table reshaped (n number(2))");
+TEST_P(QueryTest, FieldDescriptions_FollowTheColumnsNotTheStatementText) {
+    createTable("reshaped", "n number(2)");
     run("insert into reshaped values (1)");
     Query q(*session);
     q.setSqlText("select * from reshaped");
@@ -211,8 +207,8 @@ TEST_F(QueryTest, FieldDescriptions_FollowTheColumnsNotTheStatementText) {
     EXPECT_EQ(q.fieldNames(), (QStringList{"N", "S"}));
     EXPECT_EQ(q.field("S").asString(), QStringLiteral("x"));
 
-    run("create table as_number (v number(3))");
-    run("create table as_date (v date)");
+    createTable("as_number", "v number(3)");
+    createTable("as_date", "v date");
     run("insert into as_number values (7)");
     run("insert into as_date values (to_date('15.03.2011', 'DD.MM.YYYY'))");
     for (int round = 0; round < 2; ++round) {
@@ -227,7 +223,7 @@ TEST_F(QueryTest, FieldDescriptions_FollowTheColumnsNotTheStatementText) {
     }
 }
 
-TEST_F(QueryTest, NumbersAndDates_ReadAsOracleWritesThemAndAsValues) {
+TEST_P(QueryTest, NumbersAndDates_ReadAsOracleWritesThemAndAsValues) {
     Query q(*session);
     q.setSqlText("select 0.5 half, 10 / 4 quarter, 3 whole, -0.25 neg, "
                  "to_date('15.03.2011 13:45:07', 'DD.MM.YYYY HH24:MI:SS') d, "
@@ -244,7 +240,7 @@ TEST_F(QueryTest, NumbersAndDates_ReadAsOracleWritesThemAndAsValues) {
     EXPECT_EQ(q.field("DAY").asString(), QStringLiteral("15.03.2011"));
 }
 
-TEST_F(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
+TEST_P(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
     const QDateTime cases[] = {
         QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0)),
         QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
@@ -261,7 +257,7 @@ TEST_F(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
     }
 }
 
-TEST_F(QueryTest, RefCursorBind_OpensADataSetOverTheBlocksRows) {
+TEST_P(QueryTest, RefCursorBind_OpensADataSetOverTheBlocksRows) {
     Query q(*session);
     q.setSqlText("begin open :c for select 'a' x from dual union all select 'b' from dual; end;");
     q.declareVariable("c", VariableType::Cursor);
@@ -272,7 +268,7 @@ TEST_F(QueryTest, RefCursorBind_OpensADataSetOverTheBlocksRows) {
     EXPECT_EQ(rows->field("X").asString(), QStringLiteral("a"));
 }
 
-TEST_F(QueryTest, PlSqlStringOutBind_ReceivesTheBlocksValue) {
+TEST_P(QueryTest, PlSqlStringOutBind_ReceivesTheBlocksValue) {
     Query q(*session);
     q.setSqlText("begin :vred := rpad('x', 3000, 'y'); :n := :n + 1; end;");
     q.declareVariable("vred", VariableType::PlSqlString, 30000);
@@ -281,4 +277,92 @@ TEST_F(QueryTest, PlSqlStringOutBind_ReceivesTheBlocksValue) {
     q.execute();
     EXPECT_EQ(q.getVariable("vred").toString().size(), 3000);
     EXPECT_EQ(q.getVariable("n").toLongLong(), 42);
+}
+
+TEST_P(QueryTest, LongAndLobValues_LargerThanAnyBuffer_AreReadWhole) {
+    createTable("long_text", "id number, l long");
+    createTable("lob_values", "id number, c clob, b blob");
+    QString text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QStringLiteral("line %1 čšž\n").arg(i);
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 150000; ++i)
+        bytes.append(static_cast<char>(i % 251));
+
+    Query insertLong(*session);
+    insertLong.setSqlText("insert into long_text values (1, :l)");
+    insertLong.declareVariable("l", VariableType::Long);
+    insertLong.setVariable("l", text);
+    insertLong.execute();
+    Query insertLobs(*session);
+    insertLobs.setSqlText("insert into lob_values values (1, :c, :b)");
+    insertLobs.declareVariable("c", VariableType::Long);
+    insertLobs.declareVariable("b", VariableType::Blob);
+    insertLobs.setVariable("c", text);
+    insertLobs.setVariable("b", bytes);
+    insertLobs.execute();
+
+    Query q(*session);
+    q.setSqlText("select l.l, o.c, o.b from long_text l, lob_values o where l.id = o.id");
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).type(), FieldType::Memo);
+    EXPECT_EQ(q.field(1).type(), FieldType::Memo);
+    EXPECT_EQ(q.field(2).type(), FieldType::Blob);
+    EXPECT_EQ(q.field(0).asMemo(), text);
+    EXPECT_EQ(q.field(1).asMemo(), text);
+    EXPECT_EQ(q.field(2).asBlob(), bytes);
+}
+
+TEST_P(QueryTest, NullsOfEveryType_ReadAsNull) {
+    createTable("empty_values", "s varchar2(10), n number, d date, l long, b blob, r raw(10)");
+    run("insert into empty_values values (null, null, null, null, null, null)");
+    Query q(*session);
+    q.setSqlText("select s, n, d, l, b, r, rowid from empty_values");
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(q.field(i).isNull()) << i;
+        EXPECT_EQ(q.field(i).asString(), QString()) << i;
+    }
+    EXPECT_FALSE(q.field(6).isNull());
+}
+
+TEST_P(QueryTest, Numbers_WholeOnesWithin64BitsStayExactAndOthersComeAsDoubles) {
+    Query q(*session);
+    q.setSqlText("select 9223372036854775807 big, -9223372036854775807 low, 100000000000000000000 huge, "
+                 "-123.456 neg, 0.000123 tiny, 7 seven, -1 minus_one from dual");
+    q.execute();
+    EXPECT_EQ(q.field("BIG").value(), QVariant(qlonglong(9223372036854775807LL)));
+    EXPECT_EQ(q.field("LOW").value(), QVariant(qlonglong(-9223372036854775807LL)));
+    EXPECT_DOUBLE_EQ(q.field("HUGE").asFloat(), 1e20);
+    EXPECT_DOUBLE_EQ(q.field("NEG").asFloat(), -123.456);
+    EXPECT_DOUBLE_EQ(q.field("TINY").asFloat(), 0.000123);
+    EXPECT_EQ(q.field("SEVEN").value(), QVariant(qlonglong(7)));
+    EXPECT_EQ(q.field("MINUS_ONE").value(), QVariant(qlonglong(-1)));
+    EXPECT_EQ(q.field("NEG").asString(), QStringLiteral("-123.456"));
+    EXPECT_EQ(q.field("TINY").asString(), QStringLiteral(".000123"));
+}
+
+// The server answers "success with information" (ORA-24344) for a unit that does not compile:
+// the statement has done its work and the windows read the errors from the dictionary.
+TEST_P(QueryTest, CreatingAUnitWithCompilationErrors_SucceedsAndLeavesItsErrorsInTheDictionary) {
+    run("create or replace procedure broken_unit as\nbegin\n  no_such_procedure;\nend;");
+    Query q(*session);
+    q.setSqlText("select count(*) from user_errors where name = 'BROKEN_UNIT'");
+    q.execute();
+    EXPECT_GT(q.field(0).asInteger(), 0);
+    q.setSqlText("select status from user_objects where object_name = 'BROKEN_UNIT'");
+    q.execute();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("INVALID"));
+    run("drop procedure broken_unit");
+}
+
+TEST_P(QueryTest, BlockCompilationError_CarriesTheLineAndColumnTheServerNames) {
+    Query q(*session);
+    q.setSql({"begin", "  null;", "  no_such_procedure;", "end;"});
+    const OracleError error = errorOf([&] { q.execute(); });
+    EXPECT_EQ(error.code(), 6550) << error.message().toStdString();
+    EXPECT_EQ(error.errorLine(), 3);
+    EXPECT_EQ(error.errorPosition(), 3);
 }

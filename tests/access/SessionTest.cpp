@@ -1,5 +1,6 @@
-// Logon, back-end choice by connect string, transactions across sessions, break and server output.
-#include "EmbeddedDatabaseTest.h"
+// Logon, back-end choice by connect string, transactions across sessions, break and server output,
+// on every back end.
+#include "BackendTest.h"
 
 #include "access/Query.h"
 
@@ -10,7 +11,10 @@
 
 using namespace dbaccess;
 
-using SessionTest = EmbeddedDatabaseTest;
+using SessionTest = BackendTest;
+KALVENDO_ON_EVERY_BACKEND(SessionTest);
+
+using EmbeddedSessionTest = EmbeddedDatabaseTest;
 
 namespace {
 
@@ -21,15 +25,11 @@ qint64 countOf(Session& session, const QString& sql) {
     return q.field(0).asInteger();
 }
 
-void run(Session& session, const QString& sql) {
-    Query q(session);
-    q.setSqlText(sql);
-    q.execute();
-}
-
 } // namespace
 
-TEST_F(SessionTest, Logon_CreatesAndSeedsMissingDatabaseFile) {
+TEST_P(SessionTest, Logon_CreatesAndSeedsMissingDatabaseFile) {
+    if (!seeded())
+        GTEST_SKIP() << "a real server has no database file to create";
     ASSERT_FALSE(QFileInfo::exists(databaseFile()));
     auto session = logon();
     EXPECT_TRUE(session->isConnected());
@@ -39,7 +39,7 @@ TEST_F(SessionTest, Logon_CreatesAndSeedsMissingDatabaseFile) {
     EXPECT_GT(countOf(*session, QStringLiteral("select count(*) from all_users where username = 'PLOM'")), 0);
 }
 
-TEST_F(SessionTest, Logon_WithWrongPassword_FailsWithOra01017AndStaysDisconnected) {
+TEST_P(SessionTest, Logon_WithWrongPassword_FailsWithOra01017AndStaysDisconnected) {
     Session session(environment);
     const OracleError error = errorOf([&] { session.logon("PLOM", "wrong", connectString()); });
     EXPECT_EQ(error.code(), 1017);
@@ -47,7 +47,7 @@ TEST_F(SessionTest, Logon_WithWrongPassword_FailsWithOra01017AndStaysDisconnecte
     EXPECT_FALSE(session.isConnected());
 }
 
-TEST_F(SessionTest, Logon_ToUnresolvableConnectString_FailsWithOra12154) {
+TEST_P(SessionTest, Logon_ToUnresolvableConnectString_FailsWithOra12154) {
     Session session(environment);
     const OracleError error = errorOf([&] { session.logon("PLOM", "PLOM", "PRODDB"); });
     EXPECT_EQ(error.code(), 12154);
@@ -55,7 +55,9 @@ TEST_F(SessionTest, Logon_ToUnresolvableConnectString_FailsWithOra12154) {
     EXPECT_FALSE(session.isConnected());
 }
 
-TEST_F(SessionTest, Logon_ThroughNetServiceName_ReachesItsEmbeddedDatabase) {
+TEST_P(SessionTest, Logon_ThroughNetServiceName_ReachesItsDatabase) {
+    if (!seeded())
+        GTEST_SKIP() << "needs the seeded users of an embedded database";
     environment.setAlias(QStringLiteral("demo"), connectString());
     environment.setAlias(QStringLiteral("Alpha"), QStringLiteral("embedded:/nowhere/a.db"));
     EXPECT_EQ(environment.netServiceNames(), (QStringList{"Alpha", "demo"}));
@@ -67,7 +69,7 @@ TEST_F(SessionTest, Logon_ThroughNetServiceName_ReachesItsEmbeddedDatabase) {
     EXPECT_TRUE(QFileInfo::exists(databaseFile()));
 }
 
-TEST_F(SessionTest, Calls_AfterLogoff_FailWithNotConnected) {
+TEST_P(SessionTest, Calls_AfterLogoff_FailWithNotConnected) {
     auto session = logon();
     session->logoff();
     EXPECT_FALSE(session->isConnected());
@@ -75,10 +77,10 @@ TEST_F(SessionTest, Calls_AfterLogoff_FailWithNotConnected) {
     EXPECT_EQ(errorOf([&] { run(*session, "select * from dual"); }).code(), 3114);
 }
 
-TEST_F(SessionTest, CommittedRows_AreSeenByASecondSessionOnTheSameFile) {
+TEST_P(SessionTest, CommittedRows_AreSeenByASecondSessionOnTheSameFile) {
     auto writer = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
     auto reader = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-    run(*writer, "create table shared_rows (n number)");
+    createTable(*writer, "shared_rows", "n number");
     run(*writer, "insert into shared_rows values (1)");
     EXPECT_TRUE(writer->inTransaction());
     writer->commit();
@@ -90,16 +92,25 @@ TEST_F(SessionTest, CommittedRows_AreSeenByASecondSessionOnTheSameFile) {
     EXPECT_EQ(countOf(*writer, "select count(*) from shared_rows"), 2);
 }
 
-TEST_F(SessionTest, Rollback_UndoesTheSessionsUncommittedRows) {
+TEST_P(SessionTest, Rollback_UndoesTheSessionsUncommittedRows) {
     auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-    run(*session, "create table undone (n number)");
+    createTable(*session, "undone", "n number");
     run(*session, "insert into undone values (1)");
     session->rollback();
     EXPECT_FALSE(session->inTransaction());
     EXPECT_EQ(countOf(*session, "select count(*) from undone"), 0);
 }
 
-TEST_F(SessionTest, LogoffWithOpenQuery_ClosesItsRowsInsteadOfCrashing) {
+TEST_P(SessionTest, Logoff_RollsBackWhatWasNotCommitted) {
+    auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    createTable(*session, "left_open", "n number");
+    run(*session, "insert into left_open values (1)");
+    session->logoff();
+    auto next = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    EXPECT_EQ(countOf(*next, "select count(*) from left_open"), 0);
+}
+
+TEST_P(SessionTest, LogoffWithOpenQuery_ClosesItsRowsInsteadOfCrashing) {
     auto session = logon();
     Query q(*session);
     q.setSqlText("select username from all_users");
@@ -108,9 +119,9 @@ TEST_F(SessionTest, LogoffWithOpenQuery_ClosesItsRowsInsteadOfCrashing) {
     EXPECT_EQ(errorOf([&] { for (int i = 0; i < 1000 && !q.eof(); ++i) q.next(); }).code(), 1012);
 }
 
-TEST_F(SessionTest, BreakExecution_FromAnotherThread_StopsALongQueryWithOra01013) {
+TEST_P(SessionTest, BreakExecution_FromAnotherThread_StopsALongQueryWithOra01013) {
     auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-    run(*session, "create table digits (n number)");
+    createTable(*session, "digits", "n number");
     for (int i = 0; i < 10; ++i)
         run(*session, QStringLiteral("insert into digits values (%1)").arg(i));
     session->commit();
@@ -135,7 +146,7 @@ TEST_F(SessionTest, BreakExecution_FromAnotherThread_StopsALongQueryWithOra01013
     EXPECT_EQ(countOf(*session, "select count(*) from digits"), 10);
 }
 
-TEST_F(SessionTest, ServerOutput_OnEmptyBuffer_GivesStatusNoneLeft) {
+TEST_P(SessionTest, ServerOutput_OnEmptyBuffer_GivesStatusNoneLeft) {
     auto session = logon();
     session->enableServerOutput(20000);
     EXPECT_TRUE(session->serverOutputEnabled());
@@ -148,7 +159,7 @@ TEST_F(SessionTest, ServerOutput_OnEmptyBuffer_GivesStatusNoneLeft) {
     EXPECT_FALSE(session->serverOutputEnabled());
 }
 
-TEST_F(SessionTest, ServerOutput_LinesPutByABlock_ComeBackInOrderThenStatusNoneLeft) {
+TEST_P(SessionTest, ServerOutput_LinesPutByABlock_ComeBackInOrderThenStatusNoneLeft) {
     auto session = logon();
     session->enableServerOutput(20000);
     run(*session, "begin dbms_output.put_line('first'); dbms_output.put_line('second'); end;");
@@ -163,7 +174,9 @@ TEST_F(SessionTest, ServerOutput_LinesPutByABlock_ComeBackInOrderThenStatusNoneL
     EXPECT_EQ(status, 1);
 }
 
-TEST_F(SessionTest, Logon_InEachMode_GivesTheServersAnswer) {
+TEST_P(SessionTest, Logon_InEachMode_GivesTheServersAnswer) {
+    if (!seeded())
+        GTEST_SKIP() << "needs the seeded users of an embedded database";
     const struct {
         const char* user;
         const char* password;
@@ -188,7 +201,9 @@ TEST_F(SessionTest, Logon_InEachMode_GivesTheServersAnswer) {
     }
 }
 
-TEST_F(SessionTest, ClientIdentity_IsWhatTheServerShowsForTheSession) {
+// A real client library tells the server about the process itself; the embedded back end takes
+// what the environment says.
+TEST_F(EmbeddedSessionTest, ClientIdentity_IsWhatTheServerShowsForTheSession) {
     environment.setClientIdentity({QStringLiteral("janez"), QStringLiteral("PC-17"), QStringLiteral("kalvendo-test")});
     auto session = logon();
     EXPECT_EQ(countOf(*session, "select count(*) from v$session where program = 'kalvendo-test' "
@@ -196,9 +211,9 @@ TEST_F(SessionTest, ClientIdentity_IsWhatTheServerShowsForTheSession) {
               1);
 }
 
-TEST_F(SessionTest, SharedByTwoThreads_EachCallSeesItsOwnCompleteResult) {
+TEST_P(SessionTest, SharedByTwoThreads_EachCallSeesItsOwnCompleteResult) {
     auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-    run(*session, "create table hundred (n number)");
+    createTable(*session, "hundred", "n number");
     for (int i = 1; i <= 100; ++i)
         run(*session, QStringLiteral("insert into hundred values (%1)").arg(i));
     session->commit();

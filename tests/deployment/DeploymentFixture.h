@@ -6,15 +6,21 @@
 #include "access/DataSet.h"
 #include "access/Query.h"
 #include "deployment/TfmScript.h"
+#include "ui/CodeEditor.h"
+#include "ui/TThemedDBGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QPointer>
+
+#include <functional>
 
 struct StoredRow {
     qint64 counter = 0;
@@ -132,6 +138,50 @@ protected:
         window->cbAllScripts->setEditText(script);
         window->tbRunClick();
         return *window;
+    }
+
+    // A window the unattended run drives for `name` of C:\SQL, before its first activation.
+    deployment::TfmScript& autoWindow(const QString& name) {
+        auto& w = createWindow();
+        w.edSkripta->setText(name);
+        w.edDir->setText(QStringLiteral("C:\\SQL"));
+        w.cbAllScripts->setEditText(name);
+        main->currentScript = name;
+        w.p_auto = true;
+        return w;
+    }
+
+    // Serves events while `busy` says so (false after `timeoutMs`).
+    static bool serveEventsWhile(const std::function<bool()>& busy, int timeoutMs = 30000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (busy()) {
+            if (waited.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    // Serves events until the window's run has ended (false after `timeoutMs`).
+    static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
+        return serveEventsWhile([&w] { return w.isRunning(); }, timeoutMs);
+    }
+
+    static void runAll(deployment::TfmScript& w) {
+        w.spExecAllScriptClick();
+        EXPECT_TRUE(waitForRun(w));
+    }
+
+    static void runOne(deployment::TfmScript& w) {
+        w.spExecOneClick();
+        EXPECT_TRUE(waitForRun(w));
+    }
+
+    // An activation, with the automatic run it may start carried to its end.
+    static void activate(deployment::TfmScript& w) {
+        w.FormActivate();
+        EXPECT_TRUE(waitForRun(w));
     }
 
     std::unique_ptr<dbaccess::Session> dba;

@@ -2,7 +2,7 @@
 #include "deployment/ScriptParser.h"
 
 #include "platform/TextFile.h"
-#include "shell/TextRules.h"
+#include "workspace/TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +160,7 @@ TEST(ScriptParser, TakesMoreThanTwentyDeclarations) {
 
 TEST(ScriptParser, InstallationNamesAreSubstitutedBeforeTrimming) {
     const auto stored = storedTexts(lines("  insert into plom.t select * from direru.u\n/"), nullptr, [](const QString& text) {
-        return shell::zamenjave(text, QStringLiteral("SKRIPTA"), QStringLiteral("PLOM2"), QStringLiteral("DIRERU2"));
+        return workspace::zamenjave(text, QStringLiteral("SKRIPTA"), QStringLiteral("PLOM2"), QStringLiteral("DIRERU2"));
     });
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_TRUE(stored[0].startsWith(QStringLiteral("insert into"))) << stored[0].toStdString();

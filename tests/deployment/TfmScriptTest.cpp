@@ -38,7 +38,7 @@ TEST_F(TfmScriptTest, StopOnErrorShowsTheStatementAndLeavesTheRestUnrun) {
     storeThree();
     auto& w = windowOn(kScript);
     dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("ERROR:\n\ninsert into plom.no_such_table"));
-    w.spExecAllScriptClick();
+    runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("N")}));
     EXPECT_TRUE(rowsOf(kScript)[1].err.startsWith(QStringLiteral("ORA-00942")));
     EXPECT_TRUE(main->pExecuteScriptNapaka);
@@ -52,7 +52,7 @@ TEST_F(TfmScriptTest, WithoutBreakOnErrorTheRunGoesOnAndEndsNok) {
     auto& w = windowOn(kScript);
     w.cbStopOnError->setChecked(false);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
-    w.spExecAllScriptClick();
+    runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
     EXPECT_FALSE(main->pExecuteScriptNapaka);
     EXPECT_EQ(w.laErrors->text(), QStringLiteral("1"));
@@ -64,7 +64,7 @@ TEST_F(TfmScriptTest, ToleratedFailureDoesNotStopTheRun) {
     storeThree(QStringLiteral("drop index plom.no_such_index"));
     auto& w = windowOn(kScript);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
-    w.spExecAllScriptClick();
+    runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
     EXPECT_FALSE(main->pExecuteScriptNapaka);
 }
@@ -74,7 +74,7 @@ TEST_F(TfmScriptTest, RetriedStatementEndsExecuted) {
     hooks().failExecution("values (2)", 1, 1555);
     auto& w = windowOn(kScript);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
-    w.spExecAllScriptClick();
+    runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("X")}));
     EXPECT_EQ(insertedRows(), 3);
 }
@@ -85,7 +85,7 @@ TEST_F(TfmScriptTest, StopFinishesTheCurrentStatementOnly) {
     // Pressed while the first statement is under way.
     QObject::connect(w.meTekocaSkripta, &QPlainTextEdit::textChanged, &w, [&w] { w.btStopClick(); });
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
-    w.spExecAllScriptClick();
+    runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
     EXPECT_FALSE(main->pExecuteScriptNapaka);
     expectListLayout(w);
@@ -98,7 +98,7 @@ TEST_F(TfmScriptTest, FailedWriteBackEndsTheRunAsAFailure) {
     lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='busy' where script_name='REL7' and script_counter=2"));
     lock.execute();
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-00054"));
-    w.spExecAllScriptClick();
+    runAll(w);
     dba->rollback();
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
     EXPECT_TRUE(main->pExecuteScriptNapaka);
@@ -110,7 +110,7 @@ TEST_F(TfmScriptTest, NothingToRunEndsOk) {
     dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='D' where script_name='REL7'"));
     auto& w = windowOn(kScript);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
-    w.spExecAllScriptClick();
+    runAll(w);
     EXPECT_EQ(insertedRows(), 0);
 }
 
@@ -120,26 +120,27 @@ TEST_F(TfmScriptTest, ExecuteCurrentRunsTheRowWhateverItsStatus) {
     auto& w = windowOn(kScript);
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.btRefreshClick();
-    ASSERT_EQ(w.rows.size(), 1u);
+    ASSERT_EQ(w.rowCount(), 1);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
-    w.spExecOneClick();
+    runOne(w);
     EXPECT_EQ(statusesOf(kScript), QStringList{QStringLiteral("X")});
-    EXPECT_EQ(w.dbgSkripte->item(0, 1)->text(), QStringLiteral("X"));
+    // The grid shows the written-back status without a refresh.
+    EXPECT_EQ(w.dbgSkripte->model()->index(0, 1).data().toString(), QStringLiteral("X"));
 }
 
 TEST_F(TfmScriptTest, ExecuteCurrentOnAnEmptyListChangesNothing) {
     auto& w = windowOn(QStringLiteral("NO_ROWS"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
-    w.spExecOneClick();
+    runOne(w);
     EXPECT_EQ(insertedRows(), 0);
 }
 
 TEST_F(TfmScriptTest, ExecuteCurrentRunsTheEditedText) {
     storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)")});
     auto& w = windowOn(kScript);
-    w.meLong->setPlainText(QStringLiteral("insert into plom.win_t values (5)"));
+    w.meLong->setText(QStringLiteral("insert into plom.win_t values (5)"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
-    w.spExecOneClick();
+    runOne(w);
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.win_t where a=5")), 1);
 }
 
@@ -156,7 +157,7 @@ TEST_F(TfmScriptTest, WorkerAndDirectPathGiveTheSameStatuses) {
         w.cbStopOnError->setChecked(false);
         w.cbThread->setChecked(worker);
         dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
-        w.spExecAllScriptClick();
+        runAll(w);
         EXPECT_TRUE(w.threadNadaljuj);
         statuses << statusesOf(script);
         inserted << insertedRows();
@@ -184,21 +185,13 @@ TEST_F(TfmScriptTest, WindowAndMainWindowRefuseToCloseWhileTheWorkerRuns) {
 
 class AutomaticMode : public TfmScriptTest {
 protected:
-    deployment::TfmScript& autoWindow(const QString& name = kScript) {
-        auto& w = createWindow();
-        w.edSkripta->setText(name);
-        w.edDir->setText(QStringLiteral("C:\\SQL"));
-        w.cbAllScripts->setEditText(name);
-        main->currentScript = name;
-        w.p_auto = true;
-        return w;
-    }
+    deployment::TfmScript& autoWindow(const QString& name = kScript) { return DeploymentFixture::autoWindow(name); }
 };
 
 TEST_F(AutomaticMode, LoadsRunsAndClosesQuietly) {
     writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.win_t values (1)\r\n/\r\ninsert into plom.win_t values (2)\r\n/\r\n");
     auto& w = autoWindow();
-    w.FormActivate();
+    activate(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
     EXPECT_TRUE(w.tiClose->isActive());
     EXPECT_EQ(w.tiClose->interval(), 1000);
@@ -206,22 +199,35 @@ TEST_F(AutomaticMode, LoadsRunsAndClosesQuietly) {
     EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), kScript);
 }
 
-TEST_F(AutomaticMode, ScriptWithRowsIsNotRunAgainAndCloses) {
+TEST_F(AutomaticMode, ExecutedScriptIsNotRunAgainAndCloses) {
     storeThree();
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='X' where script_name='REL7'"));
     auto& w = autoWindow();
-    w.FormActivate();
-    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")}));
+    activate(w);
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
     EXPECT_TRUE(w.tiClose->isActive());
+}
+
+// A script stored before and not all executed is not run again, and not taken for a success.
+TEST_F(AutomaticMode, UnfinishedScriptIsReportedAsAFailure) {
+    storeThree();
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='E' where script_name='REL7' and script_counter=2"));
+    auto& w = autoWindow();
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT REL7 IS NOT COMPLETE: 2 NOT EXECUTED, 1 WITH ERRORS"));
+    activate(w);
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("N")}));
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    EXPECT_FALSE(w.tiClose->isActive()) << "stays open as after a stop on error";
 }
 
 TEST_F(AutomaticMode, StopOnErrorKeepsTheWindowOpenAlsoAtLaterActivations) {
     writeScriptFile(QStringLiteral("C:\\SQL\\REL7.SQL"), "insert into plom.no_such_table values (1)\r\n/\r\n");
     auto& w = autoWindow();
     dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("no_such_table"));
-    w.FormActivate();
+    activate(w);
     EXPECT_FALSE(w.tiClose->isActive());
     EXPECT_TRUE(main->pExecuteScriptNapaka);
-    w.FormActivate();   // the box closing activates the window again
+    activate(w);   // the box closing activates the window again
     EXPECT_FALSE(w.tiClose->isActive());
     EXPECT_EQ(statusesOf(kScript), QStringList{QStringLiteral("E")});
 }
@@ -231,7 +237,7 @@ TEST_F(AutomaticMode, FailuresWithoutBreakShowNokThenClose) {
     auto& w = autoWindow();
     w.cbStopOnError->setChecked(false);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
-    w.FormActivate();
+    activate(w);
     EXPECT_FALSE(w.p_auto);
     EXPECT_FALSE(main->pExecuteScriptNapaka);
     EXPECT_TRUE(w.tiClose->isActive());
@@ -240,7 +246,8 @@ TEST_F(AutomaticMode, FailuresWithoutBreakShowNokThenClose) {
 TEST_F(AutomaticMode, UnreadableFileIsAFailureThatStoresNothing) {
     auto& w = autoWindow(QStringLiteral("NOFILE"));
     dialogs.answerOpenFile(QString());
-    w.FormActivate();
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("CANNOT READ FILE C:\\SQL\\NOFILE.sql"));
+    activate(w);
     EXPECT_TRUE(rowsOf(QStringLiteral("NOFILE")).empty());
     EXPECT_TRUE(main->pExecuteScriptNapaka);
     EXPECT_FALSE(w.tiClose->isActive());
@@ -249,9 +256,10 @@ TEST_F(AutomaticMode, UnreadableFileIsAFailureThatStoresNothing) {
 
 TEST_F(AutomaticMode, CloseTimerClosesTheWindow) {
     storeThree();
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='X' where script_name='REL7'"));
     auto& w = autoWindow();
     w.show();
-    w.FormActivate();
+    activate(w);
     QElapsedTimer waited;
     waited.start();
     while (window && waited.elapsed() < 5000) {
@@ -278,16 +286,16 @@ TEST_F(AutomaticMode, DriverRunsTheScriptModallyAndReportsTheOutcome) {
     guardTimer.setSingleShot(true);
     QObject::connect(&guardTimer, &QTimer::timeout, guard);
     deployment::ScriptDriver driver;
-    shell::DrivenCommand ok{QStringLiteral("SCRIPT"), QStringLiteral("REL7"), QStringLiteral("C:\\SQL"), {}, false};
+    workspace::DrivenCommand ok{QStringLiteral("SCRIPT"), QStringLiteral("REL7"), QStringLiteral("C:\\SQL"), {}, false};
     guardTimer.start(8000);
-    EXPECT_EQ(driver.run(*main, ok), shell::DrivenResult::Done);
+    EXPECT_EQ(driver.run(*main, ok), workspace::DrivenResult::Done);
     EXPECT_FALSE(forced);
     EXPECT_EQ(statusesOf(QStringLiteral("REL7")), QStringList{QStringLiteral("X")});
 
-    shell::DrivenCommand failing{QStringLiteral("SCRIPT"), QStringLiteral("REL8"), QStringLiteral("C:\\SQL"), {}, false};
+    workspace::DrivenCommand failing{QStringLiteral("SCRIPT"), QStringLiteral("REL8"), QStringLiteral("C:\\SQL"), {}, false};
     dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("no_such_table"));
     guardTimer.start(3000);   // the window stays open after a stop on error until closed
-    EXPECT_EQ(driver.run(*main, failing), shell::DrivenResult::KeepOpen);
+    EXPECT_EQ(driver.run(*main, failing), workspace::DrivenResult::KeepOpen);
     EXPECT_TRUE(forced);
     EXPECT_EQ(statusesOf(QStringLiteral("REL8")), QStringList{QStringLiteral("E")});
 }

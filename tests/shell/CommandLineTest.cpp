@@ -4,8 +4,14 @@
 
 #include "TfmMainFixture.h"
 
+#include "platform/RegistryStore.h"
+#include "shell/ConnectLoginData.h"
+
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,13 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{" CONNECT plom", "", "CONNECT", "PLOM", ""},
         ParseCase{"", "", "", "", ""}));
 
-TEST(ParseCommand, RestStopsAfterOneHundredCharacters) {
-    // The third value's trailing blank lies beyond the 100 characters after the word.
-    const QString line = QStringLiteral("SCRIPT ") + QString(95, u'a') + QStringLiteral(" bb cc");
-    const ParsedCommand command = shell::parseCommand(line);
-    EXPECT_EQ(command.value1, QString(95, u'A'));
-    EXPECT_EQ(command.value2, QStringLiteral("BB"));
-    EXPECT_EQ(command.value3, QString());
+// A value of any length comes whole (an embedded connect string with a long folder path).
+TEST(ParseCommand, LongValuesAreKeptWhole) {
+    const QString server = QStringLiteral("embedded:/") + QString(150, u'd') + QStringLiteral("/demo.kdb");
+    const ParsedCommand command = shell::parseCommand(QStringLiteral("CONNECT plom plom ") + server);
+    EXPECT_EQ(command.value2, QStringLiteral("PLOM"));
+    EXPECT_EQ(command.value3, shell::upperAscii(server));
+    const ParsedCommand quoted = shell::parseCommand(QStringLiteral("SCRIPT \"") + QString(120, u'a') + QStringLiteral(" x\" bb cc"));
+    EXPECT_EQ(quoted.value1, QString(120, u'A') + QStringLiteral(" X"));
+    EXPECT_EQ(quoted.value3, QStringLiteral("CC"));
 }
 
 TEST(VzemiEnParameter, ReportsWhetherTextRemains) {
@@ -205,7 +213,7 @@ TEST_F(CommandLineCreationTest, NoArgumentsNoCommand) {
     shell::TfmMain& m = createMain();
     EXPECT_FALSE(m.declRunParamSet());
     EXPECT_FALSE(m.pAutoG);
-    EXPECT_EQ(m.meVhodParam->toPlainText(), QString());
+    EXPECT_TRUE(m.meVhodParam.isEmpty());
     EXPECT_EQ(m.connServer, QStringLiteral("INISERVER"));
 }
 
@@ -224,7 +232,7 @@ TEST_F(CommandLineCreationTest, CommandFileAppliesFirstConnectAndTheSwitches) {
     EXPECT_TRUE(m.bSaveLoginData);
     EXPECT_TRUE(m.bClearLoginData);
     EXPECT_TRUE(m.bUseLoginData);
-    EXPECT_EQ(m.meVhodParam->toPlainText().split(u'\n').size(), 6);
+    EXPECT_EQ(m.meVhodParam.size(), 6);
 }
 
 TEST_F(CommandLineCreationTest, BareConnectTakesItsValuesFromTheArgumentsInTheirCase) {
@@ -268,6 +276,46 @@ TEST_F(CommandLineCreationTest, SaveLoginDataBeforeConnectHandsTheRequestOn) {
     writeProgramFile(QStringLiteral("cmds.txt"), "SAVELOGINDATA\r\nCONNECT plom\r\n");
     shell::TfmMain& m = createMain({"@cmds.txt"});
     EXPECT_TRUE(m.takeSaveLoginDataRequest());
+}
+
+// Points the program's registry at a folder of the test for as long as it lives.
+class RegistryFolder {
+public:
+    RegistryFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path()); }
+    ~RegistryFolder() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(CommandLineCreationTest, UseLoginDataTakesTheSavedLogin) {
+    RegistryFolder registryFolder;
+    platform::RegistryStore registry;
+    ASSERT_TRUE(shell::SaveLoginData(registry, QStringLiteral("saved"), QStringLiteral("Pw 1"), QStringLiteral("SAVEDDB")));
+    writeProgramFile(QStringLiteral("cmds.txt"), "USELOGINDATA\r\nCONNECT plom\r\n");
+    shell::TfmMain& m = createMain({"@cmds.txt"});
+    EXPECT_EQ(m.connUser, QStringLiteral("saved"));
+    EXPECT_EQ(m.connPassword, QStringLiteral("Pw 1"));
+    EXPECT_EQ(m.connServer, QStringLiteral("SAVEDDB"));
+}
+
+TEST_F(CommandLineCreationTest, UndecipherableLoginDataAreReportedAndTheConnectGoesOnWithoutThem) {
+    RegistryFolder registryFolder;
+    platform::RegistryStore registry;
+    ASSERT_TRUE(shell::SaveLoginData(registry, QStringLiteral("saved"), QStringLiteral("Pw 1"), QStringLiteral("SAVEDDB")));
+    ASSERT_TRUE(registry.writeString(shell::loginDataKey(), QStringLiteral("Password"), QStringLiteral("no cipher")));
+    writeProgramFile(QStringLiteral("cmds.txt"), "USELOGINDATA\r\nCONNECT plom\r\n");
+    dialogs.answerMessage(platform::DialogResult::Ok,
+                          QStringLiteral("HKEY_CURRENT_USER\\Software\\WQDSorvane\\KalVendo\\LoginData"));
+    shell::TfmMain& m = createMain({"@cmds.txt"});
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.calls().front().message.text.contains(QStringLiteral("\"Password\" cannot be deciphered")));
+    EXPECT_EQ(m.connUser, QStringLiteral("PLOM"));
+    EXPECT_EQ(m.connServer, QStringLiteral("INISERVER"));
+    EXPECT_TRUE(m.pAutoG);
 }
 
 TEST_F(CommandLineCreationTest, LowerCaseMultiInstallationPrefixWithReadableList) {

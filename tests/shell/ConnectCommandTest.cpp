@@ -3,7 +3,7 @@
 
 #include "access/DataSet.h"
 #include "access/Query.h"
-#include "shell/OracleVersion.h"
+#include "workspace/OracleVersion.h"
 
 #include <QAction>
 #include <QMenu>
@@ -48,7 +48,7 @@ TEST_F(ConnectCommandTest, ActivationConnectsAndShowsUserServerAndVersionInTheCa
         EXPECT_EQ(main->miVersion->text(), QStringLiteral("Version : ") + c.full + u'(' + c.minor + u')');
         EXPECT_EQ(main->miServer->text(), "Server  : DEMO");
         EXPECT_EQ(main->miUser->text(), "User    : PLOM");
-        EXPECT_TRUE(main->mmWorkSheet->menuAction()->isEnabled());
+        EXPECT_TRUE(main->mmCompare->menuAction()->isEnabled()) << "the connection-bound commands are enabled";
         EXPECT_FALSE(main->tbConnect->isChecked());
         EXPECT_TRUE(main->mmSistemskiParametri->isVisible()) << "the tool's system parameters table exists";
     }
@@ -63,10 +63,13 @@ TEST_F(ConnectCommandTest, VersionParameterOfTheToolOverridesTheServer) {
     util->commit();
     logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
 
-    QString minor;
-    EXPECT_EQ(shell::getOracleVersion(*main, main->osOracle, minor), "19");
-    EXPECT_EQ(minor, ".");
-    EXPECT_EQ(main->ORACLEVersionAll, "19.3");
+    QString pinned;
+    QString description;
+    main->BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
+    const workspace::OracleVersionInfo version = workspace::getOracleVersion(main->osOracle, pinned);
+    EXPECT_EQ(version.major, "19");
+    EXPECT_EQ(version.minor, ".");
+    EXPECT_EQ(version.all, "19.3");
 }
 
 TEST(OracleVersionTest, MajorAndMinorRules) {
@@ -75,8 +78,8 @@ TEST(OracleVersionTest, MajorAndMinorRules) {
         {"123.4", "1", "3"}, {"10", "1", ""},     {"", "", ""},
     };
     for (const auto& [text, major, minor] : cases) {
-        EXPECT_EQ(shell::oracleMajorVersion(QString::fromLatin1(text)), major) << text;
-        EXPECT_EQ(shell::oracleMinorVersion(QString::fromLatin1(text)), minor) << text;
+        EXPECT_EQ(workspace::oracleMajorVersion(QString::fromLatin1(text)), major) << text;
+        EXPECT_EQ(workspace::oracleMinorVersion(QString::fromLatin1(text)), minor) << text;
     }
 }
 
@@ -85,10 +88,10 @@ TEST_F(ConnectCommandTest, BannerWithoutReleaseFallsBackToCompatible) {
     hooks().failExecution("V$VERSION", 1, 942);
     hooks().setServerVersion("10.2.0.5");
 
-    QString minor;
-    EXPECT_EQ(shell::getOracleVersion(*main, main->osOracle, minor), "10");
-    EXPECT_EQ(main->ORACLEVersionAll, "10.2.0.5.0");
-    EXPECT_EQ(minor, ".");
+    const workspace::OracleVersionInfo version = workspace::getOracleVersion(main->osOracle, QString());
+    EXPECT_EQ(version.major, "10");
+    EXPECT_EQ(version.all, "10.2.0.5.0");
+    EXPECT_EQ(version.minor, ".");
 }
 
 TEST_F(ConnectCommandTest, ExitOfTheDialogEndsTheProgramWithTheRightsMessage) {
@@ -99,7 +102,7 @@ TEST_F(ConnectCommandTest, ExitOfTheDialogEndsTheProgramWithTheRightsMessage) {
 
     EXPECT_EQ(dialogs.terminatedWith(), 0);
     EXPECT_FALSE(main->osOracle.isConnected());
-    EXPECT_FALSE(main->mmWorkSheet->menuAction()->isEnabled());
+    EXPECT_FALSE(main->mmCompare->menuAction()->isEnabled());
 }
 
 TEST_F(ConnectCommandTest, ConnectCommandConfirmsItselfWithTheSaveBoxDisabled) {
@@ -151,7 +154,7 @@ TEST_F(ConnectCommandTest, DisconnectKeepsTheCaptionAndTheNextActivationConnects
     main->mmDisconnectClick();
     EXPECT_FALSE(main->osOracle.isConnected());
     EXPECT_EQ(main->windowTitle(), caption);
-    EXPECT_FALSE(main->mmWorkSheet->menuAction()->isEnabled());
+    EXPECT_FALSE(main->mmCompare->menuAction()->isEnabled());
 
     connectThroughCommand(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
     main->FormActivate();

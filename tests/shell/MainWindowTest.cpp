@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace {
@@ -84,7 +86,7 @@ TEST_F(MainWindowTest, StartsFoldedInSlovenianFromAFullSettingsFile) {
     EXPECT_EQ(m.nizDone, "Narejeno.");
     EXPECT_EQ(m.nizExit, "&Izhod");
     EXPECT_EQ(m.nizErrorRB, "NAPAKA PRI POSTAVLJANJU");
-    EXPECT_EQ(m.restrictedErrorText(), "NAPAKA PRI DOVOLJENJU ZA PRIJAVO!");
+    EXPECT_EQ(m.napakaRestricted, "NAPAKA PRI DOVOLJENJU ZA PRIJAVO!");
     EXPECT_EQ(m.mmSetup->text(), "Nastavitve");
     EXPECT_EQ(m.tbExit->toolTip(), "Izhod iz programa");
     EXPECT_FALSE(m.mmRefreshTables->isVisible());
@@ -133,21 +135,23 @@ TEST_F(MainWindowTest, CaptionNamesUserServerAndOracleVersion) {
               "PL/SQL Editor  PLOM@PROD  Oracle:11.2.0.4.0  (MULTIUSER)" + m.versionText());
 }
 
+TEST_F(MainWindowTest, CaptionEndsWithTheProgramVersionAndTheProgramFileDate) {
+    shell::TfmMain& m = createMain();
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    EXPECT_EQ(m.versionText(), QStringLiteral("     Ver.") + QStringLiteral(KALVENDO_PROJECT_VERSION) + QStringLiteral(" (")
+                                   + built.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(") "));
+}
+
 TEST_F(MainWindowTest, ConnectionBoundCommandsFollowTheConnection) {
     shell::TfmMain& m = createMain();
-    const QList<QAction*> bound = {m.mmWorkSheet->menuAction(), m.mmProject->menuAction(), m.mmCompare->menuAction(),
-                                   m.mmStructures->menuAction()};
+    // Utilities holds commands of the main window itself; the other bound menus wait for their windows.
     const QList<QAction*> always = {m.mmConnDisc->menuAction(), m.mmConnect, m.mmSetup, m.mmUserComments,
-                                    m.mmLockAudit->menuAction(), m.mmAbout, m.mmExit, m.tbConnect, m.tbMin,
-                                    m.tbOkna, m.ToolButton4, m.tbExit};
-    for (QAction* a : bound)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+                                    m.mmAbout, m.mmExit, m.tbConnect, m.tbMin, m.ToolButton4, m.tbExit};
+    EXPECT_FALSE(m.mmCompare->menuAction()->isEnabled());
     m.enableConnectedActions(true);
-    for (QAction* a : bound)
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(m.mmCompare->menuAction()->isEnabled());
     m.enableConnectedActions(false);
-    for (QAction* a : bound)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(m.mmCompare->menuAction()->isEnabled());
     for (QAction* a : always)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
@@ -181,6 +185,42 @@ TEST_F(MainWindowTest, AutoSaveButtonWritesTheSettingsFileAndKeepsOtherSections)
     EXPECT_EQ(ini.readString(QStringLiteral("PL/SQL"), QStringLiteral("CURR_LOADER")), "IMP90");
     EXPECT_EQ(ini.readString(QStringLiteral("PL/SQL"), QStringLiteral("CURR_USER")), "PLOM");
     EXPECT_EQ(ini.readString(QStringLiteral("SELECTED"), QStringLiteral("T1")), "PLOM.X");
+}
+
+} // namespace
+
+namespace {
+
+class MainWindowLifeTest : public TfmMainFixture {};
+
+TEST_F(MainWindowLifeTest, EveryMenuTitleIsVisibleAtTheDefaultSize) {
+    for (const char* language : {"ANG", "SLO"}) {
+        writeProgramFile(QStringLiteral("MONITOR.INI"), QByteArray("[PL/SQL]\r\nCURR_LANGUAGE=") + language + "\r\n");
+        shell::TfmMain& m = createMain();
+        // Wider than the window, the bar would hide its last titles behind an overflow button.
+        EXPECT_LE(m.menuBar()->sizeHint().width(), m.width()) << language;
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowLifeTest, ClosingTheMainWindowClosesEveryTaskWindow) {
+    shell::TfmMain& m = createMain();
+    hooks();
+    logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));   // no connect dialog at the first activation
+    m.show();
+    m.mmAboutClick();
+    QWidget task;   // a task window opened from the menu: no owner
+    task.show();
+    QList<QWidget*> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &m && w->isVisible())
+            others << w;
+    ASSERT_EQ(others.size(), 2);
+    EXPECT_TRUE(m.close());
+    EXPECT_FALSE(task.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
 
 } // namespace

@@ -11,18 +11,6 @@ using platform::DialogResult;
 
 namespace {
 
-// Stands in for a worksheet: the shell asks it through its invokable jeVTransakciji().
-class FakeWorkSheet : public QWidget {
-    Q_OBJECT
-
-public:
-    FakeWorkSheet(const QString& name, bool inTransaction) : inTransaction_(inTransaction) { setObjectName(name); }
-    Q_INVOKABLE bool jeVTransakciji() const { return inTransaction_; }
-
-private:
-    bool inTransaction_;
-};
-
 class ServicesTest : public TfmMainFixture {
 protected:
     void SetUp() override {
@@ -109,7 +97,7 @@ TEST_F(ServicesTest, ReportHeaderHoldsTheOrganisationBetweenStarLines) {
     main->userVhodniParametri();
 
     const QString stars(48, u'*');
-    EXPECT_EQ(main->meVhod->toPlainText().split(u'\n'),
+    EXPECT_EQ(main->meVhod,
               QStringList({stars, QStringLiteral("KALVENDO D.O.O."), QStringLiteral("Dunajska cesta 1,Ljubljana"),
                            QStringLiteral("01 555 55 55"), stars, QString(), QString(), QString()}));
 }
@@ -131,23 +119,34 @@ TEST_F(ServicesTest, SporociloIsTrueOnlyForYes) {
     EXPECT_FALSE(main->sporocilo(QStringLiteral("Start the job?")));
 }
 
-TEST_F(ServicesTest, SessionInTransactionAsksEveryOpenWorksheet) {
+TEST_F(ServicesTest, SessionInTransactionAsksEveryLivingWindowThatRegistered) {
     EXPECT_FALSE(main->SessionInTransaction());
-    FakeWorkSheet idle(QStringLiteral("WorkSheet1"), false);
+    QObject idle;
+    main->addTransactionProbe(&idle, [](const QString&) { return false; });
     EXPECT_FALSE(main->SessionInTransaction());
     {
-        FakeWorkSheet other(QStringLiteral("fmEditPL"), true);
-        EXPECT_FALSE(main->SessionInTransaction()) << "only worksheets are asked";
+        auto gone = std::make_unique<QObject>();
+        main->addTransactionProbe(gone.get(), [](const QString&) { return true; });
+        EXPECT_TRUE(main->SessionInTransaction());
     }
-    FakeWorkSheet busy(QStringLiteral("WorkSheet2"), true);
+    EXPECT_FALSE(main->SessionInTransaction()) << "a closed window holds no transaction";
+    bool busy = false;
+    QString asked;
+    QObject worksheet;
+    main->addTransactionProbe(&worksheet, [&busy, &asked](const QString& ime) {
+        asked = ime;
+        return busy;
+    });
+    busy = true;
     EXPECT_TRUE(main->SessionInTransaction());
+    EXPECT_EQ(asked, connectString()) << "the probe is asked about the main session's logon database";
 }
 
 TEST_F(ServicesTest, LiveQueryWithGroupByIsRefusedWithAMessage) {
     const QString query = QStringLiteral("select a, count(*) from t group by a");
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("SQL stavek z GROUP BY ukazom ne morem pretvoriti v LIVE"));
-    EXPECT_EQ(main->postaviLiveQuery(nullptr, query), query);
-    EXPECT_EQ(main->postaviLiveQuery(nullptr, QStringLiteral("select * from t e")), "select e.rowid,e.* from t e");
+    EXPECT_EQ(main->postaviLiveQuery(query), query);
+    EXPECT_EQ(main->postaviLiveQuery(QStringLiteral("select * from t e")), "select e.rowid,e.* from t e");
 }
 
 TEST_F(ServicesTest, LargeRollbackSegmentGoesOnlineThenOfflineAndTheTickFollows) {
@@ -155,12 +154,12 @@ TEST_F(ServicesTest, LargeRollbackSegmentGoesOnlineThenOfflineAndTheTickFollows)
     main->currLargeRBName = QStringLiteral("BIGRB");
 
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("BIGRB :ONLINE"));
-    main->mmActivateLargeRBClick(main->mmActivateLargeRB);
-    EXPECT_TRUE(main->mmActivateLargeRB->isChecked());
+    main->mmActivateLargeRBClick();
+    EXPECT_TRUE(main->mmActivateLargeRB.isChecked());
 
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("BIGRB :OFFLINE"));
-    main->mmActivateLargeRBClick(main->mmActivateLargeRB);
-    EXPECT_FALSE(main->mmActivateLargeRB->isChecked());
+    main->mmActivateLargeRBClick();
+    EXPECT_FALSE(main->mmActivateLargeRB.isChecked());
 
     EXPECT_EQ(largeRollbackCalls(), "BIGRB:ONLINE BIGRB:OFFLINE");
 }
@@ -169,7 +168,7 @@ TEST_F(ServicesTest, LargeRollbackSegmentNameWithAQuoteReachesTheServerAsTyped) 
     recordLargeRollbackSwitches();
     main->currLargeRBName = QStringLiteral("RB'); drop table plom.pr107par; --");
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral(":ONLINE"));
-    main->mmActivateLargeRBClick(main->mmActivateLargeRB);
+    main->mmActivateLargeRBClick();
     EXPECT_EQ(largeRollbackCalls(), "RB'); drop table plom.pr107par; --:ONLINE");
     EXPECT_TRUE(main->tableExists(QStringLiteral("PLOM"), QStringLiteral("PR107PAR")));
 }
@@ -177,16 +176,16 @@ TEST_F(ServicesTest, LargeRollbackSegmentNameWithAQuoteReachesTheServerAsTyped) 
 TEST_F(ServicesTest, LargeRollbackFailureShowsTheErrorTextAndKeepsTheTick) {
     hooks().failExecution("activateLARGERB", 1, 1598, "rollback segment 'LARGERB' is not online");
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ERROR ON PUTING LARGERB ONLINE"));
-    main->mmActivateLargeRBClick(main->mmActivateLargeRB);
-    EXPECT_FALSE(main->mmActivateLargeRB->isChecked());
+    main->mmActivateLargeRBClick();
+    EXPECT_FALSE(main->mmActivateLargeRB.isChecked());
 }
 
 TEST_F(ServicesTest, LargeRollbackIsTriedWhenTheApplicationCannotSay) {
     recordLargeRollbackSwitches();
     hooks().failExecution("CanUseLargeRB", 1, 904, "invalid identifier");
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("LARGERB :ONLINE"));
-    main->mmActivateLargeRBClick(main->mmActivateLargeRB);
-    EXPECT_TRUE(main->mmActivateLargeRB->isChecked());
+    main->mmActivateLargeRBClick();
+    EXPECT_TRUE(main->mmActivateLargeRB.isChecked());
 }
 
 TEST_F(ServicesTest, LargeRollbackDoesNothingWhenTheApplicationSaysNo) {
@@ -198,8 +197,8 @@ TEST_F(ServicesTest, LargeRollbackDoesNothingWhenTheApplicationSaysNo) {
                               "  function getUser return varchar2 is begin return gUser; end getUser;\n"
                               "  function CanUseLargeRB return varchar2 is begin return 'N'; end CanUseLargeRB;\n"
                               "end pckLogParam;"));
-    main->mmActivateLargeRBClick(main->mmActivateLargeRB);   // no box expected
-    EXPECT_FALSE(main->mmActivateLargeRB->isChecked());
+    main->mmActivateLargeRBClick();   // no box expected
+    EXPECT_FALSE(main->mmActivateLargeRB.isChecked());
     EXPECT_TRUE(largeRollbackCalls().isEmpty());
 }
 
@@ -209,7 +208,7 @@ TEST_F(ServicesTest, ClosingTheProgramSwitchesALargeRollbackSegmentOfTheCommandL
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("LARGERB :OFFLINE"));
     main->FormClose();
     EXPECT_EQ(main->currLargeRB, "N");
-    EXPECT_FALSE(main->mmActivateLargeRB->isChecked());
+    EXPECT_FALSE(main->mmActivateLargeRB.isChecked());
     EXPECT_EQ(largeRollbackCalls(), "LARGERB:OFFLINE");
 }
 
@@ -253,7 +252,7 @@ TEST_F(ServicesTest, UnrestrictedSessionsAreThoseWithoutTheGroupsRestrictedRight
     auto admin = logon(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
 
     QString list;
-    main->listUnrestrictedSessions(nullptr, QStringLiteral("K"), list);
+    main->listUnrestrictedSessions(QStringLiteral("K"), list);
     QStringList users;
     for (const QString& line : list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         users << line.section(u' ', 0, 0);
@@ -275,4 +274,3 @@ TEST_F(ServicesTest, UnrestrictedSessionListFailureIsShown) {
 
 } // namespace
 
-#include "ServicesTest.moc"

@@ -1,5 +1,5 @@
 // Tests of the settings read from and written to MONITOR.INI, and of the last-version memory kept among them.
-#include "shell/MainSettings.h"
+#include "workspace/MainSettings.h"
 
 #include "platform/IniFile.h"
 
@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using shell::MainSettings;
-using shell::StartupConnection;
+using workspace::MainSettings;
+using workspace::StartupConnection;
 
 namespace {
 
@@ -306,7 +306,7 @@ TEST_F(SettingsTest, StoringALastVersionMovesTheEntryToTheEndAndWritesTheFile)
         QFile::remove(iniPath());
         MainSettings s;
         s.currLastVer = QString::fromLatin1(c.before);
-        EXPECT_EQ(s.ShraniLastVer(c.server, c.user, c.version, ini), c.written) << c.before;
+        EXPECT_EQ(s.ShraniLastVer(c.server, c.user, c.version, ini) == MainSettings::LastVersionSave::Saved, c.written) << c.before;
         EXPECT_EQ(s.currLastVer, QString::fromLatin1(c.after)) << c.before;
         EXPECT_EQ(ini.readString("PL/SQL", "VER_LAST"), c.written ? QString::fromLatin1(c.after) : QString())
             << c.before;

@@ -7,6 +7,8 @@
 #include "shell/TKript.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +198,45 @@ TEST_F(SetupTest, SlovenianCaptions) {
     EXPECT_EQ(slovenian.btExit->text(), "&Izhod");
     EXPECT_EQ(slovenian.nizErrNiTabele, "Tabela parametrov ORVI_UTIL.SORVANESYS ne obstaja!");
     EXPECT_EQ(slovenian.nizTabNOK, "Po znaku # mora biti število");
+}
+
+} // namespace
+
+namespace {
+
+// A settings file that cannot be written (here a folder stands where the file should be).
+class UnwritableSetupTest : public SetupTest {
+protected:
+    void makeSettingsFileUnwritable() {
+        QFile::remove(home.filePath(QStringLiteral("MONITOR.INI")));
+        ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("MONITOR.INI")));
+    }
+};
+
+TEST_F(UnwritableSetupTest, FailedSaveIsReportedAndTheEditorStaysOpen) {
+    makeSettingsFileUnwritable();
+    setup->show();
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("could not be saved"));
+    setup->btSaveToDiskClick();
+    EXPECT_TRUE(setup->isVisible()) << "nothing typed may be lost";
+}
+
+TEST_F(UnwritableSetupTest, FailedLastVersionIsReportedAndTheEditorStaysOpen) {
+    setup->edLastVer->setText(QStringLiteral("UPG_9"));
+    makeSettingsFileUnwritable();
+    setup->show();
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("could not be saved"));
+    setup->btSaveToDiskClick();
+    EXPECT_TRUE(setup->isVisible());
+}
+
+TEST_F(UnwritableSetupTest, AutomaticSaveThatFailsIsReportedAndStaysOpen) {
+    makeSettingsFileUnwritable();
+    setup->autoSave = true;
+    setup->show();
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("could not be saved"));
+    setup->tiAutoSaveTimer();
+    EXPECT_TRUE(setup->isVisible());
 }
 
 } // namespace

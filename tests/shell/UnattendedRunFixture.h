@@ -2,7 +2,7 @@
 #pragma once
 
 #include "access/OracleError.h"
-#include "shell/DrivenWindow.h"
+#include "workspace/DrivenWindow.h"
 #include "shell/TfmConnect.h"
 #include "shell/TfmMain.h"
 
@@ -17,16 +17,16 @@
 #include <functional>
 #include <vector>
 
-using shell::DrivenCommand;
-using shell::DrivenResult;
+using workspace::DrivenCommand;
+using workspace::DrivenResult;
 
 // A driven window as the run sees it: records what it was asked and answers as told.
-class FakeWindow : public shell::DrivenWindow {
+class FakeWindow : public workspace::DrivenWindow {
 public:
-    std::function<DrivenResult(shell::TfmMain&, DrivenCommand&)> act;
+    std::function<DrivenResult(workspace::Workspace&, DrivenCommand&)> act;
     std::vector<DrivenCommand> received;
 
-    DrivenResult run(shell::TfmMain& main, DrivenCommand& command) override {
+    DrivenResult run(workspace::Workspace& main, DrivenCommand& command) override {
         received.push_back(command);
         return act ? act(main, command) : DrivenResult::Done;
     }

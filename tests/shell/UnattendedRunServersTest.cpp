@@ -17,7 +17,7 @@ protected:
     // The first activation logs on through the self-confirming connect dialog of the CONNECT line.
     void runWith(const std::vector<DrivenResult>& results) {
         createMain({"@cmds.txt"});
-        registerWindow(QStringLiteral("SCRIPT")).act = [this, results](shell::TfmMain& m, DrivenCommand&) {
+        registerWindow(QStringLiteral("SCRIPT")).act = [this, results](workspace::Workspace& m, DrivenCommand&) {
             servers << m.connServer;
             return results.at(static_cast<size_t>(servers.size() - 1));
         };
@@ -139,13 +139,13 @@ TEST_F(MultiInstallationTest, EachInstallationRunsUnderItsOwnOwnerAndGetsItsStat
     createMain({"@MU_CMDS.TXT"});
     ASSERT_TRUE(main->currMoreInstall);
     QStringList scriptOwners;
-    registerWindow(QStringLiteral("SCRIPT")).act = [&scriptOwners](shell::TfmMain& m, DrivenCommand&) {
+    registerWindow(QStringLiteral("SCRIPT")).act = [&scriptOwners](workspace::Workspace& m, DrivenCommand&) {
         scriptOwners << m.osOracle.logonUsername().toUpper();
         m.pExecuteScriptNapaka = true;   // the script stopped on an error
         return DrivenResult::Done;
     };
     QStringList grants;
-    registerWindow(QStringLiteral("GRANT")).act = [&grants](shell::TfmMain&, DrivenCommand& command) {
+    registerWindow(QStringLiteral("GRANT")).act = [&grants](workspace::Workspace&, DrivenCommand& command) {
         grants << command.value1 + u'/' + command.value2;
         return DrivenResult::Done;
     };
@@ -173,7 +173,7 @@ TEST_F(MultiInstallationTest, LaterConnectLogsOnAsTheInstallationsOwnerAndWaitsF
     writeProgramFile(QStringLiteral("MU_CMDS.TXT"), "CONNECT plom plom srv1\r\nOWNER X\r\nCONNECT direru\r\nSCRIPT upg\r\n");
     createMain({"@MU_CMDS.TXT"});
     QStringList scriptOwners;
-    registerWindow(QStringLiteral("SCRIPT")).act = [&scriptOwners](shell::TfmMain& m, DrivenCommand&) {
+    registerWindow(QStringLiteral("SCRIPT")).act = [&scriptOwners](workspace::Workspace& m, DrivenCommand&) {
         scriptOwners << m.osOracle.logonUsername().toUpper();
         return DrivenResult::Done;
     };

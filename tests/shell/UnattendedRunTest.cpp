@@ -20,7 +20,7 @@ TEST_F(UnattendedRunTest, WindowCommandWithoutWindowFailsNamingItAndStaysOpen) {
 struct CloseCase {
     const char* name;
     QStringList arguments;
-    std::function<DrivenResult(shell::TfmMain&, DrivenCommand&)> act;
+    std::function<DrivenResult(workspace::Workspace&, DrivenCommand&)> act;
     bool closes;
 };
 
@@ -41,22 +41,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloseCase{"ScriptSucceeded", {"SCRIPT", "UPG", "C:\\SQL"}, nullptr, true},
         CloseCase{"ScriptStoppedOnError", {"SCRIPT", "UPG", "C:\\SQL"},
-                  [](shell::TfmMain& m, DrivenCommand&) {
+                  [](workspace::Workspace& m, DrivenCommand&) {
                       m.pExecuteScriptNapaka = true;
                       return DrivenResult::Done;
                   },
                   false},
         CloseCase{"ErrorsLeftInvalidObjects", {"ERRORS", "AUDIT"},
-                  [](shell::TfmMain&, DrivenCommand&) { return DrivenResult::KeepOpen; }, false},
+                  [](workspace::Workspace&, DrivenCommand&) { return DrivenResult::KeepOpen; }, false},
         CloseCase{"VersionsDiffer", {"VERSION", "C:\\VER\\APP"}, nullptr, false},
         CloseCase{"VersionsMatch", {"VERSION", "C:\\VER\\APP"},
-                  [](shell::TfmMain& m, DrivenCommand&) {
+                  [](workspace::Workspace& m, DrivenCommand&) {
                       m.VersionOK = true;
                       return DrivenResult::Done;
                   },
                   true},
         CloseCase{"SystemCheckStaysOpenForTheUser", {"SISTEM"},
-                  [](shell::TfmMain&, DrivenCommand&) { return DrivenResult::KeepOpen; }, false}),
+                  [](workspace::Workspace&, DrivenCommand&) { return DrivenResult::KeepOpen; }, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnattendedRunTest, WindowsReceiveTheValuesTheRunPrepared) {
@@ -66,7 +66,7 @@ TEST_F(UnattendedRunTest, WindowsReceiveTheValuesTheRunPrepared) {
     createMain({"@cmds.txt"});
     std::vector<DrivenCommand> received;
     for (const char* word : {"SCRIPT", "ERRORS", "COMPARE", "SISTEM", "IZVEDISQL", "VERSION"}) {
-        registerWindow(QString::fromLatin1(word)).act = [&received](shell::TfmMain&, DrivenCommand& command) {
+        registerWindow(QString::fromLatin1(word)).act = [&received](workspace::Workspace&, DrivenCommand& command) {
             received.push_back(command);
             return DrivenResult::Done;
         };
@@ -86,7 +86,7 @@ TEST_F(UnattendedRunTest, WindowsReceiveTheValuesTheRunPrepared) {
     EXPECT_EQ(received[5].value1, QStringLiteral("C:\\VER\\APP.VER"));
     EXPECT_EQ(received[5].value3, QStringLiteral("ALL"));
     // The report header of COMPARE was written first.
-    EXPECT_FALSE(main->meVhod->toPlainText().isEmpty());
+    EXPECT_FALSE(main->meVhod.isEmpty());
 }
 
 TEST_F(UnattendedRunTest, MatchingVersionFileIsKeptAsCop) {
@@ -101,7 +101,7 @@ TEST_F(UnattendedRunTest, MatchingVersionFileIsKeptAsCop) {
     file.close();
 
     createMain({"VERSION", "c:\\ver\\app"});
-    registerWindow(QStringLiteral("VERSION")).act = [](shell::TfmMain& m, DrivenCommand&) {
+    registerWindow(QStringLiteral("VERSION")).act = [](workspace::Workspace& m, DrivenCommand&) {
         m.VersionOK = true;
         return DrivenResult::Done;
     };
@@ -116,10 +116,10 @@ TEST_F(UnattendedRunTest, ActivationsDuringTheRunDoNotStartItAgain) {
     writeProgramFile(QStringLiteral("cmds.txt"), "CONNECT plom plom demo\r\nSCRIPT upg\r\n");
     createMain({"@cmds.txt"});
     FakeWindow& window = registerWindow(QStringLiteral("SCRIPT"));
-    window.act = [](shell::TfmMain& m, DrivenCommand&) {
+    window.act = [this](workspace::Workspace&, DrivenCommand&) {
         // A modal window closing gives the focus back to the main window.
-        m.FormActivate();
-        EXPECT_TRUE(m.unattendedRunInProgress());
+        main->FormActivate();
+        EXPECT_TRUE(main->unattendedRunInProgress());
         return DrivenResult::Done;
     };
     activate();
@@ -141,7 +141,7 @@ TEST_F(UnattendedRunTest, LargeRollbackSegmentIsSwitchedOfflineAtTheEndOfTheList
         return status.field(0).asString();
     };
     QString statusDuringTheList;
-    registerWindow(QStringLiteral("SCRIPT")).act = [&](shell::TfmMain& m, DrivenCommand&) {
+    registerWindow(QStringLiteral("SCRIPT")).act = [&](workspace::Workspace& m, DrivenCommand&) {
         statusDuringTheList = segmentStatus(m.osOracle);
         return DrivenResult::Done;
     };
@@ -293,6 +293,34 @@ TEST_F(RestrictedLoginTest, GivingUpOpensTheDatabaseAgainAndEndsTheList) {
     activate();
     EXPECT_TRUE(window.received.empty());
     EXPECT_TRUE(ordinaryLogonAllowed());
+}
+
+} // namespace
+
+namespace {
+
+// A command file that cannot drive a run ends the program at once, saying why, with status 1.
+TEST_F(UnattendedRunTest, CommandFileThatCannotDriveARunEndsTheProgram) {
+    struct Case {
+        const char* name;
+        QByteArray content;   // empty name: no file at all
+        const char* reason;
+    };
+    writeProgramFile(QStringLiteral("empty.txt"), "\r\n  \r\n");
+    writeProgramFile(QStringLiteral("junk.txt"), "hello world\r\nSCRIPTS UPG\r\n");
+    const Case cases[] = {{"none.txt", {}, "does not exist"}, {"empty.txt", {}, "is empty"}, {"junk.txt", {}, "holds no command"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        createMain({QStringLiteral("@") + QString::fromLatin1(c.name), "PLOM", "PLOM", "DEMO"});
+        FakeWindow& script = registerWindow(QStringLiteral("SCRIPT"));
+        dialogs.answerMessage(platform::DialogResult::Ok, QString::fromLatin1(c.reason));
+        main->FormActivate();
+        EXPECT_TRUE(script.received.empty());
+        EXPECT_EQ(dialogs.terminatedWith(), 1);
+        EXPECT_EQ(main->runExitCode(), 1);
+        EXPECT_FALSE(main->osOracle.isConnected()) << "nothing is logged on for a run that cannot run";
+        main.reset();
+    }
 }
 
 } // namespace

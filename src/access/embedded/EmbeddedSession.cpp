@@ -6,7 +6,6 @@
 #include "engine/Database.h"
 #include "engine/Session.h"
 
-#include <algorithm>
 
 namespace dbaccess {
 
@@ -63,10 +62,7 @@ void EmbeddedSession::logon(const QString& user, const QString& password, LogonM
 }
 
 void EmbeddedSession::logoff() {
-    for (const auto& weak : cursors_)
-        if (auto cursor = weak.lock())
-            cursor->invalidate();
-    cursors_.clear();
+    cursors_.closeAll();
     std::unique_ptr<engine::Session> session;
     {
         std::lock_guard guard(sessionMutex_);
@@ -85,10 +81,7 @@ engine::Session& EmbeddedSession::session() const {
 std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<engine::Cursor> engineCursor) {
     auto shape = shapes_.shapeOf(engineCursor->columns());
     auto cursor = std::make_shared<EmbeddedCursor>(std::move(engineCursor), std::move(shape));
-    cursors_.erase(std::remove_if(cursors_.begin(), cursors_.end(),
-                                  [](const std::weak_ptr<EmbeddedCursor>& w) { return w.expired(); }),
-                   cursors_.end());
-    cursors_.push_back(cursor);
+    cursors_.add(cursor);
     return cursor;
 }
 

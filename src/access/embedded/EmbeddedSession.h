@@ -1,6 +1,7 @@
 // The embedded back end of a session: one engine session on a database file of this process.
 #pragma once
 
+#include "access/OpenCursors.h"
 #include "access/SessionBackend.h"
 #include "access/embedded/ResultShapeCache.h"
 
@@ -57,7 +58,7 @@ private:
     mutable std::mutex sessionMutex_;
     std::unique_ptr<engine::Session> session_;
     // Cursors handed out, so that logoff can close them before the engine session goes.
-    std::vector<std::weak_ptr<EmbeddedCursor>> cursors_;
+    OpenCursors<EmbeddedCursor> cursors_;
     embedded::ResultShapeCache shapes_;
 };
 

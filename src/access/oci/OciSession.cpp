@@ -1,51 +1,160 @@
-// Oracle client library back end, before the library is loaded.
+// Oracle client library back end: statements with binds, cursors, transactions and server output.
 #include "access/oci/OciSession.h"
 
+#include "access/Environment.h"
 #include "access/OracleError.h"
+#include "access/oci/OciBindings.h"
+#include "access/oci/OciConnection.h"
+#include "access/oci/OciStatement.h"
 
 namespace dbaccess {
 
-OciSession::OciSession(const QString& connectString) : connectString_(connectString) {}
+namespace {
 
-void OciSession::logon(const QString&, const QString&, LogonMode, const ClientIdentity&) {
-    throw OracleError::fromCode(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+// Rows the server sends ahead with the execution of a query and with each fetch.
+constexpr ub4 kPrefetchRows = 256;
+// DBMS_OUTPUT lines are at most this long.
+constexpr int kOutputLineBytes = 32767;
+
+const QString kEnableOutput = QStringLiteral("begin dbms_output.enable(:buffer_size); end;");
+const QString kDisableOutput = QStringLiteral("begin dbms_output.disable; end;");
+const QString kGetLine = QStringLiteral("begin dbms_output.get_line(:line, :status); end;");
+
+} // namespace
+
+OciSession::OciSession(Environment& environment, const QString& connectString)
+    : environment_(environment), connectString_(connectString) {}
+
+OciSession::~OciSession() {
+    logoff();
 }
 
-void OciSession::notConnected() {
-    throw OracleError::fromCode(3114, QStringLiteral("not connected to ORACLE"));
+void OciSession::logon(const QString& user, const QString& password, LogonMode mode, const ClientIdentity&) {
+    auto connection = std::make_shared<oci::OciConnection>(environment_.oracleClient(), connectString_, user,
+                                                           password, mode);
+    std::lock_guard guard(connectionMutex_);
+    connection_ = std::move(connection);
+    changedSinceCommit_ = false;
 }
 
-ExecOutcome OciSession::execute(const QString&, VariableList&) {
-    notConnected();
+void OciSession::logoff() {
+    cursors_.closeAll();
+    std::shared_ptr<oci::OciConnection> connection;
+    {
+        std::lock_guard guard(connectionMutex_);
+        connection = std::move(connection_);
+    }
+    // Rolls back and ends the session as the last reference goes.
+    connection.reset();
 }
 
-QList<FieldDef> OciSession::describe(const QString&, VariableList&) {
-    notConnected();
+oci::OciConnection& OciSession::connection() const {
+    if (!connection_)
+        throw OracleError::fromCode(3114, QStringLiteral("not connected to ORACLE"));
+    return *connection_;
 }
 
-StatementKind OciSession::classify(const QString&) const {
-    // The kind comes from the server's parse (OCI_ATTR_STMT_TYPE), so it needs a connection.
-    notConnected();
+std::shared_ptr<OciCursor> OciSession::track(std::unique_ptr<oci::OciStatement> statement,
+                                             std::unique_ptr<oci::OciBindings> binds) {
+    auto cursor = std::make_shared<OciCursor>(std::move(statement), std::move(binds));
+    cursors_.add(cursor);
+    return cursor;
+}
+
+ExecOutcome OciSession::execute(const QString& text, VariableList& variables) {
+    ExecOutcome outcome = run(text, variables);
+    // DDL commits what went before; DML and blocks may leave changes open.
+    if (outcome.kind == StatementKind::Ddl)
+        changedSinceCommit_ = false;
+    else if (outcome.kind == StatementKind::Dml || outcome.kind == StatementKind::PlSql)
+        changedSinceCommit_ = true;
+    return outcome;
+}
+
+ExecOutcome OciSession::run(const QString& text, VariableList& variables) {
+    auto statement = oci::OciStatement::prepare(connection(), text);
+    ExecOutcome outcome;
+    outcome.kind = oci::statementKind(statement->type());
+    auto binds = std::make_unique<oci::OciBindings>(*statement, variables, outcome.kind);
+    if (outcome.kind == StatementKind::Query) {
+        statement->setPrefetchRows(kPrefetchRows);
+        statement->execute(0);
+        outcome.cursor = track(std::move(statement), std::move(binds));
+        return outcome;
+    }
+    statement->execute(1);
+    if (outcome.kind == StatementKind::Dml)
+        outcome.rowsProcessed = statement->rowCount();
+    binds->readBack(variables, [this](std::unique_ptr<oci::OciStatement> opened) -> std::shared_ptr<CursorBackend> {
+        try {
+            return track(std::move(opened), nullptr);
+        } catch (const OracleError&) {
+            return nullptr;   // the block left the cursor closed: there is nothing to describe
+        }
+    });
+    return outcome;
+}
+
+QList<FieldDef> OciSession::describe(const QString& text, VariableList&) {
+    auto statement = oci::OciStatement::prepare(connection(), text);
+    if (oci::statementKind(statement->type()) != StatementKind::Query)
+        return {};
+    statement->execute(0, oci::kDescribeOnly);
+    QList<FieldDef> fields;
+    for (const oci::ColumnAttributes& column : statement->columns())
+        fields << oci::fieldDef(column);
+    return fields;
+}
+
+StatementKind OciSession::classify(const QString& text) const {
+    return oci::statementKind(oci::OciStatement::prepare(connection(), text)->type());
 }
 
 void OciSession::commit() {
-    notConnected();
+    connection().commit();
+    changedSinceCommit_ = false;
 }
 
 void OciSession::rollback() {
-    notConnected();
+    connection().rollback();
+    changedSinceCommit_ = false;
 }
 
-void OciSession::enableOutput(int) {
-    notConnected();
+bool OciSession::inTransaction() const {
+    if (!connection_)
+        return false;
+    return connection_->transactionInProgress().value_or(changedSinceCommit_);
+}
+
+void OciSession::requestBreak() {
+    std::shared_ptr<oci::OciConnection> connection;
+    {
+        std::lock_guard guard(connectionMutex_);
+        connection = connection_;
+    }
+    if (connection)
+        connection->requestBreak();
+}
+
+void OciSession::enableOutput(int bufferSize) {
+    VariableList variables;
+    variables.declare(QStringLiteral("buffer_size"), VariableType::Integer).value = bufferSize;
+    run(kEnableOutput, variables);
 }
 
 void OciSession::disableOutput() {
-    notConnected();
+    VariableList variables;
+    run(kDisableOutput, variables);
 }
 
-bool OciSession::getOutputLine(QString&) {
-    notConnected();
+bool OciSession::getOutputLine(QString& line) {
+    VariableList variables;
+    variables.declare(QStringLiteral("line"), VariableType::PlSqlString, kOutputLineBytes);
+    variables.declare(QStringLiteral("status"), VariableType::Integer);
+    run(kGetLine, variables);
+    const bool got = variables.get(QStringLiteral("status")).value.toLongLong() == 0;
+    line = got ? variables.get(QStringLiteral("line")).value.toString() : QString();
+    return got;
 }
 
 } // namespace dbaccess

@@ -1,38 +1,66 @@
-// The Oracle client library back end of a session; until the library is loaded, every logon fails.
+// The Oracle client library back end of a session: logon, statements, transactions, break and server output.
 #pragma once
 
+#include "access/OpenCursors.h"
 #include "access/SessionBackend.h"
+#include "access/oci/OciCursor.h"
+
+#include <memory>
+#include <mutex>
 
 namespace dbaccess {
 
-// Answers what a client without a resolvable service name answers: the connect identifier is
-// unknown. Loading the client library and talking to a server come later behind the same
-// interface; nothing outside this folder changes then.
+class Environment;
+
+namespace oci {
+class OciConnection;
+}
+
 class OciSession : public SessionBackend {
 public:
-    explicit OciSession(const QString& connectString);
+    // The client library comes from `environment` at logon; `connectString` (a net service name
+    // or an easy-connect string) goes to it unchanged.
+    OciSession(Environment& environment, const QString& connectString);
+    ~OciSession() override;
 
-    void logon(const QString& user, const QString& password, LogonMode mode,
-               const ClientIdentity& client) override;
-    void logoff() override {}
+    // Fails with "Initialization error: ..." when no client library can be loaded. The library
+    // itself tells the server who the client is (program, OS user, terminal).
+    void logon(const QString& user, const QString& password, LogonMode mode, const ClientIdentity& client) override;
+    void logoff() override;
 
     ExecOutcome execute(const QString& text, VariableList& variables) override;
     QList<FieldDef> describe(const QString& text, VariableList& variables) override;
+    // From the client's parse of the text (OCI_ATTR_STMT_TYPE).
     StatementKind classify(const QString& text) const override;
 
     void commit() override;
     void rollback() override;
-    bool inTransaction() const override { return false; }
-    void requestBreak() override {}
+    bool inTransaction() const override;
+    void requestBreak() override;
 
+    // Through the DBMS_OUTPUT package, as any client reads it.
     void enableOutput(int bufferSize) override;
     void disableOutput() override;
     bool getOutputLine(QString& line) override;
 
 private:
-    [[noreturn]] static void notConnected();
+    // Runs a statement without counting it as the caller's own work.
+    ExecOutcome run(const QString& text, VariableList& variables);
+    oci::OciConnection& connection() const;
+    // A client cursor over an executed statement, closed by logoff if the caller still holds it.
+    std::shared_ptr<OciCursor> track(std::unique_ptr<oci::OciStatement> statement,
+                                     std::unique_ptr<oci::OciBindings> binds);
 
+    Environment& environment_;
     QString connectString_;
+    // Written only at logon and logoff (under the session's call lock); the mutex lets a break
+    // from another thread read it safely.
+    mutable std::mutex connectionMutex_;
+    std::shared_ptr<oci::OciConnection> connection_;
+    OpenCursors<OciCursor> cursors_;
+    // What the session did since its last commit, for clients too old to say whether a
+    // transaction is open.
+    bool changedSinceCommit_ = false;
 };
 
 } // namespace dbaccess

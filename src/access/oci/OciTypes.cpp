@@ -1,57 +1,144 @@
-// Mapping of call-interface codes to the access layer's kinds.
+// Type codes, statement types and value bytes of the call interface.
 #include "access/oci/OciTypes.h"
+
+#include "access/oci/OracleNumber.h"
+
+#include <cstring>
 
 namespace dbaccess::oci {
 
-ExternalType bindType(VariableType type) {
-    switch (type) {
-    case VariableType::String:
-    case VariableType::PlSqlString: return ExternalType::Str;
-    case VariableType::Integer: return ExternalType::Int;
-    case VariableType::Float: return ExternalType::Flt;
-    case VariableType::Date: return ExternalType::Dat;
-    case VariableType::Long: return ExternalType::Lng;
-    case VariableType::Rowid: return ExternalType::Str;   // ROWIDs travel as their text form
-    case VariableType::Blob: return ExternalType::Blob;
-    case VariableType::LongRaw: return ExternalType::Lbi;
-    case VariableType::Cursor: return ExternalType::Rset;
+namespace {
+
+// NUMBER without a precision describes its scale as -127.
+constexpr int kNoScale = -127;
+
+QString typeName(ub2 code) {
+    switch (code) {
+    case kTypeChr: return QStringLiteral("VARCHAR2");
+    case kTypeNum: return QStringLiteral("NUMBER");
+    case kTypeLng: return QStringLiteral("LONG");
+    case kTypeDat: return QStringLiteral("DATE");
+    case kTypeBin: return QStringLiteral("RAW");
+    case kTypeLbi: return QStringLiteral("LONG RAW");
+    case kTypeRid:
+    case kTypeRowidCode:
+    case kTypeRdd: return QStringLiteral("ROWID");
+    case kTypeUrowid: return QStringLiteral("UROWID");
+    case kTypeAfc: return QStringLiteral("CHAR");
+    case kTypeBinaryFloat: return QStringLiteral("BINARY_FLOAT");
+    case kTypeBinaryDouble: return QStringLiteral("BINARY_DOUBLE");
+    case kTypeClob: return QStringLiteral("CLOB");
+    case kTypeBlob: return QStringLiteral("BLOB");
+    case kTypeBfile: return QStringLiteral("BFILE");
+    case kTypeTimestamp: return QStringLiteral("TIMESTAMP");
+    case kTypeTimestampTz: return QStringLiteral("TIMESTAMP WITH TIME ZONE");
+    case kTypeTimestampLtz: return QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
+    default: return QStringLiteral("UNDEFINED");
     }
-    return ExternalType::Str;
 }
 
-FieldType fieldType(ExternalType columnType, int precision, int scale) {
-    switch (columnType) {
-    case ExternalType::Num:
-        return numberFieldType(precision, scale);
-    case ExternalType::Int: return FieldType::Integer;
-    case ExternalType::Flt: return FieldType::Float;
-    case ExternalType::Dat: return FieldType::Date;
-    case ExternalType::Lng:
-    case ExternalType::Clob: return FieldType::Memo;
-    case ExternalType::Bin:
-    case ExternalType::Lbi:
-    case ExternalType::Blob: return FieldType::Blob;
-    case ExternalType::Rid:
-    case ExternalType::Rdd: return FieldType::Rowid;
+FieldType kindOf(const ColumnAttributes& column) {
+    switch (column.typeCode) {
+    case kTypeNum: return numberFieldType(column.precision, column.scale);
+    case kTypeBinaryFloat:
+    case kTypeBinaryDouble: return FieldType::Float;
+    case kTypeDat:
+    case kTypeTimestamp:
+    case kTypeTimestampTz:
+    case kTypeTimestampLtz: return FieldType::Date;
+    case kTypeLng:
+    case kTypeClob: return FieldType::Memo;
+    case kTypeBin:
+    case kTypeLbi:
+    case kTypeBlob:
+    case kTypeBfile: return FieldType::Blob;
+    case kTypeRid:
+    case kTypeRowidCode:
+    case kTypeRdd:
+    case kTypeUrowid: return FieldType::Rowid;
     default: return FieldType::String;
     }
 }
 
-StatementKind statementKind(int statementType) {
-    switch (static_cast<StatementType>(statementType)) {
-    case StatementType::Select: return StatementKind::Query;
-    case StatementType::Update:
-    case StatementType::Delete:
-    case StatementType::Insert:
-    case StatementType::Merge: return StatementKind::Dml;
-    case StatementType::Create:
-    case StatementType::Drop:
-    case StatementType::Alter: return StatementKind::Ddl;
-    case StatementType::Begin:
-    case StatementType::Declare:
-    case StatementType::Call: return StatementKind::PlSql;
+} // namespace
+
+StatementKind statementKind(ub2 statementType) {
+    switch (statementType) {
+    case kStmtSelect: return StatementKind::Query;
+    case kStmtUpdate:
+    case kStmtDelete:
+    case kStmtInsert:
+    case kStmtMerge: return StatementKind::Dml;
+    case kStmtCreate:
+    case kStmtDrop:
+    case kStmtAlter: return StatementKind::Ddl;
+    case kStmtBegin:
+    case kStmtDeclare:
+    case kStmtCall: return StatementKind::PlSql;
+    default: return StatementKind::Other;
     }
-    return StatementKind::Other;
+}
+
+FieldDef fieldDef(const ColumnAttributes& column) {
+    FieldDef def;
+    def.name = column.name;
+    def.dataType = typeName(column.typeCode);
+    def.type = kindOf(column);
+    def.size = column.charSize > 0 ? column.charSize : column.byteSize;
+    def.precision = column.precision;
+    def.scale = column.scale == kNoScale ? 0 : column.scale;
+    def.required = !column.nullable;
+    return def;
+}
+
+QDateTime dateFromBytes(const unsigned char* b) {
+    // Years before Christ count down from 100 in both bytes.
+    const int century = b[0] - 100;
+    const int year = century >= 0 ? century * 100 + (b[1] - 100) : century * 100 - (100 - b[1]);
+    return QDateTime(QDate(year, b[2], b[3]), QTime(b[4] - 1, b[5] - 1, b[6] - 1));
+}
+
+void dateToBytes(const QDateTime& dateTime, unsigned char* b) {
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    const int year = date.year();
+    if (year >= 0) {
+        b[0] = static_cast<unsigned char>(year / 100 + 100);
+        b[1] = static_cast<unsigned char>(year % 100 + 100);
+    } else {
+        b[0] = static_cast<unsigned char>(100 - (-year) / 100);
+        b[1] = static_cast<unsigned char>(100 - (-year) % 100);
+    }
+    b[2] = static_cast<unsigned char>(date.month());
+    b[3] = static_cast<unsigned char>(date.day());
+    b[4] = static_cast<unsigned char>(time.hour() + 1);
+    b[5] = static_cast<unsigned char>(time.minute() + 1);
+    b[6] = static_cast<unsigned char>(time.second() + 1);
+}
+
+QVariant valueFromBytes(ub2 dty, const char* bytes, int length) {
+    switch (dty) {
+    case kTypeVnu:
+        return OracleNumber::decode(reinterpret_cast<const unsigned char*>(bytes) + 1,
+                                    static_cast<unsigned char>(bytes[0]));
+    case kTypeInt: {
+        qint64 v = 0;
+        std::memcpy(&v, bytes, sizeof v);
+        return QVariant(static_cast<qlonglong>(v));
+    }
+    case kTypeFlt: {
+        double v = 0;
+        std::memcpy(&v, bytes, sizeof v);
+        return QVariant(v);
+    }
+    case kTypeDat:
+        return dateFromBytes(reinterpret_cast<const unsigned char*>(bytes));
+    case kTypeBin:
+    case kTypeLbi:
+        return QByteArray(bytes, length);
+    default:
+        return QString::fromUtf8(bytes, length);
+    }
 }
 
 } // namespace dbaccess::oci

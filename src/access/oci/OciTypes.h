@@ -1,39 +1,39 @@
-// Codes of the Oracle call interface that the client back end maps to the access layer's kinds.
+// Conversions between the client library's type codes and values and the access layer's kinds.
 #pragma once
 
-#include "access/FieldType.h"
+#include "access/FieldDef.h"
 #include "access/StatementKind.h"
-#include "access/VariableType.h"
+#include "access/oci/OciApi.h"
+
+#include <QDateTime>
+#include <QVariant>
 
 namespace dbaccess::oci {
 
-// External data type codes (SQLT_*) as the call interface documents them.
-enum class ExternalType : int {
-    Chr = 1,        // VARCHAR2
-    Num = 2,        // NUMBER
-    Int = 3,        // signed integer
-    Flt = 4,        // floating point
-    Str = 5,        // zero-terminated string
-    Lng = 8,        // LONG
-    Rid = 11,       // ROWID (old form)
-    Dat = 12,       // DATE, 7 bytes
-    Bin = 23,       // RAW
-    Lbi = 24,       // LONG RAW
-    Afc = 96,       // CHAR
-    Rdd = 104,      // ROWID descriptor
-    Clob = 112,
-    Blob = 113,
-    Rset = 116,     // REF CURSOR
+// What a description says of one select-list item.
+struct ColumnAttributes {
+    QString name;
+    ub2 typeCode = 0;
+    int byteSize = 0;    // OCI_ATTR_DATA_SIZE
+    int charSize = 0;    // OCI_ATTR_CHAR_SIZE, 0 where characters do not apply
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
 };
 
-// Statement types (OCI_ATTR_STMT_TYPE) after a parse.
-enum class StatementType : int {
-    Select = 1, Update = 2, Delete = 3, Insert = 4, Create = 5, Drop = 6, Alter = 7,
-    Begin = 8, Declare = 9, Call = 10, Merge = 16,
-};
+StatementKind statementKind(ub2 statementType);
+// The field as the embedded back end describes the same column: DATA_LENGTH in characters for
+// text, 22 for NUMBER, 7 for DATE, and NUMBER without precision with scale 0.
+FieldDef fieldDef(const ColumnAttributes& column);
 
-ExternalType bindType(VariableType type);
-FieldType fieldType(ExternalType columnType, int precision, int scale);
-StatementKind statementKind(int statementType);
+// DATE's seven bytes (century and year plus 100, month, day, hour, minute and second plus 1),
+// taken as written: an Oracle DATE has no time zone.
+constexpr int kDateSize = 7;
+QDateTime dateFromBytes(const unsigned char* bytes);
+void dateToBytes(const QDateTime& dateTime, unsigned char* bytes);
+
+// `length` bytes of external type `dty` as the access layer holds values: numbers as qlonglong or
+// double, dates as QDateTime, binary data as QByteArray, anything else as text.
+QVariant valueFromBytes(ub2 dty, const char* bytes, int length);
 
 } // namespace dbaccess::oci

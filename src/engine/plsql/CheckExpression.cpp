@@ -74,6 +74,19 @@ PlType Checker::checkExpr(Expr& e) {
     return t;
 }
 
+bool Checker::isCollectionMethod(const std::string& name) {
+    return name == "COUNT" || name == "FIRST" || name == "LAST" || name == "NEXT" || name == "PRIOR" || name == "EXISTS" ||
+           name == "LIMIT" || name == "DELETE" || name == "EXTEND" || name == "TRIM";
+}
+
+PlType Checker::collectionMethodType(const std::string& name, const PlType& collection) {
+    if (name == "EXISTS") return PlType::of(BaseType::Boolean);
+    if ((name == "FIRST" || name == "LAST" || name == "NEXT" || name == "PRIOR") && collection.collection->indexedByText)
+        return PlType::of(BaseType::Varchar2);
+    if (name == "DELETE" || name == "EXTEND" || name == "TRIM") return PlType();
+    return PlType::of(BaseType::Integer);
+}
+
 bool Checker::resolveName(Expr& e) {
     const auto& p = e.parts;
     const Symbol* s = lookup(p[0]);
@@ -93,14 +106,27 @@ bool Checker::resolveName(Expr& e) {
     if (s) {
         if (s->kind == Symbol::Kind::Subprograms) return false;
         if (s->kind != Symbol::Kind::Variable) undeclared(p, e.pos);
+        if (s->broken == Symbol::Broken::Declaration)
+            error(320, "the declaration of the type of this expression is incomplete or malformed", e.pos);
+        if (s->broken == Symbol::Broken::LoopIndex) error(364, "loop index variable '" + p[0] + "' use is invalid", e.pos);
         e.ref.kind = RefKind::Variable;
         e.ref.depth = level_ - s->level;
         e.ref.slot = s->slot;
         e.ref.type = s->type;
         e.ref.readOnlyTarget = s->readOnly;
+        if (p.size() == rest + 1 && s->type.base == BaseType::Collection) {
+            // v.COUNT, v.FIRST ...: a method without arguments
+            if (!isCollectionMethod(p[rest])) error(302, "component '" + p[rest] + "' must be declared", e.pos);
+            e.ref.kind = RefKind::CollectionMethod;
+            e.ref.member = p[rest];
+            e.ref.collection = s->type.collection;
+            e.ref.type = collectionMethodType(p[rest], s->type);
+            return true;
+        }
         if (p.size() > rest) {
             if (!s->type.record || p.size() > rest + 1) undeclared(p, e.pos);
             int f = s->type.record->index(p[rest]);
+            if (f < 0 && s->correlation) error(49, "bad bind variable '" + dotted(p) + "'", e.pos);
             if (f < 0)
                 error(302, "component '" + p[rest] + "' must be declared", e.pos);
             e.ref.field = f;
@@ -174,6 +200,15 @@ void Checker::checkTarget(Expr& e) {
     if (e.kind == ExprKind::Bind) {
         checkExpr(e);
         return;
+    }
+    if (e.kind == ExprKind::Call && e.parts.size() == 1) {
+        // v(i) and v(i).field
+        const Symbol* s = lookup(e.parts[0]);
+        if (s && s->kind == Symbol::Kind::Variable && s->type.base == BaseType::Collection) {
+            if (s->readOnly) error(363, "expression '" + dotted(e.parts) + "' cannot be used as an assignment target", e.pos);
+            checkCall(e, false);
+            return;
+        }
     }
     if (e.kind == ExprKind::Name && resolveName(e)) {
         bool variable = e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable;

@@ -17,32 +17,46 @@ void Checker::checkHandlers(std::vector<Handler>& handlers) {
     for (auto& h : handlers) {
         h.codes.clear();
         h.userExceptions.clear();
-        for (const auto& name : h.names) {
+        for (const auto& name : h.names) guarded(nullptr, h.pos, [&] {
             if (name == "OTHERS") {
                 h.codes.push_back(0);
                 h.userExceptions.push_back(nullptr);
-                continue;
+                return;
             }
             const Symbol* s = name.find('.') == std::string::npos ? lookup(name) : nullptr;
             if (s && s->kind == Symbol::Kind::Exception) {
                 h.codes.push_back(s->exception->code);
                 h.userExceptions.push_back(s->exception);
-                continue;
+                return;
             }
             std::string plain = name.rfind("STANDARD.", 0) == 0 ? name.substr(9) : name;
             if (int code = predefinedExceptionCode(plain)) {
                 h.codes.push_back(code);
                 h.userExceptions.push_back(nullptr);
-                continue;
+                return;
             }
             undeclared({name}, h.pos);
-        }
+        });
         checkStmts(h.body);
     }
 }
 
 void Checker::checkStmts(std::vector<StmtPtr>& stmts) {
-    for (auto& s : stmts) checkStmt(*s);
+    for (auto& s : stmts) {
+        // A statement with embedded SQL is ignored as an SQL statement, at the place of its SQL.
+        bool sql = s->sql && (s->kind == StmtKind::Sql || s->kind == StmtKind::ForCursor || s->kind == StmtKind::OpenFor);
+        guarded(sql ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored", sql ? s->sql->pos : s->pos,
+                [&] { checkStmt(*s); });
+    }
+}
+
+void Checker::checkCondition(Expr& e) {
+    PlType t = checkExpr(e);
+    // Only what certainly is no BOOLEAN: a function's declared result is trusted as it is.
+    bool plain = e.kind == ExprKind::Literal || e.kind == ExprKind::Binary ||
+                 (e.kind == ExprKind::Name && (e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable));
+    bool scalar = t.isCharacter() || t.isNumeric() || t.base == BaseType::Date;
+    if (plain && scalar) error(382, "expression is of wrong type", e.pos);
 }
 
 const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
@@ -63,27 +77,53 @@ const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
         }
         if (s) error(324, "cursor attribute may not be applied to non-cursor '" + cursor.parts[0] + "'", cursor.pos);
     }
+    if (cursor.parts.size() == 2 || cursor.parts.size() == 3) {
+        // a cursor a package declares in its header: PKG.C or OWNER.PKG.C
+        const auto& p = cursor.parts;
+        auto object = p.size() == 3 ? env_.findObject(p[0], p[1]) : env_.findObject("", p[0]);
+        if (object && object->type == catalog::ObjectType::Package) {
+            if (auto unit = storedUnitAt(*object, cursor.pos)) {
+                auto it = unit->publicNames.find(p.back());
+                if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Cursor) {
+                    result_->dependencies.insert(object->objectId);
+                    result_->cursorPackages.push_back(unit);
+                    cursor.ref.kind = RefKind::PackageVariable;
+                    cursor.ref.name = unit->qualifiedName();
+                    cursor.ref.slot = it->second.slot;
+                    cursor.ref.cursorDecl = it->second.cursor;
+                    return &it->second;
+                }
+            }
+        }
+    }
     undeclared(cursor.parts, cursor.pos);
 }
 
 void Checker::checkCursorFor(Stmt& stmt) {
     PlType rowType;
-    if (stmt.sql) {
-        checkSql(*stmt.sql);
-        rowType = recordOfColumns(stmt.sql->compiled->columns, stmt.sql->hiddenRowid);
-    } else {
-        const Symbol* s = cursorSymbol(*stmt.cursor, false);
-        const CursorDecl* c = s->cursor;
-        if (!bindArguments(*stmt.cursor, c->params))
-            error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
-        rowType = s->type;
-    }
+    bool broken = false;
+    const char* companion = stmt.sql ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored";
+    std::size_t before = collected_.size();
+    guarded(companion, stmt.sql ? stmt.sql->pos : stmt.pos, [&] {
+        if (stmt.sql) {
+            checkSql(*stmt.sql);
+            rowType = recordOfColumns(stmt.sql->compiled->columns, stmt.sql->hiddenRowid);
+        } else {
+            const Symbol* s = cursorSymbol(*stmt.cursor, false);
+            const CursorDecl* c = s->cursor;
+            if (!bindArguments(*stmt.cursor, c->params))
+                error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
+            rowType = s->type;
+        }
+    });
+    broken = collected_.size() != before;
     stmt.loopType = rowType;
     pushScope();
     Symbol record;
     record.kind = Symbol::Kind::Variable;
     record.slot = stmt.loopSlot = newSlot();
     record.type = rowType;
+    if (broken) record.broken = Symbol::Broken::LoopIndex;
     declare(stmt.loopVar, record, stmt.pos);
     ++loopDepth_;
     checkStmts(stmt.body);
@@ -103,22 +143,30 @@ void Checker::checkStmt(Stmt& stmt) {
         break;
     }
     case StmtKind::If:
+        // A condition that does not check ignores the IF; its branches are still checked.
         for (auto& [cond, body] : stmt.branches) {
-            checkExpr(*cond);
+            guarded("PL/SQL: Statement ignored", stmt.pos, [&] { checkCondition(*cond); });
             checkStmts(body);
         }
         checkStmts(stmt.elseBody);
         break;
     case StmtKind::Loop:
     case StmtKind::While:
-        if (stmt.value) checkExpr(*stmt.value);
+        if (stmt.value) guarded("PL/SQL: Statement ignored", stmt.pos, [&] { checkCondition(*stmt.value); });
         ++loopDepth_;
         checkStmts(stmt.body);
         --loopDepth_;
         break;
     case StmtKind::ForRange: {
-        checkExpr(*stmt.low);
-        checkExpr(*stmt.high);
+        guarded("PL/SQL: Statement ignored", stmt.pos, [&] {
+            if (stmt.indicesOf) {
+                if (checkExpr(*stmt.indicesOf).base != BaseType::Collection)
+                    error(306, "wrong number or types of arguments in call to 'INDICES OF'", stmt.indicesOf->pos);
+            } else {
+                checkExpr(*stmt.low);
+                checkExpr(*stmt.high);
+            }
+        });
         pushScope();
         Symbol index;
         index.kind = Symbol::Kind::Variable;
@@ -135,7 +183,7 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::ForCursor: checkCursorFor(stmt); break;
     case StmtKind::Exit:
         if (loopDepth_ == 0) error(376, "illegal EXIT/CONTINUE statement; it must appear inside a loop", stmt.pos);
-        if (stmt.value) checkExpr(*stmt.value);
+        if (stmt.value) checkCondition(*stmt.value);
         break;
     case StmtKind::Return:
         if (stmt.value) {
@@ -167,6 +215,7 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Sql: {
         if (stmt.sql->isLock) break;
         for (auto& t : stmt.sql->into) checkTarget(*t);
+        if (stmt.sql->bulk) checkBulkTargets(stmt.sql->into);
         checkSql(*stmt.sql);
         break;
     }
@@ -187,6 +236,8 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Fetch:
         cursorSymbol(*stmt.cursor, true);
         for (auto& t : stmt.into) checkTarget(*t);
+        if (stmt.bulk) checkBulkTargets(stmt.into);
+        if (stmt.limit) checkExpr(*stmt.limit);
         break;
     case StmtKind::Close: cursorSymbol(*stmt.cursor, true); break;
     case StmtKind::ExecuteImmediate:
@@ -200,6 +251,12 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Goto:
         error(999, "implementation restriction (may be temporary) GOTO is not supported", stmt.pos);
     }
+}
+
+void Checker::checkBulkTargets(const std::vector<ExprPtr>& targets) {
+    for (const auto& t : targets)
+        if (t->kind != ExprKind::Name || t->ref.field >= 0 || t->ref.type.base != BaseType::Collection)
+            error(497, "cannot mix between single row and multi-row (BULK) in INTO list", t->pos);
 }
 
 } // namespace engine::plsql

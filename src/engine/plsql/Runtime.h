@@ -5,7 +5,9 @@
 #include "engine/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +52,16 @@ struct OpenCursor {
         return true;
     }
 
+    // Reads every row still to come into `rows`: a bulk read wants them all at once.
+    void readAll() {
+        if (!source) return;
+        std::vector<std::vector<Value>> all;
+        std::vector<Value> row;
+        while (take(row)) all.push_back(std::move(row));
+        rows = std::move(all);
+        next = 0;
+    }
+
     void close() {
         open = false;
         rows.clear();
@@ -61,12 +73,31 @@ struct OpenCursor {
     static constexpr std::size_t kBatchRows = 256;
 };
 
-// One slot: a scalar, a record's fields, or a cursor.
+struct Collection;
+
+// One slot: a scalar, a record's fields, a cursor or a collection.
 struct Datum {
     Value value;
     std::vector<Value> fields;
     std::shared_ptr<OpenCursor> cursor;
+    // Shared until written: whoever changes it first takes a copy of its own (see writable()).
+    std::shared_ptr<Collection> collection;
 };
+
+// The elements of a collection by index (text indexes for INDEX BY VARCHAR2). A nested table or
+// VARRAY that was never given a value is atomically NULL and has no Collection at all.
+struct Collection {
+    std::map<std::int64_t, Datum> byNumber;
+    std::map<std::string, Datum> byText;
+    std::size_t count() const { return byNumber.size() + byText.size(); }
+};
+
+// The collection of `d`, made its own before a change (copies share until one of them writes).
+inline Collection& writable(Datum& d) {
+    if (!d.collection) d.collection = std::make_shared<Collection>();
+    else if (d.collection.use_count() > 1) d.collection = std::make_shared<Collection>(*d.collection);
+    return *d.collection;
+}
 
 struct Frame {
     std::vector<Datum> slots;

@@ -19,7 +19,7 @@ catalog::CatalogLookup& CachedLookup::catalog() {
     return *catalog_;
 }
 
-std::optional<sql::ObjectInfo> CachedLookup::findObject(const std::string& owner, const std::string& name,
+std::optional<catalog::ObjectInfo> CachedLookup::findObject(const std::string& owner, const std::string& name,
                                                         const std::string& link) {
     if (!link.empty()) return catalog().findObject(owner, name, link);
     auto& objects = db_.lookupCache().objects;
@@ -31,7 +31,7 @@ std::optional<sql::ObjectInfo> CachedLookup::findObject(const std::string& owner
     return found;
 }
 
-bool CachedLookup::mayAccess(const sql::ObjectInfo& object, const std::string& privilege) {
+bool CachedLookup::mayAccess(const catalog::ObjectInfo& object, const std::string& privilege) {
     if (!object.link.empty()) return catalog().mayAccess(object, privilege);
     auto& access = db_.lookupCache().access;
     std::string key = who_ + std::to_string(object.objectId) + '\x1f' + privilege;
@@ -41,10 +41,10 @@ bool CachedLookup::mayAccess(const sql::ObjectInfo& object, const std::string& p
     return allowed;
 }
 
-sql::TableRules CachedLookup::tableRules(std::int64_t objectId) {
+catalog::TableRules CachedLookup::tableRules(std::int64_t objectId) {
     auto& rules = db_.lookupCache().rules;
     if (auto it = rules.find(objectId); it != rules.end()) return it->second;
-    sql::TableRules found = catalog().tableRules(objectId);
+    catalog::TableRules found = catalog().tableRules(objectId);
     rules.emplace(objectId, found);
     return found;
 }

@@ -16,9 +16,9 @@ class DatabaseState;
 // What the dictionary answered, kept per schema generation (DatabaseState clears it with every
 // DDL). Statement lock held for every use.
 struct LookupCache {
-    std::unordered_map<std::string, std::optional<sql::ObjectInfo>> objects;
+    std::unordered_map<std::string, std::optional<catalog::ObjectInfo>> objects;
     std::unordered_map<std::string, bool> access;
-    std::unordered_map<std::int64_t, sql::TableRules> rules;
+    std::unordered_map<std::int64_t, catalog::TableRules> rules;
     void clear() {
         objects.clear();
         access.clear();
@@ -26,17 +26,18 @@ struct LookupCache {
     }
 };
 
-class CachedLookup : public sql::SchemaLookup {
+class CachedLookup : public catalog::SchemaLookup {
 public:
     CachedLookup(DatabaseState& db, catalog::LookupIdentity identity);
     ~CachedLookup() override;
 
     std::string currentUser() const override { return identity_.user; }
     std::string currentSchema() const override { return identity_.schema; }
-    std::optional<sql::ObjectInfo> findObject(const std::string& owner, const std::string& name,
+    std::optional<catalog::ObjectInfo> findObject(const std::string& owner, const std::string& name,
                                               const std::string& link = {}) override;
-    bool mayAccess(const sql::ObjectInfo& object, const std::string& privilege) override;
-    sql::TableRules tableRules(std::int64_t objectId) override;
+    bool mayAccess(const catalog::ObjectInfo& object, const std::string& privilege) override;
+    bool hasTriggers(std::int64_t objectId) override { return tableRules(objectId).hasTriggers; }
+    catalog::TableRules tableRules(std::int64_t objectId) override;
 
 private:
     catalog::CatalogLookup& catalog();   // made at the first question the cache cannot answer

@@ -20,7 +20,10 @@ public:
     std::int64_t userId() override;
     bool hasSystemPrivilege(const std::string& privilege) override;
     double now() override;
+    bool userConnected(const std::string& user) override;
     void objectChanged(std::int64_t objectId) override;
+    // With the rights and default schema of the view's owner, whoever uses the view.
+    void recompileView(std::int64_t viewId) override;
 
 private:
     DatabaseState& db_;

@@ -5,7 +5,8 @@
 #include "engine/Database.h"
 #include "engine/OraError.h"
 #include "engine/server/LockManager.h"
-#include "engine/server/OutputBuffer.h"
+#include "engine/builtins/NlsSettings.h"
+#include "engine/plsql/builtins/OutputBuffer.h"
 
 #include <atomic>
 #include <chrono>
@@ -128,7 +129,9 @@ public:
     double logonTime = 0;                 // Julian day
 
     std::string nlsDateFormat = "DD-MON-RR";
-    OutputBuffer output;
+    // The other NLS settings (its dateFormat follows nlsDateFormat, which the tool sets itself).
+    builtins::NlsSettings nls;
+    plsql::OutputBuffer output;
 
     // Calls on one session are serialized; a break comes from any thread without this lock.
     // Recursive: a PL/SQL block's own SQL is a call inside the block's call.
@@ -175,6 +178,9 @@ public:
     StatementWork work;
     IoStatistics io;
     std::set<QueryCursor*> openCursors;
+    // Views being compiled again on their first use, innermost last: a view met again while it
+    // is compiled has a circular definition.
+    std::vector<std::int64_t> viewsRecompiling;
 };
 
 } // namespace engine::server

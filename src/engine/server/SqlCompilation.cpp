@@ -5,6 +5,7 @@
 #include "engine/OraError.h"
 #include "engine/server/CachedLookup.h"
 #include "engine/server/DatabaseState.h"
+#include "engine/server/SessionDdlContext.h"
 #include "engine/server/SessionState.h"
 #include "engine/sql/Compiler.h"
 
@@ -27,6 +28,7 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
         db.group().begin();
         return alias;
     };
+    identity.recompileView = [&db, &session](std::int64_t viewId) { SessionDdlContext(db, session).recompileView(viewId); };
     return identity;
 }
 

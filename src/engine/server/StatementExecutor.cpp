@@ -13,7 +13,11 @@
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
+#include "engine/server/UndoLog.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sqlite/SqliteError.h"
+
+#include <sqlite3.h>
 
 namespace engine::server {
 
@@ -22,10 +26,8 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
         sql::Lexer lexer(text);
         sql::Token first = lexer.next();
         if (first.isWord("DROP") || first.isWord("ALTER")) {
-            // ALTER VIEW goes with the units: its only form here is COMPILE.
             sql::Token t = lexer.next();
-            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
-                   (first.isWord("ALTER") && t.isWord("VIEW"));
+            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER");
         }
         if (!first.isWord("CREATE")) return false;
         sql::Token t = lexer.next();
@@ -40,6 +42,15 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
     }
 }
 
+bool StatementExecutor::isExplainPlan(std::string_view text) {
+    try {
+        sql::Lexer lexer(text);
+        return lexer.next().isWord("EXPLAIN");
+    } catch (const OraError&) {
+        return false;
+    }
+}
+
 ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
     db_.hooks().checkFault(text);
     StatementKind kind = Session::classify(text);
@@ -49,6 +60,7 @@ ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
     case StatementKind::PlSql: runPlSql(text, binds, false); break;
     case StatementKind::Ddl:
         if (isStoredUnitDdl(text) && db_.plsql()) runPlSql(text, binds, true);
+        else if (isExplainPlan(text)) runExplainPlan(text);
         else if (ddl::DdlExecutor::handles(text)) runDdl(text);
         else throw oraError(900);
         break;
@@ -101,6 +113,41 @@ void StatementExecutor::runDdl(std::string_view text) {
         db_.group().commit();
     }
     Transaction::commit(db_, session_);
+}
+
+// EXPLAIN PLAN is DML: its plan rows join the session's transaction and go with its rollback,
+// and nothing the session had open is committed by it.
+void StatementExecutor::runExplainPlan(std::string_view text) {
+    StatementLock lock(db_, &session_);
+    Transaction::checkLost(db_, session_);
+    auto& work = session_.work;
+    work.clear();
+    // A few plan rows: the statement joins the group under a savepoint, as a short DML does.
+    sqlite::execSql(db_.connection(), "SAVEPOINT \"ORA$STMT\"");
+    auto undo = [&] {
+        work.recording = false;
+        sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
+        work.changes.clear();
+        work.releaseLocks(db_.locks(), session_.sid);
+        work.clear();
+    };
+    try {
+        SessionDdlContext context(db_, session_);
+        work.recording = true;
+        ddl::DdlExecutor().execute(text, context);
+        work.recording = false;
+        if (work.conflict) throw oraError(54);
+        UndoLog::keep(db_, session_);
+        sqlite::execSql(db_.connection(), "RELEASE \"ORA$STMT\"");
+    } catch (const OraError& error) {
+        undo();
+        throw db_.group().afterFailure(error);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    session_.inTransaction = true;
+    work.clear();
 }
 
 void StatementExecutor::runPlSql(std::string_view text, BindSet& binds, bool unitDdl) {

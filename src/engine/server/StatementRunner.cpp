@@ -127,27 +127,16 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         if (statement.targetObject)
             if (int holder = db_.locks().tryLockTable(session_.sid, *statement.targetObject, TableLockMode::RowExclusive))
                 work.conflict = LockConflict{holder, true, RowKey{*statement.targetObject, 0}, TableLockMode::RowExclusive};
-        if (!work.conflict) {
-            PooledStatement stmt(db_.prepared(), statement.sqliteSql);
-            bindParameters(stmt.get(), statement, binds);
-            work.recording = true;
-            for (;;) {
-                int rc = sqlite3_step(stmt.get());
-                if (rc == SQLITE_ROW) {
-                    std::vector<Value> row;
-                    for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i) row.push_back(sqlite::columnValue(stmt.get(), i));
-                    returned.push_back(std::move(row));
-                    continue;
-                }
-                if (rc == SQLITE_DONE) {
-                    completed = true;
-                    break;
-                }
-                if (work.conflict) break;
-                throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+        // a MERGE runs its statements one after the other, as one statement
+        if (statement.verb == sql::Verb::Merge) {
+            completed = true;
+            for (const auto& part : statement.parts) {
+                long long partRows = 0;
+                if (!work.conflict) completed = stepDml(*part, binds, partRows, returned) && completed;
+                rows += partRows;
             }
-            work.recording = false;
-            rows = sqlite3_changes64(db_.connection());
+        } else if (!work.conflict) {
+            completed = stepDml(statement, binds, rows, returned);
         }
         if (!work.conflict && session_.breakRequested.load()) throw oraError(1013);
         if (!work.conflict && !statement.returningInto.empty() && returned.size() > 1) throw oraError(1422);
@@ -190,6 +179,39 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     }
     work.clear();
     return true;
+}
+
+bool StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
+                              std::vector<std::vector<Value>>& returned) {
+    auto& work = session_.work;
+    if (statement.rowPlan && db_.plsql()) {
+        work.recording = true;
+        const bool triggered = db_.plsql()->runTriggered(statement, binds, session_, rows, returned);
+        work.recording = false;
+        if (triggered) return !work.conflict;
+    }
+    PooledStatement stmt(db_.prepared(), statement.sqliteSql);
+    bindParameters(stmt.get(), statement, binds);
+    work.recording = true;
+    bool completed = false;
+    for (;;) {
+        int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i) row.push_back(sqlite::columnValue(stmt.get(), i));
+            returned.push_back(std::move(row));
+            continue;
+        }
+        if (rc == SQLITE_DONE) {
+            completed = true;
+            break;
+        }
+        if (work.conflict) break;
+        throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+    }
+    work.recording = false;
+    rows = sqlite3_changes64(db_.connection());
+    return completed;
 }
 
 void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait) {

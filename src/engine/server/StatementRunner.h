@@ -30,6 +30,10 @@ private:
     long long runDml(const sql::CompiledStatement& statement, BindSet& binds);
     // One try; false when another session's lock stopped it (everything it did is undone).
     bool tryDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows);
+    // Runs one INSERT, UPDATE or DELETE for tryDml (triggers fire through it); true when it ran
+    // to its end, false when a lock conflict stopped it.
+    bool stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
+                 std::vector<std::vector<Value>>& returned);
 
     DatabaseState& db_;
     SessionState& session_;

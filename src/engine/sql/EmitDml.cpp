@@ -43,7 +43,12 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
         if (dml.query) {
             // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause;
             // the numbering keeps the ids apart however SQLite interleaves reading and inserting
-            out += "SELECT " + rowid + " + row_number() OVER () - 1, * FROM (";
+            out += "SELECT " + rowid + " + row_number() OVER () - 1, *";
+            for (const auto& d : dml.queryDefaults) {
+                out += ", ";
+                emitExpr(*d, out);
+            }
+            out += " FROM (";
             emitQuery(*dml.query, out);
             out += ")";
         } else {

@@ -54,6 +54,7 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     case bound::SourceJoin::Inner: out += " JOIN "; break;
     case bound::SourceJoin::Left: out += " LEFT JOIN "; break;
     case bound::SourceJoin::Right: out += " RIGHT JOIN "; break;
+    case bound::SourceJoin::Full: out += " FULL JOIN "; break;
     case bound::SourceJoin::Cross: out += " CROSS JOIN "; break;
     }
     if (s.query) {
@@ -66,7 +67,8 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     out += " AS " + quoteIdentifier(s.alias);
     // conditions of a comma join still restrict it; an ANSI join needs its ON even without one
     const bool ansiJoin =
-        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right;
+        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right ||
+        s.join == bound::SourceJoin::Full;
     if (!ansiJoin && s.on.empty()) return;
     out += " ON ";
     if (s.on.empty()) out += "1";
@@ -106,29 +108,51 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
+    std::string carriedColumns;
+    for (const auto& c : h.carried) carriedColumns += ", " + quoteIdentifier(c.column);
     if (!h.namesParent) {
         // A walk without PRIOR (the `CONNECT BY LEVEL <= n` generator) needs no path: taking the
         // deepest row first from SQLite's queue yields the rows depth first, in time linear in
         // their number; the query numbers them in that order (emitBlock).
-        out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ") AS (SELECT " + child + ".rowid, 1 FROM " + table + " AS " + child;
+        out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + carriedColumns + ") AS (SELECT " + child + ".rowid, 1";
+        for (const auto& c : h.carried) {
+            out += ", ";
+            emitExpr(*c.start, out);
+        }
+        out += " FROM " + table + " AS " + child;
         if (h.startWith) {
             out += " WHERE ";
             emitExpr(*h.startWith, out);
         }
-        out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1 FROM " + cte + " JOIN " + table + " AS " +
-               parent + " ON " + parent + ".rowid = " + cte + ".\"rid\" JOIN " + table + " AS " + child + " ON ";
+        out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1";
+        for (const auto& c : h.carried) {
+            out += ", ";
+            emitExpr(*c.step, out);
+        }
+        out += " FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte + ".\"rid\" JOIN " +
+               table + " AS " + child + " ON ";
         emitExpr(*h.connect, out);
         out += " ORDER BY 2 DESC) ";
         return;
     }
-    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\") AS (SELECT " + child + ".rowid, 1, '/' || printf('%012d', " +
-           child + ".rowid) FROM " + table + " AS " + child;
+    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\"" + carriedColumns + ") AS (SELECT " + child +
+           ".rowid, 1, '/' || printf('%012d', " + child + ".rowid)";
+    for (const auto& c : h.carried) {
+        out += ", ";
+        emitExpr(*c.start, out);
+    }
+    out += " FROM " + table + " AS " + child;
     if (h.startWith) {
         out += " WHERE ";
         emitExpr(*h.startWith, out);
     }
     out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + cte + ".\"path\" || '/' || printf('%012d', " +
-           child + ".rowid) FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte +
+           child + ".rowid)";
+    for (const auto& c : h.carried) {
+        out += ", ";
+        emitExpr(*c.step, out);
+    }
+    out += " FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte +
            ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
@@ -155,9 +179,11 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
             const auto& s = b.sources[0];
             const std::string cte = quoteIdentifier(b.hierarchy->cteName);
             // Without PRIOR the walk's own order is the order: numbered as it comes, sorted by that.
-            if (!b.hierarchy->namesParent)
-                out += "(SELECT \"rid\", " + quoteIdentifier(b.hierarchy->levelColumn) +
-                       ", row_number() OVER () AS \"seq\" FROM " + cte + ") AS ";
+            if (!b.hierarchy->namesParent) {
+                out += "(SELECT \"rid\", " + quoteIdentifier(b.hierarchy->levelColumn);
+                for (const auto& c : b.hierarchy->carried) out += ", " + quoteIdentifier(c.column);
+                out += ", row_number() OVER () AS \"seq\" FROM " + cte + ") AS ";
+            }
             out += cte + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
                    quoteIdentifier(s.alias) + " ON " + quoteIdentifier(s.alias) + ".rowid = " +
                    quoteIdentifier(b.hierarchy->cteName) + ".\"rid\"";

@@ -1,0 +1,164 @@
+// The Oracle client back end against the embedded back end: fetching a large result and running
+// single-row inserts with binds through the access layer, once over the client library interface
+// (the stand-in client library the tests build, answering from an embedded database) and once
+// through the embedded back end directly. The difference is what the client path costs: handles,
+// binds, defines, array fetches and the conversions of the call interface.
+#include "BenchSupport.h"
+
+#include "access/Environment.h"
+#include "access/Query.h"
+#include "access/Session.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kFetch = "select id, name, qty, price, created from bench_rows";
+const char* const kInsert =
+    "insert into bench_inserted (id, name, qty, price, created) values (:id, :name, :qty, :price, :created)";
+
+// One session on each path, each on its own database file holding the same rows.
+class AccessBench {
+public:
+    // At most 100 000 rows: the row numbers come from five digits.
+    AccessBench(int rows, int inserts) : rows_(rows), inserts_(inserts), client_(environment_), embedded_(environment_) {
+        if (!dir_.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        environment_.setClientLibrary(QStringLiteral(KALVENDO_FAKE_CLIENT));
+        // The stand-in client takes the database file as its connect string.
+        client_.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"), dir_.filePath(QStringLiteral("client.sqlite")));
+        embedded_.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"),
+                        QStringLiteral("embedded:") + dir_.filePath(QStringLiteral("embedded.sqlite")));
+        for (dbaccess::Session* session : {&client_, &embedded_})
+            prepare(*session);
+    }
+
+    void fetch(benchmark::State& state, bool client) {
+        dbaccess::Session& session = client ? client_ : embedded_;
+        long long fetched = 0;
+        for (auto _ : state) {
+            dbaccess::Query q(session);
+            q.setSqlText(QString::fromLatin1(kFetch));
+            q.execute();
+            long long rows = 0;
+            long long sum = 0;
+            for (; !q.eof(); q.next()) {
+                sum += q.field(0).asInteger() + q.field(1).asString().size() + q.field(2).asInteger() +
+                       static_cast<long long>(q.field(3).asFloat()) + q.field(4).asDateTime().date().day();
+                ++rows;
+            }
+            benchmark::DoNotOptimize(sum);
+            if (rows != rows_) {
+                state.SkipWithError(("fetched " + std::to_string(rows) + " rows, expected " + std::to_string(rows_)).c_str());
+                return;
+            }
+            fetched += rows;
+        }
+        state.counters["rows/s"] = benchmark::Counter(static_cast<double>(fetched), benchmark::Counter::kIsRate);
+    }
+
+    void insert(benchmark::State& state, bool client) {
+        dbaccess::Session& session = client ? client_ : embedded_;
+        long long& next = client ? clientInserted_ : embeddedInserted_;
+        long long inserted = 0;
+        const QDateTime day(QDate(2020, 1, 1), QTime(8, 30));
+        for (auto _ : state) {
+            dbaccess::Query q(session);
+            q.setSqlText(QString::fromLatin1(kInsert));
+            q.declareVariable("id", dbaccess::VariableType::Integer);
+            q.declareVariable("name", dbaccess::VariableType::String);
+            q.declareVariable("qty", dbaccess::VariableType::Integer);
+            q.declareVariable("price", dbaccess::VariableType::Float);
+            q.declareVariable("created", dbaccess::VariableType::Date);
+            for (int i = 0; i < inserts_; ++i) {
+                const long long id = ++next;
+                q.setVariable("id", id);
+                q.setVariable("name", QStringLiteral("item %1").arg(id));
+                q.setVariable("qty", id % 100);
+                q.setVariable("price", static_cast<double>(id) * 0.25);
+                q.setVariable("created", day.addDays(id % 1000));
+                q.execute();
+            }
+            session.commit();
+            inserted += inserts_;
+        }
+        state.counters["rows/s"] = benchmark::Counter(static_cast<double>(inserted), benchmark::Counter::kIsRate);
+    }
+
+private:
+    void prepare(dbaccess::Session& session) {
+        run(session, "create table bench_rows (id number(10) primary key, name varchar2(40), qty number(10), "
+                     "price number(12,2), created date)");
+        run(session, "create table bench_inserted (id number(10) primary key, name varchar2(40), qty number(10), "
+                     "price number(12,2), created date)");
+        // Row numbers 1..rows from a ten-row table joined with itself, without a statement per row.
+        run(session, "create table bench_digits (n number(1))");
+        for (int digit = 0; digit < 10; ++digit)
+            run(session, QStringLiteral("insert into bench_digits values (%1)").arg(digit));
+        run(session, QStringLiteral("insert into bench_rows select id, 'item ' || id, mod(id, 100), id * 0.25, "
+                                    "to_date('01.01.2020', 'DD.MM.YYYY') + mod(id, 1000) from "
+                                    "(select a.n * 10000 + b.n * 1000 + c.n * 100 + d.n * 10 + e.n + 1 id "
+                                    "from bench_digits a, bench_digits b, bench_digits c, bench_digits d, bench_digits e) "
+                                    "where id <= %1")
+                         .arg(rows_));
+        session.commit();
+    }
+
+    static void run(dbaccess::Session& session, const QString& sql) {
+        dbaccess::Query q(session);
+        q.setSqlText(sql);
+        q.execute();
+    }
+
+    int rows_;
+    int inserts_;
+    QTemporaryDir dir_;
+    dbaccess::Environment environment_;
+    dbaccess::Session client_;
+    dbaccess::Session embedded_;
+    long long clientInserted_ = 0;
+    long long embeddedInserted_ = 0;
+};
+
+void registerSides(const std::string& name, const std::function<void(benchmark::State&, bool)>& work) {
+    for (const bool client : {true, false})
+        benchmark::RegisterBenchmark((name + (client ? "/client" : "/embedded")).c_str(),
+                                     [work, client](benchmark::State& s) {
+                                         bench::guarded(s, [&](benchmark::State& st) { work(st, client); });
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rows = bench::rowCount(100000, 1000);
+    const int inserts = bench::rowCount(10000, 100);
+    std::printf("Preparing %d rows of five columns on each path...\n", rows);
+    std::fflush(stdout);
+    try {
+        AccessBench b(rows, inserts);
+        registerSides("fetch_" + std::to_string(rows) + "_rows",
+                      [&b](benchmark::State& s, bool client) { b.fetch(s, client); });
+        registerSides("insert_" + std::to_string(inserts) + "_rows",
+                      [&b](benchmark::State& s, bool client) { b.insert(s, client); });
+        const std::string fetch = "fetch_" + std::to_string(rows) + "_rows";
+        const std::string insert = "insert_" + std::to_string(inserts) + "_rows";
+        const std::vector<bench::Comparison> comparisons{
+            {"fetch " + std::to_string(rows) + " rows", fetch + "/client", fetch + "/embedded", 1.5},
+            {std::to_string(inserts) + " single-row inserts", insert + "/client", insert + "/embedded", 0},
+        };
+        return bench::runAndReport(argc, argv, comparisons, "client library time / embedded back end time");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark set-up failed: %s\n", e.what());
+        return 1;
+    }
+}

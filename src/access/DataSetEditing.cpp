@@ -1,0 +1,467 @@
+// DataSet: editing by ROWID, cached updates, record refresh.
+#include "access/DataSet.h"
+
+#include "access/CachedUpdates.h"
+#include "access/DataSetListener.h"
+#include "access/MasterDetailLink.h"
+#include "access/OracleError.h"
+#include "access/RecordWriter.h"
+#include "access/SelectText.h"
+#include "access/Session.h"
+
+namespace dbaccess {
+
+namespace {
+
+const QString rowidVariable = QStringLiteral("KV_ROW_ID");
+
+int rowidIndexIn(const QList<FieldDef>& fields) {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].type == FieldType::Rowid)
+            return i;
+    return -1;
+}
+
+bool sameNames(const QList<FieldDef>& a, const QList<FieldDef>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int DataSet::rowidFieldIndex() const {
+    return rowidIndexIn(fields_);
+}
+
+QString DataSet::updatingTable() const {
+    return updatingTable_.isEmpty() ? SelectText(sqlText()).table() : updatingTable_;
+}
+
+bool DataSet::canModify() const {
+    return open_ && !readOnly_ && rowidFieldIndex() >= 0 && !updatingTable().isEmpty();
+}
+
+void DataSet::requireModifiable() const {
+    if (!open_)
+        throw OracleError(0, QStringLiteral("Data set is not open"));
+    if (readOnly_)
+        throw OracleError(0, QStringLiteral("Data set is read-only"));
+    if (rowidFieldIndex() < 0)
+        throw OracleError(0, QStringLiteral("Rows of a query without ROWID cannot be changed"));
+    if (updatingTable().isEmpty())
+        throw OracleError(0, QStringLiteral("The query names no table to change"));
+}
+
+void DataSet::requireEditing(const char* what) const {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert && state_ != DataSetState::QueryByExample)
+        throw OracleError(0, QStringLiteral("Data set not in edit or insert mode: cannot %1").arg(QLatin1StringView(what)));
+}
+
+RecordWriter DataSet::writer() const {
+    return RecordWriter(session(), updatingTable(), fields_, rowidFieldIndex());
+}
+
+QString DataSet::rowidOf(const Record& record) const {
+    const int index = rowidFieldIndex();
+    return index >= 0 && index < record.values.size() ? record.values[index].toString() : QString();
+}
+
+void DataSet::setState(DataSetState state) {
+    if (state == state_)
+        return;
+    state_ = state;
+    notify([this](DataSetListener& l) { l.stateChanged(*this); });
+}
+
+void DataSet::checkBrowseMode() {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        post();
+}
+
+void DataSet::insertRecordAt(int row, Record record) {
+    notify([&](DataSetListener& l) { l.recordsAboutToBeInserted(*this, row, row); });
+    if (record.status != RecordStatus::Unmodified)
+        ++pendingRecords_;
+    records_.insert(records_.begin() + row, std::move(record));
+    if (current_ >= row)
+        ++current_;
+    notify([this](DataSetListener& l) { l.recordsInserted(*this); });
+}
+
+void DataSet::removeRecordAt(int row) {
+    notify([&](DataSetListener& l) { l.recordsAboutToBeRemoved(*this, row, row); });
+    if (records_[row].status != RecordStatus::Unmodified)
+        --pendingRecords_;
+    records_.erase(records_.begin() + row);
+    const bool wasCurrent = row == current_;
+    if (current_ > row || current_ >= recordCount())
+        --current_;
+    eof_ = records_.empty() || (eof_ && current_ == recordCount() - 1);
+    bof_ = current_ <= 0;
+    notify([this](DataSetListener& l) { l.recordsRemoved(*this); });
+    if (wasCurrent)
+        notify([this](DataSetListener& l) { l.currentChanged(*this, current_); });
+}
+
+void DataSet::edit() {
+    if (state_ != DataSetState::Browse) {
+        if (state_ == DataSetState::Inactive)
+            throw OracleError(0, QStringLiteral("Data set is not open"));
+        return;
+    }
+    if (records_.empty()) {
+        insert();
+        return;
+    }
+    requireModifiable();
+    const Record& record = records_[current_];
+    if (lockingMode_ == LockingMode::Immediate && record.status != RecordStatus::Inserted)
+        writer().lock(rowidOf(record));
+    editValues_ = record.values;
+    setState(DataSetState::Edit);
+}
+
+void DataSet::insert() {
+    if (state_ == DataSetState::Insert || state_ == DataSetState::QueryByExample)
+        return;
+    checkBrowseMode();
+    requireModifiable();
+    insertBlankAt(current_ < 0 ? 0 : current_);
+}
+
+void DataSet::append() {
+    if (state_ == DataSetState::Insert || state_ == DataSetState::QueryByExample)
+        return;
+    checkBrowseMode();
+    requireModifiable();
+    fetchAll();
+    insertBlankAt(recordCount());
+}
+
+void DataSet::insertBlankAt(int row) {
+    Record blank;
+    for (int i = 0; i < fields_.size(); ++i)
+        blank.values << QVariant();
+    editValues_ = blank.values;
+    insertRecordAt(row, std::move(blank));
+    current_ = row;
+    eof_ = bof_ = false;
+    setState(DataSetState::Insert);
+    notify([this](DataSetListener& l) { l.currentChanged(*this, current_); });
+}
+
+void DataSet::setFieldValue(int index, const QVariant& value) {
+    requireEditing("set a field");
+    if (index < 0 || index >= fields_.size())
+        throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
+    if (index == rowidFieldIndex() && state_ != DataSetState::QueryByExample)
+        throw OracleError(0, QStringLiteral("The ROWID of a record cannot be changed"));
+    // Oracle keeps no empty text apart from NULL, and neither does a record.
+    const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+    editValues_[index] = emptyText ? QVariant() : value;
+    notify([this](DataSetListener& l) { l.recordChanged(*this, current_); });
+}
+
+void DataSet::setFieldValue(const QString& name, const QVariant& value) {
+    setFieldValue(existingFieldIndex(name), value);
+}
+
+void DataSet::writeRecord(int row, const QVariantList& before, const QVariantList& after, bool inserted) {
+    const RecordWriter w = writer();
+    Record& record = records_[row];
+    if (inserted) {
+        const QString rowid = w.insert(after);
+        record.values = after;
+        record.values[rowidFieldIndex()] = rowid;
+    } else {
+        const QString rowid = rowidOf(record);
+        if (lockingMode_ == LockingMode::Delayed)
+            w.lock(rowid);
+        w.update(rowid, before, after);
+        record.values = after;
+    }
+}
+
+void DataSet::post() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    const int row = current_;
+    Record& record = records_[row];
+    const bool inserted = state_ == DataSetState::Insert;
+    if (cachedUpdates_) {
+        if (!inserted && record.status == RecordStatus::Unmodified && record.values != editValues_) {
+            record.original = record.values;
+            record.status = RecordStatus::Modified;
+            ++pendingRecords_;
+        } else if (inserted) {
+            record.status = RecordStatus::Inserted;
+            ++pendingRecords_;
+        }
+        record.values = editValues_;
+    } else {
+        writeRecord(row, record.values, editValues_, inserted);
+    }
+    editValues_.clear();
+    setState(DataSetState::Browse);
+    notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
+    if (cachedUpdates_)
+        return;
+    if (refreshAfterPost_)
+        reread(row);
+    if (commitOnPost_)
+        session().commit();
+}
+
+void DataSet::cancel() {
+    switch (state_) {
+    case DataSetState::Edit:
+        editValues_.clear();
+        setState(DataSetState::Browse);
+        notify([this](DataSetListener& l) { l.recordChanged(*this, current_); });
+        break;
+    case DataSetState::Insert:
+        editValues_.clear();
+        state_ = DataSetState::Browse;
+        removeRecordAt(current_);
+        notify([this](DataSetListener& l) { l.stateChanged(*this); });
+        break;
+    case DataSetState::QueryByExample:
+        // The rows come back under the conditions that were in force.
+        open();
+        break;
+    case DataSetState::Browse:
+    case DataSetState::Inactive:
+        break;
+    }
+}
+
+void DataSet::deleteRecord() {
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DataSetState::QueryByExample)
+        return;
+    if (state_ == DataSetState::Edit)
+        cancel();
+    if (records_.empty())
+        return;
+    requireModifiable();
+    const Record& record = records_[current_];
+    if (record.status != RecordStatus::Inserted) {
+        const bool lockNow = cachedUpdates_ ? lockingMode_ == LockingMode::Immediate : lockingMode_ != LockingMode::None;
+        if (lockNow)
+            writer().lock(rowidOf(record));
+        if (cachedUpdates_)
+            deleted_.push_back(record);
+        else
+            writer().remove(rowidOf(record));
+    }
+    removeRecordAt(current_);
+    if (!cachedUpdates_ && commitOnPost_)
+        session().commit();
+}
+
+std::optional<QVariantList> DataSet::reselect(const QString& rowid) {
+    const SelectText select(sqlText());
+    if (!select.isQuery() || select.table().isEmpty() || rowid.isEmpty())
+        return std::nullopt;
+    VariableList variables = variables_;
+    if (masterLink_ && masterLink_->detailFields().isEmpty())
+        masterLink_->bind(variables);
+    const QString text = SelectText(effectiveText(variables))
+                             .withCondition(select.rowidReference() + QStringLiteral(" = :") + rowidVariable);
+    variables.declare(rowidVariable, VariableType::Rowid).value = rowid;
+    const StatementKind kind = kind_;
+    ExecOutcome outcome = run(text, variables);
+    kind_ = kind;
+    if (!outcome.cursor)
+        return std::nullopt;
+    ResultCursor cursor(session(), std::move(outcome.cursor));
+    QVariantList row;
+    if (!cursor.fetch(row))
+        return std::nullopt;
+    return row;
+}
+
+void DataSet::reread(int row) {
+    const std::optional<QVariantList> values = reselect(rowidOf(records_[row]));
+    if (!values) {
+        removeRecordAt(row);
+        return;
+    }
+    records_[row].values = *values;
+    notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
+}
+
+void DataSet::refreshRecord() {
+    if (state_ != DataSetState::Browse || records_.empty() || rowidFieldIndex() < 0)
+        return;
+    if (records_[current_].status != RecordStatus::Unmodified)
+        return;
+    reread(current_);
+}
+
+// --- Cached updates --------------------------------------------------------------------
+
+void DataSet::setCachedUpdates(bool on) {
+    // Leaving the mode drops what is pending without querying again: the caller is about to
+    // run another statement.
+    if (cachedUpdates_ && !on)
+        discardUpdates();
+    cachedUpdates_ = on;
+}
+
+void DataSet::discardUpdates() {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        cancel();
+    for (int row = recordCount() - 1; row >= 0 && pendingRecords_ > 0; --row) {
+        Record& record = records_[row];
+        if (record.status == RecordStatus::Inserted) {
+            removeRecordAt(row);
+        } else if (record.status == RecordStatus::Modified) {
+            record.values = record.original;
+            record.original.clear();
+            record.status = RecordStatus::Unmodified;
+            --pendingRecords_;
+            notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
+        }
+    }
+    deleted_.clear();
+    parked_.clear();
+    parkedInserts_.clear();
+}
+
+RecordStatus DataSet::recordStatus(int row) const {
+    return row >= 0 && row < recordCount() ? records_[row].status : RecordStatus::Unmodified;
+}
+
+bool DataSet::updatesPending() const {
+    const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+    return pendingRecords_ > 0 || !deleted_.empty() || !parked_.isEmpty() || (cachedUpdates_ && editing);
+}
+
+void DataSet::cancelUpdates() {
+    const bool deletions = !deleted_.empty();
+    discardUpdates();
+    // Deleted rows come back where the query puts them.
+    if (deletions && open_)
+        refresh();
+}
+
+void DataSet::parkPendingUpdates() {
+    if (state_ == DataSetState::QueryByExample || (pendingRecords_ == 0 && deleted_.empty()))
+        return;
+    const QString table = updatingTable();
+    for (const Record& record : records_) {
+        if (record.status == RecordStatus::Unmodified)
+            continue;
+        ParkedChange change{record.status, record.original, record.values, fields_, table};
+        if (record.status == RecordStatus::Inserted)
+            parkedInserts_.push_back(std::move(change));
+        else
+            parked_.insert(rowidOf(record), std::move(change));
+    }
+    for (const Record& record : deleted_) {
+        const QVariantList& original = record.status == RecordStatus::Modified ? record.original : record.values;
+        parked_.insert(rowidOf(record), ParkedChange{RecordStatus::Unmodified, original, {}, fields_, table});
+    }
+    deleted_.clear();
+    pendingRecords_ = 0;
+}
+
+void DataSet::adoptParked(Record& record, bool& deleted) {
+    const auto found = parked_.find(rowidOf(record));
+    if (found == parked_.end() || !sameNames(found->fields, fields_))
+        return;
+    if (found->status == RecordStatus::Modified) {
+        record.original = record.values;
+        record.values = found->values;
+        record.status = RecordStatus::Modified;
+        ++pendingRecords_;
+    } else {
+        deleted_.push_back(record);
+        deleted = true;
+    }
+    parked_.erase(found);
+}
+
+void DataSet::writePendingUpdates(std::vector<std::pair<int, QString>>& insertedRowids) {
+    checkBrowseMode();
+    const auto writerFor = [this](const ParkedChange& change) {
+        return RecordWriter(session(), change.table, change.fields, rowidIndexIn(change.fields));
+    };
+    const bool lockFirst = lockingMode_ == LockingMode::Delayed;
+    // Deletions first, so that a key they free can be used again by an update or an insert.
+    for (auto it = parked_.cbegin(); it != parked_.cend(); ++it) {
+        if (it->status != RecordStatus::Unmodified)
+            continue;
+        RecordWriter w = writerFor(*it);
+        if (lockFirst)
+            w.lock(it.key());
+        w.remove(it.key());
+    }
+    for (const Record& record : deleted_) {
+        RecordWriter w = writer();
+        if (lockFirst)
+            w.lock(rowidOf(record));
+        w.remove(rowidOf(record));
+    }
+    for (auto it = parked_.cbegin(); it != parked_.cend(); ++it) {
+        if (it->status != RecordStatus::Modified)
+            continue;
+        RecordWriter w = writerFor(*it);
+        if (lockFirst)
+            w.lock(it.key());
+        w.update(it.key(), it->original, it->values);
+    }
+    for (int row = 0; row < recordCount() && pendingRecords_ > 0; ++row) {
+        const Record& record = records_[row];
+        if (record.status == RecordStatus::Modified) {
+            RecordWriter w = writer();
+            if (lockFirst)
+                w.lock(rowidOf(record));
+            w.update(rowidOf(record), record.original, record.values);
+        } else if (record.status == RecordStatus::Inserted) {
+            insertedRowids.emplace_back(row, writer().insert(record.values));
+        }
+    }
+    for (const ParkedChange& change : parkedInserts_)
+        writerFor(change).insert(change.values);
+}
+
+void DataSet::forgetPendingUpdates(const std::vector<std::pair<int, QString>>& insertedRowids) {
+    const int rowidField = rowidFieldIndex();
+    for (const auto& [row, rowid] : insertedRowids)
+        records_[row].values[rowidField] = rowid;
+    std::vector<int> written;
+    for (int row = 0; row < recordCount() && pendingRecords_ > 0; ++row) {
+        Record& record = records_[row];
+        if (record.status == RecordStatus::Unmodified)
+            continue;
+        record.status = RecordStatus::Unmodified;
+        record.original.clear();
+        --pendingRecords_;
+        written.push_back(row);
+    }
+    deleted_.clear();
+    parked_.clear();
+    parkedInserts_.clear();
+    for (auto it = written.rbegin(); it != written.rend(); ++it) {
+        const int row = *it;
+        if (refreshAfterPost_)
+            reread(row);
+        else
+            notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
+    }
+}
+
+void DataSet::applyUpdates(bool commit) {
+    CachedUpdates::apply(session(), {this}, commit);
+}
+
+} // namespace dbaccess

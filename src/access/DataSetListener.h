@@ -1,0 +1,33 @@
+// What a data set tells the objects that show or follow its records (grid models, detail links).
+#pragma once
+
+namespace dbaccess {
+
+class DataSet;
+
+// Calls come on the thread that uses the data set, right around the change they name, so that a
+// model can announce the change to its views before and after it happens. Rows are record numbers
+// counted from 0 over the records fetched so far.
+class DataSetListener {
+public:
+    virtual ~DataSetListener() = default;
+
+    // Open, close, refresh, the start and end of query by example: everything may differ.
+    virtual void dataSetAboutToReset(DataSet&) {}
+    virtual void dataSetReset(DataSet&) {}
+    // Records first..last come in at `first` (fetched, inserted, a cancelled deletion restored).
+    virtual void recordsAboutToBeInserted(DataSet&, int /*first*/, int /*last*/) {}
+    virtual void recordsInserted(DataSet&) {}
+    virtual void recordsAboutToBeRemoved(DataSet&, int /*first*/, int /*last*/) {}
+    virtual void recordsRemoved(DataSet&) {}
+    // Values shown for the record changed (typed, posted, refreshed, cancelled).
+    virtual void recordChanged(DataSet&, int /*row*/) {}
+    // Another record became the current one (-1: none).
+    virtual void currentChanged(DataSet&, int /*row*/) {}
+    // Browse, edit, insert, query by example.
+    virtual void stateChanged(DataSet&) {}
+    // Last call: the data set is being destroyed.
+    virtual void dataSetDestroyed(DataSet&) {}
+};
+
+} // namespace dbaccess

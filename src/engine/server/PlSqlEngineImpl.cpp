@@ -1,0 +1,179 @@
+// The engine's entry points: anonymous blocks, stored-unit DDL and stored functions called
+// from SQL, each run in a SessionEnvironment over the calling session's PL/SQL state.
+#include "engine/server/PlSqlEngineImpl.h"
+
+#include "engine/OraError.h"
+#include "engine/Session.h"
+#include "engine/plsql/Checker.h"
+#include "engine/plsql/Interpreter.h"
+#include "engine/plsql/PlParser.h"
+#include "engine/server/SessionEnvironment.h"
+#include "engine/server/TriggeredDml.h"
+#include "engine/server/UnitDdl.h"
+#include "engine/plsql/builtins/BuiltinPackages.h"
+#include "engine/server/SessionState.h"
+
+namespace engine::plsql {
+
+namespace {
+
+// What the client sees of a block that does not compile.
+OraError blockError(const PlCompileError& e) {
+    return OraError(6550,
+                    "ORA-06550: line " + std::to_string(e.line()) + ", column " + std::to_string(e.column()) + ":\n" +
+                        e.text(),
+                    e.offset());
+}
+
+// The member of a package a SQL call names: the overload that takes these arguments.
+const Subprogram* memberFor(const CompiledUnit& header, const std::string& member, std::size_t argumentCount) {
+    auto it = header.publicNames.find(member);
+    if (it == header.publicNames.end() || it->second.kind != Symbol::Kind::Subprograms) return nullptr;
+    for (const Subprogram* s : it->second.subs) {
+        if (!s->isFunction || s->params.size() < argumentCount) continue;
+        bool rest = true;
+        for (std::size_t i = argumentCount; i < s->params.size(); ++i)
+            if (!s->params[i].defaultValue) rest = false;
+        if (rest) return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PlSqlEngineImpl::PlSqlEngineImpl() = default;
+PlSqlEngineImpl::~PlSqlEngineImpl() = default;
+
+namespace {
+constexpr std::size_t kCachedBlocks = 64;
+}
+
+void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Session& session) {
+    server::SessionState& state = session.state();
+    SessionPlState& plState = stateFor(state.sid);
+    SessionEnvironment env(*this, state, plState, false);
+    env.setBlockBinds(&binds);
+    // What the check of a block depends on: its text, its binds' names and types, the rights
+    // and schema it resolves names with, and the dictionary as it stands.
+    std::string key = std::to_string(env.schemaGeneration()) + '\x1f' + state.rightsUser() + '\x1f' + state.schema + '\x1f' +
+                      state.nlsDateFormat + '\x1f';
+    for (const auto& b : binds.all()) key.append(b.name).append(1, static_cast<char>('0' + static_cast<int>(b.type))).append(1, ',');
+    key.append(1, '\x1f').append(text);
+    std::shared_ptr<const CompiledUnit> unit;
+    if (auto cached = plState.blocks.find(key); cached != plState.blocks.end()) unit = cached->second;
+    if (!unit) {
+        try {
+            Unit parsed = PlParser(text).parseAnonymous();
+            unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
+        } catch (const PlCompileError& e) {
+            throw blockError(e);
+        }
+        if (plState.blocks.size() >= kCachedBlocks) plState.blocks.clear();
+        plState.blocks.emplace(std::move(key), unit);
+    }
+    Interpreter(env).runAnonymous(*unit, binds);
+}
+
+void PlSqlEngineImpl::executeUnitDdl(std::string_view text, Session& session) {
+    server::SessionState& state = session.state();
+    SessionEnvironment env(*this, state, stateFor(state.sid), false);
+    UnitDdl(env).execute(std::string(text));
+}
+
+Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<Value>& args,
+                                    server::SessionState& session) {
+    SessionEnvironment env(*this, session, stateFor(session.sid), true);
+    Interpreter interpreter(env);
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        auto dot = name.find('.', start);
+        parts.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    auto invalid = [&] { return OraError(904, "ORA-00904: \"" + parts.back() + "\": invalid identifier"); };
+    std::vector<Datum> values(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) values[i].value = args[i];
+    std::vector<bool> provided(args.size(), true);
+    try {
+        if (parts.size() == 2) {
+            auto unit = env.subprogramUnit(name);
+            const Subprogram& sub = *unit->unit.sub;
+            if (!sub.isFunction || sub.params.size() < args.size()) throw invalid();
+            values.resize(sub.params.size());
+            provided.resize(sub.params.size(), false);
+            Frame unitFrame;
+            unitFrame.unit = unit.get();
+            return interpreter.callWithValues(*unit, sub, &unitFrame, values, provided);
+        }
+        if (parts.size() != 3) throw invalid();
+        PackageInstance& package = env.package(parts[0] + "." + parts[1], interpreter);
+        const Subprogram* declared = memberFor(*package.header, parts[2], args.size());
+        if (!declared) throw invalid();
+        if (!package.body)
+            throw OraError(4067, "ORA-04067: not executed, package body \"" + parts[0] + "." + parts[1] + "\" does not exist");
+        auto impl = package.body->implementations.find(declared);
+        if (impl == package.body->implementations.end()) throw invalid();
+        values.resize(declared->params.size());
+        provided.resize(declared->params.size(), false);
+        return interpreter.callWithValues(*package.body, *impl->second, &package.frame, values, provided);
+    } catch (const PlError& e) {
+        throw e.forClient();
+    }
+}
+
+bool PlSqlEngineImpl::runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
+                                   long long& rows, std::vector<std::vector<Value>>& returned) {
+    SessionEnvironment env(*this, session, stateFor(session.sid), true);
+    return TriggeredDml(env, statement).run(binds, rows, returned);
+}
+
+void PlSqlEngineImpl::sessionEnded(int sid) {
+    std::unique_ptr<SessionPlState> gone;
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(sid);
+    if (it == sessions_.end()) return;
+    gone = std::move(it->second);
+    sessions_.erase(it);
+}
+
+void PlSqlEngineImpl::addBuiltin(std::unique_ptr<BuiltinPackage> package) {
+    std::string name = package->name();
+    builtins_[name] = std::move(package);
+}
+
+BuiltinPackage* PlSqlEngineImpl::builtin(const std::string& name) {
+    auto it = builtins_.find(name);
+    return it == builtins_.end() ? nullptr : it->second.get();
+}
+
+SessionPlState& PlSqlEngineImpl::stateFor(int sid) {
+    std::lock_guard lock(mutex_);
+    auto& state = sessions_[sid];
+    if (!state) state = std::make_unique<SessionPlState>();
+    return *state;
+}
+
+std::int64_t PlSqlEngineImpl::unitVersion(std::int64_t objectId) {
+    std::lock_guard lock(mutex_);
+    auto it = unitVersions_.find(objectId);
+    return it == unitVersions_.end() ? 0 : it->second;
+}
+
+void PlSqlEngineImpl::unitChanged(std::int64_t objectId) {
+    std::lock_guard lock(mutex_);
+    unitVersions_[objectId] = nextVersion_++;
+}
+
+std::shared_ptr<void>& PlSqlEngineImpl::databaseSlot(const std::string& package) {
+    std::lock_guard lock(mutex_);
+    return databaseSlots_[package];
+}
+
+std::unique_ptr<server::PlSqlEngine> createPlSqlEngine() {
+    auto engine = std::make_unique<PlSqlEngineImpl>();
+    for (auto& package : makeBuiltinPackages()) engine->addBuiltin(std::move(package));
+    return engine;
+}
+
+} // namespace engine::plsql

@@ -1,0 +1,109 @@
+// The ExecEnvironment of one session: SQL through the server (or straight on SQLite when the
+// call comes from inside a SQL statement), stored units from the catalog, package state.
+#pragma once
+
+#include "engine/plsql/BuiltinPackage.h"
+#include "engine/plsql/ExecEnvironment.h"
+#include "engine/server/SessionPlState.h"
+#include "engine/catalog/CatalogSchema.h"
+#include "engine/server/UnitCatalog.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace engine::server {
+class DatabaseState;
+class SessionState;
+}
+
+namespace engine::plsql {
+
+class PlSqlEngineImpl;
+class Interpreter;
+
+class SessionEnvironment : public ExecEnvironment, public BuiltinContext {
+public:
+    // `nested`: the call runs inside a SQL statement of the session, which holds the statement lock.
+    SessionEnvironment(PlSqlEngineImpl& engine, server::SessionState& session, SessionPlState& state, bool nested);
+
+    void setBlockBinds(const BindSet* binds) { blockBinds_ = binds; }
+    bool nested() const { return nested_; }
+    SessionPlState& plState() { return state_; }
+    server::DatabaseState& db();
+
+    // CheckEnvironment (SessionEnvironment.cpp)
+    std::shared_ptr<const sql::CompiledStatement> compileSql(const std::string& text, const BindSet& binds,
+                                                             sql::NameScope* scope) override;
+    std::optional<sql::ObjectInfo> findObject(const std::string& owner, const std::string& name,
+                                              const std::string& link = {}) override;
+    std::shared_ptr<const CompiledUnit> storedUnit(const sql::ObjectInfo& object) override;
+    BuiltinPackage* builtinPackage(const std::string& name) override;
+    const BindSet* blockBinds() override { return blockBinds_; }
+
+    // ExecEnvironment (SessionEnvironment.cpp)
+    server::SessionState& sessionState() { return session_; }
+    ConversionContext conversion() override;
+    void checkBreak() override;
+    std::int64_t schemaGeneration() override;
+    std::shared_ptr<OpenCursor> query(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds,
+                                      std::size_t maxRows) override;
+    long long dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) override;
+    ExecResult executeText(const std::string& text, BindSet& binds) override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(const std::string& name) override;
+    void rollbackTo(const std::string& name) override;
+
+    // stored units (SessionUnits.cpp)
+    std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) override;
+    PackageInstance& package(const std::string& qualifiedName, Interpreter& interpreter) override;
+    BuiltinContext& builtinContext() override { return *this; }
+    // Loads and compiles a stored unit, or returns the session's compiled copy while it is current.
+    // Null when there is no such unit; PlCompileError (PLS-00905) when it does not compile.
+    std::shared_ptr<const CompiledUnit> loadUnit(const std::string& owner, const std::string& name, catalog::ObjectType type);
+
+    // Compiles a stored unit's source (as SOURCE$ keeps it: from PROCEDURE/PACKAGE/... on) with
+    // its owner's rights. On failure `errors` holds every error, positioned as Oracle reports
+    // them for the unit (for a trigger, from the body's DECLARE or BEGIN).
+    struct Compilation {
+        std::shared_ptr<const CompiledUnit> unit;
+        std::vector<UnitError> errors;
+        Unit parsed;               // the parsed header, when the text parses at all
+        bool parsedOk = false;
+    };
+    Compilation compileSource(const std::string& owner, catalog::ObjectType type, const std::string& source);
+    // Writes the outcome of a compilation into the dictionary (statement lock held by the caller).
+    void recordOutcome(const UnitRow& row, const Compilation& compilation, std::set<std::int64_t> extra = {});
+
+    // BuiltinContext
+    std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override;
+    OutputBuffer& output() override;
+    double now() override;
+    std::shared_ptr<void>& sessionSlot(const std::string& package) override;
+    std::shared_ptr<void>& databaseSlot(const std::string& package) override;
+
+    // A unit's object is gone: compiled copies of it are no longer current.
+    void unitDropped(std::int64_t objectId);
+
+    // Runs `work` with the statement lock held (taken unless the call is nested or the lock is
+    // already ours: the SQL compiler asks the checker about names while it holds the lock).
+    void locked(const std::function<void()>& work);
+
+    // ORA-04091 when `statement` touches a table whose row triggers run now.
+    void checkMutating(const sql::CompiledStatement& statement) const;
+    // Stored code runs with its owner's rights and default schema (definer's rights).
+    std::shared_ptr<void> runAs(const std::string& owner) override;
+
+private:
+    PlSqlEngineImpl& engine_;
+    server::SessionState& session_;
+    SessionPlState& state_;
+    bool nested_;
+    const BindSet* blockBinds_ = nullptr;
+    int lockDepth_ = 0;
+};
+
+} // namespace engine::plsql

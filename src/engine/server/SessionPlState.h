@@ -1,0 +1,37 @@
+// What PL/SQL keeps for one session between calls: compiled stored units, package state and
+// the built-in packages' session slots.
+#pragma once
+
+#include "engine/plsql/CompiledUnit.h"
+#include "engine/plsql/ExecEnvironment.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace engine::plsql {
+
+struct CachedUnit {
+    std::shared_ptr<const CompiledUnit> unit;   // null when the unit does not compile
+    std::int64_t objectId = 0;
+    std::int64_t version = 0;                   // PlSqlEngineImpl::unitVersion when compiled
+    std::int64_t generation = 0;                // the schema generation it was last checked against
+};
+
+struct SessionPlState {
+    std::map<std::string, CachedUnit> units;              // "OWNER.NAME#TYPE#"
+    // Anonymous blocks run again (a client's package calls): by text, binds, rights, schema
+    // and schema generation, so that a repeated call is not parsed and checked again.
+    std::unordered_map<std::string, std::shared_ptr<const CompiledUnit>> blocks;
+    std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
+    std::map<std::string, std::shared_ptr<void>> builtinSlots;
+    std::set<std::string> loading;                        // units being compiled now (recursion guard)
+    // Tables whose row triggers run now (OBJ# -> "OWNER.NAME"): their SQL may not touch them.
+    std::map<std::int64_t, std::string> mutating;
+    int triggerDepth = 0;                                 // DML fired from inside triggers
+};
+
+} // namespace engine::plsql

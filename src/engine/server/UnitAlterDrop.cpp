@@ -1,0 +1,119 @@
+// ALTER PROCEDURE/FUNCTION/PACKAGE/TRIGGER ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and
+// DROP of stored units. A compilation with errors leaves the unit INVALID without an
+// exception, as Oracle's "altered with compilation errors".
+#include "engine/server/UnitDdl.h"
+
+#include "engine/OraError.h"
+#include "engine/ddl/DdlCatalog.h"
+#include "engine/server/SessionEnvironment.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/sqlite/SqliteStatement.h"
+
+namespace engine::plsql {
+
+namespace {
+
+[[noreturn]] void noSuchObject(const std::string& owner, const std::string& name, bool trigger, int offset) {
+    if (trigger) throw oraError(4080, "trigger '" + name + "' does not exist", offset);
+    throw oraError(4043, owner + "." + name, offset);
+}
+
+} // namespace
+
+void UnitDdl::compileStored(const UnitRow& row) {
+    env_.locked([&] {
+        sqlite3* conn = env_.db().connection();
+        UnitCatalog catalog(conn);
+        std::string source = catalog.source(row.id);
+        auto compilation = env_.compileSource(row.owner, row.type, source);
+        std::set<std::int64_t> extra;
+        if (row.type == catalog::ObjectType::Trigger) {
+            sqlite::SqliteStatement q(conn, "SELECT \"BASEOBJECT\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
+            q.bind(1, row.id);
+            if (q.step() && !q.isNull(0)) extra.insert(q.integer(0));
+        }
+        env_.recordOutcome(row, compilation, extra);
+        catalog.touch(row.id, env_.db().now(), false);
+    });
+}
+
+void UnitDdl::alter() {
+    bool trigger = false;
+    bool package = false;
+    catalog::ObjectType type = catalog::ObjectType::Procedure;
+    if (accept("PROCEDURE")) type = catalog::ObjectType::Procedure;
+    else if (accept("FUNCTION")) type = catalog::ObjectType::Function;
+    else if (accept("PACKAGE")) {
+        type = catalog::ObjectType::Package;
+        package = true;
+    } else if (accept("TRIGGER")) {
+        type = catalog::ObjectType::Trigger;
+        trigger = true;
+    } else {
+        throw oraError(940, "invalid ALTER command", peek().offset);
+    }
+    Name n = qualifiedName();
+    std::string owner = changeableSchema(n, trigger ? "ALTER ANY TRIGGER" : "ALTER ANY PROCEDURE");
+    std::optional<UnitRow> row;
+    env_.locked([&] { row = UnitCatalog(env_.db().connection()).find(owner, n.name, type); });
+    if (!row) noSuchObject(owner, n.name, trigger, n.offset);
+
+    if (trigger && (peek().isWord("ENABLE") || peek().isWord("DISABLE"))) {
+        bool enable = next().isWord("ENABLE");
+        expectEnd();
+        env_.locked([&] {
+            UnitCatalog catalog(env_.db().connection());
+            catalog.setTriggerEnabled(row->id, enable);
+            catalog.touch(row->id, env_.db().now(), false);
+        });
+        return;
+    }
+    if (!accept("COMPILE")) throw oraError(922, "missing or invalid option", peek().offset);
+    bool header = true, body = package;
+    if (package) {
+        if (accept("BODY")) header = false;
+        else if (accept("SPECIFICATION")) body = false;
+        else accept("PACKAGE");
+    }
+    accept("DEBUG");
+    while (peek().is(sql::TokenKind::Identifier) && !peek().isWord("REUSE")) next();   // compiler settings
+    if (accept("REUSE")) expect("SETTINGS");
+    expectEnd();
+    if (header) compileStored(*row);
+    if (body) {
+        std::optional<UnitRow> bodyRow;
+        env_.locked([&] { bodyRow = UnitCatalog(env_.db().connection()).find(owner, n.name, catalog::ObjectType::PackageBody); });
+        if (bodyRow) compileStored(*bodyRow);
+        else if (!header) throw oraError(4043, owner + "." + n.name, n.offset);
+    }
+}
+
+void UnitDdl::drop() {
+    catalog::ObjectType type;
+    bool trigger = false;
+    if (accept("PROCEDURE")) type = catalog::ObjectType::Procedure;
+    else if (accept("FUNCTION")) type = catalog::ObjectType::Function;
+    else if (accept("PACKAGE")) type = accept("BODY") ? catalog::ObjectType::PackageBody : catalog::ObjectType::Package;
+    else if (accept("TRIGGER")) {
+        type = catalog::ObjectType::Trigger;
+        trigger = true;
+    } else {
+        throw oraError(950, "invalid DROP option", peek().offset);
+    }
+    Name n = qualifiedName();
+    expectEnd();
+    std::string owner = changeableSchema(n, trigger ? "DROP ANY TRIGGER" : "DROP ANY PROCEDURE");
+    env_.locked([&] {
+        UnitCatalog catalog(env_.db().connection());
+        auto row = catalog.find(owner, n.name, type);
+        if (!row) noSuchObject(owner, n.name, trigger, n.offset);
+        // Dropping a package takes its body with it.
+        if (type == catalog::ObjectType::Package)
+            if (auto body = catalog.find(owner, n.name, catalog::ObjectType::PackageBody)) catalog.drop(body->id);
+        catalog.drop(row->id);
+        env_.unitDropped(row->id);
+    });
+}
+
+} // namespace engine::plsql

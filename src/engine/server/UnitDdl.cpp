@@ -1,0 +1,200 @@
+// CREATE [OR REPLACE] of stored units: the source is kept from the unit's kind word on (the
+// owner prefix left out, as Oracle keeps it), compiled at once, and the outcome recorded; a
+// unit with errors is created INVALID without an exception to the client.
+#include "engine/server/UnitDdl.h"
+
+#include "engine/OraError.h"
+#include "engine/catalog/CatalogLookup.h"
+#include "engine/ddl/DdlCatalog.h"
+#include "engine/server/SessionEnvironment.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/SqlCompilation.h"
+#include "engine/sql/Lexer.h"
+
+#include <sqlite3.h>
+
+namespace engine::plsql {
+
+namespace {
+
+std::string trimmedRight(const std::string& s) {
+    auto end = s.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// A trailing "/" line of a script is no part of the unit.
+std::string withoutSlashLine(std::string s) {
+    s = trimmedRight(s);
+    if (s.size() >= 2 && s.back() == '/' && (s[s.size() - 2] == '\n' || s[s.size() - 2] == '\r'))
+        s = trimmedRight(s.substr(0, s.size() - 1));
+    return s;
+}
+
+std::string triggerType(const Unit& u) {
+    if (u.triggerTiming == "INSTEAD OF") return "INSTEAD OF";
+    return u.triggerTiming + (u.forEachRow ? " EACH ROW" : " STATEMENT");
+}
+
+} // namespace
+
+const sql::Token& UnitDdl::peek(std::size_t ahead) const {
+    std::size_t i = pos_ + ahead;
+    return i < tokens_.size() ? tokens_[i] : tokens_.back();
+}
+
+const sql::Token& UnitDdl::next() {
+    const sql::Token& t = peek();
+    if (pos_ + 1 < tokens_.size()) ++pos_;
+    return t;
+}
+
+bool UnitDdl::accept(const char* word) {
+    if (!peek().isWord(word)) return false;
+    next();
+    return true;
+}
+
+void UnitDdl::expect(const char* word) {
+    if (!accept(word)) throw oraError(900, {}, peek().offset);
+}
+
+UnitDdl::Name UnitDdl::qualifiedName() {
+    auto isName = [](const sql::Token& t) {
+        return t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier);
+    };
+    if (!isName(peek())) throw oraError(4050, "invalid or missing procedure, function, or package name", peek().offset);
+    Name n;
+    n.offset = peek().offset;
+    n.name = next().text;
+    if (peek().isOperator(".")) {
+        next();
+        if (!isName(peek())) throw oraError(4050, "invalid or missing procedure, function, or package name", peek().offset);
+        n.owner = n.name;
+        n.name = next().text;
+    }
+    return n;
+}
+
+void UnitDdl::expectEnd() {
+    if (!peek().is(sql::TokenKind::End)) throw oraError(922, "missing or invalid option", peek().offset);
+}
+
+std::int64_t UnitDdl::ownerIdOf(const std::string& owner, int offset) {
+    std::optional<std::int64_t> id;
+    env_.locked([&] { id = UnitCatalog(env_.db().connection()).userId(owner); });
+    if (!id) throw oraError(1918, owner, offset);
+    return *id;
+}
+
+void UnitDdl::requirePrivilege(const std::string& owner, const char* anyPrivilege, int offset) {
+    auto& session = env_.sessionState();
+    if (session.rightsSysdba() || owner == session.rightsUser()) return;
+    bool allowed = false;
+    env_.locked([&] {
+        catalog::CatalogLookup lookup(env_.db().connection(), server::lookupIdentity(env_.db(), session));
+        allowed = lookup.privileges().hasSystemPrivilege(anyPrivilege);
+    });
+    if (!allowed) throw oraError(1031, {}, offset);
+}
+
+std::string UnitDdl::changeableSchema(const Name& n, const char* anyPrivilege) {
+    std::string owner = n.owner.empty() ? env_.sessionState().schema : n.owner;
+    ownerIdOf(owner, n.offset);
+    requirePrivilege(owner, anyPrivilege, n.offset);
+    return owner;
+}
+
+void UnitDdl::execute(const std::string& text) {
+    text_ = text;
+    tokens_ = sql::Lexer::tokenize(text_);
+    pos_ = 0;
+    if (peek().isWord("CREATE")) return create(text);
+    if (accept("ALTER")) return alter();
+    if (accept("DROP")) return drop();
+    throw oraError(900, {}, peek().offset);
+}
+
+void UnitDdl::create(const std::string& text) {
+    expect("CREATE");
+    bool orReplace = false;
+    if (accept("OR")) {
+        expect("REPLACE");
+        orReplace = true;
+    }
+    if (!accept("EDITIONABLE")) accept("NONEDITIONABLE");
+    int unitOffset = peek().offset;
+    catalog::ObjectType type;
+    const char* anyPrivilege = "CREATE ANY PROCEDURE";
+    if (accept("PROCEDURE")) type = catalog::ObjectType::Procedure;
+    else if (accept("FUNCTION")) type = catalog::ObjectType::Function;
+    else if (accept("TRIGGER")) {
+        type = catalog::ObjectType::Trigger;
+        anyPrivilege = "CREATE ANY TRIGGER";
+    } else if (accept("PACKAGE")) type = accept("BODY") ? catalog::ObjectType::PackageBody : catalog::ObjectType::Package;
+    else throw unimplemented("CREATE " + peek().text, peek().offset);
+    std::size_t nameToken = pos_;
+    Name n = qualifiedName();
+    auto& session = env_.sessionState();
+    std::string owner = n.owner.empty() ? session.schema : n.owner;
+    std::int64_t ownerId = ownerIdOf(owner, n.offset);
+    requirePrivilege(owner, anyPrivilege, n.offset);
+
+    // The source as the dictionary keeps it: from the kind word, without the owner prefix.
+    std::string source;
+    if (n.owner.empty()) {
+        source = text.substr(unitOffset);
+    } else {
+        int ownerStart = tokens_[nameToken].offset;
+        int nameStart = tokens_[nameToken + 2].offset;
+        source = text.substr(unitOffset, ownerStart - unitOffset) + text.substr(nameStart);
+    }
+    source = withoutSlashLine(source);
+
+    auto& db = env_.db();
+    env_.locked([&] {
+        sqlite3* conn = db.connection();
+        UnitCatalog catalog(conn);
+        auto existing = catalog.find(owner, n.name, type);
+        if (existing && !orReplace) throw oraError(955, {}, n.offset);
+        if (!existing && catalog.nameTaken(ownerId, n.name, type)) throw oraError(955, {}, n.offset);
+
+        // The unit's rows go in whole or not at all.
+        db.runUnlogged("ORA$UNIT", [&] {
+            double now = db.now();
+            UnitRow row;
+            row.id = existing ? existing->id : ddl::DdlCatalog(conn).createObject(ownerId, n.name, type, now, "");
+            row.owner = owner;
+            row.name = n.name;
+            row.type = type;
+            if (existing) catalog.touch(row.id, now, true);
+            catalog.storeSource(row.id, source);
+            auto compilation = env_.compileSource(owner, type, source);
+            std::set<std::int64_t> extra;
+            // Without a readable header the trigger cannot name its table.
+            if (type == catalog::ObjectType::Trigger && compilation.parsedOk) {
+                const Unit& u = compilation.parsed;
+                auto table = env_.findObject(u.triggerTableOwner.empty() ? owner : u.triggerTableOwner, u.triggerTable);
+                if (!table || (table->type != catalog::ObjectType::Table && table->type != catalog::ObjectType::View))
+                    throw oraError(942);
+                extra.insert(table->objectId);
+                TriggerRow trigger;
+                trigger.baseObject = table->objectId;
+                trigger.type = triggerType(u);
+                trigger.events = u.triggerEvents;
+                trigger.referencing = trimmedRight(u.referencing);
+                trigger.whenClause = u.whenClause;
+                // Positions in the parsed unit count from the CREATE put in front of the source.
+                const std::string compiled = "CREATE " + source;
+                auto from = compiled.find_first_not_of(" \t\r\n", std::string("CREATE TRIGGER").size());
+                trigger.description = trimmedRight(compiled.substr(from, u.descriptionEndOffset - from)) + "\n";
+                trigger.body = compiled.substr(u.bodyOffset);
+                catalog.storeTrigger(row.id, trigger);
+            }
+            env_.recordOutcome(row, compilation, extra);
+            if (existing) catalog.invalidateDependants(row.id);
+        });
+    });
+}
+
+} // namespace engine::plsql

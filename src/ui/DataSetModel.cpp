@@ -1,0 +1,433 @@
+// DataSetModel: rows, cells, editing and incremental fetch over a data set.
+#include "ui/DataSetModel.h"
+
+#include "access/Session.h"
+#include "ui/FieldText.h"
+
+namespace ui {
+
+using dbaccess::DataSetState;
+using dbaccess::FieldType;
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DataSetModel::~DataSetModel() {
+    if (dataSet_)
+        dataSet_->removeListener(this);
+}
+
+void DataSetModel::setDataSet(dbaccess::DataSet* dataSet) {
+    if (dataSet == dataSet_)
+        return;
+    beginResetModel();
+    if (dataSet_)
+        dataSet_->removeListener(this);
+    dataSet_ = dataSet;
+    if (dataSet_)
+        dataSet_->addListener(this);
+    resolveColumns();
+    endResetModel();
+    emit columnsChanged();
+    emit dataSetStateChanged(state());
+    emit currentRowChanged(currentRow());
+}
+
+void DataSetModel::setColumns(QList<GridColumn> columns) {
+    beginResetModel();
+    customColumns_ = !columns.isEmpty();
+    columns_ = std::move(columns);
+    resolveColumns();
+    endResetModel();
+    emit columnsChanged();
+}
+
+void DataSetModel::resolveColumns() {
+    const bool hasFields = dataSet_ && dataSet_->fieldCount() > 0;
+    if (!customColumns_) {
+        columns_.clear();
+        for (int i = 0; hasFields && i < dataSet_->fieldCount(); ++i) {
+            const QString& name = dataSet_->fieldDefs()[i].name;
+            GridColumn column{name, name};
+            column.width = defaultColumnWidths_.value(name, 0);
+            columns_ << column;
+        }
+    }
+    fieldOfColumn_.clear();
+    for (const GridColumn& column : std::as_const(columns_))
+        fieldOfColumn_ << (hasFields ? dataSet_->fieldIndex(column.fieldName) : -1);
+}
+
+void DataSetModel::storeWidth(int column, int width) {
+    columns_[column].width = width;
+    // Default columns come and go with the fields; a width given to one stays with its field name.
+    if (!customColumns_)
+        defaultColumnWidths_.insert(columns_[column].fieldName, width);
+}
+
+void DataSetModel::setColumnWidth(int column, int width) {
+    if (column < 0 || column >= columns_.size() || columns_[column].width == width)
+        return;
+    storeWidth(column, width);
+    emit columnWidthChanged(column, width);
+}
+
+void DataSetModel::setColumnWidths(const QList<QPair<int, int>>& widths) {
+    bool changed = false;
+    for (const auto& [column, width] : widths) {
+        if (column >= 0 && column < columns_.size() && columns_[column].width != width) {
+            storeWidth(column, width);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit columnsChanged();
+}
+
+int DataSetModel::fieldIndex(int column) const {
+    return column >= 0 && column < fieldOfColumn_.size() ? fieldOfColumn_[column] : -1;
+}
+
+void DataSetModel::setDateFormat(const QString& format) {
+    dateFormat_ = format;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+QString DataSetModel::dateFormat() const {
+    if (!dateFormat_.isEmpty() || !dataSet_)
+        return dateFormat_;
+    return dataSet_->session().dateFormat();
+}
+
+void DataSetModel::setReadOnly(bool on) {
+    readOnly_ = on;
+}
+
+dbaccess::Field DataSetModel::field(int row, int column) const {
+    const int index = fieldIndex(column);
+    if (!dataSet_ || index < 0)
+        return dbaccess::Field(noField_, QVariant(), dateFormat());
+    const dbaccess::Field held = dataSet_->field(row, index);
+    return dbaccess::Field(held.def(), held.value(), dateFormat());
+}
+
+dbaccess::Field DataSetModel::field(int row, const QString& fieldName) const {
+    for (int column = 0; column < columns_.size(); ++column)
+        if (columns_[column].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return field(row, column);
+    // A field the grid does not show is still a field of the row.
+    const int index = dataSet_ ? dataSet_->fieldIndex(fieldName) : -1;
+    if (index < 0)
+        return dbaccess::Field(noField_, QVariant(), dateFormat());
+    const dbaccess::Field held = dataSet_->field(row, index);
+    return dbaccess::Field(held.def(), held.value(), dateFormat());
+}
+
+template <class Call>
+bool DataSetModel::guarded(Call call) {
+    if (!dataSet_)
+        return false;
+    try {
+        call();
+        return true;
+    } catch (const dbaccess::OracleError& error) {
+        emit errorOccurred(error);
+        return false;
+    }
+}
+
+int DataSetModel::currentRow() const {
+    return dataSet_ ? dataSet_->recNo() - 1 : -1;
+}
+
+bool DataSetModel::setCurrentRow(int row) {
+    if (!dataSet_ || row == currentRow() || row < 0)
+        return dataSet_ && row == currentRow();
+    // Leaving an edited row posts it, handlers included.
+    if (!post())
+        return false;
+    return guarded([&] { dataSet_->setRecNo(row + 1); }) && currentRow() == row;
+}
+
+int DataSetModel::moveCurrentBy(int distance) {
+    int moved = 0;
+    if (distance != 0 && post())
+        guarded([&] { moved = dataSet_->moveBy(distance); });
+    return moved;
+}
+
+DataSetState DataSetModel::state() const {
+    return dataSet_ ? dataSet_->state() : DataSetState::Inactive;
+}
+
+bool DataSetModel::editing() const {
+    const DataSetState now = state();
+    return now == DataSetState::Edit || now == DataSetState::Insert;
+}
+
+bool DataSetModel::post() {
+    if (!dataSet_)
+        return false;
+    if (!editing())
+        return true;
+    updateFailed_ = false;
+    emit updatingRecord();
+    if (updateFailed_)
+        return false;
+    if (events_.beforePost && !events_.beforePost())
+        return false;
+    if (!editing())
+        return true;   // the handler ended the edit itself
+    if (!guarded([&] { dataSet_->post(); }))
+        return false;
+    if (events_.afterPost)
+        events_.afterPost();
+    return true;
+}
+
+bool DataSetModel::cancel() {
+    return guarded([&] { dataSet_->cancel(); });
+}
+
+bool DataSetModel::insertRecord() {
+    return addRecord(&dbaccess::DataSet::insert);
+}
+
+bool DataSetModel::appendRecord() {
+    return addRecord(&dbaccess::DataSet::append);
+}
+
+bool DataSetModel::addRecord(void (dbaccess::DataSet::*add)()) {
+    if (!post() || !guarded([&] { (dataSet_->*add)(); }))
+        return false;
+    if (events_.afterInsert)
+        events_.afterInsert();
+    return true;
+}
+
+bool DataSetModel::editRecord() {
+    if (!dataSet_)
+        return false;
+    if (editing())
+        return true;
+    if (!guarded([&] { dataSet_->edit(); }) || !editing())
+        return false;
+    const auto& after = state() == DataSetState::Insert ? events_.afterInsert : events_.afterEdit;
+    if (after)
+        after();
+    return true;
+}
+
+bool DataSetModel::deleteRecord() {
+    if (!dataSet_)
+        return false;
+    if (state() == DataSetState::Insert)
+        return cancel();
+    if (dataSet_->isEmpty() || state() == DataSetState::Inactive)
+        return false;
+    if (events_.beforeDelete && !events_.beforeDelete())
+        return false;
+    if (!guarded([&] { dataSet_->deleteRecord(); }))
+        return false;
+    if (events_.afterDelete)
+        events_.afterDelete();
+    return true;
+}
+
+bool DataSetModel::refresh() {
+    return post() && guarded([&] { dataSet_->refresh(); });
+}
+
+bool DataSetModel::enterQueryByExample() {
+    return post() && guarded([&] { dataSet_->enterQueryByExample(); });
+}
+
+bool DataSetModel::executeQueryByExample() {
+    return guarded([&] { dataSet_->executeQueryByExample(); });
+}
+
+void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QString& text) {
+    emit errorOccurred(dbaccess::OracleError(
+        0, QStringLiteral("'%1' is not a valid %2").arg(text, def.type == FieldType::Date ? QStringLiteral("date") : QStringLiteral("number"))));
+}
+
+bool DataSetModel::setCurrentValue(int fieldAt, const QVariant& value) {
+    if (!editRecord())
+        return false;
+    return guarded([&] { dataSet_->setFieldValue(fieldAt, value); });
+}
+
+bool DataSetModel::setFieldText(const QString& fieldName, const QString& text) {
+    const int fieldAt = dataSet_ ? dataSet_->fieldIndex(fieldName) : -1;
+    if (fieldAt < 0)
+        return false;
+    const dbaccess::FieldDef def = dataSet_->fieldDefs()[fieldAt];
+    const std::optional<QVariant> typed = FieldText::value(def, text, dateFormat());
+    if (!typed) {
+        updateFailed_ = true;
+        reportInvalidValue(def, text);
+        return false;
+    }
+    if (!setCurrentValue(fieldAt, *typed)) {
+        updateFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool DataSetModel::setFieldValue(const QString& fieldName, const QVariant& value) {
+    const int fieldAt = dataSet_ ? dataSet_->fieldIndex(fieldName) : -1;
+    return fieldAt >= 0 && setCurrentValue(fieldAt, value);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !dataSet_ || resetting_)
+        return 0;
+    return dataSet_->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !dataSet_ || fieldIndex(index.column()) < 0)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const dbaccess::Field value = field(index.row(), index.column());
+        if (state() == DataSetState::QueryByExample)
+            return value.value().toString();
+        return role == Qt::DisplayRole ? FieldText::display(value) : FieldText::edit(value);
+    }
+    case Qt::TextAlignmentRole: {
+        const FieldType type = dataSet_->fieldDefs()[fieldIndex(index.column())].type;
+        const bool number = type == FieldType::Integer || type == FieldType::Float;
+        return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QVariant();
+    const GridColumn& column = columns_[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.title.isEmpty() ? column.fieldName : column.title;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.titleAlignment | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const int fieldAt = fieldIndex(index.column());
+    if (!index.isValid() || !dataSet_ || fieldAt < 0 || readOnly_)
+        return flags;
+    const dbaccess::FieldDef& def = dataSet_->fieldDefs()[fieldAt];
+    const bool qbe = state() == DataSetState::QueryByExample;
+    if (qbe ? def.type != FieldType::Blob : (dataSet_->canModify() && FieldText::editableInCell(def)))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const int fieldAt = fieldIndex(index.column());
+    if (role != Qt::EditRole || !index.isValid() || !dataSet_ || fieldAt < 0 || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (state() == DataSetState::QueryByExample)
+        return guarded([&] { dataSet_->setFieldValue(fieldAt, value.toString()); });
+    const dbaccess::FieldDef def = dataSet_->fieldDefs()[fieldAt];
+    const std::optional<QVariant> typed = FieldText::value(def, value.toString(), dateFormat());
+    if (!typed) {
+        reportInvalidValue(def, value.toString());
+        return false;
+    }
+    return setCurrentRow(index.row()) && setCurrentValue(fieldAt, *typed);
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && dataSet_ && !resetting_ && dataSet_->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent))
+        guarded([&] { dataSet_->fetchMore(dataSet_->readBuffer()); });
+}
+
+// --- What the data set tells -------------------------------------------------------------
+
+void DataSetModel::dataSetAboutToReset(dbaccess::DataSet&) {
+    if (resetting_++ == 0)
+        beginResetModel();
+}
+
+void DataSetModel::dataSetReset(dbaccess::DataSet&) {
+    if (--resetting_ > 0)
+        return;
+    const int columnsBefore = static_cast<int>(columns_.size());
+    resolveColumns();
+    endResetModel();
+    if (!customColumns_ || columnsBefore != columns_.size())
+        emit columnsChanged();
+    emit dataSetStateChanged(state());
+    emit currentRowChanged(currentRow());
+}
+
+void DataSetModel::recordsAboutToBeInserted(dbaccess::DataSet&, int first, int last) {
+    if (!resetting_)
+        beginInsertRows(QModelIndex(), first, last);
+}
+
+void DataSetModel::recordsInserted(dbaccess::DataSet&) {
+    if (!resetting_)
+        endInsertRows();
+}
+
+void DataSetModel::recordsAboutToBeRemoved(dbaccess::DataSet&, int first, int last) {
+    if (!resetting_)
+        beginRemoveRows(QModelIndex(), first, last);
+}
+
+void DataSetModel::recordsRemoved(dbaccess::DataSet&) {
+    if (!resetting_)
+        endRemoveRows();
+}
+
+void DataSetModel::recordChanged(dbaccess::DataSet&, int row) {
+    if (resetting_ || row < 0 || row >= rowCount() || columns_.isEmpty())
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void DataSetModel::currentChanged(dbaccess::DataSet&, int row) {
+    if (resetting_)
+        return;
+    emit currentRowChanged(row);
+}
+
+void DataSetModel::stateChanged(dbaccess::DataSet&) {
+    if (resetting_)
+        return;
+    emit dataSetStateChanged(state());
+    const int row = currentRow();
+    if (row >= 0)
+        emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void DataSetModel::dataSetDestroyed(dbaccess::DataSet&) {
+    beginResetModel();
+    dataSet_ = nullptr;
+    resetting_ = 0;
+    resolveColumns();
+    endResetModel();
+}
+
+} // namespace ui

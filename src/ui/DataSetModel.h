@@ -1,0 +1,147 @@
+// The table model of every data grid: the records of a dbaccess::DataSet, fetched as the view scrolls.
+#pragma once
+
+#include "access/DataSet.h"
+#include "access/DataSetListener.h"
+#include "access/OracleError.h"
+#include "ui/DataSetEvents.h"
+#include "ui/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+
+namespace ui {
+
+// The model holds no rows of its own: it reads the data set's fetched records, so a query of a
+// million rows costs what its first page costs until the user scrolls, and canFetchMore/fetchMore
+// bring the next readBuffer() rows. The current record of the data set is the grid's current
+// row; editing a cell edits the current record (moving to another row posts it, as in every
+// data-aware window). What the data set refuses comes back as errorOccurred, for the window to show.
+// Changes made through the model (by a grid, a navigator or a data-aware edit) run the window's
+// row handlers (setEvents); one model serves every view of its data set.
+//
+// A data set that a worker opens or fetches must not be attached meanwhile: the model hears of
+// every change on the thread that makes it. Attach it (setDataSet) when the worker is done.
+class DataSetModel : public QAbstractTableModel, private dbaccess::DataSetListener {
+    Q_OBJECT
+
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    // Not owned; null shows nothing. A data set that goes away detaches itself.
+    void setDataSet(dbaccess::DataSet* dataSet);
+    dbaccess::DataSet* dataSet() const { return dataSet_; }
+
+    // The column definitions; none given means one column per field, titled with its name.
+    void setColumns(QList<GridColumn> columns);
+    const QList<GridColumn>& columns() const { return columns_; }
+    bool customColumns() const { return customColumns_; }
+    // Writes back widths the user gave the grid's columns; one signal for each call.
+    void setColumnWidth(int column, int width);
+    void setColumnWidths(const QList<QPair<int, int>>& widths);
+    // The data set's field index shown in `column`, or -1 (an unknown field name).
+    int fieldIndex(int column) const;
+
+    // The QDateTime format of dates in cells and cell editors; empty: the session's.
+    void setDateFormat(const QString& format);
+    QString dateFormat() const;
+
+    // No cell is editable, whatever the data set allows.
+    void setReadOnly(bool on);
+    bool readOnly() const { return readOnly_; }
+
+    // A field of a row as the data set holds it (the typed values of the row being edited).
+    dbaccess::Field field(int row, int column) const;
+    dbaccess::Field field(int row, const QString& fieldName) const;
+
+    // The data set's current record (-1: none) and moving it, which posts an edited record; a
+    // refused post leaves the current row where it was and returns false.
+    int currentRow() const;
+    bool setCurrentRow(int row);
+    // Moves the current record by `distance` rows, fetching as needed; returns how far it moved.
+    int moveCurrentBy(int distance);
+    dbaccess::DataSetState state() const;
+    // Ends editing: editors hand over what they hold (updatingRecord), the before-handler may
+    // refuse, the record is written, the after-handler runs. True when nothing was being edited.
+    bool post();
+    bool cancel();
+
+    // The window's row handlers; replaces those set before.
+    void setEvents(DataSetEvents events) { events_ = std::move(events); }
+    // The record commands of a navigator or a grid's keys. Each first posts a record being
+    // edited (through the handlers) and returns false when anything refused. Editing an empty
+    // data set inserts, and deleting a record that was never posted only drops it.
+    bool insertRecord();
+    bool appendRecord();
+    bool editRecord();
+    bool deleteRecord();
+    bool refresh();
+    // Query by example: the one row of conditions, and the data set opened again narrowed by them.
+    bool enterQueryByExample();
+    bool executeQueryByExample();
+    // Puts typed text into a field of the current record (by the field's kind, as a cell takes
+    // it), starting an edit first.
+    bool setFieldText(const QString& fieldName, const QString& text);
+    // Puts a value as it is (a memo's whole text, a picture's bytes) into a field of the current
+    // record, starting an edit first.
+    bool setFieldValue(const QString& fieldName, const QVariant& value);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    void currentRowChanged(int row);
+    void dataSetStateChanged(dbaccess::DataSetState state);
+    void columnsChanged();
+    void columnWidthChanged(int column, int width);
+    void errorOccurred(const dbaccess::OracleError& error);
+    // A post is about to begin: editors still holding typed text hand it to the record now.
+    void updatingRecord();
+
+private:
+    void dataSetAboutToReset(dbaccess::DataSet&) override;
+    void dataSetReset(dbaccess::DataSet&) override;
+    void recordsAboutToBeInserted(dbaccess::DataSet&, int first, int last) override;
+    void recordsInserted(dbaccess::DataSet&) override;
+    void recordsAboutToBeRemoved(dbaccess::DataSet&, int first, int last) override;
+    void recordsRemoved(dbaccess::DataSet&) override;
+    void recordChanged(dbaccess::DataSet&, int row) override;
+    void currentChanged(dbaccess::DataSet&, int row) override;
+    void stateChanged(dbaccess::DataSet&) override;
+    void dataSetDestroyed(dbaccess::DataSet&) override;
+
+    // Fills the definitions from the fields (default columns) and finds each column's field.
+    void resolveColumns();
+    void storeWidth(int column, int width);
+    // Runs a data-set call, turning its error into errorOccurred.
+    template <class Call>
+    bool guarded(Call call);
+    bool editing() const;
+    bool addRecord(void (dbaccess::DataSet::*add)());
+    // Puts an already converted value into the current record, starting an edit first.
+    bool setCurrentValue(int fieldAt, const QVariant& value);
+    void reportInvalidValue(const dbaccess::FieldDef& def, const QString& text);
+
+    dbaccess::DataSet* dataSet_ = nullptr;
+    QList<GridColumn> columns_;
+    bool customColumns_ = false;
+    QList<int> fieldOfColumn_;
+    QHash<QString, int> defaultColumnWidths_;
+    QString dateFormat_;
+    // What a column without a field of the data set describes itself as.
+    const dbaccess::FieldDef noField_{};
+    bool readOnly_ = false;
+    int resetting_ = 0;
+    DataSetEvents events_;
+    bool updateFailed_ = false;   // an editor could not hand over its text for the post under way
+};
+
+} // namespace ui

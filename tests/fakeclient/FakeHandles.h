@@ -1,0 +1,106 @@
+// The handles of the stand-in client library: what each one keeps between calls.
+#pragma once
+
+#include "SqlText.h"
+
+#include "access/oci/OciApi.h"
+#include "engine/Cursor.h"
+#include "engine/Database.h"
+#include "engine/OraError.h"
+#include "engine/Session.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fakeclient {
+
+struct Handle {
+    explicit Handle(ub4 type) : type(type) {}
+    virtual ~Handle() = default;
+    ub4 type;
+};
+
+// The environment owns the embedded databases its sessions reach, as a client owns its connections.
+struct Env : Handle {
+    Env() : Handle(dbaccess::oci::kHandleEnv) {}
+    engine::Server server;
+};
+
+struct Error : Handle {
+    Error() : Handle(dbaccess::oci::kHandleError) {}
+    int code = 0;
+    std::string message;
+};
+
+struct SessionHandle : Handle {
+    SessionHandle() : Handle(dbaccess::oci::kHandleSession) {}
+    std::string user;
+    std::string password;
+    std::unique_ptr<engine::Session> engine;
+};
+
+struct Server : Handle {
+    explicit Server(Env& env) : Handle(dbaccess::oci::kHandleServer), env(env) {}
+    Env& env;
+    std::shared_ptr<engine::Database> database;
+    SessionHandle* session = nullptr;   // the session begun on this server, which a break reaches
+};
+
+struct SvcCtx : Handle {
+    SvcCtx() : Handle(dbaccess::oci::kHandleSvcCtx) {}
+    Server* server = nullptr;
+    SessionHandle* session = nullptr;
+};
+
+struct Bind : Handle {
+    Bind() : Handle(dbaccess::oci::kHandleBind) {}
+    std::string name;
+    void* value = nullptr;
+    sb4 size = 0;
+    ub2 dty = 0;
+    sb2* indicator = nullptr;
+    ub2* length = nullptr;
+    ub2* code = nullptr;
+    bool dynamic = false;
+    OCICallbackInBind in = nullptr;
+    void* inContext = nullptr;
+    OCICallbackOutBind out = nullptr;
+    void* outContext = nullptr;
+};
+
+struct Define : Handle {
+    Define() : Handle(dbaccess::oci::kHandleDefine) {}
+    void* value = nullptr;
+    sb4 size = 0;
+    ub2 dty = 0;
+    sb2* indicators = nullptr;
+    ub2* lengths = nullptr;
+    ub2* codes = nullptr;
+    bool dynamic = false;
+    OCICallbackDefine callback = nullptr;
+    void* context = nullptr;
+};
+
+struct Param : Handle {
+    explicit Param(const engine::ColumnDescription& column) : Handle(dbaccess::oci::kDescriptorParam), column(column) {}
+    engine::ColumnDescription column;
+};
+
+struct Stmt : Handle {
+    Stmt(Env& env, std::string text) : Handle(dbaccess::oci::kHandleStmt), env(env), text(std::move(text)), sql(this->text) {}
+    Env& env;
+    std::string text;
+    SqlText sql;
+    std::vector<std::unique_ptr<Bind>> binds;
+    std::vector<std::unique_ptr<Define>> defines;   // by position - 1
+    std::vector<engine::ColumnDescription> columns;
+    std::shared_ptr<engine::Cursor> cursor;         // the rows of a query or of a REF CURSOR
+    bool finished = false;
+    ub4 rowCount = 0;
+    ub4 rowsFetched = 0;
+    ub2 parseErrorOffset = 0;
+    ub4 prefetchRows = 1;
+};
+
+} // namespace fakeclient

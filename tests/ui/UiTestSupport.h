@@ -1,0 +1,28 @@
+// A wait that serves events until a condition holds, for tests of work that ends on its own.
+#pragma once
+
+#include "UiTestApplication.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+
+namespace uitest {
+
+// Serves the event loop until `done` holds; false when it did not within `timeoutMs`.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace uitest
