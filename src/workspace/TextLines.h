@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace ui {
+namespace workspace {
 
 // The code editor implements it; logic classes that read an editor's lines take it, so that tests
 // can hand them a plain list of lines instead of a window.
@@ -18,4 +18,4 @@ public:
     virtual void setText(const QString& text) = 0;
 };
 
-} // namespace ui
+} // namespace workspace
