@@ -14,6 +14,7 @@
 #include "shell/TfmMain.h"
 #include "sqltools/EditPLHandOff.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QApplication>
@@ -55,6 +56,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmGenReplProc"), workspace::OpenMode::Single,
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
+    openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return sqltools::TfmWorkSheet::create(main);
+    });
 }
 
 } // namespace
