@@ -97,6 +97,8 @@ void TfmProject::buildTools() {
                            tbVersion, tbExit})
         row->addWidget(b);
     row->addStretch();
+    // The class library's dialog opened on the name "*.sql": only the source files show at first.
+    odSearchDir.filter = QStringLiteral("SQL files (*.sql)|*.sql|All files|*.*");
 
     connect(tbInsert, &QToolButton::clicked, this, &TfmProject::tbInsertClick);
     connect(tbDelete, &QToolButton::clicked, this, &TfmProject::tbDeleteClick);
