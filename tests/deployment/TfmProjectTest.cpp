@@ -114,6 +114,29 @@ TEST_F(TfmProjectTest, AliasRowsAndFindPath) {
     EXPECT_EQ(rowsOf(QStringLiteral("TESTP")), QStringList{QStringLiteral("1 P_PATH #SRC ALL desc")});
 }
 
+TEST_F(TfmProjectTest, TheCommentIsStoredWhenTheUserLeavesIt) {
+    addRow(QStringLiteral("TESTP"), 1, QStringLiteral("P_A"), QStringLiteral("#SRC"), QStringLiteral("ALL"));
+    addRow(QStringLiteral("TESTP"), 2, QStringLiteral("P_B"), QStringLiteral("#SRC"), QStringLiteral("ALL"));
+    auto& w = openProject(QStringLiteral("TESTP"), QStringLiteral("ALL"));
+    w.dbgProject->dataModel()->setCurrentRow(1);
+    const QString comment = QStringLiteral("line one\nline two ") + QString(3000, u'x');
+    w.dbmOpis->setPlainText(comment);
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w.dbmOpis, &leave);
+    dbaccess::DataSet stored(*dba);
+    stored.setSqlText(QStringLiteral("select name, comment_long from orvi_util.orvi_pl where project='TESTP' order by name"));
+    stored.setQueryAllRecords(true);
+    stored.open();
+    EXPECT_TRUE(stored.field(1).isNull()) << "P_A";
+    stored.next();
+    EXPECT_EQ(stored.field(1).asMemo(), comment) << "a LONG written back by its row's ROWID and committed";
+
+    w.dbgProject->dataModel()->setCurrentRow(0);
+    EXPECT_TRUE(w.dbmOpis->toPlainText().isEmpty()) << "the memo follows the current row";
+    w.dbgProject->dataModel()->setCurrentRow(1);
+    EXPECT_EQ(w.dbmOpis->toPlainText(), comment);
+}
+
 TEST_F(TfmProjectTest, CompileAllHandsEveryFailingFileToAnEditorInOrder) {
     projectOf({{QStringLiteral("P_OK"), unit(kValid, QStringLiteral("p_ok"))},
                {QStringLiteral("P_ERR"), unit(kFaulty, QStringLiteral("p_err"))},
