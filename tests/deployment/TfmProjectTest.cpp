@@ -72,6 +72,10 @@ TEST_F(TfmProjectTest, AddedFilesKeepTheirFolderAsAnAliasOrAsChosen) {
     w.dbgProject->dataModel()->setCurrentRow(1);
     w.dbgProjectCellClick();
     EXPECT_EQ(w.meFileCont->lineText(0), QStringLiteral("-- outside"));
+
+    w.tbDeleteClick();
+    EXPECT_EQ(rowsOf(QStringLiteral("TESTP")), QStringList{QStringLiteral("1 p_one #SRC PROCEDURE desc")})
+        << "deleted at once, without a question, and committed";
 }
 
 TEST_F(TfmProjectTest, ARowThatCannotBeStoredAddsNoFileOfTheChoice) {
