@@ -108,35 +108,15 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
-    std::string carriedColumns;
-    for (const auto& c : h.carried) carriedColumns += ", " + quoteIdentifier(c.column);
-    if (!h.namesParent) {
-        // A walk without PRIOR (the `CONNECT BY LEVEL <= n` generator) needs no path: taking the
-        // deepest row first from SQLite's queue yields the rows depth first, in time linear in
-        // their number; the query numbers them in that order (emitBlock).
-        out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + carriedColumns + ") AS (SELECT " + child + ".rowid, 1";
-        for (const auto& c : h.carried) {
-            out += ", ";
-            emitExpr(*c.start, out);
-        }
-        out += " FROM " + table + " AS " + child;
-        if (h.startWith) {
-            out += " WHERE ";
-            emitExpr(*h.startWith, out);
-        }
-        out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1";
-        for (const auto& c : h.carried) {
-            out += ", ";
-            emitExpr(*c.step, out);
-        }
-        out += " FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte + ".\"rid\" JOIN " +
-               table + " AS " + child + " ON ";
-        emitExpr(*h.connect, out);
-        out += " ORDER BY 2 DESC) ";
-        return;
-    }
-    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\"" + carriedColumns + ") AS (SELECT " + child +
-           ".rowid, 1, '/' || printf('%012d', " + child + ".rowid)";
+    // A walk without PRIOR (the `CONNECT BY LEVEL <= n` generator) needs no path: taking the
+    // deepest row first from SQLite's queue yields the rows depth first, in time linear in their
+    // number; the query numbers them in that order (emitBlock). A walk with PRIOR orders its rows
+    // by their path.
+    const bool path = h.namesParent;
+    std::string columns = "\"rid\", " + level + (path ? ", \"path\"" : "");
+    for (const auto& c : h.carried) columns += ", " + quoteIdentifier(c.column);
+    out += "WITH RECURSIVE " + cte + "(" + columns + ") AS (SELECT " + child + ".rowid, 1";
+    if (path) out += ", '/' || printf('%012d', " + child + ".rowid)";
     for (const auto& c : h.carried) {
         out += ", ";
         emitExpr(*c.start, out);
@@ -146,8 +126,8 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
         out += " WHERE ";
         emitExpr(*h.startWith, out);
     }
-    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + cte + ".\"path\" || '/' || printf('%012d', " +
-           child + ".rowid)";
+    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1";
+    if (path) out += ", " + cte + ".\"path\" || '/' || printf('%012d', " + child + ".rowid)";
     for (const auto& c : h.carried) {
         out += ", ";
         emitExpr(*c.step, out);
@@ -156,7 +136,8 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
            ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
-    out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
+    if (path) out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
+    else out += " ORDER BY 2 DESC";
     out += ") ";
 }
 
