@@ -6,6 +6,7 @@
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
+#include "deployment/TfmtableUtil.h"
 #include "deployment/VersionDriver.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
@@ -34,6 +35,9 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
 void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
+    });
+    openers.add(QStringLiteral("fmtableUtil"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmtableUtil(main);
     });
     openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmMoreUsers(main);
