@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -157,17 +158,24 @@ const char* kSearchText = "ROW 4242";
 // The stored statements: 100 scripts, each loaded over a few seconds, in every status.
 struct StoredDatabase : Database {
     explicit StoredDatabase(int count) {
+        // In parts of at most 10,000 rows, each committed, as a load of that many statements would be.
         dbaccess::Query fill(session);
         fill.setSqlText(QStringLiteral(
             "insert into orvi_util.orvi_exs (script_name, script_counter, script_stat, script_cont, script_err, "
             "script_owner, script_date) "
-            "select 'S' || lpad(mod(level, 100), 3, '0'), level, decode(mod(level, 4), 0, 'N', 1, 'X', 2, 'E', 'D'), "
-            "'update plom.bench_t set name = ''row ' || level || ''' where id = ' || level || ' -- ' || rpad('x', 120, 'x'), "
-            "decode(mod(level, 4), 2, 'ORA-00942: table or view does not exist', null), 'PLOM', "
-            "to_date('01.06.2024 10:00:00', 'DD.MM.YYYY HH24:MI:SS') + mod(level, 7) / 86400 "
-            "from dual connect by level <= %1").arg(count));
-        fill.execute();
-        session.commit();
+            "select 'S' || lpad(mod(n, 100), 3, '0'), n, decode(mod(n, 4), 0, 'N', 1, 'X', 2, 'E', 'D'), "
+            "'update plom.bench_t set name = ''row ' || n || ''' where id = ' || n || ' -- ' || rpad('x', 120, 'x'), "
+            "decode(mod(n, 4), 2, 'ORA-00942: table or view does not exist', null), 'PLOM', "
+            "to_date('01.06.2024 10:00:00', 'DD.MM.YYYY HH24:MI:SS') + mod(n, 7) / 86400 "
+            "from (select :first + level - 1 n from dual connect by level <= :rows)"));
+        fill.declareVariable(QStringLiteral("first"), dbaccess::VariableType::Integer);
+        fill.declareVariable(QStringLiteral("rows"), dbaccess::VariableType::Integer);
+        for (int first = 1; first <= count; first += 10000) {
+            fill.setVariable(QStringLiteral("first"), first);
+            fill.setVariable(QStringLiteral("rows"), std::min(10000, count - first + 1));
+            fill.execute();
+            session.commit();
+        }
     }
 };
 

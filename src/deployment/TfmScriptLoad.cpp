@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,6 +170,7 @@ bool TfmScript::btScriptPutClick() {
     if (main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini)
         == workspace::MainSettings::LastVersionSave::Failed)
         showError(nizLastVerNotSaved + ini.path());
+    laVerzija->setText(main_.GetLastVer(main_.connServer, main_.connUser));
     return true;
 }
 

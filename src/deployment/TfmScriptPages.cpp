@@ -249,6 +249,7 @@ void TfmScript::buildStatPage() {
     sgStat->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgStat->setSelectionMode(QAbstractItemView::SingleSelection);
     sgStat->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgStat->setWordWrap(false);
     const int widths[] = {119, 109, 91, 98, 94, 96, 64};
     for (int column = 0; column < 7; ++column)
         sgStat->setColumnWidth(column, widths[column]);

@@ -8,6 +8,7 @@
 #include "platform/WindowsPath.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <algorithm>
 #include <QLineEdit>
@@ -141,6 +142,7 @@ TEST_F(ScriptLoaderTest, WindowLoadsTheFileNamedByFolderAndName) {
     EXPECT_EQ(w.rowCount(), 2);
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("REL1"));
     EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("REL1"));
+    EXPECT_EQ(w.laVerzija->text(), QStringLiteral("REL1")) << "the window shows the new last version";
 }
 
 TEST_F(ScriptLoaderTest, WindowRefusesAScriptThatAlreadyHasRows) {
