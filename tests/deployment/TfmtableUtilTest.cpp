@@ -6,6 +6,7 @@
 #include "deployment/TableUtilQueries.h"
 #include "deployment/TfmtableUtil.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -149,6 +150,59 @@ TEST_F(TfmtableUtilTest, TotalOfTheApplicationSchemasNeedsTheDictionaryRight) {
         } else {
             EXPECT_EQ(shown, QStringList{QStringLiteral("kept")});
         }
+        delete util.data();
+    }
+}
+
+TEST_F(TfmtableUtilTest, ATableWhoseCountFailsAddsNothingToTheTotal) {
+    const auto total = [this] {
+        auto& w = open(QStringLiteral("PLOM"));
+        w.btVsehClick();
+        EXPECT_TRUE(waitIdle(w));
+        const QStringList shown = lines(w.meReccounts);
+        delete util.data();
+        return shown;
+    };
+    const QStringList whole = total();
+    ASSERT_EQ(whole.size(), 2);
+    const qint64 users = dbaCount(QStringLiteral("select count(*) from plom.isec_users"));
+    ASSERT_GT(users, 0);
+    hooks().failExecution("\"PLOM\".\"ISEC_USERS\"", 1, 1578);
+    const QStringList shown = total();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], whole[0]) << "the table still counts as one";
+    EXPECT_EQ(shown[1].mid(10).toLongLong(), whole[1].mid(10).toLongLong() - users);
+}
+
+TEST_F(TfmtableUtilTest, CaptionsInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* caption;
+        const char* pages[2];
+        const char* owner;
+        const char* table;
+        const char* minimum;
+        const char* exit;
+        const char* error;
+    } cases[] = {
+        {"ANG", "Tables-Utilities", {"Reccounts", "Last Updates"}, "Owner: ", "Table:", "Records >= :", "Exit",
+         "Number is incorrect"},
+        {"SLO", "Tabele- pomožni programi", {"Št.Zapisov", "Zadnja ažuriranja"}, "Lastnik:", "Tabela:", "Zapisov >:", "Konec",
+         "Številka je napačna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        main->currLanguage = QString::fromLatin1(c.language);
+        auto& w = open();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w.pcTabUtil->tabText(0), QString::fromUtf8(c.pages[0]));
+        EXPECT_EQ(w.pcTabUtil->tabText(1), QString::fromUtf8(c.pages[1]));
+        EXPECT_EQ(w.laOwner->text(), QString::fromUtf8(c.owner));
+        EXPECT_EQ(w.laTable->text(), QString::fromUtf8(c.table));
+        EXPECT_EQ(w.laRecc->text(), QString::fromUtf8(c.minimum));
+        EXPECT_EQ(w.btExit->text(), QString::fromUtf8(c.exit));
+        EXPECT_EQ(w.btVseh->text(), QStringLiteral("Vseh vrstic")) << "Slovenian in both languages";
+        EXPECT_EQ(w.errNumber, QString::fromUtf8(c.error));
         delete util.data();
     }
 }
