@@ -295,6 +295,8 @@ private:
     void listLayout();
     void progressLayout();
     void showError(const QString& text);
+    // The program message dialog's Yes/No question; true for Yes.
+    bool askYesNo(const QString& question);
     void setupExecutor();
     void forgetShownRow();   // the next row shown reads its text from the table again
     // Tells the user why the window stays open while a run is under way.

@@ -270,14 +270,18 @@ void TfmScript::btRollbackClick() {
     btRollback->setEnabled(false);
 }
 
+bool TfmScript::askYesNo(const QString& question) {
+    platform::MessageRequest request;
+    request.text = question;
+    request.kind = platform::MessageKind::Confirmation;
+    request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
+    return main_.dialogs().programMessage(request, main_.currLanguage) == platform::DialogResult::Yes;
+}
+
 void TfmScript::sbNeizvedenoClick() {
     if (isRunning())
         return;
-    platform::MessageRequest request;
-    request.text = nizChange;
-    request.kind = platform::MessageKind::Confirmation;
-    request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
-    if (main_.dialogs().programMessage(request, main_.currLanguage) != platform::DialogResult::Yes)
+    if (!askYesNo(nizChange))
         return;
     try {
         // Committed at once: a reset left pending would hold the script's rows locked, and be
@@ -292,14 +296,8 @@ void TfmScript::sbNeizvedenoClick() {
 void TfmScript::spDeleteAllClick() {
     if (isRunning())
         return;
-    if (!brezVprasanja) {
-        platform::MessageRequest request;
-        request.text = nizdelPerm;
-        request.kind = platform::MessageKind::Confirmation;
-        request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
-        if (main_.dialogs().programMessage(request, main_.currLanguage) != platform::DialogResult::Yes)
-            return;
-    }
+    if (!brezVprasanja && !askYesNo(nizdelPerm))
+        return;
     // A list the error or text filter narrows loses only the rows it shows; the whole script
     // goes only from an unfiltered list of all statuses, or by the Delete key.
     const bool narrowed = listNapaka_ != QStringLiteral("A") || listFilter_ != QStringLiteral("A");

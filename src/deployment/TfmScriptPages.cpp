@@ -86,17 +86,11 @@ void TfmScript::btDeleteClick() {
     }
     if (chosen.isEmpty()) {
         showMessagePoSQL(nizNi);
-    } else {
-        platform::MessageRequest request;
-        request.text = nizDelete + QStringLiteral(" : ") + QString::number(chosen.size()) + QStringLiteral(" ?");
-        request.kind = platform::MessageKind::Confirmation;
-        request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
-        if (main_.dialogs().programMessage(request, main_.currLanguage) == platform::DialogResult::Yes) {
-            try {
-                store.deleteScripts(chosen, ownerFilter());
-            } catch (const dbaccess::OracleError& error) {
-                showError(error.message());
-            }
+    } else if (askYesNo(nizDelete + QStringLiteral(" : ") + QString::number(chosen.size()) + QStringLiteral(" ?"))) {
+        try {
+            store.deleteScripts(chosen, ownerFilter());
+        } catch (const dbaccess::OracleError& error) {
+            showError(error.message());
         }
     }
     tbDeleteMoreClick();
