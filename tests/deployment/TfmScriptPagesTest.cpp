@@ -171,6 +171,46 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
     EXPECT_EQ(statNames(w), QStringList{QString()}) << "an empty data row";
 }
 
+// "&Put into Table" and the statistics' "&Refresh" carry a modal result: in a modally shown window
+// (the unattended run's) they do their work and close it; a window opened from the menu stays.
+TEST_F(TfmScriptPagesTest, ButtonsWithAModalResultCloseOnlyAModalWindow) {
+    struct Case {
+        bool modal;
+        bool put;   // else the statistics' Refresh
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    int load = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.modal ? "modal " : "") + (c.put ? "put" : "refresh"));
+        QPointer<deployment::TfmScript> w = &createWindow();
+        int result = -1;
+        QObject::connect(w, &QDialog::finished, [&result](int r) { result = r; });
+        w->setModal(c.modal);
+        w->show();
+        const QString name = QStringLiteral("MODAL%1").arg(++load);
+        if (c.put) {
+            w->tbOpenFClick();
+            w->edSkripta->setText(name);
+            w->edSkriptaExit();
+            w->meVse->setText(QStringLiteral("select 1 from dual\n/\n"));
+            w->btScriptPut->click();
+            EXPECT_EQ(statusesOf(name), QStringList{QStringLiteral("N")}) << "the work is done first";
+        } else {
+            w->tbStatClick();
+            w->btStatRefresh->click();
+            EXPECT_EQ(statNames(*w).first(), QStringLiteral("THIRD")) << "the work is done first";
+        }
+        if (c.modal) {
+            EXPECT_EQ(result, c.put ? int(QDialog::Accepted) : 4) << "OK, or Retry";
+            EXPECT_TRUE(w.isNull() || !w->isVisible());
+        } else {
+            ASSERT_FALSE(w.isNull());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(result, -1);
+        }
+        delete w.data();
+    }
+}
+
 TEST_F(TfmScriptPagesTest, StatisticsWithoutTheOptionalColumnsShowTheServersError) {
     dropOptionalColumns();
     auto& w = createWindow();
