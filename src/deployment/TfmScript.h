@@ -174,6 +174,9 @@ public:
     bool p_owner = false;
     bool brezVprasanja = false;          // the permanent delete asks nothing (the Delete key)
     QString p_zadVnosFilterSkripta;      // the text last typed into the script list
+    // The statement as its row holds it, with its own line ends: what meLong showed when entered,
+    // and what leaving the memo compares its text with.
+    QString tekocaScr;
     bool p_napaka = false;
     bool konec = false;
     bool threadsqlNapaka = false;
@@ -339,7 +342,6 @@ private:
     QString listScript_;
     QString listNapaka_ = QStringLiteral("A");
     QString listFilter_ = QStringLiteral("A");
-    QString loadedLong_;   // meLong's text as its row holds it, with its own line ends
     int shownRow_ = -1;    // the list position of the row meLong shows
     bool stopped_ = false; // Stop ended the run of all rows
     void openList(const QString& stat, bool allRows);

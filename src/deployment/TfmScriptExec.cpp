@@ -57,7 +57,7 @@ void TfmScript::ExecScript() {
     napolniSkriptoIzTabele();
     // Execute Current runs what the memo shows, the user's edits included; a run of all rows
     // runs the texts as stored.
-    const QString statement = runKind_ == RunKind::One ? meLong->text() : loadedLong_;
+    const QString statement = runKind_ == RunKind::One ? meLong->text() : tekocaScr;
     meLong->clearErrors();
 
     const PreparedStatement prepared = executor.prepare(statement);
@@ -234,7 +234,7 @@ void TfmScript::stopRunOnError() {
     konec = true;
     if (cbMess->isChecked()) {
         platform::MessageRequest request;
-        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(loadedLong_);
+        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(tekocaScr);
         request.kind = platform::MessageKind::Confirmation;
         request.buttons = platform::DialogButton::Yes;
         main_.dialogs().programMessage(request, main_.currLanguage);

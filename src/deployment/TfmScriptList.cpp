@@ -117,7 +117,7 @@ void TfmScript::napolniSkriptoIzTabele() {
         dbmError->clear();
         shownRow_ = -1;
         forgetShownRow();
-        loadedLong_.clear();
+        tekocaScr.clear();
         meLong->clear();
         return;
     }
@@ -127,8 +127,8 @@ void TfmScript::napolniSkriptoIzTabele() {
     if (row.key() == zadnjaSkripta)
         return;   // the memo may hold the user's edits of this very row
     zadnjaSkripta = row.key();
-    loadedLong_ = executor.longText(row, p_scriptDateOwner);
-    meLong->setText(loadedLong_);
+    tekocaScr = executor.longText(row, p_scriptDateOwner);
+    meLong->setText(tekocaScr);
 }
 
 QString TfmScript::listedStatus() const {
@@ -229,7 +229,7 @@ bool TfmScript::writeBackStatement() {
     if (isRunning() || !listOpen_ || shownRow_ < 0 || shownRow_ >= rowCount())
         return true;
     const QString edited = withCrLf(meLong->text());
-    if (edited == withCrLf(loadedLong_))
+    if (edited == withCrLf(tekocaScr))
         return true;   // unchanged: nothing is written
     try {
         writeListRow(quSkripte, shownRow_, {{QStringLiteral("SCRIPT_CONT"), edited}});
@@ -238,7 +238,7 @@ bool TfmScript::writeBackStatement() {
         showError(error.message());
         return false;
     }
-    loadedLong_ = edited;
+    tekocaScr = edited;
     return true;
 }
 

@@ -287,7 +287,9 @@ void TfmScript::btStatRefreshClick() {
             const QString text = row < static_cast<int>(rows.size())
                 ? rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
                 : QString();
-            sgStat->setItem(row, column, new QTableWidgetItem(text));
+            auto* cell = new QTableWidgetItem(text);
+            cell->setToolTip(text);   // the date, with its time, is wider than its column
+            sgStat->setItem(row, column, cell);
         }
     }
     sgStat->setCurrentCell(0, 0);
