@@ -66,19 +66,11 @@ protected:
 
     // The statuses of `script` that `owner` loaded, in counter order.
     QStringList statusesOf(const QString& script, const QString& owner) {
-        dbaccess::DataSet rows(*dba);
-        rows.setSqlText(QStringLiteral("select script_stat from orvi_util.orvi_exs where script_name=:s and script_owner=:o "
-                                       "order by script_counter"));
-        rows.declareVariable(QStringLiteral("s"), dbaccess::VariableType::String);
-        rows.declareVariable(QStringLiteral("o"), dbaccess::VariableType::String);
-        rows.setVariable(QStringLiteral("s"), script);
-        rows.setVariable(QStringLiteral("o"), owner);
-        rows.setQueryAllRecords(true);
-        rows.open();
-        QStringList result;
-        for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof())
-            result << rows.field(0).asString();
-        return result;
+        QStringList statuses;
+        for (const StoredRow& row : rowsOf(script))
+            if (row.owner == owner)
+                statuses << row.stat;
+        return statuses;
     }
     using DeploymentFixture::statusesOf;
 
