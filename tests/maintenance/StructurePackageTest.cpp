@@ -1,6 +1,8 @@
 // ORVI_UTIL.PCKSTRUKTURE through the access layer, as the compare window calls it: the dump's lines, types, patterns and sessions.
 #include "StructureFixture.h"
 
+#include "maintenance/StructureComparer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,28 @@ TEST_F(StructurePackageTest, TwoSessionsReadTheirOwnDumpsAtOnce) {
     EXPECT_EQ(maintenance::StructureDump::readLines(theirs),
               (QStringList{"MINVALUE 1 MAXVALUE 99999 INCREMENT BY 1 NOCYCLE NOORDER NOCACHE", "###END##"}));
     EXPECT_EQ(mine.callStringFunction(QStringLiteral("GETFROMTABLE")), QStringLiteral("NAME VARCHAR2(30)"));
+}
+
+TEST_F(StructurePackageTest, RoundTripShowsWhatChangedEachWay) {
+    const QString before = dumpOf(*dba, QStringLiteral("STRU")).join(QStringLiteral("\r\n"));
+    dbaExecute(QStringLiteral("ALTER TABLE STRU.EMP DROP COLUMN SALARY"));
+    dbaExecute(QStringLiteral("CREATE INDEX STRU.IX_EMP_DEPT ON STRU.EMP (DEPT_ID)"));
+    dbaExecute(QStringLiteral("CREATE OR REPLACE PROCEDURE STRU.RAISE_ALL(pBy IN NUMBER) IS\nBEGIN\n  NULL;\nEND;"));
+    const QString after = dumpOf(*dba, QStringLiteral("STRU")).join(QStringLiteral("\r\n"));
+
+    maintenance::StructureComparer comparer({QStringLiteral("DOES NOT EXISTS"), QStringLiteral("NOT EQUAL")});
+    const auto rows = [](const std::vector<maintenance::tipError>& differences) {
+        QStringList lines;
+        for (const auto& d : differences)
+            lines << d.tip + u'|' + d.ime + u'|' + d.napaka.section(u' ', 0, 1);
+        return lines;
+    };
+    // Lines only the current dump holds (the new index) are not reported.
+    EXPECT_EQ(rows(comparer.compare(before, after).differences),
+              (QStringList{"PROCEDURE|RAISE_ALL|NOT EQUAL", "TABLE|EMP|SALARY "}));
+    EXPECT_EQ(comparer.compare(before, after).differences[1].napaka, QStringLiteral("SALARY  DOES NOT EXISTS"));
+    EXPECT_EQ(rows(comparer.compare(after, before).differences),
+              (QStringList{"INDEX|IX_EMP_DEPT|DOES NOT", "PROCEDURE|RAISE_ALL|NOT EQUAL", "TABLE|EMP|IDX:IX_EMP_DEPT "}));
 }
 
 TEST_F(StructurePackageTest, DumpLeavesNoTransactionOpen) {
