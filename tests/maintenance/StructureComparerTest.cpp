@@ -1,4 +1,5 @@
 // The compare of structure dumps: which sections and lines count as different, the cap of 500, and the difference file.
+#include "../platform/QtPrinters.h"
 #include "maintenance/StructureComparer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Test fixture for the structure dump and compare: the main window on a fresh embedded database, a drives folder, a small schema STRU.
 #pragma once
 
+#include "../platform/QtPrinters.h"
 #include "../shell/DrivesFixture.h"
 
 #include "access/PackageCall.h"
