@@ -7,6 +7,10 @@
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
+#include "maintenance/CompareDriver.h"
+#include "maintenance/SystemCheckDriver.h"
+#include "maintenance/TfmCmpStru.h"
+#include "maintenance/TfmSysCheck.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -26,6 +30,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
     windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
+    windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
+    windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -46,6 +52,12 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
+    });
+    openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmCmpStru(main);
+    });
+    openers.add(QStringLiteral("fmSysCheck"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmSysCheck(main);
     });
 }
 
