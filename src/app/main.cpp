@@ -15,6 +15,7 @@
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QApplication>
@@ -52,6 +53,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
+    });
+    openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return sqltools::TfmWorkSheet::create(main);
     });
     openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmCmpStru(main);
