@@ -104,6 +104,16 @@ void BM_Dump(benchmark::State& state) {
     state.counters["lines_per_s"] = benchmark::Counter(double(schema.lines()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// GETALLSTRUCTURE alone: the one statement that gathers every line, so that the rest of BM_Dump is
+// the line-by-line calls.
+void BM_DumpPrepare(benchmark::State& state) {
+    Schema& schema = Schema::instance();
+    for (auto _ : state) {
+        dbaccess::PackageCall package(schema.session(), maintenance::StructureDump::packageName());
+        maintenance::StructureDump::prepare(package, kOwner, QStringLiteral("%"), QStringLiteral("TABLE"));
+    }
+}
+
 void BM_CompareIdentical(benchmark::State& state) {
     Schema& schema = Schema::instance();
     for (auto _ : state) {
@@ -169,6 +179,7 @@ void guardedRun(benchmark::State& state) {
 }
 
 BENCHMARK(guardedRun<BM_Dump>)->Name("BM_Dump")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(guardedRun<BM_DumpPrepare>)->Name("BM_DumpPrepare")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(guardedRun<BM_CompareIdentical>)->Name("BM_CompareIdentical")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(guardedRun<BM_CompareChanged>)->Name("BM_CompareChanged")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(guardedRun<BM_DumpAndCompare>)->Name("BM_DumpAndCompare")->Unit(benchmark::kMillisecond)->UseRealTime();
