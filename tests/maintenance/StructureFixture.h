@@ -3,6 +3,7 @@
 
 #include "../platform/QtPrinters.h"
 #include "../shell/DrivesFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "access/PackageCall.h"
 #include "access/Query.h"
@@ -88,18 +89,6 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-    }
-
-    // Serves events while `busy` says so (false after `timeoutMs`).
-    static bool serveEventsWhile(const std::function<bool()>& busy, int timeoutMs = 30000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (busy()) {
-            if (waited.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
     }
 
     std::unique_ptr<dbaccess::Session> dba;

@@ -81,7 +81,7 @@ protected:
         auto& w = createWindow();
         w.btSistemClick();
         EXPECT_FALSE(w.idle());
-        EXPECT_TRUE(serveEventsWhile([&w] { return !w.idle(); }));
+        EXPECT_TRUE(uitest::waitUntil([&w] { return w.idle(); }));
         return w;
     }
 

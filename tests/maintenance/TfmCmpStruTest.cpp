@@ -54,7 +54,7 @@ protected:
         w.cbType->setCurrentText(type);
         w.btCreateScriptClick();
         EXPECT_FALSE(w.idle());
-        ASSERT_TRUE(serveEventsWhile([&w] { return !w.idle(); }));
+        ASSERT_TRUE(uitest::waitUntil([&w] { return w.idle(); }));
     }
 
     // The dump file of STRU at a Windows path, as the package gives it now.
@@ -198,7 +198,7 @@ TEST_F(TfmCmpStruTest, ExitClosesTheWindowAndPrintIsNotOffered) {
     w.show();
     EXPECT_FALSE(w.sbPrint->isEnabled());
     w.mmExit->trigger();
-    EXPECT_TRUE(serveEventsWhile([this] { return !window.isNull(); }));
+    EXPECT_TRUE(uitest::waitUntil([this] { return window.isNull(); }));
 }
 
 class TfmCmpStruAutoTest : public TfmCmpStruTest {
@@ -216,9 +216,9 @@ protected:
             succeeded = ok;
         });
         w.show();
-        ASSERT_TRUE(serveEventsWhile([this] { return !ended; }));
+        ASSERT_TRUE(uitest::waitUntil([this] { return ended; }));
         // A window that closes itself is gone once the events after its run are served.
-        serveEventsWhile([this] { return !window.isNull() && !window->isVisible(); }, 200);
+        uitest::waitUntil([this] { return window.isNull() || window->isVisible(); }, 200);
     }
 
     QStringList plomTables() { return dumpOf(*dba, QStringLiteral("PLOM"), QStringLiteral("%"), QStringLiteral("TABLE")); }
@@ -232,7 +232,7 @@ TEST_F(TfmCmpStruAutoTest, IdenticalDumpsWriteNoDifferenceFileAndClose) {
     writeDump(QStringLiteral("C:\\DUMPS\\REF.SFG"), plomTables());
     autoRun(QStringLiteral("C:\\DUMPS\\REF.SFG"));
     EXPECT_TRUE(succeeded);
-    EXPECT_TRUE(serveEventsWhile([this] { return !window.isNull(); }));
+    EXPECT_TRUE(uitest::waitUntil([this] { return window.isNull(); }));
     EXPECT_EQ(readBytes(drivePath(QStringLiteral("C:\\DUMPS\\CUR.SFG"))),
               (plomTables().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     EXPECT_FALSE(QFile::exists(differenceFile()));
@@ -245,7 +245,7 @@ TEST_F(TfmCmpStruAutoTest, DifferencesGoToTheDifferenceFileWithTheHeader) {
     writeDump(QStringLiteral("C:\\DUMPS\\REF.SFG"), reference);
     autoRun(QStringLiteral("C:\\DUMPS\\REF.SFG"));
     EXPECT_TRUE(succeeded);
-    EXPECT_TRUE(serveEventsWhile([this] { return !window.isNull(); }));
+    EXPECT_TRUE(uitest::waitUntil([this] { return window.isNull(); }));
     EXPECT_EQ(readBytes(differenceFile()), kHeader + "TABLE PR107PAR  \r\n      OLD_FLAG  DOES NOT EXISTS\r\n");
 }
 
@@ -264,7 +264,7 @@ TEST_F(TfmCmpStruAutoTest, WithoutADisplayAFailedRunClosesToo) {
     autoRun(QStringLiteral("C:\\DUMPS\\NONE.SFG"));
     main->runReport().stopReporting();
     EXPECT_FALSE(succeeded);
-    EXPECT_TRUE(serveEventsWhile([this] { return !window.isNull(); }));
+    EXPECT_TRUE(uitest::waitUntil([this] { return window.isNull(); }));
 }
 
 } // namespace

@@ -229,8 +229,8 @@ TEST_F(TfmSysCheckTest, AutomaticRunStartsByItselfAndWaitsForTheUser) {
     auto& w = createWindow();
     w.pAuto = true;
     w.show();
-    ASSERT_TRUE(serveEventsWhile([&w] { return !w.reportWritten(); }));
-    EXPECT_TRUE(serveEventsWhile([&w] { return !w.idle(); }));
+    ASSERT_TRUE(uitest::waitUntil([&w] { return w.reportWritten(); }));
+    EXPECT_TRUE(uitest::waitUntil([&w] { return w.idle(); }));
     EXPECT_TRUE(w.isVisible());
     w.close();
     EXPECT_FALSE(w.isVisible());
