@@ -1,29 +1,19 @@
-// Test fixture for the script worksheet: the main window on a fresh seeded embedded database, a script worksheet on it, and a session of SYSTEM to look at the tables.
+// Test fixture for the script worksheet: the worksheet's fixture (main window, SYSTEM session) with a table and a script worksheet on it.
 #pragma once
 
-#include "../shell/DrivesFixture.h"
-#include "../ui/UiTestSupport.h"
+#include "WorkSheetFixture.h"
 
-#include "access/DataSet.h"
-#include "access/Query.h"
 #include "sqltools/TfmSQLPart.h"
-#include "ui/CodeEditor.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QPointer>
+#include <QFileInfo>
 
-class SqlPartFixture : public DrivesFixture {
+// The worksheet's fixture gives the main window logged on as PLOM and the SYSTEM session.
+class SqlPartFixture : public WorkSheetFixture {
 protected:
     void SetUp() override {
-        DrivesFixture::SetUp();
-        hooks();
-        createMain();
-        logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-        dba = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        WorkSheetFixture::SetUp();
         dbaExecute(QStringLiteral("create table plom.sp_t (n number, name varchar2(20))"));
     }
 
@@ -32,8 +22,7 @@ protected:
             EXPECT_TRUE(uitest::waitUntil([this] { return !window || !window->isRunning(); }, 60000));
             delete window.data();
         }
-        dba.reset();
-        DrivesFixture::TearDown();
+        WorkSheetFixture::TearDown();
     }
 
     sqltools::TfmSQLPart& open(const QString& text = {}) {
@@ -45,28 +34,6 @@ protected:
 
     bool waitIdle() {
         return uitest::waitUntil([this] { return !window || !window->isRunning(); }, 60000);
-    }
-
-    void dbaExecute(const QString& sql) {
-        dbaccess::Query query(*dba);
-        query.setSqlText(sql);
-        query.execute();
-        dba->commit();
-    }
-
-    QStringList dbaRows(const QString& sql) {
-        dbaccess::DataSet rows(*dba);
-        rows.setSqlText(sql);
-        rows.setQueryAllRecords(true);
-        rows.open();
-        QStringList out;
-        for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof()) {
-            QStringList cells;
-            for (int i = 0; i < rows.fieldCount(); ++i)
-                cells << rows.field(i).asString();
-            out << cells.join(u'|');
-        }
-        return out;
     }
 
     QString memo() const { return window->MeResult->toPlainText(); }
@@ -87,13 +54,5 @@ protected:
         return drives.filePath(relative);
     }
 
-    static void keyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-        QApplication::sendEvent(widget, &release);
-    }
-
-    std::unique_ptr<dbaccess::Session> dba;
     QPointer<sqltools::TfmSQLPart> window;
 };
