@@ -62,11 +62,12 @@ inline QStringList verTriggers() {
 // --- Bulk grants ---------------------------------------------------------------------------------
 
 // The grant block, with `runStatement` the lines that run the statement held in lUkaz and raise
-// when it fails. Binds: :vFilter, :vAkcija, :vUporabnik, :vTip, :vPravice, :vLastnik in, :vIzhod
+// when it fails, `prepare` what comes before the loop and `finish` what comes after it (and after
+// a failure of the block as a whole). Binds: :vFilter, :vAkcija, :vUporabnik, :vTip, :vPravice, :vLastnik in, :vIzhod
 // out ("OK" or the names that failed, one a line). DODELIPRAVICE is never granted: whoever could
 // run it could run any statement as the owner. A package body takes no statement of its own: its
 // specification's statement covers it, and the type test collects the specification with it.
-inline QString grantBlock(const QString& runStatement) {
+inline QString grantBlock(const QString& runStatement, const QString& prepare = {}, const QString& finish = {}) {
     return QStringLiteral(
                "declare\n"
                "  lFilter    varchar2(100) := :vFilter;\n"
@@ -81,7 +82,7 @@ inline QString grantBlock(const QString& runStatement) {
                "  lNapake    varchar2(32767);\n"
                "  lStevec    pls_integer := 0;\n"
                "  lCursor    integer;\n"
-               "  CURSOR cObj IS select * from all_objects where \n"
+               "  CURSOR cObj IS select object_name, object_type from all_objects where \n"
                "                     owner=lLastnik and object_name like upper(lFilter) and\n"
                "                     instr(tip,object_type)>0  and \n"
                "                     object_name not in ('PCKSEMAPHORSERVER','DODELIPRAVICE');\n"
@@ -93,7 +94,9 @@ inline QString grantBlock(const QString& runStatement) {
                "      lVeznik := ' FROM ';\n"
                "    else\n"
                "      lVeznik := ' TO ';\n"
-               "    end if;\n"
+               "    end if;\n")
+           + prepare
+           + QStringLiteral(
                "    for rObj in cObj loop\n"
                "      if rObj.object_type <> 'PACKAGE BODY' then\n"
                "        lIme := rObj.object_name;\n"
@@ -115,27 +118,27 @@ inline QString grantBlock(const QString& runStatement) {
                "          exit;\n"
                "        end if;\n"
                "      end if;\n"
-               "    end loop;\n"
+               "    end loop;\n")
+           + finish
+           + QStringLiteral(
                "    if lStevec = 0 then\n"
                "      :vIzhod := 'OK';\n"
                "    else\n"
                "      :vIzhod := lNapake;\n"
                "    end if;\n"
-               "  end if;\n"
-               "end;");
+               "  end if;\n")
+           + (finish.isEmpty() ? QString() : QStringLiteral("exception\n  when others then\n") + finish + QStringLiteral("    raise;\n"))
+           + QStringLiteral("end;");
 }
 
-// quPravice: the connected user's own objects; DBMS_SQL runs a GRANT or REVOKE at its parse.
+// quPravice: the connected user's own objects; DBMS_SQL runs a GRANT or REVOKE at its parse. One
+// cursor serves every statement: a cursor can be parsed again, also after a failed parse.
 inline QString pravice() {
-    return grantBlock(QStringLiteral("          lCursor := dbms_sql.open_cursor;\n"
-                                     "          begin\n"
-                                     "            dbms_sql.parse(lCursor, lUkaz, dbms_sql.native);\n"
-                                     "          exception\n"
-                                     "            when others then\n"
-                                     "              dbms_sql.close_cursor(lCursor);\n"
-                                     "              raise;\n"
-                                     "          end;\n"
-                                     "          dbms_sql.close_cursor(lCursor);\n"));
+    return grantBlock(QStringLiteral("          dbms_sql.parse(lCursor, lUkaz, dbms_sql.native);\n"),
+                      QStringLiteral("    lCursor := dbms_sql.open_cursor;\n"),
+                      QStringLiteral("    if dbms_sql.is_open(lCursor) then\n"
+                                     "      dbms_sql.close_cursor(lCursor);\n"
+                                     "    end if;\n"));
 }
 
 // quPraviceRazlicenUser: another owner's objects, each statement run by that owner's own

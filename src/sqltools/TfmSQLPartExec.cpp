@@ -208,8 +208,9 @@ void TfmSQLPart::showResultLines(const QStringList& lines) {
 void TfmSQLPart::appendResultLines(const QStringList& lines) {
     // The memo's document drops an empty first line; the collected lines keep every one.
     collected_ += lines;
-    for (const QString& line : lines)
-        MeResult->appendPlainText(line);
+    // One paragraph per call: a large result goes in at once.
+    if (!lines.isEmpty())
+        MeResult->appendPlainText(lines.join(u'\n'));
 }
 
 void TfmSQLPart::spShraniVTextClick() {

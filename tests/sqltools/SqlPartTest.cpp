@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,23 @@ TEST_F(SqlPartTest, GridAsTextJoinsTheColumnsWithTheSeparator) {
                               + QStringLiteral("one\n2") + sep + QStringLiteral("two"));
         delete window.data();
     }
+}
+
+TEST_F(SqlPartTest, ClosingDuringRunAllStopsAfterTheCurrentStatementThenAsksAboutTheTransaction) {
+    auto& w = open(QStringLiteral("insert into sp_t (n) values (1)\n/\ninsert into sp_t (n) values (2)\n/\n"
+                                  "insert into sp_t (n) values (3)\n"));
+    w.mePart->setCaretOffset(0);
+    dialogs.answerProgramMessage(DialogResult::Yes, QStringLiteral("Commit current transaction?"));
+    w.spAll->click();
+    // Closed once the first statement is under way (its step was queued first).
+    bool closedWhileRunning = false;
+    QTimer::singleShot(0, &w, [&] {
+        closedWhileRunning = w.isRunning();
+        w.close();
+    });
+    ASSERT_TRUE(uitest::waitUntil([this] { return !window; }, 60000));
+    EXPECT_TRUE(closedWhileRunning);
+    EXPECT_EQ(dbaRows(QStringLiteral("select n from plom.sp_t")), QStringList{"1"}) << "no statement after the close";
 }
 
 } // namespace
