@@ -290,29 +290,34 @@ QString TfmSQLPart::localPath(const QString& path) {
 }
 
 void TfmSQLPart::mmLoadClick() {
-    const QString chosen = main_.dialogs().openFile(dlgOpen);
+    // The dialog works in this system's paths; the settings keep them as the program writes them.
+    platform::FileDialogRequest request = dlgOpen;
+    request.initialFolder = localPath(main_.CurrentPartInitDir);
+    const QString chosen = main_.dialogs().openFile(request);
     if (chosen.isEmpty())
         return;
     mePart->clear();
-    if (!mePart->loadFromFile(localPath(chosen))) {
-        showMessage(QStringLiteral("Cannot open file \"%1\".").arg(chosen), platform::MessageKind::Error);
+    const QString shown = platform::WindowsPath::fromEnvironment().toWindows(chosen);
+    if (!mePart->loadFromFile(chosen)) {
+        showMessage(QStringLiteral("Cannot open file \"%1\".").arg(shown), platform::MessageKind::Error);
         return;
     }
-    main_.FileDirName(chosen, main_.CurrentPartFile, main_.CurrentPartInitDir);
-    dlgOpen.initialFolder = main_.CurrentPartInitDir;
+    main_.FileDirName(shown, main_.CurrentPartFile, main_.CurrentPartInitDir);
 }
 
 void TfmSQLPart::mmSaveAsClick() {
-    dlgSave.fileName = currentFile;
-    const QString chosen = main_.dialogs().saveFile(dlgSave);
+    platform::FileDialogRequest request = dlgSave;
+    request.initialFolder = localPath(main_.CurrentPartInitDir);
+    request.fileName = currentFile;
+    const QString chosen = main_.dialogs().saveFile(request);
     if (chosen.isEmpty())
         return;
-    if (!mePart->saveToFile(localPath(chosen))) {
-        showMessage(QStringLiteral("Cannot create file \"%1\".").arg(chosen), platform::MessageKind::Error);
+    const QString shown = platform::WindowsPath::fromEnvironment().toWindows(chosen);
+    if (!mePart->saveToFile(chosen)) {
+        showMessage(QStringLiteral("Cannot create file \"%1\".").arg(shown), platform::MessageKind::Error);
         return;
     }
-    main_.FileDirName(chosen, main_.CurrentPartFile, main_.CurrentPartInitDir);
-    dlgSave.initialFolder = main_.CurrentPartInitDir;
+    main_.FileDirName(shown, main_.CurrentPartFile, main_.CurrentPartInitDir);
 }
 
 void TfmSQLPart::mmNewClick() {

@@ -166,4 +166,30 @@ TEST_F(SqlPartTest, ClosingDuringRunAllStopsAfterTheCurrentStatementThenAsksAbou
     EXPECT_EQ(dbaRows(QStringLiteral("select n from plom.sp_t")), QStringList{"1"}) << "no statement after the close";
 }
 
+TEST_F(SqlPartTest, LoadAndSaveAsRememberTheFileAndNewForgetsItsName) {
+    const QString first = writeFile(QStringLiteral("C:\\SQL\\FIRST.SQL"), "select 1 from dual\r\n/\r\n");
+    auto& w = open();
+    dialogs.answerOpenFile(first);
+    w.mmLoadClick();
+    EXPECT_EQ(w.mePart->text(), QStringLiteral("select 1 from dual\r\n/\r\n"));
+    EXPECT_EQ(main->CurrentPartInitDir, QStringLiteral("C:\\SQL\\"));
+    EXPECT_EQ(main->CurrentPartFile, QStringLiteral("FIRST.SQL"));
+
+    dialogs.answerSaveFile(localPath(QStringLiteral("C:\\SQL\\SECOND.SQL")));
+    w.mmSaveAsClick();
+    QFile saved(localPath(QStringLiteral("C:\\SQL\\SECOND.SQL")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("select 1 from dual\r\n/\r\n"));
+    EXPECT_EQ(main->CurrentPartFile, QStringLiteral("SECOND.SQL"));
+
+    // The next window opens with the file remembered last.
+    auto& next = *new sqltools::TfmSQLPart(*main);
+    EXPECT_EQ(next.mePart->text(), QStringLiteral("select 1 from dual\r\n/\r\n"));
+    delete &next;
+
+    w.mmNewClick();
+    EXPECT_EQ(w.mePart->text(), QString());
+    EXPECT_EQ(main->CurrentPartFile, QString());
+}
+
 } // namespace
