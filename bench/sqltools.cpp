@@ -117,6 +117,16 @@ void readAndWrite(benchmark::State& state) {
     }
 }
 
+// Both sides start from tables that grant nothing, so that each writes every privilege.
+void revokeAll(benchmark::State& state) {
+    state.PauseTiming();
+    Bench& bench = Bench::instance();
+    bench.run(QStringLiteral("begin for r in (select distinct table_name from dba_tab_privs where owner = 'PLOM' "
+                             "and grantee = 'ZDR' and table_name like 'GT%') loop "
+                             "execute immediate 'revoke all on ' || r.table_name || ' from zdr'; end loop; end;"));
+    state.ResumeTiming();
+}
+
 void grantBlock(benchmark::State& state) {
     Bench& bench = Bench::instance();
     dbaccess::Query block(bench.session());
@@ -124,6 +134,7 @@ void grantBlock(benchmark::State& state) {
     deployment::BulkGrant::Inputs inputs{QStringLiteral("PLOM"), QStringLiteral("GT%"), QStringLiteral("TABLE"),
                                          QStringLiteral("ALL"), QStringLiteral("ZDR"), false};
     for (auto _ : state) {
+        revokeAll(state);
         const QString result = deployment::BulkGrant::run(block, inputs);
         if (result != QStringLiteral("OK"))
             throw std::runtime_error(("the grant failed: " + result).toStdString());
@@ -133,6 +144,7 @@ void grantBlock(benchmark::State& state) {
 void grantQueries(benchmark::State& state) {
     Bench& bench = Bench::instance();
     for (auto _ : state) {
+        revokeAll(state);
         for (int i = 0; i < grantTables(); ++i)
             bench.run(QStringLiteral("GRANT ALL ON GT_%1 TO ZDR").arg(i));
     }
