@@ -31,23 +31,13 @@ void makeTable(dbaccess::Session& session, int rows) {
         q.setSqlText(sql);
         q.execute();
     };
-    run(QStringLiteral("create table digits (n number(1))"));
-    for (int i = 0; i < 10; ++i)
-        run(QStringLiteral("insert into digits values (%1)").arg(i));
     run(QStringLiteral("create table %1 (id number(10) primary key, naziv varchar2(40), opis varchar2(60), "
                        "kolicina number(10), datum date, status varchar2(1))")
             .arg(kTable));
-    const int digits = static_cast<int>(std::lround(std::log10(rows)));
-    QStringList terms;
-    QStringList tables;
-    for (int d = 0; d < digits; ++d) {
-        terms << QStringLiteral("d%1.n * %2").arg(d).arg(static_cast<qlonglong>(std::pow(10, digits - 1 - d)));
-        tables << QStringLiteral("digits d%1").arg(d);
-    }
-    const QString id = QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" + 1)");
+    const bench::CountedRows counted = bench::countedRows(session, rows);
     run(QStringLiteral("insert into %3 select %1, 'naziv ' || mod(%1 * 7919, 100003), 'opis ' || %1, mod(%1, 100), "
                        "to_date('01.01.2020', 'DD.MM.YYYY') + mod(%1, 1000), decode(mod(%1, 10), 0, 'A', 'B') from %2")
-            .arg(id, tables.join(QStringLiteral(", ")), kTable));
+            .arg(counted.id, counted.from, kTable));
     session.commit();
 }
 
@@ -110,20 +100,27 @@ void measure(workspace::Workspace& main, int rows) {
     while (model->canFetchMore({}))
         model->fetchMore({});
     const double scroll = open + static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const int scrolled = model->rowCount();
 
-    const QString filter = QStringLiteral("WHERE STATUS='A' ORDER BY NAZIV");
-    window->edFilter->setText(filter);
+    // The filter on a window of its own, as a user opens the table and types it.
+    auto filtering = std::make_unique<sqltools::TfmTableStru>(main);
+    waitIdle(*filtering);
+    filtering->currOwner = QStringLiteral("PLOM");
+    filtering->currTableName = kTable;
+    filtering->buildDataQuery();
+    waitIdle(*filtering);
+    filtering->edFilter->setText(QStringLiteral("WHERE STATUS='A' ORDER BY NAZIV"));
     timer.restart();
-    window->btWhereClick();
-    waitIdle(*window);
+    filtering->btWhereClick();
+    waitIdle(*filtering);
     const double filtered = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    const double direct = firstRow(session, all + QStringLiteral("\n") + filter);
+    const double direct = firstRow(session, filtering->quData.sqlText());
 
     std::printf("%d rows (%lld read by the access layer in %.1f ms)\n", rows, static_cast<long long>(counted), full);
     std::printf("  open:   %d rows in the model after %.2f ms = %.3f%% of the full read (aim < 1%%), "
                 "memory growth %ld kB (aim < 2048)\n",
                 shown, open, 100.0 * open / full, growth);
-    std::printf("  scroll: %d rows after %.1f ms = %.2fx the full read (aim < 1.5x)\n", model->rowCount(), scroll,
+    std::printf("  scroll: %d rows after %.1f ms = %.2fx the full read (aim < 1.5x)\n", scrolled, scroll,
                 scroll / full);
     std::printf("  filter: first rows after %.1f ms, access layer's first row %.1f ms = %.2fx (aim < 1.2x)\n",
                 filtered, direct, filtered / direct);

@@ -239,6 +239,7 @@ private:
     void writeColumnsGrid(const std::vector<QStringList>& rows);
     void flagFromSelection();
     QTreeWidgetItem* selectedSelection() const;
+    void setSelectionChild(int child, const QString& text);
     void showTree(QTreeWidget* tree, const std::vector<TreeNode>& nodes);
     ReferenceLookup referenceLookup();
     void openDataSet(dbaccess::DataSet& dataSet, ui::TThemedDBGrid* grid, const QString& slot,

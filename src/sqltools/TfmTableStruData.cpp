@@ -226,30 +226,23 @@ QTreeWidgetItem* TfmTableStru::selectedSelection() const {
     return item;
 }
 
-void TfmTableStru::setSelectionColumns(const QString& columns) {
-    QTreeWidgetItem* node = selectedSelection();
-    if (!node)
-        return;
-    const SelectionName name = splitSelectionName(node->text(0));
-    currOwner = name.owner;
-    if (name.table != currTableName)
-        return;
-    while (node->childCount() < 2)
-        new QTreeWidgetItem(node, {QString()});
-    node->child(0)->setText(0, columns);
-}
+void TfmTableStru::setSelectionColumns(const QString& columns) { setSelectionChild(0, columns); }
 
-void TfmTableStru::setSelectionFilter(const QString& filter) {
+void TfmTableStru::setSelectionFilter(const QString& filter) { setSelectionChild(1, filter); }
+
+// Only a selection of the current table takes the text; another selected one keeps its own and
+// does not lend the current table its owner.
+void TfmTableStru::setSelectionChild(int child, const QString& text) {
     QTreeWidgetItem* node = selectedSelection();
     if (!node)
         return;
     const SelectionName name = splitSelectionName(node->text(0));
-    currOwner = name.owner;
     if (name.table != currTableName)
         return;
+    currOwner = name.owner;
     while (node->childCount() < 2)
         new QTreeWidgetItem(node, {QString()});
-    node->child(1)->setText(0, filter);
+    node->child(child)->setText(0, text);
 }
 
 void TfmTableStru::tvSelectedClick(QTreeWidgetItem* item) {

@@ -4,6 +4,7 @@
 
 #include "../shell/DrivesFixture.h"
 #include "../ui/UiTestSupport.h"
+#include "SessionRows.h"
 
 #include "access/DataSet.h"
 #include "access/Query.h"
@@ -110,27 +111,8 @@ protected:
         return -1;
     }
 
-    void dbaExecute(const QString& sql) {
-        dbaccess::Query query(*dba);
-        query.setSqlText(sql);
-        query.execute();
-        dba->commit();
-    }
-
-    QStringList dbaRows(const QString& sql) {
-        dbaccess::DataSet rows(*dba);
-        rows.setSqlText(sql);
-        rows.setQueryAllRecords(true);
-        rows.open();
-        QStringList out;
-        for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof()) {
-            QStringList cells;
-            for (int i = 0; i < rows.fieldCount(); ++i)
-                cells << rows.field(i).asString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    void dbaExecute(const QString& sql) { sqltoolstest::executeCommitted(*dba, sql); }
+    QStringList dbaRows(const QString& sql) { return sqltoolstest::rowsOf(*dba, sql); }
 
     std::unique_ptr<dbaccess::Session> dba;
     QList<QPointer<sqltools::TfmTableStru>> windows;
