@@ -5,11 +5,14 @@
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmMoreUsers.h"
+#include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
+#include "maintenance/TfmGenReplProc.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/EditPLHandOff.h"
 #include "sqltools/TfmEditPL.h"
 #include "sqltools/TfmTableStru.h"
 #include "sqltools/TfmWorkSheet.h"
@@ -52,6 +55,11 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
     });
+    openers.add(QStringLiteral("fmProject"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmProject(main);
+    });
+    openers.add(QStringLiteral("fmGenReplProc"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
     });
@@ -81,6 +89,7 @@ int main(int argc, char** argv) {
     fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     registerTaskWindows(fmMain.windowOpeners);
+    sqltools::installEditPLHandOff(fmMain);
     if (quitAfterStart)
         return 0;
 
