@@ -167,6 +167,7 @@ void TfmTableStru::buildTopPanel(QWidget* parent) {
     edTabela = named(new QLineEdit(parent), "edTabela");
     edTabela->setValidator(new UpperCaseValidator(edTabela));
     edTabela->setMinimumWidth(150);
+    edTabela->installEventFilter(this);
     laCol = named(new QLabel(QStringLiteral("Column:"), parent), "laCol");
     edKolona = named(new QLineEdit(parent), "edKolona");
     edKolona->setValidator(new UpperCaseValidator(edKolona));
@@ -434,6 +435,11 @@ bool TfmTableStru::eventFilter(QObject* watched, QEvent* event) {
             sgColumnsKeyDown(static_cast<QKeyEvent*>(event)->key());
         else if (event->type() == QEvent::FocusOut)
             sgColumnsExit();
+    } else if (watched == edTabela) {
+        if (event->type() == QEvent::FocusIn) {
+            btStru->setDefault(true);
+            btWhere->setDefault(false);
+        }
     } else if (watched == edFilter) {
         if (event->type() == QEvent::FocusIn)
             edFilterEnter();
