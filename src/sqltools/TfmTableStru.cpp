@@ -345,6 +345,7 @@ void TfmTableStru::buildScriptPage() {
     btPrepare = named(new QPushButton(QStringLiteral("Prepare Script"), tabEnDis), "btPrepare");
     btDisable = named(new QPushButton(QStringLiteral("Disable  References"), tabEnDis), "btDisable");
     btEnable = named(new QPushButton(QStringLiteral("Enable References"), tabEnDis), "btEnable");
+    btPrepare->setEnabled(false);   // until a table is current
     btDisable->setEnabled(false);
     btEnable->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{cbDrop, btPrepare, btDisable, btEnable})

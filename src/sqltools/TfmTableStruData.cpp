@@ -293,6 +293,8 @@ void TfmTableStru::SpeedButton1Click() {
 QString TfmTableStru::restoreFileName() const { return main_.currCommentsFile + currTableName + QStringLiteral(".SQL"); }
 
 void TfmTableStru::btPrepareClick() {
+    if (currTableName.isEmpty())
+        return;
     meBrisi->clear();
     meNazaj->clear();
     btDisable->setEnabled(false);

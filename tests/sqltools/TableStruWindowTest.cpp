@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -218,6 +219,22 @@ TEST_F(TableStruWindow, TriggerCommands) {
     w.mmDisableTriggerClick();
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(dbaRows("select status from all_triggers where trigger_name='TRG_ARTIKLI_NAZIV'"), QStringList{"DISABLED"});
+}
+
+TEST_F(TableStruWindow, SlovenianTexts) {
+    main->currLanguage = "SLO";
+    main->nizRefresh = "Osveži";
+    auto& w = open();
+    EXPECT_EQ(w.windowTitle(), "TABELE-strukture,podatki...  (PLOM@DEMO)");
+    EXPECT_EQ(w.pcTable->tabText(w.pcTable->indexOf(w.tabData)), "P O D A T K I");
+    EXPECT_EQ(w.pcTable->tabText(w.pcTable->indexOf(w.tabView)), "VIEWS");
+    EXPECT_EQ(w.btRefresh->text(), "Osveži");
+    EXPECT_EQ(w.sgConstraint->horizontalHeaderItem(1)->text(), "Primarni ključ /Vrednost");
+    EXPECT_EQ(w.nizUnSucc, "NEUSPEŠNO");
+    EXPECT_FALSE(w.btPrepare->isEnabled());
+    w.cbDrop->setChecked(true);
+    w.cbDropClick();
+    EXPECT_EQ(w.btDisable->text(), "Briši reference");
 }
 
 } // namespace
