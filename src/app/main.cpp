@@ -23,6 +23,7 @@
 #include "sqltools/SqlPartDriver.h"
 #include "sqltools/TfmEditPL.h"
 #include "sqltools/TfmSQLPart.h"
+#include "sqltools/TfmTableStru.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
@@ -57,6 +58,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmMoreUsers(main);
+    });
+    openers.add(QStringLiteral("fmTableStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmTableStru(main);
     });
     openers.add(QStringLiteral("fmEditPL"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new sqltools::TfmEditPL(main);
