@@ -12,10 +12,14 @@
 #include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
 #include "engine/server/SessionState.h"
+#include "engine/server/StatementCache.h"
 
 namespace engine::plsql {
 
 namespace {
+
+// Blocks a session keeps checked; a client that builds every block anew fills it and starts over.
+constexpr std::size_t kMaxCachedBlocks = 64;
 
 // What the client sees of a block that does not compile.
 OraError blockError(const PlCompileError& e) {
@@ -44,32 +48,28 @@ const Subprogram* memberFor(const CompiledUnit& header, const std::string& membe
 PlSqlEngineImpl::PlSqlEngineImpl() = default;
 PlSqlEngineImpl::~PlSqlEngineImpl() = default;
 
-namespace {
-constexpr std::size_t kCachedBlocks = 64;
-}
-
 void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Session& session) {
     server::SessionState& state = session.state();
     SessionPlState& plState = stateFor(state.sid);
     SessionEnvironment env(*this, state, plState, false);
     env.setBlockBinds(&binds);
-    // What the check of a block depends on: its text, its binds' names and types, the rights
-    // and schema it resolves names with, and the dictionary as it stands.
-    std::string key = std::to_string(env.schemaGeneration()) + '\x1f' + state.rightsUser() + '\x1f' + state.schema + '\x1f' +
-                      state.nlsDateFormat + '\x1f';
-    for (const auto& b : binds.all()) key.append(b.name).append(1, static_cast<char>('0' + static_cast<int>(b.type))).append(1, ',');
-    key.append(1, '\x1f').append(text);
-    std::shared_ptr<const CompiledUnit> unit;
-    if (auto cached = plState.blocks.find(key); cached != plState.blocks.end()) unit = cached->second;
-    if (!unit) {
+    // What the checker resolved holds until the next DDL, for the same text and bind types.
+    const std::string key =
+        server::StatementCache::key(text, binds, state.rightsUser(), state.schema, state.nlsDateFormat);
+    const std::int64_t generation = env.schemaGeneration();
+    std::shared_ptr<CompiledUnit> unit;
+    if (auto cached = plState.blocks.find(key);
+        cached != plState.blocks.end() && cached->second.generation == generation) {
+        unit = cached->second.unit;
+    } else {
         try {
             Unit parsed = PlParser(text).parseAnonymous();
             unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
         } catch (const PlCompileError& e) {
             throw blockError(e);
         }
-        if (plState.blocks.size() >= kCachedBlocks) plState.blocks.clear();
-        plState.blocks.emplace(std::move(key), unit);
+        if (plState.blocks.size() >= kMaxCachedBlocks) plState.blocks.clear();
+        plState.blocks[key] = CachedBlock{unit, generation};
     }
     Interpreter(env).runAnonymous(*unit, binds);
 }
