@@ -11,6 +11,9 @@
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmMasterDetail.h"
+#include "sqltools/TfmSQLUtl.h"
+#include "sqltools/TfmplSQLStru.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
@@ -50,6 +53,16 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
+    });
+    openers.add(QStringLiteral("fmMasterDetail"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmMasterDetail(main);
+    });
+    openers.add(QStringLiteral("fmplSQLStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmplSQLStru(main);
+    });
+    // No control opens it: its main-window item stays hidden.
+    openers.add(QStringLiteral("fmSQLUtl"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmSQLUtl(main);
     });
 }
 
