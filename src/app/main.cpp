@@ -5,11 +5,18 @@
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmMoreUsers.h"
+#include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
+#include "maintenance/CompareDriver.h"
+#include "maintenance/SystemCheckDriver.h"
+#include "maintenance/TfmCmpStru.h"
+#include "maintenance/TfmGenReplProc.h"
+#include "maintenance/TfmSysCheck.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/EditPLHandOff.h"
 #include "sqltools/TfmEditPL.h"
 #include "sqltools/TfmMasterDetail.h"
 #include "sqltools/TfmSQLUtl.h"
@@ -30,6 +37,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
     windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
+    windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
+    windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -51,6 +60,11 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
     });
+    openers.add(QStringLiteral("fmProject"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmProject(main);
+    });
+    openers.add(QStringLiteral("fmGenReplProc"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
     });
@@ -63,6 +77,12 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     // No control opens it: its main-window item stays hidden.
     openers.add(QStringLiteral("fmSQLUtl"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new sqltools::TfmSQLUtl(main);
+    });
+    openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmCmpStru(main);
+    });
+    openers.add(QStringLiteral("fmSysCheck"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmSysCheck(main);
     });
 }
 
@@ -90,6 +110,7 @@ int main(int argc, char** argv) {
     fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     registerTaskWindows(fmMain.windowOpeners);
+    sqltools::installEditPLHandOff(fmMain);
     if (quitAfterStart)
         return 0;
 
