@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
