@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -256,6 +257,10 @@ void TfmMasterDetail::buildBottomPanel() {
 }
 
 bool TfmMasterDetail::eventFilter(QObject* watched, QEvent* e) {
+    // A box's own list opening and closing moves its focus: that is neither an entry nor a leave.
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+        && static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, e);
     if (watched == cbTabela && e->type() == QEvent::FocusIn)
         cbTabelaEnter();
     else if (watched == cbTabela && e->type() == QEvent::FocusOut && BtKolone->isEnabled())
@@ -527,6 +532,12 @@ void TfmMasterDetail::linkToMaster(bool listTables) {
     const int levelNumber = currAction;
     const QString owner = cbUser->currentText();
     const QString master = cbMaster->currentText();
+    // Leaving the box again without a change keeps the link it has: no read stands in the way
+    // of the click that left it.
+    if (pendingLinks_[levelNumber - 1] && linkedMaster_[levelNumber - 1] == master) {
+        currWherePogoj = pendingLinks_[levelNumber - 1]->second.wherePogoj();
+        return;
+    }
     int masterLevel = 0;
     for (int above = 0; above < levelNumber - 1; ++above)
         if (!master.isEmpty() && aQuerry[above].table == master && masterLevel == 0)
@@ -555,6 +566,7 @@ void TfmMasterDetail::linkToMaster(bool listTables) {
                 return;
             }
             pendingLinks_[levelNumber - 1] = qMakePair(masterLevel, **link);
+            linkedMaster_[levelNumber - 1] = master;
             currWherePogoj = (*link)->wherePogoj();
             if (listTables) {
                 const QSignalBlocker blocker(cbTabela);
@@ -815,8 +827,10 @@ void TfmMasterDetail::rebuildLevel(int levelNumber) {
             dataSet->open();
         },
         [this, link, levelNumber, masterLevel, stored](const std::optional<dbaccess::OracleError>& error) {
-            if (*link)
+            if (*link) {
                 pendingLinks_[levelNumber - 1] = qMakePair(masterLevel, **link);
+                linkedMaster_[levelNumber - 1] = stored.master;
+            }
             else if (levelNumber > 1)
                 showMessage(nizNoLink + stored.master, platform::MessageKind::Warning);
             if (error)

@@ -165,6 +165,7 @@ private:
     std::optional<dbaccess::OracleError> lastError_;
     // The link each detail level gets at its next Execute: master data set and master fields.
     std::array<std::optional<QPair<int, MasterLink>>, 3> pendingLinks_;
+    std::array<QString, 3> linkedMaster_;   // the master text each link was made for
     bool loading_ = false;
     bool busy_ = false;
     bool commitEnabled_ = false;   // the Commit buttons' state while a job has them disabled

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -487,7 +488,9 @@ void TfmWorkSheet::installKeyPreview() {
 }
 
 bool TfmWorkSheet::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == cbTabela && e->type() == QEvent::FocusIn)
+    // Its own list closing gives the box its focus back: that is no new entry.
+    if (watched == cbTabela && e->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
         cbTabelaEnter();
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
         return QWidget::eventFilter(watched, e);

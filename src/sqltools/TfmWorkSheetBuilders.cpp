@@ -115,6 +115,8 @@ void TfmWorkSheet::buildTablePage() {
     sgColumns->horizontalHeader()->setStretchLastSection(true);
     sgColumns->hide();
     page->addWidget(sgColumns, 1);
+    // Keeps the bar at the top while the column grid is hidden.
+    page->addStretch(0);
     pcResp->addWidget(tabTabela);
     cbTabela->installEventFilter(this);
 }
@@ -151,9 +153,10 @@ bool TfmWorkSheet::builderBusy() const {
 }
 
 void TfmWorkSheet::setBuilderBusy(bool busy) {
+    // The table box keeps its focus and its open list: its items arrive while the user is in it.
     for (QWidget* control : {static_cast<QWidget*>(btRefresh), static_cast<QWidget*>(btInsert),
-                             static_cast<QWidget*>(tvSQL), static_cast<QWidget*>(cbTabela),
-                             static_cast<QWidget*>(btStavek), static_cast<QWidget*>(sgColumns)})
+                             static_cast<QWidget*>(tvSQL), static_cast<QWidget*>(btStavek),
+                             static_cast<QWidget*>(sgColumns)})
         control->setEnabled(!busy);
 }
 
