@@ -1,101 +1,77 @@
-// Walks the foreign keys of a table: the tables it references, followed recursively, and the tables that reference its primary key.
+// The References and Dependencies trees of the table structure browser, built over dictionary lookups.
 #include "sqltools/ReferenceWalk.h"
 
-#include "access/DataSet.h"
-#include "sqltools/DictionaryRead.h"
-#include "sqltools/TreeQueries.h"
-
-#include <memory>
+#include <QSet>
 
 namespace sqltools {
 
 namespace {
 
-// A fresh data set for each read (the walk is recursive).
-std::unique_ptr<dbaccess::DataSet> opened(dbaccess::Session& session, const QStringList& sql,
-                                          const QList<QPair<QString, QString>>& variables) {
-    auto dataSet = std::make_unique<dbaccess::DataSet>(session);
-    openReadOnly(*dataSet, sql, variables);
-    return dataSet;
-}
+class Walk {
+public:
+    explicit Walk(const ReferenceLookup& lookup) : lookup_(lookup) {}
 
-QString text(const dbaccess::DataSet& dataSet, const char* field) {
-    return dataSet.field(QString::fromLatin1(field)).asString();
-}
+    bool addVisited(const QString& owner, const QString& table) {
+        const QString key = owner + QLatin1Char('.') + table;
+        if (visited_.contains(key))
+            return false;
+        visited_.insert(key);
+        return true;
+    }
+
+    // A level is read whole before any of its tables is followed.
+    std::vector<TreeNode> level(const QString& owner, const QString& table) {
+        struct Entry {
+            TreeNode node;
+            OwnedName referenced;
+            bool follow = false;
+        };
+        std::vector<Entry> entries;
+        for (const OwnedName& key : lookup_.foreignKeys(owner, table)) {
+            const OwnedName referenced = lookup_.constraintTable(key.owner, key.name);
+            const QString columns = lookup_.constraintColumns(key.owner, key.name).join(QLatin1Char(','));
+            const bool isNew = addVisited(referenced.owner, referenced.name);
+            Entry entry;
+            entry.node.text = (isNew ? QStringLiteral(" ") : QStringLiteral("*")) + QLatin1Char(' ') + key.name +
+                              QStringLiteral("   ") + referenced.name + QStringLiteral(" (") + referenced.owner +
+                              QStringLiteral(")  ") + columns;
+            entry.referenced = referenced;
+            entry.follow = isNew;
+            entries.push_back(std::move(entry));
+        }
+        std::vector<TreeNode> nodes;
+        for (Entry& entry : entries) {
+            if (entry.follow)
+                entry.node.children = level(entry.referenced.owner, entry.referenced.name);
+            nodes.push_back(std::move(entry.node));
+        }
+        return nodes;
+    }
+
+private:
+    const ReferenceLookup& lookup_;
+    QSet<QString> visited_;
+};
 
 } // namespace
 
-ReferenceWalk::ReferenceWalk(dbaccess::Session& session) : session_(session) {}
-
-ReferenceWalk::~ReferenceWalk() = default;
-
-QList<TreeEntry> ReferenceWalk::references(const QString& owner, const QString& table) {
-    visited_.clear();
-    addVisited(owner, table);
-    return addRefLevel(owner, table);
+std::vector<TreeNode> referenceTree(const ReferenceLookup& lookup, const QString& owner, const QString& table) {
+    Walk walk(lookup);
+    walk.addVisited(owner, table);
+    return walk.level(owner, table);
 }
 
-QList<TreeEntry> ReferenceWalk::addRefLevel(const QString& owner, const QString& table) {
-    QList<QPair<QString, QString>> keys;   // R_OWNER, R_CONSTRAINT_NAME
-    {
-        const auto quRef = opened(session_, queries::foreignKeys(),
-                                  {{QStringLiteral("oper"), owner}, {QStringLiteral("tabela"), table}});
-        for (; !quRef->isEmpty() && !quRef->eof(); quRef->next())
-            keys << qMakePair(text(*quRef, "R_OWNER"), text(*quRef, "R_CONSTRAINT_NAME"));
+std::vector<TreeNode> dependencyTree(const ReferenceLookup& lookup, const QString& owner, const QString& table) {
+    std::vector<TreeNode> nodes;
+    for (const OwnedName& key : lookup.primaryKeys(owner, table)) {
+        TreeNode node;
+        node.text = key.name + QStringLiteral(" (") + key.owner + QStringLiteral(")   ") +
+                    lookup.constraintColumns(key.owner, key.name).join(QLatin1Char(','));
+        for (const OwnedName& dependant : lookup.dependants(key.owner, key.name))
+            node.children.push_back({dependant.name, {}});
+        nodes.push_back(std::move(node));
     }
-    // Depth first: a table met below an earlier key is already shown when a later key reaches it.
-    QList<TreeEntry> level;
-    for (const auto& [rOwner, rConstraint] : keys) {
-        const auto [refOwner, refTable] = refOwnerTable(rOwner, rConstraint);
-        const QString columns = consColumns(rOwner, rConstraint);
-        const bool isNew = addVisited(refOwner, refTable);
-        TreeEntry entry{(isNew ? QStringLiteral(" ") : QStringLiteral("*")) + u' ' + rConstraint + QStringLiteral("   ")
-                            + refTable + QStringLiteral(" (") + refOwner + QStringLiteral(")  ") + columns,
-                        {}};
-        if (isNew)
-            entry.children = addRefLevel(refOwner, refTable);
-        level << entry;
-    }
-    return level;
-}
-
-QPair<QString, QString> ReferenceWalk::refOwnerTable(const QString& owner, const QString& constraint) {
-    const auto quDeepRef = opened(session_, queries::constraintTable(),
-                                  {{QStringLiteral("oper"), owner}, {QStringLiteral("cons"), constraint}});
-    if (quDeepRef->isEmpty())
-        return {};
-    return {text(*quDeepRef, "OWNER"), text(*quDeepRef, "TABLE_NAME")};
-}
-
-QString ReferenceWalk::consColumns(const QString& owner, const QString& constraint) {
-    const auto quColRef = opened(session_, queries::constraintColumnList(),
-                                 {{QStringLiteral("oper"), owner}, {QStringLiteral("cons"), constraint}});
-    return columnValues(*quColRef, QStringLiteral("COLUMN_NAME")).join(u',');
-}
-
-bool ReferenceWalk::addVisited(const QString& owner, const QString& table) {
-    const QString key = owner + u'.' + table;
-    if (visited_.contains(key))
-        return false;
-    visited_.insert(key);
-    return true;
-}
-
-QList<TreeEntry> ReferenceWalk::dependants(const QString& owner, const QString& table) {
-    QList<TreeEntry> keys;
-    const auto quPK = opened(session_, queries::primaryKeys(),
-                             {{QStringLiteral("oper"), owner}, {QStringLiteral("tabela"), table}});
-    for (; !quPK->isEmpty() && !quPK->eof(); quPK->next()) {
-        const QString keyOwner = text(*quPK, "OWNER");
-        const QString key = text(*quPK, "CONSTRAINT_NAME");
-        TreeEntry entry{key + QStringLiteral(" (") + keyOwner + QStringLiteral(")   ") + consColumns(keyOwner, key), {}};
-        const auto quDepen = opened(session_, queries::referencingTables(),
-                                    {{QStringLiteral("oper"), keyOwner}, {QStringLiteral("pk"), key}});
-        for (; !quDepen->isEmpty() && !quDepen->eof(); quDepen->next())
-            entry.children << TreeEntry{text(*quDepen, "TABLE_NAME"), {}};
-        keys << entry;
-    }
-    return keys;
+    return nodes;
 }
 
 } // namespace sqltools

@@ -1,39 +1,43 @@
-// Walks the foreign keys of a table: the tables it references, followed recursively, and the tables that reference its primary key.
+// The References and Dependencies trees of the table structure browser, built over dictionary lookups.
 #pragma once
 
-#include "sqltools/TreeEntry.h"
+#include <QString>
+#include <QStringList>
 
-#include <QPair>
-#include <QSet>
-
-namespace dbaccess {
-class DataSet;
-class Session;
-}
+#include <functional>
+#include <vector>
 
 namespace sqltools {
 
-// A referenced table is expanded the first time the walk meets it (flag " ") and only listed
-// after that (flag "*"), so cycles and self-references end. Tables are told apart by owner and
-// name: installations keep same-named tables in several owners.
-class ReferenceWalk {
-public:
-    explicit ReferenceWalk(dbaccess::Session& session);
-    ~ReferenceWalk();
-
-    // One node per foreign key: flag, key, referenced table (owner) and the referenced columns.
-    QList<TreeEntry> references(const QString& owner, const QString& table);
-    // One node per primary key with its columns, each referencing table below it.
-    QList<TreeEntry> dependants(const QString& owner, const QString& table);
-
-private:
-    QList<TreeEntry> addRefLevel(const QString& owner, const QString& table);
-    QPair<QString, QString> refOwnerTable(const QString& owner, const QString& constraint);
-    QString consColumns(const QString& owner, const QString& constraint);
-    bool addVisited(const QString& owner, const QString& table);
-
-    dbaccess::Session& session_;
-    QSet<QString> visited_;   // tabTabela
+struct TreeNode {
+    QString text;
+    std::vector<TreeNode> children;
 };
+
+struct OwnedName {
+    QString owner;
+    QString name;
+};
+
+// What the walk reads; the window answers with its statements on the main session (on a worker).
+struct ReferenceLookup {
+    // The foreign keys of a table: the referenced constraint's owner and name.
+    std::function<std::vector<OwnedName>(const QString& owner, const QString& table)> foreignKeys;
+    // The owner and table of a constraint.
+    std::function<OwnedName(const QString& owner, const QString& constraint)> constraintTable;
+    // A constraint's columns in position order.
+    std::function<QStringList(const QString& owner, const QString& constraint)> constraintColumns;
+    // The primary keys of a table: owner and constraint name.
+    std::function<std::vector<OwnedName>(const QString& owner, const QString& table)> primaryKeys;
+    // The tables whose foreign keys name a key: owner and table.
+    std::function<std::vector<OwnedName>(const QString& owner, const QString& key)> dependants;
+};
+
+// The tables a table references, followed down: every referenced table once; one met again
+// (itself, or a cycle) is listed with "*" and not followed. Tables are told apart by owner.
+std::vector<TreeNode> referenceTree(const ReferenceLookup& lookup, const QString& owner, const QString& table);
+
+// The table's primary keys, each with the tables that reference it.
+std::vector<TreeNode> dependencyTree(const ReferenceLookup& lookup, const QString& owner, const QString& table);
 
 } // namespace sqltools

@@ -2,7 +2,7 @@
 #include "sqltools/TfmRef.h"
 
 #include "platform/Dialogs.h"
-#include "sqltools/ReferenceWalk.h"
+#include "sqltools/SessionReferenceLookup.h"
 #include "ui/NamedWidgets.h"
 #include "workspace/Workspace.h"
 
@@ -20,8 +20,8 @@ namespace sqltools {
 
 namespace {
 
-void addEntries(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<TreeEntry>& entries) {
-    for (const TreeEntry& entry : entries) {
+void addEntries(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TreeNode>& entries) {
+    for (const TreeNode& entry : entries) {
         auto* item = parent ? new QTreeWidgetItem(parent, {entry.text}) : new QTreeWidgetItem(tree, {entry.text});
         addEntries(item, tree, entry.children);
     }
@@ -106,8 +106,8 @@ void TfmRef::walk(bool references) {
     const QString table = edTabela->text();
     dbaccess::Session& session = main_.osOracle;
     runner_.run(session, [this, &session, owner, table, references] {
-        ReferenceWalk walk(session);
-        read_ = references ? walk.references(owner, table) : walk.dependants(owner, table);
+        const ReferenceLookup lookup = sessionReferenceLookup(session);
+        read_ = references ? referenceTree(lookup, owner, table) : dependencyTree(lookup, owner, table);
     });
 }
 

@@ -1,7 +1,7 @@
 // The reference tree of a table: the tables its foreign keys reference, followed recursively, or the tables that reference its primary key.
 #pragma once
 
-#include "sqltools/TreeEntry.h"
+#include "sqltools/ReferenceWalk.h"
 #include "ui/StatementRunner.h"
 
 #include <QDialog>
@@ -56,7 +56,7 @@ private:
 
     workspace::Workspace& main_;
     ui::StatementRunner runner_;
-    QList<TreeEntry> read_;
+    std::vector<TreeNode> read_;
 };
 
 } // namespace sqltools

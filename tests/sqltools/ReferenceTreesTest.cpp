@@ -4,7 +4,7 @@
 #include "../ui/UiTestSupport.h"
 
 #include "sqltools/ConstraintTree.h"
-#include "sqltools/ReferenceWalk.h"
+#include "sqltools/SessionReferenceLookup.h"
 #include "sqltools/TfmRef.h"
 #include "sqltools/TfmTableContent.h"
 
@@ -15,8 +15,7 @@
 
 using sqltools::ConstraintGroups;
 using sqltools::ConstraintTree;
-using sqltools::ReferenceWalk;
-using sqltools::TreeEntry;
+using sqltools::TreeNode;
 
 namespace {
 
@@ -43,11 +42,20 @@ protected:
         return list;
     }
 
-    static QStringList texts(const QList<TreeEntry>& entries) {
+    // Each node's text behind two "|" per level below the top.
+    static QStringList lines(const std::vector<TreeNode>& nodes, int depth = 0) {
         QStringList out;
-        for (const TreeEntry& entry : entries)
-            out << entry.text;
+        for (const TreeNode& node : nodes)
+            out << QString(2 * depth, u'|') + node.text << lines(node.children, depth + 1);
         return out;
+    }
+
+    std::vector<TreeNode> references(const QString& owner, const QString& table) {
+        return sqltools::referenceTree(sqltools::sessionReferenceLookup(main->osOracle), owner, table);
+    }
+
+    std::vector<TreeNode> dependants(const QString& owner, const QString& table) {
+        return sqltools::dependencyTree(sqltools::sessionReferenceLookup(main->osOracle), owner, table);
     }
 };
 
@@ -86,15 +94,12 @@ TEST_F(ReferenceTrees, TheReferenceWalkFollowsChainsAndStopsAtTablesAlreadyShown
          "alter table rt_c add (a number constraint rt_c_a references rt_a)",
          "create table rt_self (id number constraint rt_self_pk primary key,"
          " up number constraint rt_self_up references rt_self)"});
-    ReferenceWalk walk(main->osOracle);
-    const QList<TreeEntry> chain = walk.references("PLOM", "RT_A");
-    const QList<TreeEntry> expected{
-        {"  RT_B_PK   RT_B (PLOM)  ID",
-         {{"  RT_C_PK   RT_C (PLOM)  ID", {{"* RT_A_PK   RT_A (PLOM)  ID", {}}}}}}};
-    EXPECT_EQ(chain, expected);
-    EXPECT_EQ(walk.references("PLOM", "RT_SELF"), QList<TreeEntry>({{"* RT_SELF_PK   RT_SELF (PLOM)  ID", {}}}))
+    const QStringList expected{"  RT_B_PK   RT_B (PLOM)  ID", "||  RT_C_PK   RT_C (PLOM)  ID",
+                               "||||* RT_A_PK   RT_A (PLOM)  ID"};
+    EXPECT_EQ(lines(references("PLOM", "RT_A")), expected);
+    EXPECT_EQ(lines(references("PLOM", "RT_SELF")), QStringList{"* RT_SELF_PK   RT_SELF (PLOM)  ID"})
         << "a self-reference is shown once, flagged";
-    EXPECT_EQ(walk.references("PLOM", "RT_A"), expected) << "each walk starts with an empty visited list";
+    EXPECT_EQ(lines(references("PLOM", "RT_A")), expected) << "each walk starts with an empty visited list";
 }
 
 TEST_F(ReferenceTrees, SameNamedTablesOfTwoOwnersAreDifferentTablesAndManyKeysAreAllShown) {
@@ -114,10 +119,9 @@ TEST_F(ReferenceTrees, SameNamedTablesOfTwoOwnersAreDifferentTablesAndManyKeysAr
         columns << QStringLiteral("c%1 number constraint rt_many_%1 references rt_one").arg(i);
     execute("create table rt_many (" + columns.join(u',') + u')');
 
-    ReferenceWalk walk(main->osOracle);
-    EXPECT_EQ(texts(walk.references("PLOM", "RT_SAME")), QStringList{"  RT_SAME_SYS_PK   RT_SAME (SYSTEM)  ID"})
+    EXPECT_EQ(lines(references("PLOM", "RT_SAME")), QStringList{"  RT_SAME_SYS_PK   RT_SAME (SYSTEM)  ID"})
         << "SYSTEM's table is not PLOM's";
-    const QStringList many = texts(walk.references("PLOM", "RT_MANY"));
+    const QStringList many = lines(references("PLOM", "RT_MANY"));
     ASSERT_EQ(many.size(), 25);
     EXPECT_EQ(many.count("  RT_ONE_PK   RT_ONE (PLOM)  ID"), 1);
     EXPECT_EQ(many.count("* RT_ONE_PK   RT_ONE (PLOM)  ID"), 24);
@@ -126,10 +130,9 @@ TEST_F(ReferenceTrees, SameNamedTablesOfTwoOwnersAreDifferentTablesAndManyKeysAr
 TEST_F(ReferenceTrees, DependantsOfAPrimaryKey) {
     makeChild();
     run({"create table rt_lone (id number constraint rt_lone_pk primary key)", "create table rt_bare (id number)"});
-    ReferenceWalk walk(main->osOracle);
-    EXPECT_EQ(walk.dependants("PLOM", "RT_PARENT"), QList<TreeEntry>({{"RT_PARENT_PK (PLOM)   A,B", {{"RT_CHILD", {}}}}}));
-    EXPECT_EQ(walk.dependants("PLOM", "RT_LONE"), QList<TreeEntry>({{"RT_LONE_PK (PLOM)   ID", {}}}));
-    EXPECT_TRUE(walk.dependants("PLOM", "RT_BARE").isEmpty());
+    EXPECT_EQ(lines(dependants("PLOM", "RT_PARENT")), QStringList({"RT_PARENT_PK (PLOM)   A,B", "||RT_CHILD"}));
+    EXPECT_EQ(lines(dependants("PLOM", "RT_LONE")), QStringList{"RT_LONE_PK (PLOM)   ID"});
+    EXPECT_TRUE(dependants("PLOM", "RT_BARE").empty());
 }
 
 TEST_F(ReferenceTrees, TheEditorOpensBothWindowsForTheChosenTable) {
