@@ -22,7 +22,10 @@
 #include "sqltools/EditPLHandOff.h"
 #include "sqltools/SqlPartDriver.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmMasterDetail.h"
+#include "sqltools/TfmplSQLStru.h"
 #include "sqltools/TfmSQLPart.h"
+#include "sqltools/TfmSQLUtl.h"
 #include "sqltools/TfmTableStru.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
@@ -78,6 +81,16 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
+    });
+    openers.add(QStringLiteral("fmMasterDetail"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmMasterDetail(main);
+    });
+    openers.add(QStringLiteral("fmplSQLStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmplSQLStru(main);
+    });
+    // No control opens it: its main-window item stays hidden.
+    openers.add(QStringLiteral("fmSQLUtl"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmSQLUtl(main);
     });
     openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmCmpStru(main);
