@@ -3,6 +3,7 @@
 
 #include "engine/plsql/builtins/DbmsLock.h"
 #include "engine/plsql/builtins/DbmsOutput.h"
+#include "engine/plsql/builtins/DbmsPipe.h"
 #include "engine/plsql/builtins/DbmsSql.h"
 #include "engine/plsql/builtins/DbmsUtility.h"
 
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsSql>());
     packages.push_back(std::make_unique<DbmsLock>());
     packages.push_back(std::make_unique<DbmsUtility>());
+    packages.push_back(std::make_unique<DbmsPipe>());
     return packages;
 }
 
