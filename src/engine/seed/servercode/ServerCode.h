@@ -14,6 +14,10 @@ namespace engine::seed {
 std::vector<std::string> applicationServerCode();
 // The same for ORVI_UTIL.
 std::vector<std::string> toolServerCode();
+// The lock server (pckSemaphorServer) and its client package pckSemaphor.
+std::vector<std::string> lockServerCode();
+// The audit server (pckAuditServer), its client package PCKAUDITKLIENT and the audit triggers.
+std::vector<std::string> auditServerCode();
 
 // Creates every unit through the engine on the session of SYS, so that each shows in the
 // dictionary (ALL_OBJECTS, ALL_SOURCE, ALL_ARGUMENTS) like any other code. A unit that does
