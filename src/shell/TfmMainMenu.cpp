@@ -258,10 +258,10 @@ void TfmMain::disableMissingWindows() {
     // Each entry leaves this list when its window joins the program.
     for (QAction* action : {mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL,
                             mmTabStru, mmPLSQLStru, mmGrantRevokerights, mmStatus,
-                            mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmPipe, mmSistemskiParametri,
+                            mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmSistemskiParametri,
                             mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
-                            mmSearchfordisabledtriggers, mmTablesreccount, mmSistem, mmGenerateProc,
-                            mmInstalationsformoreusers, mmLock, mmAudit, mmKocka, mmMonitor, mmTableLength,
+                            mmTablesreccount, mmSistem, mmGenerateProc,
+                            mmInstalationsformoreusers, mmKocka, mmMonitor, mmTableLength,
                             tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbErrors,
                             tbStructures, tbPLBlocks})
         action->setEnabled(false);
