@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace engine::catalog {
 
@@ -212,6 +214,22 @@ bool JobCatalog::claim(const std::string& owner, const std::string& name, double
 WHERE "OWNER" = ?1 AND "JOB_NAME" = ?2 AND "STATE" <> 'RUNNING')");
     q.bind(1, owner).bind(2, name).bind(3, Value::date(now)).run();
     return sqlite3_changes(db_) == 1;
+}
+
+void JobCatalog::addMissingColumns() {
+    static const std::pair<const char*, const char*> columns[] = {
+        {"RESTARTABLE", "TEXT NOT NULL DEFAULT 'FALSE'"},         {"MAX_FAILURES", "INTEGER"},
+        {"LOGGING_LEVEL", "INTEGER NOT NULL DEFAULT 64"},          {"STOP_ON_WINDOW_CLOSE", "TEXT NOT NULL DEFAULT 'FALSE'"},
+        {"RESTART_ON_RECOVERY", "TEXT NOT NULL DEFAULT 'FALSE'"}, {"RESTART_ON_FAILURE", "TEXT NOT NULL DEFAULT 'FALSE'"},
+    };
+    std::set<std::string> present;
+    {
+        SqliteStatement q(db_, R"(SELECT name FROM pragma_table_info('SYS.SCHEDULER_JOB$'))");
+        while (q.step()) present.insert(q.text(0));
+    }
+    for (const auto& [name, declaration] : columns)
+        if (!present.count(name))
+            sqlite::execSql(db_, std::string(R"(ALTER TABLE "SYS.SCHEDULER_JOB$" ADD COLUMN ")") + name + "\" " + declaration);
 }
 
 void JobCatalog::recoverRuns(double now) {

@@ -83,6 +83,9 @@ public:
     // Sets RUNNING and the start date unless the job is RUNNING already.
     bool claim(const std::string& owner, const std::string& name, double now);
 
+    // Files made before the scheduler kept every attribute get the columns they lack.
+    void addMissingColumns();
+
     // What a program that closed (or crashed) left of its runs: DBMS_JOB jobs are free to run
     // again; a running scheduler job is scheduled again when it restarts on recovery, else stopped.
     void recoverRuns(double now);

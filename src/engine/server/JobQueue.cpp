@@ -62,7 +62,10 @@ void JobQueue::start() {
     {
         StatementLock lock(db_, nullptr);
         catalog::JobCatalog catalog(db_.connection());
-        db_.runUnlogged("ORA$JOBQ", [&] { catalog.recoverRuns(db_.now()); });
+        db_.runUnlogged("ORA$JOBQ", [&] {
+            catalog.addMissingColumns();
+            catalog.recoverRuns(db_.now());
+        });
         processes = catalog.jobQueueProcesses();
     }
     runner_.setProcesses(processes);

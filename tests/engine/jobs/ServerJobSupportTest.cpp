@@ -2,6 +2,8 @@
 // runner following them, direct grants, triggers by owner and the pipes dictionary query.
 #include "JobFixture.h"
 
+#include <sqlite3.h>
+
 namespace engine::testing {
 namespace {
 
@@ -100,6 +102,40 @@ TEST_F(ServerJobSupportTest, ThePipesQueryNamesOwnersAndFindsHangingPipes) {
     };
     EXPECT_EQ(listed("*"), (std::vector<std::string>{"ALARM5/ADMIN", "LOCK99/"}));
     EXPECT_EQ(listed("N"), std::vector<std::string>{"LOCK99/"});
+}
+
+} // namespace
+} // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A file made before the scheduler kept every attribute still opens, and its jobs gain them.
+TEST_F(ServerJobSupportTest, AnOlderFileGainsTheSchedulerAttributes) {
+    exec(*plom, "BEGIN DBMS_SCHEDULER.CREATE_JOB('PLOM.OLD', 'PLSQL_BLOCK', 'null;'); END;");
+    admin.reset();
+    plom.reset();
+    db_.reset();
+    server_.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file("db.kdb").c_str(), &db), SQLITE_OK);
+        const char* older = R"(PRAGMA legacy_alter_table = ON;
+ALTER TABLE "SYS.SCHEDULER_JOB$" RENAME TO "SYS.SCHEDULER_JOB$NEW";
+CREATE TABLE "SYS.SCHEDULER_JOB$" AS SELECT "OWNER", "JOB_NAME", "JOB_TYPE", "JOB_ACTION", "NUMBER_OF_ARGUMENTS",
+  "START_DATE", "REPEAT_INTERVAL", "END_DATE", "JOB_CLASS", "ENABLED", "AUTO_DROP", "STATE", "RUN_COUNT",
+  "FAILURE_COUNT", "LAST_START_DATE", "LAST_RUN_DURATION", "NEXT_RUN_DATE", "COMMENTS", "CTIME" FROM "SYS.SCHEDULER_JOB$NEW";
+DROP TABLE "SYS.SCHEDULER_JOB$NEW";)";
+        ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    server_ = std::make_unique<Server>();
+    db_ = server_->open(file("db.kdb"));
+    plom = logon("PLOM", "PLOM");
+    EXPECT_EQ(value(*plom, "SELECT job_name || ' ' || restart_on_recovery || ' ' || logging_level FROM all_scheduler_jobs"),
+              "OLD FALSE RUNS");
+    exec(*plom, "BEGIN DBMS_SCHEDULER.SET_ATTRIBUTE('PLOM.OLD', 'RESTART_ON_RECOVERY', TRUE); END;");
+    EXPECT_EQ(value(*plom, "SELECT restart_on_recovery FROM all_scheduler_jobs"), "TRUE");
 }
 
 } // namespace
