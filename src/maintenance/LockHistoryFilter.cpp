@@ -2,6 +2,7 @@
 // sorting only for periods that begin within the last month.
 #include "maintenance/LockHistoryFilter.h"
 
+#include "access/SqlStatement.h"
 #include "maintenance/LockQueries.h"
 #include "platform/DateTimeFormat.h"
 
@@ -58,5 +59,23 @@ QString LockHistoryQuery::orderLine(const QDate& from, const QDate& today) {
 }
 
 QString LockHistoryQuery::text(const QString& orderLine) { return lockqueries::log(orderLine).join(u'\n'); }
+
+void LockHistoryQuery::declare(dbaccess::SqlStatement& log) {
+    for (const char* name : {"vrsta", "conn", "tip", "vred", "datum", "userlock"})
+        log.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
+    for (const char* name : {"dol", "traja"}) log.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::Integer);
+}
+
+void LockHistoryQuery::apply(dbaccess::SqlStatement& log, const LockHistoryBinds& binds) {
+    log.setSqlText(text(binds.orderLine));
+    log.setVariable(QStringLiteral("vrsta"), binds.vrsta);
+    log.setVariable(QStringLiteral("dol"), binds.dol);
+    log.setVariable(QStringLiteral("conn"), binds.conn);
+    log.setVariable(QStringLiteral("tip"), binds.tip);
+    log.setVariable(QStringLiteral("vred"), binds.vred);
+    log.setVariable(QStringLiteral("datum"), binds.datum);
+    log.setVariable(QStringLiteral("traja"), binds.traja);
+    log.setVariable(QStringLiteral("userlock"), binds.userlock);
+}
 
 } // namespace maintenance

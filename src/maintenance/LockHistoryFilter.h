@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace dbaccess {
+class SqlStatement;
+}
+
 namespace maintenance {
 
 struct LockHistoryFilter {
@@ -48,6 +52,9 @@ public:
     static QString orderLine(const QDate& from, const QDate& today);
     // The statement with its line 11.
     static QString text(const QString& orderLine);
+    // Declares the statement's variables, once; `apply` sets its text and their values.
+    static void declare(dbaccess::SqlStatement& log);
+    static void apply(dbaccess::SqlStatement& log, const LockHistoryBinds& binds);
 
     static dbaccess::OracleError notAnInteger(const QString& text);
     static dbaccess::OracleError notADate(const QString& text);

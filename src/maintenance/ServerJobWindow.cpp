@@ -1,6 +1,7 @@
 // The job row: every statement is a step of the window, and each act is confirmed and logged.
 #include "maintenance/ServerJobWindow.h"
 
+#include "maintenance/WidgetNames.h"
 #include "ui/DBEdit.h"
 #include "workspace/Workspace.h"
 
@@ -16,12 +17,6 @@
 namespace maintenance {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 ui::DBEdit* jobEdit(QWidget* parent, const char* name) {
     auto* edit = named(new ui::DBEdit(parent), name);

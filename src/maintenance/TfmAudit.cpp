@@ -2,6 +2,7 @@
 #include "maintenance/TfmAudit.h"
 
 #include "maintenance/AuditQueries.h"
+#include "maintenance/WidgetNames.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -13,22 +14,6 @@
 #include <QVBoxLayout>
 
 namespace maintenance {
-
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TfmAudit::TfmAudit(workspace::Workspace& main, QWidget* parent) : TfmAudit(main, auditqueries::jobRow(false), parent) { FormCreate(); }
 

@@ -2,6 +2,7 @@
 #include "maintenance/TfmDisTrigg.h"
 
 #include "maintenance/PipeQueries.h"
+#include "maintenance/WidgetNames.h"
 #include "ui/DBMemo.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
@@ -18,12 +19,6 @@
 namespace maintenance {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The owner goes into ALTER TRIGGER as typed, so only a plain name is taken.
 bool plainName(const QString& owner) {

@@ -1,9 +1,11 @@
 // The lock window's creation and layout: the job row above four pages.
 #include "maintenance/TfmLock.h"
 
+#include "maintenance/LockHistoryFilter.h"
 #include "maintenance/LockMessage.h"
 #include "maintenance/LockQueries.h"
 #include "maintenance/PickListDelegate.h"
+#include "maintenance/WidgetNames.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -26,18 +28,6 @@
 namespace maintenance {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit* edit(QWidget* parent, const char* name, const QString& text = {}, int width = 0) {
     auto* e = named(new QLineEdit(text, parent), name);
@@ -103,9 +93,7 @@ TfmLock::TfmLock(workspace::Workspace& main, ServerJobStatements statements, QWi
     quCloseConn.setSql(closeConn());
     quCloseConn.declareVariable(QStringLiteral("conn"), dbaccess::VariableType::String);
     quCloseConn.declareVariable(QStringLiteral("RETVRED"), dbaccess::VariableType::String, 2000);
-    for (const char* name : {"vrsta", "conn", "tip", "vred", "datum", "userlock"})
-        quLog.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-    for (const char* name : {"dol", "traja"}) quLog.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::Integer);
+    LockHistoryQuery::declare(quLog);
     quDeleteLog.setSql(deleteLog());
     quDeleteLog.declareVariable(QStringLiteral("datum"), dbaccess::VariableType::String);
     quTruncateTable.setSqlText(truncateTable());
@@ -251,13 +239,18 @@ void TfmLock::buildHistoryPage() {
     spPrint->setToolTip(QStringLiteral("Prepare fro print"));
     bottom->addWidget(rbLSemaphor, 0, 0);
     bottom->addWidget(rbLAlarm, 1, 0);
+    // The duration's unit follows its edit.
+    auto* duration = new QWidget(tabHist);
+    auto* durationRow = new QHBoxLayout(duration);
+    durationRow->setContentsMargins(0, 0, 0, 0);
+    durationRow->addWidget(edLTraja);
+    durationRow->addWidget(new QLabel(QStringLiteral("s"), duration));
     const QList<QPair<QWidget*, QWidget*>> filters = {{laLconn, edLConn}, {laLType, edLType}, {laLValue, edLValue},
-                                                      {laLdate, edLDate}, {lalTraja, edLTraja}, {laLUser, edLUser}};
+                                                      {laLdate, edLDate}, {lalTraja, duration}, {laLUser, edLUser}};
     for (int i = 0; i < filters.size(); ++i) {
         bottom->addWidget(filters[i].first, i / 3, 1 + 2 * (i % 3));
         bottom->addWidget(filters[i].second, i / 3, 2 + 2 * (i % 3));
     }
-    bottom->addWidget(new QLabel(QStringLiteral("s"), tabHist), 1, 5, Qt::AlignRight);
     bottom->addWidget(btLRefresh, 0, 7);
     bottom->addWidget(spPrint, 1, 7);
     bottom->setColumnStretch(8, 1);

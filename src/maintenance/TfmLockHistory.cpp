@@ -48,15 +48,7 @@ bool TfmLock::queueHistoryQuery() {
     steps().add(
         [this, binds] {
             quLog.close();
-            quLog.setSqlText(LockHistoryQuery::text(binds.orderLine));
-            quLog.setVariable(QStringLiteral("vrsta"), binds.vrsta);
-            quLog.setVariable(QStringLiteral("dol"), binds.dol);
-            quLog.setVariable(QStringLiteral("conn"), binds.conn);
-            quLog.setVariable(QStringLiteral("tip"), binds.tip);
-            quLog.setVariable(QStringLiteral("vred"), binds.vred);
-            quLog.setVariable(QStringLiteral("datum"), binds.datum);
-            quLog.setVariable(QStringLiteral("traja"), binds.traja);
-            quLog.setVariable(QStringLiteral("userlock"), binds.userlock);
+            LockHistoryQuery::apply(quLog, binds);
             quLog.open();
         },
         [this] {

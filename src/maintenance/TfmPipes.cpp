@@ -2,6 +2,7 @@
 #include "maintenance/TfmPipes.h"
 
 #include "maintenance/PipeQueries.h"
+#include "maintenance/WidgetNames.h"
 #include "platform/DialogTypes.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
@@ -15,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace maintenance {
-
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 TfmPipes::TfmPipes(workspace::Workspace& main, QWidget* parent)
     : MaintenanceWindow(main, parent), quPipes(main.osOracle), quClosePipe(main.osOracle) {

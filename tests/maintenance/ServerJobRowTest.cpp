@@ -271,16 +271,25 @@ TEST_F(ServerJobRowTest, CanSaveParamFollowsTheApplicationsRules) {
 // Start, the running row, Stop and the log, for both kinds of job.
 class ServerJobEndToEndTest : public ServerJobRowTest {
 protected:
+    // Re-reads the row until it shows a job (or none), as the user would press Refresh.
+    bool rowShowsAJob(maintenance::ServerJobWindow& window, bool shown) {
+        return waitUntil([&] {
+            if (!window.isIdle()) return false;
+            if (window.dbeJob->text().isEmpty() != shown) return true;
+            window.ReloadJobRow();
+            return false;
+        });
+    }
+
     template <class W>
     void startAndStop(W& window, const QString& jobName) {
         queueProcesses(1);
         confirmWith(window, true);
         window.btStartClick();
         ASSERT_TRUE(settleRow(window));
+        ASSERT_TRUE(rowShowsAJob(window, true));
         ASSERT_TRUE(waitUntil([&] {
-            if (window.isIdle() && window.dbeJob->text().isEmpty()) window.ReloadJobRow();
-            return !window.dbeJob->text().isEmpty() &&
-                   dbaValue(QStringLiteral("select count(*) from v$db_pipes where name in ('SEMAPHOR', 'AUDIT')")) == QLatin1String("1");
+            return dbaValue(QStringLiteral("select count(*) from v$db_pipes where name in ('SEMAPHOR', 'AUDIT')")) == QLatin1String("1");
         }));
         if (window.statements().scheduler) {
             EXPECT_EQ(window.dbeJob->text(), jobName);
@@ -288,10 +297,7 @@ protected:
         }
         window.btStopClick();
         ASSERT_TRUE(settleRow(window));
-        ASSERT_TRUE(waitUntil([&] {
-            if (window.isIdle() && !window.dbeJob->text().isEmpty()) window.ReloadJobRow();
-            return window.isIdle() && window.dbeJob->text().isEmpty();
-        }));
+        ASSERT_TRUE(rowShowsAJob(window, false));
         EXPECT_EQ(logRows(), (QStringList{jobName + QStringLiteral("|START|Novak Janez|vzdrzevanje"),
                                           jobName + QStringLiteral("|STOP|Novak Janez|vzdrzevanje")}));
     }
@@ -323,10 +329,7 @@ TEST_F(ServerJobEndToEndTest, SchedulerKillStopsAndDisablesTheRunningJob) {
     confirmWith(window, true);
     window.btStartClick();
     ASSERT_TRUE(settleRow(window));
-    ASSERT_TRUE(waitUntil([&] {
-        if (window.isIdle() && window.dbeJob->text().isEmpty()) window.ReloadJobRow();
-        return !window.dbeJob->text().isEmpty();
-    }));
+    ASSERT_TRUE(rowShowsAJob(window, true));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("JOB IS STOPPED !"));
     window.btStopJobClick();
     ASSERT_TRUE(settleRow(window));
