@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the demo program folder and starts KALVENDO; arguments go to the program.
 set -euo pipefail
+# The program runs in the caller's folder, where command files such as "@commands.txt" are found.
+caller=$(pwd)
+# A program folder named relative to the caller's folder stays that folder.
+if [ -n "${KALVENDO_HOME:-}" ] && [ "${KALVENDO_HOME#/}" = "$KALVENDO_HOME" ]; then
+    KALVENDO_HOME="$caller/$KALVENDO_HOME"
+fi
 cd "$(dirname "$0")"
 
 # A build folder of your own can be named with KALVENDO_BUILD_DIR; the program is built there.
-./test.sh --build-only
+./test.sh --program-only
+program="$(cd "${KALVENDO_BUILD_DIR:-build}" && pwd)/kalvendo"
 
 # --- Program folder and demo database -------------------------------------------
 # MONITOR.INI and the alias file TNSNAMES.INI live in the program folder, KALVENDO_HOME.
@@ -22,4 +29,5 @@ if [ ! -e "$KALVENDO_HOME/TNSNAMES.INI" ]; then
     printf '[ALIAS]\r\nDEMO=embedded:%s\r\n' "$data_dir/demo.kdb" > "$KALVENDO_HOME/TNSNAMES.INI"
 fi
 
-exec "${KALVENDO_BUILD_DIR:-build}/kalvendo" "$@"
+cd "$caller"
+exec "$program" "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything in ./build and runs every test and benchmark once.
 #   ./test.sh               install, build, test, run each benchmark once with a tiny size
-#   ./test.sh --build-only  install and build (run.sh uses this)
+#   ./test.sh --build-only  install and build everything
+#   ./test.sh --program-only  install and build the program alone (run.sh uses this)
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -31,11 +32,31 @@ install_missing() {
     "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# A build folder copied or moved from another place still names its old source and build folders
+# in its cache; it is configured afresh instead of refusing to build.
+forget_moved_build() {
+    local cache="$BUILD_DIR/CMakeCache.txt"
+    [ -f "$cache" ] || return 0
+    local source build
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+    build=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")
+    if [ "$source" != "$(pwd -P)" ] || [ "$build" != "$(cd "$BUILD_DIR" && pwd -P)" ]; then
+        log "$BUILD_DIR was made for another folder; configuring it afresh"
+        rm -rf "$cache" "$BUILD_DIR/CMakeFiles"
+    fi
+}
+
+# $1: the target to build; all of them when empty.
 build() {
+    forget_moved_build
     log "configuring $BUILD_DIR"
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    log "building with $JOBS jobs"
-    cmake --build "$BUILD_DIR" -j "$JOBS"
+    log "building ${1:-everything} with $JOBS jobs"
+    if [ -n "${1:-}" ]; then
+        cmake --build "$BUILD_DIR" -j "$JOBS" --target "$1"
+    else
+        cmake --build "$BUILD_DIR" -j "$JOBS"
+    fi
 }
 
 run_tests() {
@@ -56,10 +77,11 @@ run_benchmarks() {
 }
 
 install_missing
+case "${1:-}" in
+    --program-only) build kalvendo; exit 0 ;;
+    --build-only) build; exit 0 ;;
+esac
 build
-if [ "${1:-}" = "--build-only" ]; then
-    exit 0
-fi
 run_tests
 run_benchmarks
 log "all passed"

@@ -90,11 +90,12 @@ void BM_ExecuteScript(benchmark::State& state) {
             row.rowid = list.field(QStringLiteral("ROWID")).asRowid();
             rows.push_back(row);
         }
-        list.close();
         deployment::ScriptExecutor executor(db->session);
         state.ResumeTiming();
-        for (const auto& row : rows)
-            executor.writeBack(row, executor.execute(executor.longText(row, true)));
+        // As the window does: run the row, then write its status back through the list.
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+            deployment::ScriptExecutor::writeBack(list, i, executor.execute(executor.longText(rows[i], true)));
+        list.close();
         state.PauseTiming();
         db.reset();
         state.ResumeTiming();

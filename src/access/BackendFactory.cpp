@@ -4,6 +4,7 @@
 #include "access/Environment.h"
 #include "access/embedded/EmbeddedSession.h"
 #include "access/oci/OciSession.h"
+#include "platform/WindowsPath.h"
 
 namespace dbaccess {
 
@@ -15,7 +16,10 @@ QString BackendFactory::embeddedPath(const QString& connectString) {
     const QString cs = connectString.trimmed();
     if (!cs.startsWith(kEmbeddedPrefix, Qt::CaseInsensitive))
         return QString();
-    return cs.mid(kEmbeddedPrefix.size());
+    // A path may come upper-cased from the command language, as every value does: its folders
+    // and file are found without regard to case, as all paths of the program are.
+    const QString path = cs.mid(kEmbeddedPrefix.size());
+    return path.isEmpty() ? path : platform::WindowsPath::fromEnvironment().toLocal(path);
 }
 
 std::unique_ptr<SessionBackend> BackendFactory::create(Environment& environment, const QString& connectString) {

@@ -1,6 +1,7 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
@@ -71,13 +72,16 @@ bool schedulerServer(shell::TfmMain& fmMain, bool& scheduler) {
     return true;
 }
 
-// The menu items and tool buttons of the task windows built so far: the script window (the
-// chooser of open script windows joins the tool button with the window list), the lock and audit
-// windows, the pipes and the disabled triggers.
+// The menu items and tool buttons that open task windows. The chooser of open script windows
+// joins the tool button with the window list; the lock and audit windows are single, every other
+// use opens a new window.
 void connectTaskWindows(shell::TfmMain& fmMain, SingleWindows& single) {
     const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
     QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
     QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
+    // The manager only hides when closed.
+    QObject::connect(fmMain.mmInstalationsformoreusers, &QAction::triggered, &fmMain,
+                     [&fmMain] { (new deployment::TfmMoreUsers(fmMain))->show(); });
     QObject::connect(fmMain.mmLock, &QAction::triggered, &fmMain, [&fmMain, &single] {
         bool scheduler = false;
         if (!schedulerServer(fmMain, scheduler)) return;
@@ -115,6 +119,8 @@ int main(int argc, char** argv) {
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
     SingleWindows single;
+    // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
+    fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     connectTaskWindows(fmMain, single);
     if (quitAfterStart)
@@ -124,5 +130,6 @@ int main(int argc, char** argv) {
     const int exitCode = QApplication::exec();
     // Task windows closed with the main window free themselves before the shared state goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return exitCode;
+    // An unattended run ends with 0 only when every command of it succeeded.
+    return exitCode != 0 ? exitCode : fmMain.runExitCode();
 }

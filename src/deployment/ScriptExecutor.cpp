@@ -19,7 +19,7 @@ const QString kDisable = QStringLiteral("#DISABLE#");
 } // namespace
 
 ScriptExecutor::ScriptExecutor(dbaccess::Session& session)
-    : quDyn(session), quAllFK(session), quGetLong(session), quWriteBack(session), session_(session) {}
+    : quDyn(session), quAllFK(session), quGetLong(session) {}
 
 bool ScriptExecutor::DopustnaNapaka(const QString& statement) {
     const QString text = statement.toUpper();
@@ -157,24 +157,18 @@ RowOutcome ScriptExecutor::execute(const QString& statement) {
     return prepared.settled ? prepared.outcome : runDirect(prepared.sql);
 }
 
-void ScriptExecutor::writeBack(const ScriptRow& row, const RowOutcome& outcome) {
-    quWriteBack.deleteVariables();
-    quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
-    quWriteBack.setSqlText(queries::lockRow());
-    quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
-    quWriteBack.execute();
-    quWriteBack.close();
-
-    quWriteBack.setSqlText(queries::writeBack());
-    quWriteBack.deleteVariables();
-    quWriteBack.declareVariable(QStringLiteral("stat"), dbaccess::VariableType::String);
-    quWriteBack.declareVariable(QStringLiteral("err"), dbaccess::VariableType::String);
-    quWriteBack.declareVariable(QStringLiteral("rid"), dbaccess::VariableType::Rowid);
-    quWriteBack.setVariable(QStringLiteral("stat"), outcome.status);
-    quWriteBack.setVariable(QStringLiteral("err"), outcome.error.left(errorWidth));
-    quWriteBack.setVariable(QStringLiteral("rid"), row.rowid);
-    quWriteBack.execute();
-    session_.commit();
+void ScriptExecutor::writeBack(dbaccess::DataSet& list, int row, const RowOutcome& outcome) {
+    list.setRecNo(row + 1);
+    try {
+        list.edit();
+        list.setFieldValue(QStringLiteral("SCRIPT_STAT"), outcome.status);
+        list.setFieldValue(QStringLiteral("SCRIPT_ERR"), outcome.error.left(errorWidth));
+        list.post();
+    } catch (const dbaccess::OracleError&) {
+        if (list.state() != dbaccess::DataSetState::Browse)
+            list.cancel();
+        throw;
+    }
 }
 
 QString ScriptExecutor::longText(const ScriptRow& row, bool withOwner) {

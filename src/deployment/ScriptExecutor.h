@@ -58,9 +58,11 @@ public:
     // SCRIPT_ERR holds this many characters; a longer message must not make the write-back itself fail.
     static constexpr qsizetype errorWidth = 2000;
 
-    // Status and error text (cut to errorWidth) into the row, committed with the statement's own
-    // changes. Throws OracleError when the row cannot be locked or written.
-    void writeBack(const ScriptRow& row, const RowOutcome& outcome);
+    // Status and error text (cut to errorWidth) into record `row` of the statement list, which
+    // locks the row at once and commits on post: the status is committed together with the
+    // statement's own changes. Throws OracleError when the row cannot be locked or written; the
+    // record is then left as it was.
+    static void writeBack(dbaccess::DataSet& list, int row, const RowOutcome& outcome);
 
     // The full text of a row whose list text may be cut short (quGetLong / quGetLongOwner).
     QString longText(const ScriptRow& row, bool withOwner);
@@ -74,10 +76,6 @@ public:
     dbaccess::Query quDyn;
     dbaccess::DataSet quAllFK;
     dbaccess::Query quGetLong;
-    dbaccess::Query quWriteBack;
-
-private:
-    dbaccess::Session& session_;
 };
 
 } // namespace deployment

@@ -1,4 +1,4 @@
-// Loads a parsed script into ORVI_UTIL.ORVI_EXS on the main session: conditions at load, one committed insert per statement.
+// Loads a parsed script into ORVI_UTIL.ORVI_EXS on the main session: conditions at load, then every row in one transaction.
 #include "deployment/ScriptLoader.h"
 
 #include "access/OracleError.h"
@@ -7,6 +7,8 @@
 #include "deployment/ScriptQueries.h"
 #include "platform/TextFile.h"
 #include "workspace/TextRules.h"
+
+#include <vector>
 
 namespace deployment {
 
@@ -34,6 +36,40 @@ qint64 ScriptLoader::countRows(const QString& scriptName, const QString& owner) 
     const qint64 rows = quCount.field(QStringLiteral("STEVILO")).asInteger();
     quCount.close();
     return rows;
+}
+
+QString unfinishedScriptMessage(const QString& language, const QString& script, const ScriptStatuses& statuses) {
+    const QString text = language == QStringLiteral("SLO")
+        ? QStringLiteral("SKRIPTA %1 NI DOKONČANA: %2 NEIZVRŠENIH, %3 Z NAPAKAMI")
+        : QStringLiteral("SCRIPT %1 IS NOT COMPLETE: %2 NOT EXECUTED, %3 WITH ERRORS");
+    return text.arg(script).arg(statuses.notExecuted).arg(statuses.errors);
+}
+
+ScriptStatuses ScriptLoader::statuses(const QString& scriptName, const QString& owner) {
+    dbaccess::DataSet counts(session_);
+    counts.setSql(queries::statusCounts(!owner.isEmpty()));
+    counts.declareVariable(QStringLiteral("skripta"), dbaccess::VariableType::String);
+    counts.setVariable(QStringLiteral("skripta"), scriptName);
+    if (!owner.isEmpty()) {
+        counts.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+        counts.setVariable(QStringLiteral("upor"), owner);
+    }
+    counts.setQueryAllRecords(true);
+    counts.open();
+    ScriptStatuses result;
+    for (bool more = !counts.isEmpty(); more; counts.next(), more = !counts.eof()) {
+        const qint64 rows = counts.field(QStringLiteral("STEVILO")).asInteger();
+        const QString status = counts.field(QStringLiteral("SCRIPT_STAT")).asString();
+        if (status == QStringLiteral("X"))
+            result.executed += rows;
+        else if (status == QStringLiteral("E"))
+            result.errors += rows;
+        else if (status == QStringLiteral("D"))
+            result.deleted += rows;
+        else
+            result.notExecuted += rows;
+    }
+    return result;
 }
 
 bool ScriptLoader::conditionVerdict(const QString& condition) {
@@ -75,6 +111,22 @@ void ScriptLoader::rewritePlSqlFile(const QString& fileName, const std::function
 }
 
 LoadResult ScriptLoader::load(const QStringList& lines, const LoadOptions& options) {
+    // The whole script is parsed (its conditions run and commit as they always have) before the
+    // first row goes in; then its rows go in as one transaction, so that a failure, a full disk
+    // or a killed program leaves no part of the script behind.
+    std::vector<ScriptStatement> statements;
+    ScriptParser parser([this](const QString& condition) { return conditionVerdict(condition); },
+                        options.installationNames);
+    parser.parse(lines, [&](const ScriptStatement& statement) {
+        if (options.rewritePlSqlFiles) {
+            if (const auto fileName = ScriptParser::plSqlFileName(statement.text))
+                rewritePlSqlFile(*fileName, options.localPath);
+        }
+        if (statement.store)
+            statements.push_back(statement);
+        return true;
+    });
+
     quInsEXS.setSql(queries::insertExs(options.scriptDateOwner));
     quInsEXS.deleteVariables();
     quInsEXS.declareVariable(QStringLiteral("script_name"), dbaccess::VariableType::String);
@@ -85,36 +137,30 @@ LoadResult ScriptLoader::load(const QStringList& lines, const LoadOptions& optio
     const QString owner = options.owner.toUpper();
 
     LoadResult result;
-    ScriptParser parser([this](const QString& condition) { return conditionVerdict(condition); },
-                        options.installationNames);
-    parser.parse(lines, [&](const ScriptStatement& statement) {
-        if (options.rewritePlSqlFiles) {
-            if (const auto fileName = ScriptParser::plSqlFileName(statement.text))
-                rewritePlSqlFile(*fileName, options.localPath);
-        }
-        if (!statement.store)
-            return true;
-        const int counter = result.stored + 1;
-        try {
+    int counter = 0;
+    try {
+        for (const ScriptStatement& statement : statements) {
+            ++counter;
             quInsEXS.setVariable(QStringLiteral("script_name"), options.scriptName);
             quInsEXS.setVariable(QStringLiteral("script_counter"), counter);
             quInsEXS.setVariable(QStringLiteral("script_cont"), statement.text);
             if (options.scriptDateOwner)
                 quInsEXS.setVariable(QStringLiteral("script_owner"), owner);
             quInsEXS.execute();
-            session_.commit();
-        } catch (const dbaccess::OracleError& error) {
-            try {
-                session_.rollback();
-            } catch (const dbaccess::OracleError&) {
-                // The failure reported is the insert's.
-            }
-            result.failure = LoadFailure{counter, statement.sourceLines, error.message()};
-            return false;
         }
-        result.stored = counter;
-        return true;
-    });
+        session_.commit();
+    } catch (const dbaccess::OracleError& error) {
+        try {
+            session_.rollback();
+        } catch (const dbaccess::OracleError&) {
+            // The failure reported is the insert's.
+        }
+        const QStringList sourceLines = counter > 0 ? statements[static_cast<std::size_t>(counter - 1)].sourceLines
+                                                    : QStringList();
+        result.failure = LoadFailure{counter, sourceLines, error.message()};
+        return result;
+    }
+    result.stored = counter;
     return result;
 }
 

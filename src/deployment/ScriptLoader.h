@@ -1,4 +1,4 @@
-// Loads a parsed script into ORVI_UTIL.ORVI_EXS on the main session: conditions at load, one committed insert per statement.
+// Loads a parsed script into ORVI_UTIL.ORVI_EXS on the main session: conditions at load, then every row in one transaction.
 #pragma once
 
 #include "access/DataSet.h"
@@ -29,6 +29,20 @@ struct LoadOptions {
     std::function<QString(const QString&)> localPath;
 };
 
+// The rows of a stored script by status.
+struct ScriptStatuses {
+    qint64 notExecuted = 0;   // "N"
+    qint64 errors = 0;        // "E"
+    qint64 executed = 0;      // "X"
+    qint64 deleted = 0;       // "D"
+    qint64 total() const { return notExecuted + errors + executed + deleted; }
+    // Rows that were meant to run and did not: a script with any is unfinished.
+    bool unfinished() const { return notExecuted + errors > 0; }
+};
+
+// What an unattended run says of a script it finds stored but not all executed.
+QString unfinishedScriptMessage(const QString& language, const QString& script, const ScriptStatuses& statuses);
+
 struct LoadFailure {
     int counter = 0;
     QStringList sourceLines;
@@ -37,7 +51,7 @@ struct LoadFailure {
 
 struct LoadResult {
     int stored = 0;
-    std::optional<LoadFailure> failure;   // the load stopped here; rows before it stay committed
+    std::optional<LoadFailure> failure;   // nothing of the script was stored
 };
 
 class ScriptLoader {
@@ -50,7 +64,11 @@ public:
     // Rows of the script; with an owner only those of that owner (quCount).
     qint64 countRows(const QString& scriptName, const QString& owner = {});
 
-    // Parses `lines` and inserts the stored statements (shraniVTabelo).
+    // The rows of the script by status; with an owner only that owner's.
+    ScriptStatuses statuses(const QString& scriptName, const QString& owner = {});
+
+    // Parses `lines` and inserts the stored statements (shraniVTabelo): all of them, committed
+    // once, or none.
     LoadResult load(const QStringList& lines, const LoadOptions& options);
 
     // The verdict of a "#IF" condition: a "REZULTAT" query is true when its first value is not 0,

@@ -21,6 +21,16 @@ inline QStringList count(bool ownerOnly) {
     return lines;
 }
 
+// How many rows of a script have each status; in multi-installation mode only the installation's.
+inline QStringList statusCounts(bool ownerOnly) {
+    QStringList lines{QStringLiteral("select script_stat, count(*) stevilo from orvi_util.orvi_exs"),
+                      QStringLiteral("  where script_name=:skripta")};
+    if (ownerOnly)
+        lines << QStringLiteral(" and  script_owner=:upor");
+    lines << QStringLiteral(" group by script_stat");
+    return lines;
+}
+
 inline QStringList insertExs(bool withDateOwner) {
     QStringList lines{QStringLiteral(" insert into orvi_util.orvi_exs (script_name,script_counter,script_stat,script_cont,script_err")};
     if (withDateOwner)
@@ -74,15 +84,6 @@ inline QStringList getLong(bool withOwner) {
     lines << QStringLiteral("BEGIN") << QStringLiteral("   OPEN curLong;") << QStringLiteral("    FETCH curLong INTO :vred;")
           << QStringLiteral("    CLOSE curLong;") << QStringLiteral("END;");
     return lines;
-}
-
-// The status write-back of one row: locked first without waiting, as an edited row is.
-inline QString lockRow() {
-    return QStringLiteral("select script_stat from orvi_util.orvi_exs where rowid=:rid for update nowait");
-}
-
-inline QString writeBack() {
-    return QStringLiteral("update orvi_util.orvi_exs set script_stat=:stat, script_err=:err where rowid=:rid");
 }
 
 inline QStringList largeRB() {

@@ -6,6 +6,7 @@
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
+#include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -250,13 +250,14 @@ void TfmScript::buildExecPage() {
     page->addWidget(paStat);
 
     auto* body = new QHBoxLayout;
-    dbgSkripte = named(new QTableWidget(0, 2, tabExec), "dbgSkripte");
-    dbgSkripte->setHorizontalHeaderLabels({QStringLiteral("COUNTER"), QStringLiteral("Stat")});
-    dbgSkripte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgSkripte->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dbgSkripte->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgSkripte->verticalHeader()->hide();
-    dbgSkripte->setMaximumWidth(180);
+    dbgSkripte = named(new ui::TThemedDBGrid(tabExec), "dbgSkripte");
+    dbgSkripte->setDataSet(&quSkripte);
+    dbgSkripte->setColumns({{QStringLiteral("SCRIPT_COUNTER"), QStringLiteral("COUNTER"), 70},
+                            {QStringLiteral("SCRIPT_STAT"), QStringLiteral("Stat"), 40}});
+    dbgSkripte->setRowSelect(true);
+    dbgSkripte->setMultiSelect(true);
+    dbgSkripte->setReadOnly(true);
+    dbgSkripte->setMaximumWidth(200);
     auto* texts = new QVBoxLayout;
     meLong = named(new ui::CodeEditor(tabExec), "meLong");
     meTekocaSkripta = named(new QPlainTextEdit(tabExec), "meTekocaSkripta");
@@ -286,7 +287,7 @@ void TfmScript::buildExecPage() {
         listLayout();
         btRefreshClick();
     });
-    connect(dbgSkripte, &QTableWidget::currentCellChanged, this, [this] {
+    connect(dbgSkripte, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
         if (!isRunning())
             napolniSkriptoIzTabele();
     });
@@ -356,26 +357,30 @@ void TfmScript::FormActivate() {
     tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     if (p_auto && !autoStepDone_) {
         autoStepDone_ = true;
-        qint64 rowsStored = 0;
+        ScriptStatuses stored;
         try {
-            rowsStored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
+            stored = loader.statuses(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
         } catch (const dbaccess::OracleError& error) {
-            showError(error.message());
-            p_napaka = true;
-            main_.pExecuteScriptNapaka = true;
+            automaticFailure(error.message());
             return;
         }
-        if (rowsStored == 0) {
+        if (stored.total() == 0) {
             if (!openScriptFile()) {
                 // An unattended run without its script has failed; nothing is stored or remembered.
-                p_napaka = true;
-                main_.pExecuteScriptNapaka = true;
+                automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
                 return;
             }
-            btScriptPutClick();
+            if (!btScriptPutClick()) {
+                // The load stored nothing and said why; nothing of the script runs.
+                automaticFailure(QString());
+                return;
+            }
             tbRunClick();
             connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
             spExecAllScriptClick();
+        } else if (stored.unfinished()) {
+            // The script is not run again, but a script left half done is no success.
+            automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));
         } else {
             tiClose->start();
         }
@@ -384,8 +389,18 @@ void TfmScript::FormActivate() {
 }
 
 void TfmScript::autoRunEnded() {
-    // A run that stopped on an error stays on screen with the failing statement until the user closes it.
-    if (!p_napaka)
+    // A run that stopped on an error stays on screen with the failing statement until the user
+    // closes it; where nobody can, it closes as any other.
+    if (!p_napaka || main_.runReport().answersAlone())
+        tiClose->start();
+}
+
+void TfmScript::automaticFailure(const QString& message) {
+    if (!message.isEmpty())
+        showError(message);
+    p_napaka = true;
+    main_.pExecuteScriptNapaka = true;
+    if (main_.runReport().answersAlone())
         tiClose->start();
 }
 

@@ -22,7 +22,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -34,6 +33,7 @@ class Workspace;
 namespace ui {
 class CodeEditor;
 class CodeEditorToolBar;
+class TThemedDBGrid;
 }
 
 namespace deployment {
@@ -96,7 +96,7 @@ public:
     ui::CodeEditor* meVse = nullptr;   // the script text as the file holds it
     platform::FileDialogRequest odOpenScript;
 
-    QTableWidget* dbgSkripte = nullptr;
+    ui::TThemedDBGrid* dbgSkripte = nullptr;   // the statement list over quSkripte
     QPushButton* spExecOne = nullptr;
     QPushButton* spExecAllScript = nullptr;
     QCheckBox* cbStopOnError = nullptr;
@@ -135,11 +135,11 @@ public:
     bool threadsqlNapaka = false;
     QString threadSQLErr;
     QString zadnjaSkripta;
-    std::vector<ScriptRow> rows;   // the listed rows of quSkripte, in counter order
 
     // --- Texts (setCaptions) ------------------------------------------------------------------
     QString nizErrorAdd, nizActScript, nizSkrPrazna, nizRec, nizNoFile;
     QString nizUspesno, nizNeuspesno, nizEnaUspesno, nizEnaNeUspesno, nizDoesntExist, nizAll;
+    QString nizNoRead;   // the automatic run cannot read its script file
 
     // The most of a statement that boxes and the progress pane show; the whole text stays in the
     // table and in the statement memo.
@@ -160,8 +160,9 @@ public:
     void edSkriptaExit();
     void edDirChange();
     void tbOpenFClick();
-    void btScriptPutClick();
-    void shraniVTabelo();
+    // True when the script went into the table; a script with rows, or a failed load, stores nothing.
+    bool btScriptPutClick();
+    bool shraniVTabelo();
     void fillScriptList();
 
     // List.
@@ -170,6 +171,9 @@ public:
     void napolniSkriptoIzTabele();
     int currentRow() const;   // -1 without a current row
     void setCurrentRow(int row);
+    // The listed rows of quSkripte, in counter order, as far as fetched.
+    int rowCount() const;
+    ScriptRow rowAt(int row) const;
 
     // Executor. ExecScript starts the current row; its outcome arrives in rowExecuted.
     void ExecScript();
@@ -201,8 +205,6 @@ private:
     void buildTop();
     void buildFilePage();
     void buildExecPage();
-    void fillGrid();
-    void showRowInGrid(int row);
     void listLayout();
     void progressLayout();
     void showError(const QString& text);
@@ -220,6 +222,9 @@ private:
     void endRunAll();
     void stopRunOnError();
     void autoRunEnded();
+    // The automatic run failed before or instead of running: the shared failure flag, and the
+    // window stays open for the user (closes where nobody can see it).
+    void automaticFailure(const QString& message);
 
     workspace::Workspace& main_;
     // The file behind currFile: currFile itself when chosen in the dialog, else currFile + ".sql".
@@ -246,7 +251,7 @@ private:
     QString listNapaka_ = QStringLiteral("A");
     QString listFilter_ = QStringLiteral("A");
     QString loadedLong_;   // meLong's text as read, with its own line ends
-    void openList(const QString& stat);
+    void openList(const QString& stat, bool allRows);
 };
 
 } // namespace deployment

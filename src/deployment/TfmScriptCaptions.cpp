@@ -25,6 +25,7 @@ void TfmScript::setCaptions() {
     nizEnaNeUspesno = slo ? QStringLiteral("NEUSPEŠNO IZVEDENA SKRIPTA") : QStringLiteral("SCRIPT EXECUTED NOK");
     nizDoesntExist = slo ? QStringLiteral(" NE OBSTAJA !") : QStringLiteral(" DOESN'T  EXISTS !");
     nizAll = slo ? QStringLiteral("VSI") : QStringLiteral("ALL");
+    nizNoRead = slo ? QStringLiteral("NE MOREM PREBRATI DATOTEKE ") : QStringLiteral("CANNOT READ FILE ");
     executor.nizDoesntExist = nizDoesntExist;
 
     setWindowTitle(slo ? QStringLiteral("IZVAJANJE SKRIPT") : QStringLiteral("EXECUTE SCRIPT"));

@@ -5,6 +5,7 @@
 #include "deployment/ScriptQueries.h"
 #include "deployment/TExecSqlThread.h"
 #include "ui/CodeEditor.h"
+#include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,13 +34,13 @@ void TfmScript::btRefreshClick() {
     listFilter_ = filter.isEmpty() ? QStringLiteral("A") : edFilter->text();
     if (main_.currentScript.isEmpty()) {
         listOpen_ = false;
-        rows.clear();
-        fillGrid();
+        quSkripte.close();
+        dbmError->clear();
         return;
     }
     listScript_ = main_.currentScript;
     try {
-        openList(cbShowType->currentText().left(1));
+        openList(cbShowType->currentText().left(1), false);
     } catch (const dbaccess::OracleError& error) {
         showError(error.message());
         return;
@@ -48,9 +48,8 @@ void TfmScript::btRefreshClick() {
     napolniSkriptoIzTabele();
 }
 
-void TfmScript::openList(const QString& stat) {
+void TfmScript::openList(const QString& stat, bool allRows) {
     listOpen_ = false;
-    rows.clear();
     quSkripte.close();
     quSkripte.setSqlText(queries::skripte(p_owner));
     quSkripte.deleteVariables();
@@ -64,51 +63,39 @@ void TfmScript::openList(const QString& stat) {
     quSkripte.setVariable(QStringLiteral("stat"), stat);
     quSkripte.setVariable(QStringLiteral("napaka"), listNapaka_);
     quSkripte.setVariable(QStringLiteral("filter"), listFilter_);
-    // Rows are read whole before any runs: each write-back changes the rows the list selects.
-    quSkripte.setQueryAllRecords(true);
+    // A run takes every row it will execute up front; the list fetches as the user scrolls.
+    quSkripte.setQueryAllRecords(allRows);
     quSkripte.open();
-    const bool hasOwner = quSkripte.fieldIndex(QStringLiteral("SCRIPT_OWNER")) >= 0;
-    for (bool more = !quSkripte.isEmpty(); more; quSkripte.next(), more = !quSkripte.eof()) {
-        ScriptRow row;
-        row.name = quSkripte.field(QStringLiteral("SCRIPT_NAME")).asString();
-        row.counter = quSkripte.field(QStringLiteral("SCRIPT_COUNTER")).asInteger();
-        row.stat = quSkripte.field(QStringLiteral("SCRIPT_STAT")).asString();
-        row.cont = quSkripte.field(QStringLiteral("SCRIPT_CONT")).asMemo();
-        row.err = quSkripte.field(QStringLiteral("SCRIPT_ERR")).asString();
-        if (hasOwner)
-            row.owner = quSkripte.field(QStringLiteral("SCRIPT_OWNER")).asString();
-        row.rowid = quSkripte.field(QStringLiteral("ROWID")).asRowid();
-        rows.push_back(row);
-    }
-    quSkripte.close();
     listOpen_ = true;
-    fillGrid();
 }
 
-void TfmScript::fillGrid() {
-    const QSignalBlocker blocker(dbgSkripte);
-    dbgSkripte->setRowCount(static_cast<int>(rows.size()));
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        showRowInGrid(i);
-    dbgSkripte->setCurrentCell(rows.empty() ? -1 : 0, 0);
+int TfmScript::rowCount() const {
+    return listOpen_ ? quSkripte.recordCount() : 0;
 }
 
-void TfmScript::showRowInGrid(int row) {
-    const ScriptRow& r = rows[static_cast<std::size_t>(row)];
-    dbgSkripte->setItem(row, 0, new QTableWidgetItem(QString::number(r.counter)));
-    dbgSkripte->setItem(row, 1, new QTableWidgetItem(r.stat));
-    if (row == currentRow())
-        dbmError->setPlainText(r.err);
+ScriptRow TfmScript::rowAt(int row) const {
+    const auto text = [this, row](const char* name) {
+        const int index = quSkripte.fieldIndex(QString::fromLatin1(name));
+        return index < 0 ? QString() : quSkripte.field(row, index).asString();
+    };
+    ScriptRow r;
+    r.name = text("SCRIPT_NAME");
+    r.counter = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_COUNTER"))).asInteger();
+    r.stat = text("SCRIPT_STAT");
+    r.cont = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_CONT"))).asMemo();
+    r.err = text("SCRIPT_ERR");
+    r.owner = text("SCRIPT_OWNER");
+    r.rowid = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("ROWID"))).asRowid();
+    return r;
 }
 
 int TfmScript::currentRow() const {
-    const int row = dbgSkripte->currentRow();
-    return row >= 0 && row < static_cast<int>(rows.size()) ? row : -1;
+    return listOpen_ && !quSkripte.isEmpty() ? quSkripte.recNo() - 1 : -1;
 }
 
 void TfmScript::setCurrentRow(int row) {
-    const QSignalBlocker blocker(dbgSkripte);
-    dbgSkripte->setCurrentCell(row, 0);
+    if (listOpen_ && row >= 0)
+        quSkripte.setRecNo(row + 1);
 }
 
 void TfmScript::napolniSkriptoIzTabele() {
@@ -119,7 +106,7 @@ void TfmScript::napolniSkriptoIzTabele() {
         dbmError->clear();
         return;
     }
-    const ScriptRow& row = rows[static_cast<std::size_t>(current)];
+    const ScriptRow row = rowAt(current);
     dbmError->setPlainText(row.err);
     if (row.key() == zadnjaSkripta)
         return;   // the memo may hold the user's edits of this very row
@@ -192,11 +179,8 @@ void TfmScript::rowExecuted(const RowOutcome& outcome) {
     const bool ok = outcome.result;
     if (runRow_ >= 0) {
         try {
-            ScriptRow& row = rows[static_cast<std::size_t>(runRow_)];
-            executor.writeBack(row, outcome);
-            row.stat = outcome.status;
-            row.err = outcome.error.left(ScriptExecutor::errorWidth);
-            showRowInGrid(runRow_);
+            ScriptExecutor::writeBack(quSkripte, runRow_, outcome);
+            dbmError->setPlainText(outcome.error.left(ScriptExecutor::errorWidth));
             // The place the server named, marked in the statement the memo shows.
             if (outcome.failure && outcome.failure->errorLine() > 0 && runRow_ == currentRow())
                 meLong->markError(outcome.failure->errorLine(), outcome.failure->errorPosition());
@@ -296,7 +280,7 @@ void TfmScript::spExecAllScriptClick() {
         quStevecUkazov.close();
 
         cbShowType->setEditText(cbShowType->itemText(0));
-        openList(QStringLiteral("N"));
+        openList(QStringLiteral("N"), true);
     } catch (const dbaccess::OracleError& error) {
         // Without its rows the script did not get through: the run ends as a stop.
         listLayout();
@@ -306,7 +290,7 @@ void TfmScript::spExecAllScriptClick() {
         emit runEnded();
         return;
     }
-    setCurrentRow(rows.empty() ? -1 : 0);
+    setCurrentRow(0);
     runNext_ = 0;
     runCurrent_ = 0;
     runErrors_ = 0;
@@ -318,12 +302,12 @@ void TfmScript::spExecAllScriptClick() {
 void TfmScript::runNextRow() {
     if (runKind_ != RunKind::All)
         return;
-    if (konec || runNext_ >= static_cast<int>(rows.size())) {
+    if (konec || runNext_ >= rowCount()) {
         endRunAll();
         return;
     }
     setCurrentRow(runNext_);
-    const ScriptRow& row = rows[static_cast<std::size_t>(runNext_)];
+    const ScriptRow row = rowAt(runNext_);
     meTekocaSkripta->setPlainText(preview(row.cont));
     laCurrent->setText(QString::number(++runCurrent_));
     laSkriptNumber->setText(QString::number(row.counter));

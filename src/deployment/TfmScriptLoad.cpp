@@ -139,35 +139,40 @@ void TfmScript::fillScriptList() {
     cbAllScripts->setEditText(typed);
 }
 
-void TfmScript::btScriptPutClick() {
+bool TfmScript::btScriptPutClick() {
     if (main_.currentScript.isEmpty())
         main_.currentScript = edSkripta->text();
     if (main_.currentScript.isEmpty()) {
         showMessagePoSQL(nizActScript);
-        return;
+        return false;
     }
     qint64 stored = 0;
     try {
         stored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
     } catch (const dbaccess::OracleError& error) {
         showError(error.message());
-        return;
+        return false;
     }
     if (stored > 0) {
         if (!p_auto)
             showMessagePoSQL(nizSkrPrazna + QString::number(stored) + u' ' + nizRec);
-        return;
+        return false;
     }
-    shraniVTabelo();
+    // A load that failed stored nothing, so it is no last version either.
+    if (!shraniVTabelo())
+        return false;
     fillScriptList();
     cbAllScripts->setEditText(edSkripta->text());
     forgetShownRow();
     tbRunClick();
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
-    main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini);
+    if (main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini)
+        == workspace::MainSettings::LastVersionSave::Failed)
+        showError(QStringLiteral("Cannot write the last version to ") + ini.path());
+    return true;
 }
 
-void TfmScript::shraniVTabelo() {
+bool TfmScript::shraniVTabelo() {
     LoadOptions options;
     options.scriptName = edSkripta->text();
     options.owner = main_.connUser;
@@ -182,7 +187,9 @@ void TfmScript::shraniVTabelo() {
     if (result.failure) {
         showError(nizErrorAdd + QString::number(result.failure->counter) + u'\n'
                   + result.failure->sourceLines.join(u'\n') + u'\n' + result.failure->error);
+        return false;
     }
+    return true;
 }
 
 } // namespace deployment

@@ -53,6 +53,7 @@ const std::map<int, const char*>& standardTexts() {
         {1017, "invalid username/password; logon denied"},
         {1031, "insufficient privileges"},
         {1035, "ORACLE only available to users with RESTRICTED SESSION privilege"},
+        {1045, "user %s lacks CREATE SESSION privilege; logon denied"},
         {1400, "cannot insert NULL into (%s)"},
         {1403, "no data found"},
         {1407, "cannot update (%s) to NULL"},

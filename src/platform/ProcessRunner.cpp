@@ -1,9 +1,8 @@
-// Starts an external program from a command line and waits for its exit code while the windows stay alive.
+// Starts an external program from a command line and waits for its exit code.
 #include "platform/ProcessRunner.h"
 
 #include "platform/WindowsPath.h"
 
-#include <QEventLoop>
 #include <QProcess>
 
 namespace platform {
@@ -36,18 +35,13 @@ ProcessRunner::Result ProcessRunner::runAndWait(const QString& commandLine) {
     process.setArguments(words);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
 
-    // The loop runs until the program ends or fails to start; the windows are served meanwhile.
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart || process.state() == QProcess::NotRunning)
-            loop.quit();
-    });
     process.start();
     // A loader that asks for input would wait for nobody; it reads end of file instead.
     process.closeWriteChannel();
-    if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart)
-        loop.exec();
+    // The unattended run goes on only with the program's exit code, so it waits here for as long
+    // as the program runs, without serving events in a loop of its own.
+    if (process.waitForStarted(-1))
+        process.waitForFinished(-1);
 
     if (process.error() == QProcess::FailedToStart) {
         result.errorText = startFailure(commandLine);

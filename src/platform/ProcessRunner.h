@@ -1,4 +1,4 @@
-// Starts an external program from a command line and waits for its exit code while the windows stay alive.
+// Starts an external program from a command line and waits for its exit code.
 #pragma once
 
 #include <QString>
@@ -15,8 +15,8 @@ public:
 
     // `commandLine` is split as a shell splits it (double quotes group words); its first word is
     // the program, a Windows path mapped onto this file system or a name looked up on the PATH.
-    // Pending events are processed while the program runs, so timers and windows keep working;
-    // there is no time limit. Standard output and error go to the program's own.
+    // The caller waits until the program ends, however long that takes; events that come due
+    // meanwhile are served afterwards (no event loop of its own runs here). Standard output and error go to the program's own.
     static Result runAndWait(const QString& commandLine);
 };
 

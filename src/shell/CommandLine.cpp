@@ -5,6 +5,7 @@
 #include "platform/TrimText.h"
 #include "platform/WindowsPath.h"
 #include "shell/ConnectValues.h"
+#include "workspace/DrivenWindows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +13,6 @@
 namespace shell {
 
 namespace {
-
-// A value or the rest never reaches past this many characters.
-constexpr qsizetype kRestLength = 100;
 
 using platform::trimmed;
 using platform::trimmedLeft;
@@ -33,7 +31,7 @@ QString upperAscii(const QString& text) {
 bool vzemiEnParameter(QString& rest, QString& value) {
     QChar delimiter = u' ';
     if (rest.startsWith(u'"')) {
-        rest = trimmedLeft(rest.mid(1, kRestLength));
+        rest = trimmedLeft(rest.mid(1));
         delimiter = u'"';
     }
     const qsizetype at = rest.indexOf(delimiter);
@@ -42,7 +40,7 @@ bool vzemiEnParameter(QString& rest, QString& value) {
         return !rest.isEmpty();
     }
     value = upperAscii(trimmed(rest.left(at)));
-    rest = trimmedLeft(rest.mid(at + 1, kRestLength));
+    rest = trimmedLeft(rest.mid(at + 1));
     return !rest.isEmpty();
 }
 
@@ -51,7 +49,7 @@ ParsedCommand parseCommand(const QString& line) {
     const qsizetype blank = text.indexOf(u' ');
     ParsedCommand command;
     command.word = upperAscii(trimmed(text.left(blank)));
-    QString rest = text.mid(blank + 1, kRestLength);
+    QString rest = text.mid(blank + 1);
     if (vzemiEnParameter(rest, command.value1) && vzemiEnParameter(rest, command.value2))
         vzemiEnParameter(rest, command.value3);
     return command;
@@ -77,6 +75,46 @@ QString ProgramArguments::commandFileName() const {
 
 bool ProgramArguments::asksMultiInstallation() const {
     return upperAscii(runParamType).startsWith(QStringLiteral("@MU_"));
+}
+
+bool isCommandWord(const QString& word) {
+    static const QStringList ownWords{
+        QStringLiteral("CONNECT"),       QStringLiteral("OWNER"),          QStringLiteral("LANGUAGE"),
+        QStringLiteral("SAVELOGINDATA"), QStringLiteral("USELOGINDATA"),   QStringLiteral("CLEARLOGINDATA"),
+        QStringLiteral("LARGERB"),       QStringLiteral("RESTRICTEDLOGIN"), QStringLiteral("IMPORT"),
+        QStringLiteral("LASTVERSIONCHECK"),
+    };
+    return ownWords.contains(word) || workspace::DrivenWindows::isWindowCommand(word);
+}
+
+QString reportedLine(const QString& line) {
+    const ParsedCommand command = parseCommand(line);
+    if (command.word != QStringLiteral("CONNECT") || command.value2.isEmpty())
+        return line.trimmed();
+    return QStringList{command.word, command.value1, QStringLiteral("***"), command.value3}.join(u' ').trimmed();
+}
+
+QString commandFileProblem(const ProgramArguments& arguments) {
+    if (!arguments.namesCommandFile())
+        return {};
+    const QString path = commandFilePath(arguments);
+    const QString name = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("The command file %1 does not exist.").arg(name);
+    const auto content = QFileInfo(path).isFile() ? platform::TextFile::read(path) : std::nullopt;
+    if (!content)
+        return QStringLiteral("The command file %1 cannot be read.").arg(name);
+    bool anyCommand = false;
+    bool anyText = false;
+    for (const QString& line : content->lines) {
+        anyText = anyText || !line.trimmed().isEmpty();
+        anyCommand = anyCommand || isCommandWord(parseCommand(line).word);
+    }
+    if (!anyText)
+        return QStringLiteral("The command file %1 is empty.").arg(name);
+    if (!anyCommand)
+        return QStringLiteral("The command file %1 holds no command.").arg(name);
+    return {};
 }
 
 QString commandFilePath(const ProgramArguments& arguments) {

@@ -52,6 +52,16 @@ struct ProgramArguments {
 // command file does not exist. The file name is a Windows path, relative to the current folder.
 std::optional<QStringList> commandLines(const ProgramArguments& arguments);
 
+// Whether `word` (upper case) is a command of the command language, window commands included.
+bool isCommandWord(const QString& word);
+
+// A command line as a report may show it: the password of a CONNECT line is masked.
+QString reportedLine(const QString& line);
+
+// Why the command file the arguments name cannot drive a run (it is missing, unreadable, empty,
+// or none of its lines holds a command word), or empty when it can.
+QString commandFileProblem(const ProgramArguments& arguments);
+
 // The arguments as one command line: the first four joined by blanks.
 QString argumentLine(const ProgramArguments& arguments);
 

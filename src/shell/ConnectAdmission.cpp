@@ -2,18 +2,12 @@
 #include "shell/ConnectAdmission.h"
 
 #include "shell/ConnectRules.h"
+#include "shell/ShellQueries.h"
 
 namespace shell {
 
 ConnectAdmission::ConnectAdmission(dbaccess::Session& mainSession) : qryUsers_(mainSession) {
-    // USERISVALID is selected with the flag, so a database whose login package is missing fails
-    // the lookup instead of admitting silently.
-    qryUsers_.setSql({
-        QStringLiteral("select ROWID,USER__ID, USERNAME, USERPSWD, USERDEF1, USERDEF2, USERLACC, USERACCC, "
-                       "USERENAB,USERADMI, PLOM.PCKORVILOG.USERISVALID(USERDEF1) as UserIsValid "),
-        QStringLiteral("from PLOM.ISEC_USERS "),
-        QStringLiteral("where UPPER(USERNAME)=UPPER(:USERNAME)"),
-    });
+    qryUsers_.setSql(queries::applicationUser());
     qryUsers_.declareVariable(QStringLiteral("USERNAME"), dbaccess::VariableType::String);
 }
 

@@ -2,6 +2,7 @@
 #include "shell/ConnectAuditHost.h"
 
 #include "access/OracleError.h"
+#include "shell/ShellQueries.h"
 #include "workspace/Workspace.h"
 
 namespace shell {
@@ -13,8 +14,7 @@ int countAuditTables(workspace::Workspace& main, const QString& link, const QStr
     try {
         dbaccess::DataSet& count = main.quDynSistem1;
         count.close();
-        count.setSqlText(QStringLiteral("select count(*) vseh from all_tables") + link + QStringLiteral(" where ")
-                         + QStringLiteral("owner=:lastnik and  table_name like 'AUD_%'"));
+        count.setSqlText(queries::auditTables(link));
         count.deleteVariables();
         count.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
         count.setVariable(QStringLiteral("lastnik"), owner);
@@ -40,7 +40,7 @@ QString detectAuditHost(workspace::Workspace& main, const QString& /*user*/) {
     dbaccess::DataSet& link = main.quDynSistem1;
     link.close();
     link.deleteVariables();
-    link.setSqlText(QStringLiteral("select username,host from user_db_links where user='PLOM' and db_link='ORVIAUDT'"));
+    link.setSqlText(queries::auditLink());
     link.open();
     if (!link.isEmpty()) {
         main.p_hostAuditUpor = link.field(QStringLiteral("USERNAME")).asString();

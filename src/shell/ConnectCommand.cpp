@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "shell/ConnectAuditHost.h"
+#include "shell/ShellQueries.h"
 #include "workspace/SessionSetup.h"
 #include "workspace/OracleVersion.h"
 #include "shell/TfmConnect.h"
@@ -32,7 +33,7 @@ void showText(platform::Dialogs& dialogs, const QString& text,
 bool canReadDictionary(TfmMain& main) {
     try {
         main.quSelAnyDict.close();
-        main.quSelAnyDict.setSqlText(QStringLiteral("select * from all_tables"));
+        main.quSelAnyDict.setSqlText(queries::dictionaryRights());
         main.quSelAnyDict.open();
         main.quSelAnyDict.close();
         return true;
@@ -77,8 +78,11 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
 
     if (!canReadDictionary(main)) {
         showText(dialogs, main.nizMissingRights);
+        // An unattended run that cannot log on has failed.
+        if (main.declRunParamSet())
+            main.markRunFailed();
         main.close();
-        dialogs.terminate(0);
+        dialogs.terminate(main.runExitCode());
     }
 
     if (main.osOracle.isConnected()) {

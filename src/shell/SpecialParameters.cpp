@@ -3,6 +3,7 @@
 
 #include "access/DataSet.h"
 #include "access/OracleError.h"
+#include "shell/ShellQueries.h"
 
 namespace shell {
 
@@ -12,8 +13,7 @@ SpecialParameters::Outcome SpecialParameters::save(const QString& name, const QS
     using dbaccess::VariableType;
     dataSet_.close();
     dataSet_.deleteVariables();
-    dataSet_.setSql({QStringLiteral(" select count(*) stevilo from orvi_util.sorvaneSys "),
-                     QStringLiteral("   where sysSprem=:sprem")});
+    dataSet_.setSql(queries::specialParameterCount());
     dataSet_.declareVariable(QStringLiteral("sprem"), VariableType::String);
     dataSet_.setVariable(QStringLiteral("sprem"), name);
     int count = 0;
@@ -28,12 +28,9 @@ SpecialParameters::Outcome SpecialParameters::save(const QString& name, const QS
 
     dataSet_.deleteVariables();
     if (count > 0)
-        dataSet_.setSql({QStringLiteral(" update orvi_util.sorvaneSys "),
-                         QStringLiteral("   set sysVred=:vred, sysOpis=:opis"),
-                         QStringLiteral(" where sysSprem=:sprem")});
+        dataSet_.setSql(queries::specialParameterUpdate());
     else
-        dataSet_.setSql({QStringLiteral(" insert into orvi_util.sorvaneSys "),
-                         QStringLiteral("   values(:sprem,:vred,:opis)")});
+        dataSet_.setSql(queries::specialParameterInsert());
     for (const auto& [bind, text] : {std::pair{QStringLiteral("sprem"), name},
                                      std::pair{QStringLiteral("vred"), value},
                                      std::pair{QStringLiteral("opis"), description}}) {

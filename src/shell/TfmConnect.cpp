@@ -5,10 +5,10 @@
 #include "access/Session.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "shell/AliasFile.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/ConnectRules.h"
 #include "shell/TKript.h"
+#include "workspace/AliasFile.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -113,14 +113,19 @@ void TfmConnect::FormActivate() {
     edPassword->setText(edUser->text().toUpper() == QStringLiteral("ORVI_UTIL") ? main_.connPasswordUtil
                                                                                : main_.connPassword);
 
-    const AliasFile aliases(main_.aliasFolder(platform::ProgramFolder::path()));
+    const workspace::AliasFile aliases(main_.aliasFolder(platform::ProgramFolder::path()));
     aliases.registerWith(main_.environment());
     cbDatabases->clear();
     for (const QString& name : main_.environment().netServiceNames())
         cbDatabases->addItem(name.toUpper());
+    // A connect string given on the command line (an embedded file, an easy-connect string),
+    // not an alias, is offered as it was given; a bare name must be one of the aliases.
+    const bool connectString = main_.connServer.contains(u':') || main_.connServer.contains(u'/');
+    if (connectString && cbDatabases->findText(main_.connServer, Qt::MatchFixedString) < 0)
+        cbDatabases->addItem(main_.connServer);
     cbDatabases->setCurrentIndex(cbDatabases->count() > 0 ? 0 : -1);
     if (!main_.connServer.isEmpty())
-        cbDatabases->setCurrentIndex(cbDatabases->findText(main_.connServer.toUpper(), Qt::MatchFixedString));
+        cbDatabases->setCurrentIndex(cbDatabases->findText(main_.connServer, Qt::MatchFixedString));
 
     if (!edUser->text().isEmpty())
         edPassword->setFocus();
@@ -145,19 +150,19 @@ void TfmConnect::btConnectClick() {
     const QString database = cbDatabases->currentText();
     if (password.isEmpty() || database.isEmpty()) {
         showMessage(QStringLiteral("Prazno geslo ali baza!"), platform::MessageKind::Error);
-        FormActivate();
+        logonFailed();
         return;
     }
 
     const QString connectString =
-        AliasFile(main_.aliasFolder(platform::ProgramFolder::path())).connectString(database);
+        workspace::AliasFile(main_.aliasFolder(platform::ProgramFolder::path())).connectString(database);
     try {
         doaOracle->logoff();
         doaOracle->logon(user, password, connectString,
                          cbSysdba->isChecked() ? dbaccess::LogonMode::SysDba : dbaccess::LogonMode::Normal);
     } catch (const dbaccess::OracleError& error) {
         showMessage(connectMessage(napakaConn, error.message()));
-        FormActivate();
+        logonFailed();
         return;
     }
 
@@ -166,7 +171,7 @@ void TfmConnect::btConnectClick() {
     if (admission.verdict == ConnectAdmission::Verdict::Refused) {
         showMessage(refusalText(napakaConn, logonUser));
         doaOracle->logoff();
-        FormActivate();
+        logonFailed();
         return;
     }
     if (admission.verdict == ConnectAdmission::Verdict::LookupFailed)
@@ -174,6 +179,15 @@ void TfmConnect::btConnectClick() {
 
     takeLogon(user, password, database);
     accept();
+}
+
+void TfmConnect::logonFailed() {
+    // Where nobody can type another password, the dialog gives up instead of waiting.
+    if (main_.runReport().answersAlone()) {
+        reject();
+        return;
+    }
+    FormActivate();
 }
 
 void TfmConnect::takeLogon(const QString& user, const QString& password, const QString& database) {

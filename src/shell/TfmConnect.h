@@ -68,6 +68,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void logonFailed();
     void buildControls();
     bool isMainSession() const;
     void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);

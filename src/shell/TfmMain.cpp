@@ -135,6 +135,20 @@ void TfmMain::FormActivate() {
         return;
     activating_ = true;
 
+    if (endRunWithoutCommands()) {
+        activating_ = false;
+        return;
+    }
+    // An unattended run reports from its logon on, under the CONNECT line that asked for it.
+    if (runParams_.declRunParam && prvicNaFormi) {
+        runReport().startReporting(answerBoxesAlone);
+        for (const QString& line : meVhodParam) {
+            if (parseCommand(line).word == QStringLiteral("CONNECT")) {
+                runReport().setCommandLine(reportedLine(line));
+                break;
+            }
+        }
+    }
     if (!osOracle.isConnected())
         tbConnectClick();
     if (closing_) {

@@ -154,6 +154,14 @@ public:
     void mmRestrictedDisableClick();
     void mmShowSessionClick();
 
+    // --- Unattended runs -------------------------------------------------------------------------
+    // Set where nobody can answer a box (a platform without a display): the run's boxes are
+    // answered with their default buttons, and the program ends after the last command.
+    bool answerBoxesAlone = false;
+    // 0 when every command of the unattended run succeeded (and in interactive use), else 1.
+    int runExitCode() const { return runFailed_ ? 1 : 0; }
+    void markRunFailed() { runFailed_ = true; }
+
     // State the automation and the tests read.
     bool declRunParamSet() const { return declRunParam; }
     // The first four arguments as the command-line step kept them.
@@ -215,6 +223,10 @@ private:
     bool activating_ = false;   // an activation is running; nested ones (a dialog closing) wait
     bool closing_ = false;      // the window accepted its close; no further activation work
     bool runInProgress_ = false;   // the command lines are being carried out
+    bool runFailed_ = false;
+    QString commandFileProblem_;   // why the named command file cannot drive a run
+    // The first activation of a run whose command file cannot drive it ends the program.
+    bool endRunWithoutCommands();
 };
 
 } // namespace shell

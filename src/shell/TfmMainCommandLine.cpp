@@ -56,6 +56,7 @@ void TfmMain::applyCommandLine() {
     declRunParam = arguments.declRunParam;
     if (!arguments.declRunParam)
         return;
+    commandFileProblem_ = commandFileProblem(arguments);
     const std::optional<QStringList> lines = commandLines(arguments);
     if (!lines)
         return;
@@ -79,6 +80,17 @@ void TfmMain::applyCommandLine() {
             takeConnectFields(fields);
         }
     }
+}
+
+bool TfmMain::endRunWithoutCommands() {
+    if (commandFileProblem_.isEmpty() || !prvicNaFormi)
+        return false;
+    runReport().startReporting(answerBoxesAlone);
+    dialogs().messageBox({commandFileProblem_, {}, platform::MessageKind::Error});
+    markRunFailed();
+    close();
+    dialogs().terminate(runExitCode());
+    return true;
 }
 
 void TfmMain::runCommandLines() {

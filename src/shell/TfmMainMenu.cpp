@@ -261,7 +261,7 @@ void TfmMain::disableMissingWindows() {
                             mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmSistemskiParametri,
                             mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
                             mmTablesreccount, mmSistem, mmGenerateProc,
-                            mmInstalationsformoreusers, mmKocka, mmMonitor, mmTableLength,
+                            mmKocka, mmMonitor, mmTableLength,
                             tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbErrors,
                             tbStructures, tbPLBlocks})
         action->setEnabled(false);

@@ -7,14 +7,13 @@
 #include "platform/TextFile.h"
 #include "shell/ConnectValues.h"
 #include "shell/MainPasswordSources.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -34,6 +33,8 @@ platform::MessageRequest errorBox(const QString& text) {
 UnattendedRun::UnattendedRun(TfmMain& main) : main_(main) {}
 
 void UnattendedRun::run() {
+    platform::ReportingDialogs& report = main_.runReport();
+    report.startReporting(main_.answerBoxesAlone);
     try {
         if (main_.currMoreInstall) {
             runInstallations();
@@ -42,11 +43,27 @@ void UnattendedRun::run() {
             IzvediCeloSkripto();
         }
     } catch (const RunStop& stop) {
+        main_.markRunFailed();
         if (!stop.message.isEmpty())
             main_.dialogs().messageBox(errorBox(stop.message));
     } catch (const dbaccess::OracleError& error) {
+        main_.markRunFailed();
         main_.dialogs().messageBox(errorBox(error.message()));
     }
+    report.setCommandLine(QString());
+    // Where nobody can answer, nobody can close the program either: it ends after the run, and
+    // its exit status tells how the run went.
+    if (report.answersAlone())
+        main_.tiCloseForm->start();
+    report.stopReporting();
+}
+
+UnattendedRun::ListEnd UnattendedRun::runReportedLine(int k, const QString& line, ListState& state,
+                                                      bool multiInstallation) {
+    main_.runReport().setCommandLine(reportedLine(line));
+    const ListEnd end = runLine(k, parseCommand(line), state, multiInstallation);
+    main_.runReport().setCommandLine(QString());
+    return end;
 }
 
 QStringList UnattendedRun::serverList() {
@@ -80,17 +97,11 @@ QStringList UnattendedRun::currentCommandLines() {
     main_.meVhodParam.clear();
     if (!main_.osOracle.isConnected() || !main_.declRunParamSet())
         return {};
-    const ProgramArguments& arguments = main_.runArguments();
-    std::optional<QStringList> lines = commandLines(arguments);
-    if (!lines) {
-        // The run goes on with the arguments as its one line, which no command word matches, so
-        // the program closes after the logon; whoever started it learns why nothing ran.
-        QTextStream(stderr) << QStringLiteral("KALVENDO: the command file %1 cannot be read; no command was run.\n")
-                                   .arg(QDir::toNativeSeparators(commandFilePath(arguments)));
-        lines = QStringList{argumentLine(arguments)};
-    }
-    main_.meVhodParam = *lines;
-    return *lines;
+    // A command file that cannot drive a run ended the program at its first activation; one
+    // gone since then gives an empty list.
+    const QStringList lines = commandLines(main_.runArguments()).value_or(QStringList());
+    main_.meVhodParam = lines;
+    return lines;
 }
 
 void UnattendedRun::IzvediCeloSkripto() {
@@ -121,7 +132,7 @@ void UnattendedRun::IzvediCeloSkripto() {
             return;
 
         for (qsizetype k = 0; k < lines.size(); ++k) {
-            if (runLine(static_cast<int>(k + 1), parseCommand(lines[k]), state, false) == ListEnd::Stopped)
+            if (runReportedLine(static_cast<int>(k + 1), lines[k], state, false) == ListEnd::Stopped)
                 break;
         }
         largeRollbackSegmentOffAtEnd();
@@ -151,6 +162,7 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
         main_.currOwner = command.value1;
     } else if (word == QStringLiteral("LASTVERSIONCHECK")) {
         if (!lastVersionExecuted(command.value1 + u',')) {
+            main_.markRunFailed();
             if (!multiInstallation) {
                 state.loadFailure = false;
                 state.closePermission = true;
@@ -163,8 +175,10 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
         const int exitCode = zazeniInCakaj(commandLine);
         if (!multiInstallation)
             state.loadFailure = exitCode != 0;
-        if (exitCode != 0)
+        if (exitCode != 0) {
+            main_.markRunFailed();
             loadFailed(commandLine);
+        }
     } else if (workspace::DrivenWindows::isWindowCommand(word)) {
         if (multiInstallation
             && (word == QStringLiteral("COMPARE") || word == QStringLiteral("CHECK_TABLES")
@@ -175,6 +189,10 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
         workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
         if (!driveWindow(driven) && !multiInstallation)
             state.closePermission = false;
+    } else if (!word.isEmpty() && !isCommandWord(word)) {
+        // A mistyped word (SCRIPTS for SCRIPT) must not pass for a command that ran.
+        main_.markRunFailed();
+        main_.dialogs().messageBox(errorBox(QStringLiteral("Unknown command %1.").arg(word)));
     }
     return ListEnd::Completed;
 }
@@ -234,7 +252,7 @@ void UnattendedRun::checkAuditLink() {
     bool linked = false;
     try {
         dbaccess::DataSet check(main_.osOracle);
-        check.setSqlText(RunQueries::auditLinkCheck());
+        check.setSqlText(queries::auditLinkCheck());
         check.open();
         linked = !check.isEmpty() && check.field(QStringLiteral("NUM")).asInteger() == 2;
         check.close();

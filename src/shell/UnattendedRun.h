@@ -57,6 +57,8 @@ private:
     QStringList serverList();
     QStringList currentCommandLines();
     ListEnd runLine(int k, const ParsedCommand& command, ListState& state, bool multiInstallation);
+    // runLine with the line as the prefix of whatever the run reports meanwhile.
+    ListEnd runReportedLine(int k, const QString& line, ListState& state, bool multiInstallation);
     void largeRollbackSegment(const ParsedCommand& command);
     void largeRollbackSegmentOffAtEnd();
     // RESTRICTEDLOGIN; Stopped when the user gave the wait up.

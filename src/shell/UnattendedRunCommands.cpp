@@ -5,7 +5,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
-#include "shell/RunQueries.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -70,14 +70,21 @@ bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
     if (word == QStringLiteral("SCRIPT"))
         main_.pExecuteScriptNapaka = false;
     const workspace::DrivenResult result = window->run(main_, command);
+    // A window left open for the user to read is a success that keeps the program open.
     bool succeeded = result == workspace::DrivenResult::Done;
+    if (result == workspace::DrivenResult::KeepOpen)
+        main_.markRunFailed();
     if (word == QStringLiteral("SCRIPT")) {
         succeeded = succeeded && !main_.pExecuteScriptNapaka;
+        if (main_.pExecuteScriptNapaka)
+            main_.markRunFailed();
         main_.pExecuteScriptNapaka = main_.pExecuteScriptNapaka || earlierScriptFailure;
     } else if (word == QStringLiteral("VERSION")) {
         succeeded = main_.VersionOK;
         if (main_.VersionOK)
             renameCheckedVersionFile(command.value1);
+        else
+            main_.markRunFailed();
     }
     return succeeded;
 }
@@ -94,7 +101,7 @@ void UnattendedRun::renameCheckedVersionFile(const QString& versionFile) {
 bool UnattendedRun::lastVersionExecuted(const QString& list) {
     dbaccess::DataSet& check = main_.quLastVersionCheckDatabase;
     check.close();
-    check.setSql(RunQueries::lastVersionCheck());
+    check.setSql(queries::lastVersionCheck());
     check.deleteVariables();
     check.declareVariable(QStringLiteral("dovoljeno"), dbaccess::VariableType::String);
     // Each name between commas, without the blanks a quoted value may hold around it.

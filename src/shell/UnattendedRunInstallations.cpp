@@ -3,7 +3,9 @@
 
 #include "access/DataSet.h"
 #include "access/Query.h"
-#include "shell/RunQueries.h"
+#include "deployment/InstallationRegistry.h"
+#include "deployment/ScriptLoader.h"
+#include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
 #include "shell/TfmMain.h"
 
@@ -15,33 +17,6 @@
 namespace shell {
 
 namespace {
-
-struct Installation {
-    QString userPlom;
-    QString passPlom;
-    QString userFaktur;
-    QString passFaktur;
-    QString instance;
-    int userIndex = 0;
-};
-
-std::vector<Installation> readInstallations(dbaccess::Session& session) {
-    dbaccess::DataSet rows(session);
-    rows.setSqlText(RunQueries::installations());
-    rows.setQueryAllRecords(true);
-    rows.open();
-    std::vector<Installation> installations;
-    for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof()) {
-        installations.push_back({rows.field(QStringLiteral("USER_PLOM")).asString(),
-                                 rows.field(QStringLiteral("PASS_PLOM")).asString(),
-                                 rows.field(QStringLiteral("USER_FAKTUR")).asString(),
-                                 rows.field(QStringLiteral("PASS_FAKTUR")).asString(),
-                                 rows.field(QStringLiteral("INSTANCE")).asString(),
-                                 static_cast<int>(rows.field(QStringLiteral("USERINDEX")).asInteger())});
-    }
-    rows.close();
-    return installations;
-}
 
 // The application's owners PLOM and DIRERU stand for the current installation's own owners.
 void takeInstallationOwner(TfmMain& main) {
@@ -58,8 +33,9 @@ void takeInstallationOwner(TfmMain& main) {
 
 void UnattendedRun::runInstallations() {
     // Read completely first: each installation's logon replaces the session the rows came from.
-    const std::vector<Installation> installations = readInstallations(main_.osOracle);
-    for (const Installation& installation : installations) {
+    const std::vector<deployment::Installation> installations =
+        deployment::InstallationRegistry::readInstallations(main_.osOracle);
+    for (const deployment::Installation& installation : installations) {
         main_.currUserIndex = installation.userIndex;
         main_.currInstanceAs = installation.instance;
         main_.currUserAsPlom = installation.userPlom;
@@ -99,7 +75,7 @@ void UnattendedRun::IzvediCeloSkriptoVecUserjev() {
     ListState state;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = main_.zamenjave(lines[i], QStringLiteral("UKAZ"));
-        if (runLine(static_cast<int>(i + 1), parseCommand(line), state, true) == ListEnd::Stopped)
+        if (runReportedLine(static_cast<int>(i + 1), line, state, true) == ListEnd::Stopped)
             break;
     }
     largeRollbackSegmentOffAtEnd();
@@ -116,23 +92,20 @@ void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {
 }
 
 bool UnattendedRun::scriptHasRowsForOwner(const QString& script) {
-    dbaccess::DataSet& count = main_.quCount;
-    count.close();
-    count.setSql(RunQueries::scriptRowsOfOwner());
-    count.deleteVariables();
-    count.declareVariable(QStringLiteral("skripta"), dbaccess::VariableType::String);
-    count.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-    count.setVariable(QStringLiteral("skripta"), script);
-    count.setVariable(QStringLiteral("upor"), main_.connUser);
-    count.open();
-    const bool hasRows = count.field(QStringLiteral("STEVILO")).asInteger() != 0;
-    count.close();
-    return hasRows;
+    const deployment::ScriptStatuses stored = deployment::ScriptLoader(main_.osOracle).statuses(script, main_.connUser);
+    if (stored.unfinished()) {
+        // Not run again, but a script left half done fails this installation as a stop would.
+        main_.pExecuteScriptNapaka = true;
+        main_.markRunFailed();
+        main_.dialogs().messageBox(
+            {deployment::unfinishedScriptMessage(main_.currLanguage, script, stored), {}, platform::MessageKind::Error});
+    }
+    return stored.total() != 0;
 }
 
 void UnattendedRun::shraniMUStatus(int upor, const QString& status) {
     dbaccess::Query& update = main_.quUpdateStatusMU;
-    update.setSql(RunQueries::installationStatus());
+    update.setSql(queries::installationStatus());
     update.deleteVariables();
     update.declareVariable(QStringLiteral("status"), dbaccess::VariableType::String);
     update.declareVariable(QStringLiteral("datum"), dbaccess::VariableType::Date);

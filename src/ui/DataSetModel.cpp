@@ -143,12 +143,16 @@ int DataSetModel::currentRow() const {
 bool DataSetModel::setCurrentRow(int row) {
     if (!dataSet_ || row == currentRow() || row < 0)
         return dataSet_ && row == currentRow();
+    // Leaving an edited row posts it, handlers included.
+    if (!post())
+        return false;
     return guarded([&] { dataSet_->setRecNo(row + 1); }) && currentRow() == row;
 }
 
 int DataSetModel::moveCurrentBy(int distance) {
     int moved = 0;
-    guarded([&] { moved = dataSet_->moveBy(distance); });
+    if (distance != 0 && post())
+        guarded([&] { moved = dataSet_->moveBy(distance); });
     return moved;
 }
 
@@ -156,12 +160,111 @@ DataSetState DataSetModel::state() const {
     return dataSet_ ? dataSet_->state() : DataSetState::Inactive;
 }
 
+bool DataSetModel::editing() const {
+    const DataSetState now = state();
+    return now == DataSetState::Edit || now == DataSetState::Insert;
+}
+
 bool DataSetModel::post() {
-    return guarded([&] { dataSet_->post(); });
+    if (!dataSet_)
+        return false;
+    if (!editing())
+        return true;
+    updateFailed_ = false;
+    emit updatingRecord();
+    if (updateFailed_)
+        return false;
+    if (events_.beforePost && !events_.beforePost())
+        return false;
+    if (!editing())
+        return true;   // the handler ended the edit itself
+    if (!guarded([&] { dataSet_->post(); }))
+        return false;
+    if (events_.afterPost)
+        events_.afterPost();
+    return true;
 }
 
 bool DataSetModel::cancel() {
     return guarded([&] { dataSet_->cancel(); });
+}
+
+bool DataSetModel::insertRecord() {
+    return addRecord(&dbaccess::DataSet::insert);
+}
+
+bool DataSetModel::appendRecord() {
+    return addRecord(&dbaccess::DataSet::append);
+}
+
+bool DataSetModel::addRecord(void (dbaccess::DataSet::*add)()) {
+    if (!post() || !guarded([&] { (dataSet_->*add)(); }))
+        return false;
+    if (events_.afterInsert)
+        events_.afterInsert();
+    return true;
+}
+
+bool DataSetModel::editRecord() {
+    if (!dataSet_)
+        return false;
+    if (editing())
+        return true;
+    if (!guarded([&] { dataSet_->edit(); }) || !editing())
+        return false;
+    const auto& after = state() == DataSetState::Insert ? events_.afterInsert : events_.afterEdit;
+    if (after)
+        after();
+    return true;
+}
+
+bool DataSetModel::deleteRecord() {
+    if (!dataSet_)
+        return false;
+    if (state() == DataSetState::Insert)
+        return cancel();
+    if (dataSet_->isEmpty() || state() == DataSetState::Inactive)
+        return false;
+    if (events_.beforeDelete && !events_.beforeDelete())
+        return false;
+    if (!guarded([&] { dataSet_->deleteRecord(); }))
+        return false;
+    if (events_.afterDelete)
+        events_.afterDelete();
+    return true;
+}
+
+bool DataSetModel::refresh() {
+    return post() && guarded([&] { dataSet_->refresh(); });
+}
+
+void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QString& text) {
+    emit errorOccurred(dbaccess::OracleError(
+        0, QStringLiteral("'%1' is not a valid %2").arg(text, def.type == FieldType::Date ? QStringLiteral("date") : QStringLiteral("number"))));
+}
+
+bool DataSetModel::setCurrentValue(int fieldAt, const QVariant& value) {
+    if (!editRecord())
+        return false;
+    return guarded([&] { dataSet_->setFieldValue(fieldAt, value); });
+}
+
+bool DataSetModel::setFieldText(const QString& fieldName, const QString& text) {
+    const int fieldAt = dataSet_ ? dataSet_->fieldIndex(fieldName) : -1;
+    if (fieldAt < 0)
+        return false;
+    const dbaccess::FieldDef def = dataSet_->fieldDefs()[fieldAt];
+    const std::optional<QVariant> typed = FieldText::value(def, text, dateFormat());
+    if (!typed) {
+        updateFailed_ = true;
+        reportInvalidValue(def, text);
+        return false;
+    }
+    if (!setCurrentValue(fieldAt, *typed)) {
+        updateFailed_ = true;
+        return false;
+    }
+    return true;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
@@ -230,17 +333,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const dbaccess::FieldDef def = dataSet_->fieldDefs()[fieldAt];
     const std::optional<QVariant> typed = FieldText::value(def, value.toString(), dateFormat());
     if (!typed) {
-        emit errorOccurred(dbaccess::OracleError(
-            0, QStringLiteral("'%1' is not a valid %2").arg(value.toString(), def.type == FieldType::Date ? QStringLiteral("date") : QStringLiteral("number"))));
+        reportInvalidValue(def, value.toString());
         return false;
     }
-    if (!setCurrentRow(index.row()))
-        return false;
-    return guarded([&] {
-        if (dataSet_->state() == DataSetState::Browse)
-            dataSet_->edit();
-        dataSet_->setFieldValue(fieldAt, *typed);
-    });
+    return setCurrentRow(index.row()) && setCurrentValue(fieldAt, *typed);
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const {

@@ -4,6 +4,7 @@
 #include "access/DataSet.h"
 #include "access/DataSetListener.h"
 #include "access/OracleError.h"
+#include "ui/DataSetEvents.h"
 #include "ui/GridColumn.h"
 
 #include <QAbstractTableModel>
@@ -17,6 +18,8 @@ namespace ui {
 // bring the next readBuffer() rows. The current record of the data set is the grid's current
 // row; editing a cell edits the current record (moving to another row posts it, as in every
 // data-aware window). What the data set refuses comes back as errorOccurred, for the window to show.
+// Changes made through the model (by a grid, a navigator or a data-aware edit) run the window's
+// row handlers (setEvents); one model serves every view of its data set.
 //
 // A data set that a worker opens or fetches must not be attached meanwhile: the model hears of
 // every change on the thread that makes it. Attach it (setDataSet) when the worker is done.
@@ -60,8 +63,24 @@ public:
     // Moves the current record by `distance` rows, fetching as needed; returns how far it moved.
     int moveCurrentBy(int distance);
     dbaccess::DataSetState state() const;
+    // Ends editing: editors hand over what they hold (updatingRecord), the before-handler may
+    // refuse, the record is written, the after-handler runs. True when nothing was being edited.
     bool post();
     bool cancel();
+
+    // The window's row handlers; replaces those set before.
+    void setEvents(DataSetEvents events) { events_ = std::move(events); }
+    // The record commands of a navigator or a grid's keys. Each first posts a record being
+    // edited (through the handlers) and returns false when anything refused. Editing an empty
+    // data set inserts, and deleting a record that was never posted only drops it.
+    bool insertRecord();
+    bool appendRecord();
+    bool editRecord();
+    bool deleteRecord();
+    bool refresh();
+    // Puts typed text into a field of the current record (by the field's kind, as a cell takes
+    // it), starting an edit first.
+    bool setFieldText(const QString& fieldName, const QString& text);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -78,6 +97,8 @@ signals:
     void columnsChanged();
     void columnWidthChanged(int column, int width);
     void errorOccurred(const dbaccess::OracleError& error);
+    // A post is about to begin: editors still holding typed text hand it to the record now.
+    void updatingRecord();
 
 private:
     void dataSetAboutToReset(dbaccess::DataSet&) override;
@@ -97,6 +118,11 @@ private:
     // Runs a data-set call, turning its error into errorOccurred.
     template <class Call>
     bool guarded(Call call);
+    bool editing() const;
+    bool addRecord(void (dbaccess::DataSet::*add)());
+    // Puts an already converted value into the current record, starting an edit first.
+    bool setCurrentValue(int fieldAt, const QVariant& value);
+    void reportInvalidValue(const dbaccess::FieldDef& def, const QString& text);
 
     dbaccess::DataSet* dataSet_ = nullptr;
     QList<GridColumn> columns_;
@@ -106,6 +132,8 @@ private:
     QString dateFormat_;
     bool readOnly_ = false;
     int resetting_ = 0;
+    DataSetEvents events_;
+    bool updateFailed_ = false;   // an editor could not hand over its text for the post under way
 };
 
 } // namespace ui

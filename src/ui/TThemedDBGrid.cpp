@@ -507,7 +507,33 @@ void TThemedDBGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (recordKey(event)) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool TThemedDBGrid::recordKey(QKeyEvent* event) {
+    const dbaccess::DataSet* data = model_->dataSet();
+    if (!data || model_->readOnly() || !data->canModify() || QAbstractItemView::state() == QAbstractItemView::EditingState)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
+        model_->insertRecord();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
+        if (confirmDelete_ && model_->rowCount() > 0 && confirmDelete_())
+            model_->deleteRecord();
+        return true;
+    }
+    const bool onLastRow = model_->currentRow() == model_->rowCount() - 1 && !model_->canFetchMore(QModelIndex());
+    if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier && onLastRow && model_->state() == DataSetState::Browse) {
+        model_->appendRecord();
+        return true;
+    }
+    return false;
 }
 
 void TThemedDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -13,6 +13,8 @@
 #include <QStyleOptionHeader>
 #include <QTableView>
 
+#include <functional>
+
 namespace ui {
 
 class ThemedGridHeader;
@@ -61,6 +63,10 @@ public:
     bool multiSelect() const;
     void setRowSelect(bool on);
     void setReadOnly(bool on) { model_->setReadOnly(on); }
+    // The record keys of the class library's grid: Insert inserts, Down on the last row appends,
+    // and Ctrl+Delete deletes once `confirm` says yes (the window asks through its dialogs);
+    // without a confirmation the key deletes nothing.
+    void setDeleteConfirmation(std::function<bool()> confirm) { confirmDelete_ = std::move(confirm); }
 
     // Fully visible data rows; a page of the Ctrl wheel is one less.
     int visibleRowCount() const;
@@ -113,6 +119,8 @@ private:
     void columnWidthsChanged();
     void applyColumnDefinitions();
     void followModelRow(int row);
+    // Insert, Ctrl+Delete and Down on the last row; true when the key was one of them.
+    bool recordKey(QKeyEvent* event);
 
     DataSetModel* model_;
     ThemedGridHeader* titles_;
@@ -128,6 +136,7 @@ private:
     bool forwardingRelease_ = false;
     bool titlePressed_ = false;
     int wheelRemainder_ = 0;
+    std::function<bool()> confirmDelete_;
 };
 
 } // namespace ui

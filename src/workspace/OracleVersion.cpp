@@ -4,6 +4,7 @@
 #include "access/DataSet.h"
 #include "access/OracleError.h"
 #include "access/Session.h"
+#include "workspace/WorkspaceQueries.h"
 
 #include <optional>
 
@@ -46,7 +47,7 @@ OracleVersionInfo getOracleVersion(dbaccess::Session& session, const QString& pi
         return {oracleMajorVersion(pinned), oracleMinorVersion(pinned), pinned};
 
     const auto banner = firstValue(session,
-                                   QStringLiteral("select * from V$VERSION where upper(banner) like 'ORACLE%'"),
+                                   queries::versionBanner(),
                                    QStringLiteral("BANNER"));
     if (banner) {
         const QString text = banner->toUpper();
@@ -61,7 +62,7 @@ OracleVersionInfo getOracleVersion(dbaccess::Session& session, const QString& pi
         }
     }
 
-    const auto compatible = firstValue(session, QStringLiteral("select value from v$parameter where name='compatible'"),
+    const auto compatible = firstValue(session, queries::compatibleParameter(),
                                        QStringLiteral("VALUE"));
     if (!compatible)
         return {QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("8.xxx")};

@@ -5,6 +5,7 @@
 #include "access/Query.h"
 #include "access/Session.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceQueries.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +66,7 @@ bool changeDateFormat(Workspace& main, dbaccess::Session& session, const QString
             dbaccess::Query own(session);
             dbaccess::Query& statement = &session == &main.osOracle ? main.quDateFormat : own;
             statement.deleteVariables();
-            statement.setSqlText(QStringLiteral("alter session set nls_date_format=\"") + format + u'"');
+            statement.setSqlText(queries::dateFormat(format));
             statement.execute();
             accepted = true;
         } catch (const dbaccess::OracleError&) {
@@ -97,8 +98,7 @@ void NastaviUserIPL(Workspace& main) {
     // In a multi-installation database each installation's owner has its own package.
     const QString owner = main.currMoreInstall ? main.connUser : QStringLiteral("PLOM");
     main.quDynSistem.close();
-    main.quDynSistem.setSql({QStringLiteral("select status from ALL_objects where object_name='PCKLOGPARAM'"),
-                             QStringLiteral("       and owner=:lastnik")});
+    main.quDynSistem.setSql(queries::loginPackageStatus());
     main.quDynSistem.deleteVariables();
     main.quDynSistem.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
     main.quDynSistem.setVariable(QStringLiteral("lastnik"), owner);
@@ -114,10 +114,7 @@ void NastaviUserIPL(Workspace& main) {
 
     try {
         main.quTemporary.deleteVariables();
-        main.quTemporary.setSql({QStringLiteral("begin"),
-                                 main.currMoreInstall ? QStringLiteral("  pckLogParam.InitParam(:uporabnik);")
-                                                      : QStringLiteral("  plom.pckLogParam.InitParam(:uporabnik);"),
-                                 QStringLiteral("end;")});
+        main.quTemporary.setSql(queries::registerApplicationUser(main.currMoreInstall));
         main.quTemporary.declareVariable(QStringLiteral("uporabnik"), dbaccess::VariableType::String);
         main.quTemporary.setVariable(QStringLiteral("uporabnik"), main.CurrentUserIpl);
         main.quTemporary.execute();

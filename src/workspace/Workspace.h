@@ -6,6 +6,7 @@
 #include "access/Query.h"
 #include "access/Session.h"
 #include "platform/Dialogs.h"
+#include "platform/ReportingDialogs.h"
 #include "workspace/DrivenWindows.h"
 #include "workspace/MainSettings.h"
 
@@ -49,7 +50,9 @@ public:
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
+    // Every box of every window goes through here; an unattended run switches its reporting on.
     platform::Dialogs& dialogs() const { return dialogs_; }
+    platform::ReportingDialogs& runReport() const { return dialogs_; }
     dbaccess::Environment& environment() const { return environment_; }
 
     // --- Connection ---------------------------------------------------------------------------
@@ -182,7 +185,7 @@ public:
 
 private:
     dbaccess::Environment& environment_;
-    platform::Dialogs& dialogs_;
+    mutable platform::ReportingDialogs dialogs_;
     struct TransactionProbe {
         QPointer<QObject> window;
         std::function<bool()> inTransaction;

@@ -57,6 +57,32 @@ inline QStringList installationOfUser() {
     };
 }
 
+inline QString versionBanner() {
+    return QStringLiteral("select * from V$VERSION where upper(banner) like 'ORACLE%'");
+}
+
+inline QString compatibleParameter() {
+    return QStringLiteral("select value from v$parameter where name='compatible'");
+}
+
+// `format` holds no double quote (checked by the caller): it would end the mask early.
+inline QString dateFormat(const QString& format) {
+    return QStringLiteral("alter session set nls_date_format=\"") + format + u'"';
+}
+
+inline QStringList loginPackageStatus() {
+    return {QStringLiteral("select status from ALL_objects where object_name='PCKLOGPARAM'"),
+            QStringLiteral("       and owner=:lastnik")};
+}
+
+// In a multi-installation database each installation's owner has its own package.
+inline QStringList registerApplicationUser(bool ownPackage) {
+    return {QStringLiteral("begin"),
+            ownPackage ? QStringLiteral("  pckLogParam.InitParam(:uporabnik);")
+                       : QStringLiteral("  plom.pckLogParam.InitParam(:uporabnik);"),
+            QStringLiteral("end;")};
+}
+
 inline QString allInstallations() {
     return QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS");
 }

@@ -7,6 +7,7 @@
 #include "access/Query.h"
 #include "deployment/TfmScript.h"
 #include "ui/CodeEditor.h"
+#include "ui/TThemedDBGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QPointer>
+
+#include <functional>
 
 struct StoredRow {
     qint64 counter = 0;
@@ -137,16 +140,32 @@ protected:
         return *window;
     }
 
-    // Serves events until the window's run has ended (false after `timeoutMs`).
-    static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
+    // A window the unattended run drives for `name` of C:\SQL, before its first activation.
+    deployment::TfmScript& autoWindow(const QString& name) {
+        auto& w = createWindow();
+        w.edSkripta->setText(name);
+        w.edDir->setText(QStringLiteral("C:\\SQL"));
+        w.cbAllScripts->setEditText(name);
+        main->currentScript = name;
+        w.p_auto = true;
+        return w;
+    }
+
+    // Serves events while `busy` says so (false after `timeoutMs`).
+    static bool serveEventsWhile(const std::function<bool()>& busy, int timeoutMs = 30000) {
         QElapsedTimer waited;
         waited.start();
-        while (w.isRunning()) {
+        while (busy()) {
             if (waited.elapsed() > timeoutMs)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;
+    }
+
+    // Serves events until the window's run has ended (false after `timeoutMs`).
+    static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
+        return serveEventsWhile([&w] { return w.isRunning(); }, timeoutMs);
     }
 
     static void runAll(deployment::TfmScript& w) {

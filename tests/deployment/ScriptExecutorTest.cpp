@@ -161,9 +161,9 @@ TEST_F(ScriptExecutorTest, MissingPlSqlFileFailsWithItsName) {
 TEST_F(ScriptExecutorTest, WriteBackCommitsTheStatementWithItsStatus) {
     storeRows(QStringLiteral("S1"), {QStringLiteral("insert into plom.ex_t values (1)")});
     auto& w = windowOn(QStringLiteral("S1"));
-    ASSERT_EQ(w.rows.size(), 1u);
-    const RowOutcome outcome = executor->execute(w.rows[0].cont);
-    executor->writeBack(w.rows[0], RowOutcome{outcome.status, QString(3000, u'e'), true});
+    ASSERT_EQ(w.rowCount(), 1);
+    const RowOutcome outcome = executor->execute(w.rowAt(0).cont);
+    ScriptExecutor::writeBack(w.quSkripte, 0, RowOutcome{outcome.status, QString(3000, u'e'), true});
     EXPECT_FALSE(main->osOracle.inTransaction());
     const auto rows = rowsOf(QStringLiteral("S1"));
     EXPECT_EQ(rows[0].stat, QStringLiteral("X"));
@@ -177,7 +177,9 @@ TEST_F(ScriptExecutorTest, WriteBackOfARowLockedElsewhereFails) {
     dbaccess::Query lock(*dba);
     lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='busy' where script_name='S1'"));
     lock.execute();
-    EXPECT_THROW(executor->writeBack(w.rows[0], RowOutcome{QStringLiteral("X"), QString(), true}), dbaccess::OracleError);
+    EXPECT_THROW(ScriptExecutor::writeBack(w.quSkripte, 0, RowOutcome{QStringLiteral("X"), QString(), true}),
+                 dbaccess::OracleError);
+    EXPECT_EQ(w.rowAt(0).stat, QStringLiteral("N")) << "a refused write-back leaves the list as it was";
     dba->rollback();
 }
 
@@ -185,9 +187,9 @@ TEST_F(ScriptExecutorTest, LongTextIsReadWhole) {
     const QString text = QStringLiteral("insert into plom.ex_t values (1) --") + QString(3000, u'x');
     storeRows(QStringLiteral("S1"), {text});
     auto& w = windowOn(QStringLiteral("S1"));
-    ASSERT_EQ(w.rows.size(), 1u);
-    EXPECT_EQ(executor->longText(w.rows[0], true), text);
-    EXPECT_EQ(executor->longText(w.rows[0], false), text);
+    ASSERT_EQ(w.rowCount(), 1);
+    EXPECT_EQ(executor->longText(w.rowAt(0), true), text);
+    EXPECT_EQ(executor->longText(w.rowAt(0), false), text);
 }
 
 } // namespace

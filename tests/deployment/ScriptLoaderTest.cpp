@@ -98,15 +98,16 @@ TEST_F(ScriptLoaderTest, ConditionsDecideAgainstTheDatabase) {
     EXPECT_EQ(rows[0].cont, QStringLiteral("delete from present"));
 }
 
-TEST_F(ScriptLoaderTest, InsertFailureKeepsEarlierRowsAndStops) {
+// A load is all or nothing: a failing insert names its statement and leaves no row of the script.
+TEST_F(ScriptLoaderTest, InsertFailureStoresNothingAndNamesTheStatement) {
     hooks().failExecution("insert into orvi_util.orvi_exs", 3, 1);
     const auto result = load("delete from a\n/\ndelete from b\n/\ndelete\n  from c\n/\ndelete from d\n/");
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->counter, 3);
     EXPECT_EQ(result.failure->sourceLines, (QStringList{QStringLiteral("delete"), QStringLiteral("  from c")}));
     EXPECT_TRUE(result.failure->error.contains(QStringLiteral("ORA-00001"))) << result.failure->error.toStdString();
-    EXPECT_EQ(result.stored, 2);
-    EXPECT_EQ(rowsOf(QStringLiteral("S1")).size(), 2u);
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_TRUE(rowsOf(QStringLiteral("S1")).empty());
 }
 
 TEST_F(ScriptLoaderTest, PlSqlFileLosesATrailingSemicolonWhenTheAuditIsOnTheServer) {
@@ -135,7 +136,7 @@ TEST_F(ScriptLoaderTest, WindowLoadsTheFileNamedByFolderAndName) {
     main->currentScript.clear();
     w.btScriptPutClick();
     EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
-    EXPECT_EQ(w.rows.size(), 2u);
+    EXPECT_EQ(w.rowCount(), 2);
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("REL1"));
     EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("REL1"));
 }
@@ -196,8 +197,9 @@ TEST_F(ScriptLoaderTest, WindowReportsTheFailingInsert) {
     main->currentScript = QStringLiteral("REL2");
     w.meVse->setText(QStringLiteral("delete from a\n/\ndelete from b\n/\ndelete from c\n/"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON ADDING SCRIPT   Number:2\ndelete from b\nORA-00001"));
-    w.btScriptPutClick();
-    EXPECT_EQ(rowsOf(QStringLiteral("REL2")).size(), 1u);
+    EXPECT_FALSE(w.btScriptPutClick());
+    EXPECT_TRUE(rowsOf(QStringLiteral("REL2")).empty());
+    EXPECT_TRUE(main->GetLastVer(main->connServer, main->connUser).isEmpty()) << "a failed load is no last version";
 }
 
 TEST_F(ScriptLoaderTest, WindowAsksForAnActiveScript) {

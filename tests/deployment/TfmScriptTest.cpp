@@ -120,11 +120,12 @@ TEST_F(TfmScriptTest, ExecuteCurrentRunsTheRowWhateverItsStatus) {
     auto& w = windowOn(kScript);
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.btRefreshClick();
-    ASSERT_EQ(w.rows.size(), 1u);
+    ASSERT_EQ(w.rowCount(), 1);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
     runOne(w);
     EXPECT_EQ(statusesOf(kScript), QStringList{QStringLiteral("X")});
-    EXPECT_EQ(w.dbgSkripte->item(0, 1)->text(), QStringLiteral("X"));
+    // The grid shows the written-back status without a refresh.
+    EXPECT_EQ(w.dbgSkripte->model()->index(0, 1).data().toString(), QStringLiteral("X"));
 }
 
 TEST_F(TfmScriptTest, ExecuteCurrentOnAnEmptyListChangesNothing) {
@@ -184,15 +185,7 @@ TEST_F(TfmScriptTest, WindowAndMainWindowRefuseToCloseWhileTheWorkerRuns) {
 
 class AutomaticMode : public TfmScriptTest {
 protected:
-    deployment::TfmScript& autoWindow(const QString& name = kScript) {
-        auto& w = createWindow();
-        w.edSkripta->setText(name);
-        w.edDir->setText(QStringLiteral("C:\\SQL"));
-        w.cbAllScripts->setEditText(name);
-        main->currentScript = name;
-        w.p_auto = true;
-        return w;
-    }
+    deployment::TfmScript& autoWindow(const QString& name = kScript) { return DeploymentFixture::autoWindow(name); }
 };
 
 TEST_F(AutomaticMode, LoadsRunsAndClosesQuietly) {
@@ -206,12 +199,25 @@ TEST_F(AutomaticMode, LoadsRunsAndClosesQuietly) {
     EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), kScript);
 }
 
-TEST_F(AutomaticMode, ScriptWithRowsIsNotRunAgainAndCloses) {
+TEST_F(AutomaticMode, ExecutedScriptIsNotRunAgainAndCloses) {
     storeThree();
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='X' where script_name='REL7'"));
     auto& w = autoWindow();
     activate(w);
-    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")}));
+    EXPECT_FALSE(main->pExecuteScriptNapaka);
     EXPECT_TRUE(w.tiClose->isActive());
+}
+
+// A script stored before and not all executed is not run again, and not taken for a success.
+TEST_F(AutomaticMode, UnfinishedScriptIsReportedAsAFailure) {
+    storeThree();
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='E' where script_name='REL7' and script_counter=2"));
+    auto& w = autoWindow();
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT REL7 IS NOT COMPLETE: 2 NOT EXECUTED, 1 WITH ERRORS"));
+    activate(w);
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("N")}));
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    EXPECT_FALSE(w.tiClose->isActive()) << "stays open as after a stop on error";
 }
 
 TEST_F(AutomaticMode, StopOnErrorKeepsTheWindowOpenAlsoAtLaterActivations) {
@@ -240,6 +246,7 @@ TEST_F(AutomaticMode, FailuresWithoutBreakShowNokThenClose) {
 TEST_F(AutomaticMode, UnreadableFileIsAFailureThatStoresNothing) {
     auto& w = autoWindow(QStringLiteral("NOFILE"));
     dialogs.answerOpenFile(QString());
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("CANNOT READ FILE C:\\SQL\\NOFILE.sql"));
     activate(w);
     EXPECT_TRUE(rowsOf(QStringLiteral("NOFILE")).empty());
     EXPECT_TRUE(main->pExecuteScriptNapaka);
@@ -249,6 +256,7 @@ TEST_F(AutomaticMode, UnreadableFileIsAFailureThatStoresNothing) {
 
 TEST_F(AutomaticMode, CloseTimerClosesTheWindow) {
     storeThree();
+    dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='X' where script_name='REL7'"));
     auto& w = autoWindow();
     w.show();
     activate(w);

@@ -52,12 +52,17 @@ TEST_F(ProcessRunnerTest, ProgramThatCannotStartIsReportedWithItsCommandLine) {
     EXPECT_EQ(result.errorText, QStringLiteral("Ne morem štartati procesa. \r\n\r\n") + commandLine);
 }
 
-TEST_F(ProcessRunnerTest, EventsAreServedWhileTheProgramRuns) {
-    const QString program = script("sleep 0.3\nexit 0\n");
+// The wait serves no events in a loop of its own (a window closing meanwhile would pull the run
+// from under it); what came due while the program ran is served once the run goes on.
+TEST_F(ProcessRunnerTest, EventsThatCameDueMeanwhileAreServedAfterTheProgram) {
+    const QString program = script("sleep 0.3\nexit 4\n");
     bool fired = false;
     QTimer::singleShot(10, [&fired] { fired = true; });
     const auto result = platform::ProcessRunner::runAndWait(program);
     EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_FALSE(fired);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(fired);
 }
 

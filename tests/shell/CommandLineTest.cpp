@@ -54,13 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{" CONNECT plom", "", "CONNECT", "PLOM", ""},
         ParseCase{"", "", "", "", ""}));
 
-TEST(ParseCommand, RestStopsAfterOneHundredCharacters) {
-    // The third value's trailing blank lies beyond the 100 characters after the word.
-    const QString line = QStringLiteral("SCRIPT ") + QString(95, u'a') + QStringLiteral(" bb cc");
-    const ParsedCommand command = shell::parseCommand(line);
-    EXPECT_EQ(command.value1, QString(95, u'A'));
-    EXPECT_EQ(command.value2, QStringLiteral("BB"));
-    EXPECT_EQ(command.value3, QString());
+// A value of any length comes whole (an embedded connect string with a long folder path).
+TEST(ParseCommand, LongValuesAreKeptWhole) {
+    const QString server = QStringLiteral("embedded:/") + QString(150, u'd') + QStringLiteral("/demo.kdb");
+    const ParsedCommand command = shell::parseCommand(QStringLiteral("CONNECT plom plom ") + server);
+    EXPECT_EQ(command.value2, QStringLiteral("PLOM"));
+    EXPECT_EQ(command.value3, shell::upperAscii(server));
+    const ParsedCommand quoted = shell::parseCommand(QStringLiteral("SCRIPT \"") + QString(120, u'a') + QStringLiteral(" x\" bb cc"));
+    EXPECT_EQ(quoted.value1, QString(120, u'A') + QStringLiteral(" X"));
+    EXPECT_EQ(quoted.value3, QStringLiteral("CC"));
 }
 
 TEST(VzemiEnParameter, ReportsWhetherTextRemains) {

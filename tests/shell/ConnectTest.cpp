@@ -2,9 +2,9 @@
 #include "ConnectFixture.h"
 
 #include "platform/IniFile.h"
-#include "shell/AliasFile.h"
 #include "shell/ConnectRules.h"
 #include "shell/TKript.h"
+#include "workspace/AliasFile.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -161,7 +161,7 @@ TEST_F(ConnectTest, OffersTheAliasNamesAndSelectsTheCurrentServer) {
     dialog->FormActivate();
     EXPECT_EQ(dialog->cbDatabases->currentIndex(), -1) << "an unlisted server selects nothing";
 
-    const shell::AliasFile aliases(home.path());
+    const workspace::AliasFile aliases(home.path());
     EXPECT_EQ(aliases.connectString(QStringLiteral("prod")), "PRODHOST");
     EXPECT_EQ(aliases.connectString(QStringLiteral("OTHER")), "OTHER") << "an unlisted name is its own connect string";
 }

@@ -299,15 +299,28 @@ TEST_F(RestrictedLoginTest, GivingUpOpensTheDatabaseAgainAndEndsTheList) {
 
 namespace {
 
-// A command file that is not there: the run takes the argument line as its one command, which
-// names no command, and the program closes after the logon.
-TEST_F(UnattendedRunTest, MissingCommandFileRunsTheArgumentLineAndCloses) {
-    createMain({"@none.txt", "PLOM", "PLOM", "DEMO"});
-    FakeWindow& script = registerWindow(QStringLiteral("SCRIPT"));
-    activate();
-    EXPECT_TRUE(script.received.empty());
-    EXPECT_EQ(main->meVhodParam, QStringList{QStringLiteral("@none.txt PLOM PLOM DEMO")});
-    EXPECT_TRUE(closes());
+// A command file that cannot drive a run ends the program at once, saying why, with status 1.
+TEST_F(UnattendedRunTest, CommandFileThatCannotDriveARunEndsTheProgram) {
+    struct Case {
+        const char* name;
+        QByteArray content;   // empty name: no file at all
+        const char* reason;
+    };
+    writeProgramFile(QStringLiteral("empty.txt"), "\r\n  \r\n");
+    writeProgramFile(QStringLiteral("junk.txt"), "hello world\r\nSCRIPTS UPG\r\n");
+    const Case cases[] = {{"none.txt", {}, "does not exist"}, {"empty.txt", {}, "is empty"}, {"junk.txt", {}, "holds no command"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        createMain({QStringLiteral("@") + QString::fromLatin1(c.name), "PLOM", "PLOM", "DEMO"});
+        FakeWindow& script = registerWindow(QStringLiteral("SCRIPT"));
+        dialogs.answerMessage(platform::DialogResult::Ok, QString::fromLatin1(c.reason));
+        main->FormActivate();
+        EXPECT_TRUE(script.received.empty());
+        EXPECT_EQ(dialogs.terminatedWith(), 1);
+        EXPECT_EQ(main->runExitCode(), 1);
+        EXPECT_FALSE(main->osOracle.isConnected()) << "nothing is logged on for a run that cannot run";
+        main.reset();
+    }
 }
 
 } // namespace

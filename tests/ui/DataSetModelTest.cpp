@@ -23,11 +23,7 @@ protected:
 
     // The staff of createStaff(), editable by ROWID, open in a data set and shown by `model`.
     std::unique_ptr<DataSet> staffIn(DataSetModel& model, bool cached = false) {
-        createStaff();
-        auto ds = std::make_unique<DataSet>(*session);
-        ds->setSqlText("select e.*, e.rowid from emp e order by id");
-        ds->setCachedUpdates(cached);
-        ds->open();
+        auto ds = openStaff(cached);
         model.setDataSet(ds.get());
         return ds;
     }
@@ -272,4 +268,64 @@ TEST_F(DataSetModelTest, DataSetGoingAway_LeavesAnEmptyModel) {
     EXPECT_EQ(model.dataSet(), nullptr);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST_F(DataSetModelTest, RowEvents_RunAroundChangesMadeThroughTheModelAndBeforeHandlersCanRefuse) {
+    DataSetModel model;
+    auto staff = staffIn(model);
+    QStringList events;
+    bool allowPost = true;
+    bool allowDelete = true;
+    model.setEvents({
+        .afterInsert = [&] { events << "afterInsert"; },
+        .afterEdit = [&] { events << "afterEdit:" + staff->field("NAME").asString(); },
+        .beforePost = [&] { events << "beforePost"; return allowPost; },
+        .afterPost = [&] { events << "afterPost"; },
+        .beforeDelete = [&] { events << "beforeDelete"; return allowDelete; },
+        .afterDelete = [&] { events << "afterDelete"; },
+    });
+    const auto stored = [this](const QString& where) {
+        Query q(*session);
+        q.setSqlText("select count(*) from emp where " + where);
+        q.execute();
+        return q.field(0).asInteger();
+    };
+
+    // A typed cell starts the edit (the handler sees the old value); moving off the row posts it.
+    ASSERT_TRUE(model.setData(model.index(0, 2), "ABEL"));
+    ASSERT_TRUE(model.setCurrentRow(1));
+    EXPECT_EQ(events, (QStringList{"afterEdit:ADAMS", "beforePost", "afterPost"}));
+    EXPECT_EQ(stored("name = 'ABEL'"), 1);
+
+    // A refused post writes nothing and keeps the row being edited, also when moving off it.
+    events.clear();
+    allowPost = false;
+    ASSERT_TRUE(model.setData(model.index(1, 2), "ALAN"));
+    EXPECT_FALSE(model.post());
+    EXPECT_FALSE(model.setCurrentRow(2));
+    EXPECT_EQ(model.state(), DataSetState::Edit);
+    EXPECT_EQ(stored("name = 'ALAN'"), 0);
+    allowPost = true;
+    EXPECT_TRUE(model.insertRecord()) << "insert posts the edited row first";
+    EXPECT_EQ(events, (QStringList{"afterEdit:ALLEN", "beforePost", "beforePost", "beforePost", "afterPost", "afterInsert"}));
+    EXPECT_TRUE(model.cancel());
+
+    // Deletion: refused, then done.
+    events.clear();
+    allowDelete = false;
+    EXPECT_FALSE(model.deleteRecord());
+    allowDelete = true;
+    EXPECT_TRUE(model.deleteRecord());
+    EXPECT_EQ(events, (QStringList{"beforeDelete", "beforeDelete", "afterDelete"}));
+    EXPECT_EQ(stored("1 = 1"), 4);
+
+    // Editing an empty data set inserts.
+    events.clear();
+    DataSet none(*session);
+    none.setSqlText("select e.*, e.rowid from emp e where 1 = 0");
+    none.open();
+    model.setDataSet(&none);
+    EXPECT_TRUE(model.editRecord());
+    EXPECT_EQ(model.state(), DataSetState::Insert);
+    EXPECT_EQ(events, QStringList{"afterInsert"});
 }

@@ -6,21 +6,14 @@
 
 #include "access/DataSet.h"
 
-#include <QApplication>
+#include "UiTestApplication.h"
 
 #include <cmath>
 #include <memory>
 
 class GridFixture : public EmbeddedPlomSessionTest {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance())
-            app_ = new QApplication(argc_, argv_);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
+    static void SetUpTestSuite() { uitest::ensureApplication(); }
 
     // A query of 10^digits rows numbered from 0 (a cross join of a ten-row table).
     std::unique_ptr<dbaccess::DataSet> numbers(int digits, int readBuffer) {
@@ -51,8 +44,13 @@ protected:
         session->commit();
     }
 
-    static inline QApplication* app_ = nullptr;
-    static inline int argc_ = 1;
-    static inline char arg0_[] = "ui_tests";
-    static inline char* argv_[] = {arg0_, nullptr};
+    // The staff of createStaff(), editable by ROWID, open.
+    std::unique_ptr<dbaccess::DataSet> openStaff(bool cached = false) {
+        createStaff();
+        auto ds = std::make_unique<dbaccess::DataSet>(*session);
+        ds->setSqlText("select e.*, e.rowid from emp e order by id");
+        ds->setCachedUpdates(cached);
+        ds->open();
+        return ds;
+    }
 };

@@ -280,3 +280,47 @@ TEST_F(TThemedDBGridTest, EscapeWithoutAnOpenEditor_CancelsTheRowBeingEdited) {
     EXPECT_EQ(ds.field(0, 2).asString(), "ADAMS");
     EXPECT_FALSE(ds.updatesPending());
 }
+
+TEST_F(TThemedDBGridTest, RecordKeys_InsertAppendAtTheEndAndDeleteOnlyWhenConfirmed) {
+    auto opened = openStaff();
+    DataSet& staff = *opened;
+    auto grid = gridOver(staff);
+    const auto press = [&grid](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(grid.get(), &event);
+    };
+
+    press(Qt::Key_Insert);
+    EXPECT_EQ(staff.state(), DataSetState::Insert);
+    EXPECT_EQ(grid->currentRow(), 0);
+    grid->dataModel()->cancel();
+
+    // Down on the last row adds a row at the end; elsewhere it only moves.
+    grid->dataModel()->setCurrentRow(3);
+    press(Qt::Key_Down);
+    EXPECT_EQ(staff.state(), DataSetState::Browse);
+    EXPECT_EQ(grid->currentRow(), 4);
+    press(Qt::Key_Down);
+    EXPECT_EQ(staff.state(), DataSetState::Insert);
+    EXPECT_EQ(grid->currentRow(), 5);
+    grid->dataModel()->cancel();
+
+    // Ctrl+Delete asks; without anyone to ask it deletes nothing.
+    grid->dataModel()->setCurrentRow(0);
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(staff.recordCount(), 5);
+    int asked = 0;
+    bool answer = false;
+    grid->setDeleteConfirmation([&] { ++asked; return answer; });
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(staff.recordCount(), 5);
+    answer = true;
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(staff.recordCount(), 4);
+    EXPECT_EQ(staff.field("NAME").asString(), "ALLEN");
+
+    grid->setReadOnly(true);
+    press(Qt::Key_Insert);
+    EXPECT_EQ(staff.state(), DataSetState::Browse) << "a read-only grid changes nothing";
+}

@@ -28,6 +28,9 @@ public:
 
     virtual double now() = 0;                       // SYSDATE as a Julian day
 
+    // True while any session of the database is logged on as `user` (upper case).
+    virtual bool userConnected(const std::string& user) { return user == this->user(); }
+
     // Called after an object was created, altered or dropped: the server drops cached
     // statements and marks dependants INVALID.
     virtual void objectChanged(std::int64_t objectId) = 0;

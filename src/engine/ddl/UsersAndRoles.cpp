@@ -163,7 +163,7 @@ void dropUser(DdlStatement& st) {
     auto user = st.catalog.findUser(name);
     if (!user || user->isRole) throw oraError(1918, name, offset);
     st.requireSystemPrivilege("DROP USER", offset);
-    if (name == st.context.user()) throw oraError(1940, "cannot drop a user that is currently connected", offset);
+    if (st.context.userConnected(name)) throw oraError(1940, "cannot drop a user that is currently connected", offset);
     if (!st.catalog.objectsOwnedBy(user->id).empty()) {
         if (!cascade) throw oraError(1922, "CASCADE must be specified to drop '" + name + "'", offset);
         dropOwnedObjects(st, *user);

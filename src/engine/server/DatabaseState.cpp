@@ -154,6 +154,13 @@ std::vector<SessionState*> DatabaseState::sessions() {
     return all;
 }
 
+bool DatabaseState::userConnected(const std::string& user) {
+    std::lock_guard lock(sessionsMutex_);
+    for (auto& [sid, s] : sessions_)
+        if (s->user == user) return true;
+    return false;
+}
+
 double DatabaseState::now() {
     if (auto fixed = hooks_->fixedClock()) return *fixed;
     using namespace std::chrono;

@@ -63,6 +63,8 @@ public:
                                            const ClientInfo& client, bool keepsOpen = true);
     void sessionEnded(SessionState& session);
     std::vector<SessionState*> sessions();
+    // True while a session is logged on as `user` (upper case).
+    bool userConnected(const std::string& user);
 
     bool restricted() const { return restricted_.load(); }
     void setRestricted(bool on) { restricted_ = on; }

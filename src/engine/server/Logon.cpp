@@ -48,10 +48,10 @@ LogonIdentity authenticate(DatabaseState& db, const std::string& user, const std
     }
     if (sysdba) return LogonIdentity{"SYS", catalog::kSysUserId, true};
 
-    if (db.restricted()) {
-        catalog::Privileges privileges(conn, userId, false);
-        if (!privileges.hasSystemPrivilege("RESTRICTED SESSION")) throw oraError(1035);
-    }
+    catalog::Privileges privileges(conn, userId, false);
+    // Held directly, through a role such as CONNECT, or through PUBLIC.
+    if (!privileges.hasSystemPrivilege("CREATE SESSION")) throw oraError(1045, name);
+    if (db.restricted() && !privileges.hasSystemPrivilege("RESTRICTED SESSION")) throw oraError(1035);
     return LogonIdentity{name, userId, false};
 }
 

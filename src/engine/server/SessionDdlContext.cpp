@@ -29,6 +29,10 @@ bool SessionDdlContext::hasSystemPrivilege(const std::string& privilege) {
 
 double SessionDdlContext::now() { return db_.now(); }
 
+bool SessionDdlContext::userConnected(const std::string& user) {
+    return user == session_.rightsUser() || db_.userConnected(user);
+}
+
 void SessionDdlContext::objectChanged(std::int64_t objectId) {
     db_.schemaChanged();
     // Everything that depends on the object, directly or not, must be compiled again.

@@ -20,6 +20,7 @@ public:
     std::int64_t userId() override;
     bool hasSystemPrivilege(const std::string& privilege) override;
     double now() override;
+    bool userConnected(const std::string& user) override;
     void objectChanged(std::int64_t objectId) override;
 
 private:

@@ -262,10 +262,11 @@ const std::string kSisParInsert =
     "( :partner,:param_ime,:param_tip ,:param_nabor, :param_vnos_vrednosti)";
 const std::string kSisParDates = "update orvi_util.sistemski_parametri set datumipl = to_date('01.01.2011','DD.MM.YYYY')";
 const std::string kDemoInstallation = "1|PLOM|KALVENDO d.o.o. - demo|DEMO|PLOM|PLOM|DIRERU|DIRERU|||0";
+const std::string kDemoInstallation2 = "2|IZAS2|Druga instalacija - demo|DEMO|IZAS2|IZAS2|FZAS2|FZAS2|||0";
 
 const std::vector<QuotedCase> kShellCases = {
     {.name = "InstallationsProbe", .user = "plom", .sql = "select * from ORVI_UTIL.ORVI_INSTALATIONS",
-     .rows = {kDemoInstallation}},
+     .rows = {kDemoInstallation, kDemoInstallation2}},
     {.name = "MonitorReadiness", .user = "plom",
      .sql = "select count(*) stev from all_tables where owner='ORVI_UTIL' and  table_name like 'IMON_%' ",
      .rows = {"4"}, .columns = "STEV"},
@@ -370,7 +371,7 @@ const std::vector<QuotedCase> kShellCases = {
      .setup = {"insert into orvi_util.orvi_instalations (userindex, username, instance, user_plom, pass_plom, "
                "user_faktur, pass_faktur) values (0, 'PLOM01', 'DEMO', 'PLOM01', 'P1', 'DIRERU01', 'D1')"},
      .sql = "select * from ORVI_UTIL.ORVI_INSTALATIONS order by userIndex",
-     .rows = {"0|PLOM01||DEMO|PLOM01|P1|DIRERU01|D1|||", kDemoInstallation}},
+     .rows = {"0|PLOM01||DEMO|PLOM01|P1|DIRERU01|D1|||", kDemoInstallation, kDemoInstallation2}},
     {.name = "ScriptOfInstallationOwner", .user = "plom",
      .sql = "select count(*)  stevilo \n  from orvi_util.orvi_exs \nwhere script_name=:skripta and script_owner=:upor",
      .binds = {{"skripta", OraType::Varchar2, "DEMO_2024_1"}, {"upor", OraType::Varchar2, "DIRERU"}},

@@ -114,10 +114,18 @@ TEST_F(SchemaSeed, StatementTableIndexAndInstallation) {
     EXPECT_EQ(rows("select count(*) stevec from all_tab_columns where owner='ORVI_UTIL' and table_name='ORVI_EXS' and "
                    "column_name in ('SCRIPT_OWNER','SCRIPT_DATE')"),
               (Rows{"2"}));
-    EXPECT_EQ(rows("select userIndex, userName, user_plom, user_faktur from orvi_util.orvi_instalations"),
-              (Rows{"1|PLOM|PLOM|DIRERU"}));
+    EXPECT_EQ(rows("select userIndex, userName, user_plom, user_faktur from orvi_util.orvi_instalations order by 1"),
+              (Rows{"1|PLOM|PLOM|DIRERU", "2|IZAS2|IZAS2|FZAS2"}));
     EXPECT_EQ(rows("select max(userIndex) userIndex , max(instance) instance from orvi_util.orvi_instalations"),
-              (Rows{"1|DEMO"}));
+              (Rows{"2|DEMO"}));
+    // The second installation's owners, made as the manager makes them, each with a table, a view
+    // and a procedure; IZAS2 keeps the application's users of its installation.
+    EXPECT_EQ(rows("select owner || ':' || count(*) from all_objects where owner in ('IZAS2', 'FZAS2') "
+                   "and object_type in ('TABLE', 'VIEW', 'PROCEDURE') group by owner order by 1"),
+              (Rows{"FZAS2:3", "IZAS2:3"}));
+    EXPECT_EQ(rows("select username from izas2.isec_users order by user__id"), (Rows{"MARKO", "ana", "PETRA"}));
+    EXPECT_EQ(rows("select granted_role from dba_role_privs where grantee = 'FZAS2' order by 1"),
+              (Rows{"CONNECT", "DBA", "ZDR"}));
 }
 
 TEST_F(SchemaSeed, AuditLinkIsComplete) {

@@ -54,6 +54,42 @@ TEST_F(Logon, RestrictedSessionAdmitsOnlyHoldersOfRestrictedSession) {
     EXPECT_EQ(logonError("direru", "direru"), 0);
 }
 
+TEST_F(Logon, NeedsCreateSessionDirectlyThroughARoleOrThroughPublic) {
+    auto system = logon("system", "manager");
+    exec(*system, "create user bare identified by bare");
+    EXPECT_EQ(logonError("bare", "bare"), 1045);
+    try {
+        db_->logon("bare", "bare");
+    } catch (const OraError& e) {
+        EXPECT_EQ(std::string(e.what()).find("ORA-01045: user BARE lacks CREATE SESSION privilege"), 0u) << e.what();
+    }
+    struct Case {
+        const char* grant;
+        const char* revoke;
+    } ways[] = {
+        {"grant connect to bare", "revoke connect from bare"},
+        {"grant create session to bare", "revoke create session from bare"},
+        {"grant create session to public", "revoke create session from public"},
+    };
+    for (const auto& way : ways) {
+        exec(*system, way.grant);
+        EXPECT_EQ(logonError("bare", "bare"), 0) << way.grant;
+        exec(*system, way.revoke);
+        EXPECT_EQ(logonError("bare", "bare"), 1045) << way.revoke;
+    }
+}
+
+TEST_F(Logon, AUserConnectedInAnySessionCannotBeDropped) {
+    auto system = logon("system", "manager");
+    exec(*system, "create user gone identified by gone");
+    exec(*system, "grant connect to gone");
+    auto connected = logon("gone", "gone");
+    EXPECT_EQ(errorOf(*system, "drop user gone"), 1940);
+    connected.reset();
+    EXPECT_EQ(errorOf(*system, "drop user gone"), 0);
+    EXPECT_EQ(logonError("gone", "gone"), 1017);
+}
+
 TEST_F(Logon, AlterSystemNeedsThePrivilege) {
     auto user = logon("direru", "direru");
     EXPECT_EQ(errorOf(*user, "alter system enable restricted session"), 1031);

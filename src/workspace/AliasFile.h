@@ -7,7 +7,7 @@ namespace dbaccess {
 class Environment;
 }
 
-namespace shell {
+namespace workspace {
 
 // Section "ALIAS" holds one key per database name; its value is the connect string
 // ("embedded:/path/demo.kdb" or a name the Oracle client knows). The file is read at every call,
@@ -27,4 +27,4 @@ private:
     QString path_;
 };
 
-} // namespace shell
+} // namespace workspace

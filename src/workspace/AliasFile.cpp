@@ -1,5 +1,5 @@
 // Reads the alias file TNSNAMES.INI and hands its names to the access layer.
-#include "shell/AliasFile.h"
+#include "workspace/AliasFile.h"
 
 #include "access/Environment.h"
 #include "platform/IniFile.h"
@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-namespace shell {
+namespace workspace {
 
 namespace {
 
@@ -34,4 +34,4 @@ void AliasFile::registerWith(dbaccess::Environment& environment) const {
         environment.setAlias(name, ini.readString(kSection, name));
 }
 
-} // namespace shell
+} // namespace workspace

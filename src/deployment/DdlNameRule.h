@@ -1,0 +1,17 @@
+// The rule for user names and passwords that the installation manager splices into statement texts.
+#pragma once
+
+#include <QString>
+
+namespace deployment {
+
+// CREATE USER, ALTER USER, GRANT and DROP USER take names and passwords as words of their text;
+// a quote or white space would end the word and change the statement.
+class DdlNameRule {
+public:
+    static bool fits(const QString& value);
+    // The message that refuses a value of the field with this caption.
+    static QString refusal(const QString& caption);
+};
+
+} // namespace deployment

@@ -1,0 +1,219 @@
+// The statements of the installation manager and the installation registry it shares with the multi-installation run.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace deployment::InstallationQueries {
+
+// --- The registry's rows ------------------------------------------------------------------------
+
+// Read whole by the multi-installation run before its first logon.
+inline QString installations() {
+    return QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS order by userIndex");
+}
+
+// The editable grid of the installations tab.
+inline QStringList instal() {
+    return {QStringLiteral("select rowid,xxx.* from orvi_util.orvi_instalations xxx"), QStringLiteral("order by userIndex")};
+}
+
+// The installation list the other tabs share, by the name filter :inst as typed.
+inline QString installationsLike() {
+    return QStringLiteral("select * from orvi_util.orvi_instalations where userName like :inst  order by userIndex");
+}
+
+// Installations whose name owns invalid objects.
+inline QStringList installationsWithInvalidObjects() {
+    return {QStringLiteral("select * from orvi_util.orvi_instalations where userName in "),
+            QStringLiteral("   ( select owner userName from all_objects "),
+            QStringLiteral("     where  status='INVALID'   and"),
+            QStringLiteral("            object_type in ('FUNCTION','PACKAGE','PACKAGE BODY','PROCEDURE','TRIGGER','VIEW')"),
+            QStringLiteral("     group by owner  )"),
+            QStringLiteral("order by userIndex")};
+}
+
+// The defaults of a new row: the highest number and instance so far.
+inline QStringList lastIndex() {
+    return {QStringLiteral("select max(userIndex) userIndex , max(instance) instance"),
+            QStringLiteral("from orvi_util.orvi_instalations")};
+}
+
+// --- Owners of a new installation -------------------------------------------------------------
+
+inline QString createOwner(const QString& user, const QString& password) {
+    return QStringLiteral("CREATE USER ") + user + QStringLiteral(" IDENTIFIED BY ") + password
+        + QStringLiteral(" default tablespace plom_pr  temporary tablespace temp");
+}
+
+inline QString grantOwnerRoles(const QString& user) {
+    return QStringLiteral("GRANT CONNECT,ZDR,DBA TO ") + user;
+}
+
+inline QString grantOwnerPrivileges(const QString& user) {
+    return QStringLiteral("GRANT EXECUTE ANY PROCEDURE,SELECT ANY DICTIONARY,SELECT ANY TABLE,UNLIMITED TABLESPACE,"
+                          "UPDATE ANY TABLE,DELETE ANY TABLE,INSERT ANY TABLE,CREATE SEQUENCE,DROP ANY SEQUENCE TO ")
+        + user;
+}
+
+inline QString changePassword(const QString& user, const QString& password) {
+    return QStringLiteral("ALTER USER ") + user + QStringLiteral(" IDENTIFIED BY ") + password;
+}
+
+// --- On the installation's own database (the second session) -----------------------------------
+
+// The group role "G" + the owner's name without its first letter; every statement runs through
+// a function that swallows its error, so that one refused grant stops nothing. Mode letters:
+// G creates the role and gives it (and iGrupa instead of ZDR) to both owners, X grants the
+// owner's objects to it, U gives it and iGrupa to the installation's application users.
+inline QStringList rights() {
+    return {
+        QStringLiteral("declare"),
+        QStringLiteral("  vUporabnik  varchar2(20) := :vUporabnik;"),
+        QStringLiteral("  narediGrupe varchar2(10) := :narediGrupe;"),
+        QStringLiteral("  ostanek     varchar2(20);"),
+        QStringLiteral("  grupa       varchar2(21);"),
+        QStringLiteral("  ok          boolean;"),
+        QStringLiteral("  function izvedi(stavek varchar2) return boolean is"),
+        QStringLiteral("  begin"),
+        QStringLiteral("    execute immediate stavek;"),
+        QStringLiteral("    return true;"),
+        QStringLiteral("  exception"),
+        QStringLiteral("    when others then"),
+        QStringLiteral("      return false;"),
+        QStringLiteral("  end;"),
+        QStringLiteral("begin"),
+        QStringLiteral("  ostanek := substr(vUporabnik, 2);"),
+        QStringLiteral("  grupa := 'G' || ostanek;"),
+        QStringLiteral("  if instr(narediGrupe, 'G') > 0 then"),
+        QStringLiteral("    ok := izvedi('CREATE ROLE ' || grupa);"),
+        QStringLiteral("    ok := izvedi('GRANT ' || grupa || ' TO I' || ostanek);"),
+        QStringLiteral("    ok := izvedi('GRANT ' || grupa || ' TO F' || ostanek);"),
+        QStringLiteral("    ok := izvedi('GRANT iGrupa TO I' || ostanek);"),
+        QStringLiteral("    ok := izvedi('GRANT iGrupa TO F' || ostanek);"),
+        QStringLiteral("    ok := izvedi('REVOKE ZDR FROM I' || ostanek);"),
+        QStringLiteral("    ok := izvedi('REVOKE ZDR FROM F' || ostanek);"),
+        QStringLiteral("  end if;"),
+        QStringLiteral("  if instr(narediGrupe, 'X') > 0 then"),
+        QStringLiteral("    for o in (select object_name, object_type from all_objects"),
+        QStringLiteral("              where owner = vUporabnik"),
+        QStringLiteral("                and instr('TABLE,PROCEDURE,FUNCTION,PACKAGE,PACKAGE BODY,VIEW', object_type) > 0"),
+        QStringLiteral("                and object_name <> 'PCKSEMAPHORSERVER') loop"),
+        QStringLiteral("      if o.object_type in ('TABLE', 'VIEW') then"),
+        QStringLiteral("        ok := izvedi('GRANT ALL ON ' || o.object_name || ' TO ' || grupa);"),
+        QStringLiteral("      else"),
+        QStringLiteral("        ok := izvedi('GRANT EXECUTE ON ' || o.object_name || ' TO ' || grupa);"),
+        QStringLiteral("      end if;"),
+        QStringLiteral("    end loop;"),
+        QStringLiteral("  end if;"),
+        QStringLiteral("  if instr(narediGrupe, 'U') > 0 then"),
+        QStringLiteral("    for u in (select userName from orvi_util.orvi_inst_users"),
+        QStringLiteral("              where userIndex in (select userIndex from orvi_util.orvi_instalations"),
+        QStringLiteral("                                  where userName = vUporabnik)) loop"),
+        QStringLiteral("      ok := izvedi('GRANT ' || grupa || ' TO ' || u.userName);"),
+        QStringLiteral("      ok := izvedi('GRANT iGrupa TO ' || u.userName);"),
+        QStringLiteral("    end loop;"),
+        QStringLiteral("  end if;"),
+        QStringLiteral("end;"),
+    };
+}
+
+// The application user the session works for, told to the application's parameter package.
+inline QStringList initLogParam() {
+    return {QStringLiteral("begin"), QStringLiteral("  pckLogParam.InitParam(:userIpl);"), QStringLiteral("end;")};
+}
+
+// --- Application users ------------------------------------------------------------------------
+
+inline QStringList instUpor() {
+    return {QStringLiteral("select rowid,xxx.* from orvi_util.orvi_inst_users xxx"),
+            QStringLiteral("where xxx.userIndex=:userIndex")};
+}
+
+// Rows of any installation holding a name; the row's own ROWID tells it apart from the others.
+inline QStringList instUporCheck() {
+    return {QStringLiteral("select xxx.rowid,xxx.* from orvi_util.orvi_inst_users xxx "),
+            QStringLiteral("where userName=:upor")};
+}
+
+inline QString userExists() {
+    return QStringLiteral("select * from all_users where userName=:upor");
+}
+
+// An application user's password is its own name.
+inline QString createApplicationUser(const QString& user) {
+    return QStringLiteral("create user ") + user + QStringLiteral(" identified by ") + user
+        + QStringLiteral(" default tablespace plom_pr  temporary tablespace temp");
+}
+
+inline QString grantConnect(const QString& user) {
+    return QStringLiteral("grant connect to ") + user;
+}
+
+inline QString dropUser(const QString& user) {
+    return QStringLiteral("drop user ") + user;
+}
+
+// The application's users of the installation (its PLOM owner's ISEC_USERS, on the second
+// session) not yet among its users in the registry.
+inline QStringList isecUsers() {
+    return {QStringLiteral("select upper(username) uporabnik"),
+            QStringLiteral("from isec_users"),
+            QStringLiteral("where username not in ('PLOM') "),
+            QStringLiteral("minus"),
+            QStringLiteral("select upper(username) uporabnik "),
+            QStringLiteral(" from orvi_util.orvi_inst_users "),
+            QStringLiteral(" where userindex in"),
+            QStringLiteral("  ( select userIndex from orvi_util.orvi_instalations where userName=:upor)")};
+}
+
+inline QStringList insertInstUser() {
+    return {QStringLiteral("insert into orvi_util.orvi_inst_users"), QStringLiteral(" (userIndex,userName)"),
+            QStringLiteral("values"), QStringLiteral("(:IDX,:UPOR)")};
+}
+
+// Matched in upper case, as the list above reads the names.
+inline QStringList renameIsecUser() {
+    return {QStringLiteral("update isec_users"), QStringLiteral("set userName=:uporNew"),
+            QStringLiteral("where upper(username)=:uporOld")};
+}
+
+inline QString importSavepoint() {
+    return QStringLiteral("savepoint prepis_uporabnika");
+}
+
+inline QString rollbackImport() {
+    return QStringLiteral("rollback to savepoint prepis_uporabnika");
+}
+
+// --- Deleting an installation -----------------------------------------------------------------
+
+inline QString instUporDelete() {
+    return QStringLiteral("select * from orvi_util.orvi_inst_users where userIndex=:userIndex");
+}
+
+inline QString installationDropUser(const QString& user) {
+    return QStringLiteral("DROP USER ") + user;
+}
+
+inline QString deletionSavepoint() {
+    return QStringLiteral("savepoint brisanje_instalacije");
+}
+
+inline QString rollbackDeletion() {
+    return QStringLiteral("rollback to savepoint brisanje_instalacije");
+}
+
+inline QStringList deleteExs() {
+    return {QStringLiteral("delete orvi_util.orvi_exs"), QStringLiteral("where script_owner=:upor")};
+}
+
+inline QStringList deleteInstUsers() {
+    return {QStringLiteral("delete orvi_util.orvi_inst_users "), QStringLiteral("where userIndex= :userIndex")};
+}
+
+inline QString deleteInstallation() {
+    return QStringLiteral("delete orvi_util.orvi_instalations where userIndex= :userIndex");
+}
+
+} // namespace deployment::InstallationQueries

@@ -1,0 +1,418 @@
+// The multi-installation manager's frame: its tabs, the second session, the shared operations and the close rule.
+#include "deployment/TfmMoreUsers.h"
+
+#include "access/OracleError.h"
+#include "deployment/DdlNameRule.h"
+#include "deployment/InstallationQueries.h"
+#include "platform/ProgramFolder.h"
+#include "ui/DataSetLineEdit.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/AliasFile.h"
+#include "workspace/Workspace.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace deployment {
+
+namespace {
+
+// Grid columns titled with their field names, in pixels wide enough for the title.
+QList<ui::GridColumn> columnsOf(std::initializer_list<std::pair<const char*, int>> fields) {
+    QList<ui::GridColumn> columns;
+    for (const auto& [name, width] : fields)
+        columns << ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(name), width};
+    return columns;
+}
+
+} // namespace
+
+TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
+    : QDialog(parent),
+      osOracleTMP(main.environment()),
+      quInstal(main.osOracle),
+      quInst(main.osOracle),
+      quInstUpor(main.osOracle),
+      quDyn(main.osOracle),
+      main_(main),
+      registry_(main.osOracle),
+      instance_(osOracleTMP),
+      import_(main.osOracle, osOracleTMP) {
+    setObjectName(QStringLiteral("fmMoreUsers"));
+    setWindowTitle(QStringLiteral("Več uporabnikov-hosting"));
+    // Its workers share the session with the user-interface thread.
+    osOracleTMP.setThreadSafe(true);
+
+    pcMU = new QTabWidget(this);
+    pcMU->setObjectName(QStringLiteral("pcMU"));
+    buildUsersTab();
+    buildUporTab();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcMU);
+    resize(1040, 640);
+    // Return in an edit must not press a button of the page (Konec would close the window).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+
+    quInstUpor.setSql(InstallationQueries::instUpor());
+    quInstUpor.setMaster(&quInst, QStringLiteral("USERINDEX"));
+    bindRowEvents();
+    connect(pcMU, &QTabWidget::currentChanged, this, &TfmMoreUsers::pcMUChange);
+    connect(&steps_, &OperationSteps::failed, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+    connect(&steps_, &OperationSteps::finished, this, &TfmMoreUsers::operationFinished);
+
+    FormCreate();
+}
+
+TfmMoreUsers::~TfmMoreUsers() {
+    // The views go before the data sets they show.
+    dbUsers->setDataSet(nullptr);
+    dbgInst->setDataSet(nullptr);
+    dbgUpor->setDataSet(nullptr);
+}
+
+QWidget* TfmMoreUsers::closeButtonRow(QPushButton*& button, const QList<QWidget*>& left) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : left)
+        layout->addWidget(widget);
+    layout->addStretch();
+    button = new QPushButton(QStringLiteral("Konec"), row);
+    connect(button, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(button);
+    return row;
+}
+
+void TfmMoreUsers::buildUsersTab() {
+    tabUsers = new QWidget;
+    tabUsers->setObjectName(QStringLiteral("tabUsers"));
+    dbUsers = new ui::TThemedDBGrid(tabUsers);
+    dbUsers->setObjectName(QStringLiteral("dbUsers"));
+    dbUsers->setColumns(columnsOf({{"USERINDEX", 75}, {"USERNAME", 100}, {"FULLNAME", 170}, {"INSTANCE", 80},
+                                   {"USER_PLOM", 90}, {"PASS_PLOM", 90}, {"USER_FAKTUR", 95}, {"LASTSCRIPTDATE", 140},
+                                   {"PASS_FAKTUR", 95}, {"LASTSCRIPTSTATUS", 125}, {"LASTSCRIPTERRORS", 125}}));
+    ui::DataSetModel* rows = dbUsers->dataModel();
+    const auto bound = [this, rows](const char* name, const char* field) {
+        auto* edit = new ui::DataSetLineEdit(tabUsers);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setSource(rows, QString::fromLatin1(field));
+        return edit;
+    };
+    dbeIndex = bound("dbeIndex", "USERINDEX");
+    dbeInstanca = bound("dbeInstanca", "INSTANCE");
+    dbeUporabnik = bound("dbeUporabnik", "USERNAME");
+    dbeIme = bound("dbeIme", "FULLNAME");
+    dbePlom = bound("dbePlom", "USER_PLOM");
+    DBEGesloPlom = bound("DBEGesloPlom", "PASS_PLOM");
+    dbeFaktur = bound("dbeFaktur", "USER_FAKTUR");
+    DBEGesloFaktur = bound("DBEGesloFaktur", "PASS_FAKTUR");
+    // Two captioned edits a line.
+    const std::pair<const char16_t*, ui::DataSetLineEdit*> captioned[] = {
+        {u"Uporabnikov index: ", dbeIndex},       {u"Instanca", dbeInstanca},
+        {u"Uporabnik:", dbeUporabnik},            {u"Ime:", dbeIme},
+        {u"Nadomestni PLOM uporabnik: ", dbePlom}, {u"Geslo:", DBEGesloPlom},
+        {u"Nadomestni DIRERU uporabnik: ", dbeFaktur}, {u"Geslo:", DBEGesloFaktur},
+    };
+    auto* fields = new QGridLayout;
+    for (int i = 0; i < static_cast<int>(std::size(captioned)); ++i) {
+        fields->addWidget(new QLabel(QString::fromUtf16(captioned[i].first), tabUsers), i / 2, (i % 2) * 2);
+        fields->addWidget(captioned[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+
+    DBNavigator1 = new ui::DataSetNavigator(tabUsers);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setModel(rows);
+    using Button = ui::DataSetNavigator::Button;
+    DBNavigator1->setVisibleButtons({Button::Prior, Button::Next, Button::Insert, Button::Post, Button::Cancel, Button::Refresh});
+    connect(DBNavigator1, &ui::DataSetNavigator::clicked, this, &TfmMoreUsers::DBNavigator1Click);
+    brBrisanje = new QPushButton(QStringLiteral("&Brisanje Instance"), tabUsers);
+    brBrisanje->setObjectName(QStringLiteral("brBrisanje"));
+    connect(brBrisanje, &QPushButton::clicked, this, &TfmMoreUsers::brBrisanjeClick);
+
+    auto* layout = new QVBoxLayout(tabUsers);
+    layout->addWidget(dbUsers, 1);
+    layout->addLayout(fields);
+    layout->addWidget(closeButtonRow(btKonecUsers, {DBNavigator1, brBrisanje}));
+    pcMU->addTab(tabUsers, QStringLiteral("Nastavitev instalacij"));
+}
+
+void TfmMoreUsers::buildUporTab() {
+    TabUpor = new QWidget;
+    TabUpor->setObjectName(QStringLiteral("TabUpor"));
+    dbgInst = new ui::TThemedDBGrid(TabUpor);
+    dbgInst->setObjectName(QStringLiteral("dbgInst"));
+    dbgInst->setReadOnly(true);
+    dbgInst->setColumns(columnsOf({{"USERINDEX", 75}, {"USERNAME", 100}, {"FULLNAME", 170}, {"INSTANCE", 80},
+                                   {"USER_PLOM", 90}, {"USER_FAKTUR", 95}}));
+    dbgInst->setDataSet(&quInst);
+    dbgInst->installEventFilter(this);
+    dbgUpor = new ui::TThemedDBGrid(TabUpor);
+    dbgUpor->setObjectName(QStringLiteral("dbgUpor"));
+    dbgUpor->setColumns(columnsOf({{"USERINDEX", 75}, {"USERNAME", 160}}));
+    dbgUpor->setDataSet(&quInstUpor);
+
+    edInst = new QLineEdit(QStringLiteral("%"), TabUpor);
+    edInst->setObjectName(QStringLiteral("edInst"));
+    btRfsUpor = new QPushButton(QStringLiteral("&Osveži"), TabUpor);
+    btRfsUpor->setObjectName(QStringLiteral("btRfsUpor"));
+    connect(btRfsUpor, &QPushButton::clicked, this, &TfmMoreUsers::btRfsUporClick);
+    DBNavigator2 = new ui::DataSetNavigator(TabUpor);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    DBNavigator2->setModel(dbgUpor->dataModel());
+    using Button = ui::DataSetNavigator::Button;
+    DBNavigator2->setVisibleButtons({Button::Insert, Button::Delete, Button::Post});
+    connect(DBNavigator2, &ui::DataSetNavigator::clicked, this, &TfmMoreUsers::DBNavigator2Click);
+    btPrepisi = new QPushButton(QStringLiteral("&Prepiši iz ISEC_USERS"), TabUpor);
+    btPrepisi->setObjectName(QStringLiteral("btPrepisi"));
+    connect(btPrepisi, &QPushButton::clicked, this, &TfmMoreUsers::btPrepisiClick);
+    BtPravice = new QPushButton(QStringLiteral("Nastavi pravice"), TabUpor);
+    BtPravice->setObjectName(QStringLiteral("BtPravice"));
+    BtPravice->setToolTip(QStringLiteral("naredi grupe s pravicami in uporabnikom dodeli pravice do grup"));
+    connect(BtPravice, &QPushButton::clicked, this, &TfmMoreUsers::BtPraviceClick);
+
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("Instalacija: "), TabUpor));
+    filter->addWidget(edInst);
+    filter->addWidget(btRfsUpor);
+    filter->addStretch();
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(dbgInst, 3);
+    grids->addWidget(dbgUpor, 2);
+    auto* layout = new QVBoxLayout(TabUpor);
+    layout->addLayout(filter);
+    layout->addLayout(grids, 1);
+    layout->addWidget(closeButtonRow(btKonecUpor, {DBNavigator2, btPrepisi, BtPravice}));
+    pcMU->addTab(TabUpor, QStringLiteral("Uporabniki"));
+}
+
+void TfmMoreUsers::bindRowEvents() {
+    dbUsers->dataModel()->setEvents({
+        .afterInsert = [this] { quInstalAfterInsert(); },
+        .afterEdit = [this] { quInstalAfterEdit(); },
+        .beforePost = [this] { return quInstalBeforePost(); },
+        .afterPost = [this] { quInstalAfterPost(); },
+        .beforeDelete = {},
+        .afterDelete = [this] { quInstalAfterDelete(); },
+    });
+    dbgUpor->dataModel()->setEvents({
+        .afterInsert = {},
+        .afterEdit = {},
+        .beforePost = [this] { return quInstUporBeforePost(); },
+        .afterPost = {},
+        .beforeDelete = [this] { return quInstUporBeforeDelete(); },
+        .afterDelete = {},
+    });
+    for (ui::TThemedDBGrid* grid : {dbUsers, dbgUpor}) {
+        grid->setDeleteConfirmation([this] { return confirmDelete(); });
+        connect(grid, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+    }
+    DBNavigator2->setDeleteConfirmation([this] { return confirmDelete(); });
+    connect(dbgInst, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+    connect(dbgInst, &QAbstractItemView::clicked, this, &TfmMoreUsers::selectOwner);
+}
+
+bool TfmMoreUsers::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dbgInst) {
+        if (event->type() == QEvent::FocusIn) {
+            openInstUsers();
+        } else if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down)
+                selectOwner();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Creation and pages --------------------------------------------------------------------
+
+void TfmMoreUsers::FormCreate() {
+    trenStateUser = QStringLiteral("NONE");
+    try {
+        quInstal.setSql(InstallationQueries::instal());
+        quInstal.open();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+    }
+    dbUsers->setDataSet(&quInstal);
+    pcMU->setCurrentWidget(tabUsers);
+    pcMUChange();
+    trenutniLastnik = main_.currUserAsPlom;
+    openInstallations();
+    selectOwner();
+    trenStaroGesloPlom.clear();
+    trenStaroGesloFaktur.clear();
+}
+
+void TfmMoreUsers::pcMUChange() {
+    if (pcMU->currentWidget() == TabUpor)
+        openInstUsers();
+}
+
+// --- Shared operations ---------------------------------------------------------------------
+
+void TfmMoreUsers::openInstallations() {
+    try {
+        quInst.close();
+        quInst.clearSql();
+        quInst.deleteVariables();
+        quInst.setSqlText(InstallationQueries::installationsLike());
+        quInst.declareVariable(QStringLiteral("inst"), dbaccess::VariableType::String);
+        quInst.setVariable(QStringLiteral("inst"), edInst->text());
+        quInst.open();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+    }
+}
+
+void TfmMoreUsers::openInstUsers() {
+    // Typed but unposted rows are posted first; a refused post keeps the list as it is.
+    if (!dbgUpor->dataModel()->post())
+        return;
+    try {
+        quInstUpor.close();
+        quInstUpor.open();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+    }
+}
+
+std::optional<Installation> TfmMoreUsers::selectedInstallation() const {
+    if (!quInst.isOpen() || quInst.isEmpty())
+        return std::nullopt;
+    return InstallationRegistry::fromRecord(quInst);
+}
+
+void TfmMoreUsers::selectOwner() {
+    const std::optional<Installation> selected = selectedInstallation();
+    if (!selected)
+        return;
+    // The invalid-object page chooses between the two owners; until it does, the PLOM owner.
+    trenutniLastnik = selected->userPlom;
+    main_.currUserAsPlom = selected->userPlom;
+    main_.currPassAsPlom = selected->passPlom;
+    main_.currUserAsFaktur = selected->userFaktur;
+    main_.currPassAsFaktur = selected->passFaktur;
+}
+
+void TfmMoreUsers::logonInstance(Owner kind, const QString& instance, std::function<void()> onSuccess) {
+    const bool plom = kind == Owner::Plom;
+    const QString user = plom ? main_.currUserAsPlom : main_.currUserAsFaktur;
+    const QString password = plom ? main_.currPassAsPlom : main_.currPassAsFaktur;
+    const QString connectString =
+        workspace::AliasFile(main_.aliasFolder(platform::ProgramFolder::path())).connectString(instance);
+    const QString userIpl = main_.CurrentUserIpl;
+    steps_.add(
+        osOracleTMP,
+        [this, plom, user, password, connectString, userIpl] {
+            instance_.logon(connectString, user, password);
+            if (plom)
+                instance_.initLogParam(userIpl);
+        },
+        [this, instance, user, onSuccess = std::move(onSuccess)](const std::optional<dbaccess::OracleError>& error) {
+            if (error) {
+                logonFailed_ = true;
+                showMessage(QStringLiteral("Neuspešna prijava na instanco:") + instance + QStringLiteral("  uporabnik:") + user);
+                return;
+            }
+            if (onSuccess)
+                onSuccess();
+        });
+}
+
+bool TfmMoreUsers::execStatement(const QString& text, bool showError) {
+    try {
+        quDyn.setSqlText(text);
+        quDyn.execute();
+        return true;
+    } catch (const dbaccess::OracleError&) {
+        if (!showError)
+            return true;
+        showMessage(QStringLiteral("NAPAKA: ") + text);
+        return false;
+    }
+}
+
+// --- Operations on workers -----------------------------------------------------------------
+
+void TfmMoreUsers::startOperation() {
+    if (isRunning())
+        return;   // the queued steps follow those under way
+    logonFailed_ = false;
+    setCommandsEnabled(false);
+    steps_.start();
+}
+
+void TfmMoreUsers::operationFinished() {
+    // A failed step leaves the second session as it was; nothing of it carries over.
+    if (osOracleTMP.isConnected())
+        osOracleTMP.logoff();
+    setCommandsEnabled(true);
+    emit operationEnded();
+}
+
+void TfmMoreUsers::setCommandsEnabled(bool enabled) {
+    for (QWidget* command : std::initializer_list<QWidget*>{
+             dbUsers, dbeIndex, dbeInstanca, dbeUporabnik, dbeIme, dbePlom, DBEGesloPlom, dbeFaktur, DBEGesloFaktur,
+             DBNavigator1, brBrisanje, dbgInst, dbgUpor, edInst, btRfsUpor, DBNavigator2, btPrepisi, BtPravice})
+        command->setEnabled(enabled);
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+void TfmMoreUsers::closeEvent(QCloseEvent* e) {
+    if (isRunning()) {
+        e->ignore();
+        showMessage(QStringLiteral("Operacija se še izvaja. Počakaj, da se konča."));
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TfmMoreUsers::reject() {
+    if (isRunning()) {
+        showMessage(QStringLiteral("Operacija se še izvaja. Počakaj, da se konča."));
+        return;
+    }
+    QDialog::reject();
+}
+
+// --- Messages ------------------------------------------------------------------------------
+
+bool TfmMoreUsers::confirmDelete() {
+    platform::MessageRequest request;
+    request.text = QStringLiteral("Delete record?");
+    request.kind = platform::MessageKind::Confirmation;
+    request.buttons = platform::DialogButton::Ok | platform::DialogButton::Cancel;
+    return main_.dialogs().messageBox(request) == platform::DialogResult::Ok;
+}
+
+void TfmMoreUsers::showMessage(const QString& text) {
+    platform::MessageRequest request;
+    request.text = text;
+    main_.dialogs().messageBox(request);
+}
+
+void TfmMoreUsers::showError(const QString& text) {
+    platform::MessageRequest request;
+    request.text = text;
+    request.kind = platform::MessageKind::Error;
+    main_.dialogs().messageBox(request);
+}
+
+bool TfmMoreUsers::refusedName(const QString& value, const QString& caption) {
+    if (DdlNameRule::fits(value))
+        return false;
+    showMessage(DdlNameRule::refusal(caption));
+    return true;
+}
+
+} // namespace deployment

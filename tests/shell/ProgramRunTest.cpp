@@ -1,0 +1,127 @@
+// The program run from a shell without a display, as a scheduler runs it: it ends by itself, its exit
+// status is 0 only for a complete success, and standard error says what failed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct RunCase {
+    const char* name;
+    const char* commands;        // the command file; empty: no file at all
+    int exitCode;
+    const char* standardError;   // a line that must be there; empty: nothing is asked of it
+    const char* script = "insert into plom.run_t values (1)\r\n/\r\n";
+};
+
+class ProgramRunTest : public ::testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        QDir(work.path()).mkpath(QStringLiteral("home"));
+        QDir(work.path()).mkpath(QStringLiteral("drives/C/SQL"));
+        write(QStringLiteral("home/TNSNAMES.INI"),
+              "[ALIAS]\r\nDEMO=embedded:" + work.filePath(QStringLiteral("demo.kdb")).toUtf8() + "\r\n");
+        write(QStringLiteral("home/MONITOR.INI"), "[PL/SQL]\r\nCURR_LOADER=" + work.filePath(QStringLiteral("loader.sh")).toUtf8() + "\r\n");
+        write(QStringLiteral("loader.sh"), "#!/bin/sh\nexit \"$1\"\n");
+        QFile(work.filePath(QStringLiteral("loader.sh"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+
+    void write(const QString& relative, const QByteArray& content) {
+        QFile file(work.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // Runs the program in the work folder with the command file; false when it did not end by itself.
+    bool run(const QStringList& arguments) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KALVENDO_HOME"), work.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("KALVENDO_DRIVES"), work.filePath(QStringLiteral("drives")));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(work.path());
+        program.start(QStringLiteral(KALVENDO_PROGRAM), arguments);
+        const bool ended = program.waitForFinished(120000);
+        if (!ended)
+            program.kill();
+        exitCode = program.exitCode();
+        standardError = QString::fromLocal8Bit(program.readAllStandardError());
+        return ended && program.exitStatus() == QProcess::NormalExit;
+    }
+
+    QTemporaryDir work;
+    int exitCode = -1;
+    QString standardError;
+};
+
+TEST_P(ProgramRunTest, EndsByItselfWithTheExitStatusOfTheRun) {
+    const RunCase& c = GetParam();
+    write(QStringLiteral("drives/C/SQL/UPG.SQL"), c.script);
+    write(QStringLiteral("drives/C/SQL/PREP.SQL"), "create table plom.run_t (a number primary key)\r\n/\r\n");
+    if (*c.commands)
+        write(QStringLiteral("cmds.txt"), c.commands);
+    ASSERT_TRUE(run({QStringLiteral("@cmds.txt")})) << standardError.toStdString();
+    EXPECT_EQ(exitCode, c.exitCode) << standardError.toStdString();
+    if (*c.standardError)
+        EXPECT_TRUE(standardError.contains(QString::fromUtf8(c.standardError))) << standardError.toStdString();
+    EXPECT_FALSE(standardError.contains(QStringLiteral("PLOM PLOM"))) << "no password on standard error";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ProgramRunTest,
+    ::testing::Values(
+        RunCase{"Success", "CONNECT PLOM PLOM DEMO\r\nSCRIPT PREP C:\\SQL\r\nSCRIPT UPG C:\\SQL\r\n", 0, ""},
+        RunCase{"FailedLogon", "CONNECT PLOM WRONG DEMO\r\nSCRIPT UPG C:\\SQL\r\n", 1, "CONNECT PLOM *** DEMO"},
+        RunCase{"StopOnError", "CONNECT PLOM PLOM DEMO\r\nSCRIPT UPG C:\\SQL\r\n", 1,
+                "SCRIPT UPG C:\\SQL: ERROR: insert into plom.run_t values (1)"},
+        RunCase{"MissingScriptFile", "CONNECT PLOM PLOM DEMO\r\nSCRIPT NONE C:\\SQL\r\n", 1,
+                "SCRIPT NONE C:\\SQL: CANNOT READ FILE C:\\SQL\\NONE.sql"},
+        RunCase{"UnknownWord", "CONNECT PLOM PLOM DEMO\r\nSCRIPTS UPG C:\\SQL\r\n", 1, "SCRIPTS UPG C:\\SQL: Unknown command SCRIPTS."},
+        RunCase{"FailedLastVersionCheck", "CONNECT PLOM PLOM DEMO\r\nLASTVERSIONCHECK NEVER_RUN\r\n", 1, ""},
+        RunCase{"FailedImport", "CONNECT PLOM PLOM DEMO\r\nIMPORT 3\r\n", 1, "IMPORT 3: NAPAČEN LOAD UKAZ"},
+        RunCase{"EmptyCommandFile", "\r\n", 1, "is empty"},
+        RunCase{"MissingCommandFile", "", 1, "does not exist"}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// A script stored before and not all executed fails the run; one whose rows all ran is skipped.
+TEST_F(ProgramRunTest, StoredScriptIsSkippedOnlyWhenEveryRowRan) {
+    write(QStringLiteral("drives/C/SQL/UPG.SQL"), "create table plom.twice_t (a number)\r\n/\r\n");
+    write(QStringLiteral("drives/C/SQL/BAD.SQL"), "insert into plom.no_such_table values (1)\r\n/\r\n");
+    write(QStringLiteral("cmds.txt"), "CONNECT PLOM PLOM DEMO\r\nSCRIPT UPG C:\\SQL\r\n");
+    ASSERT_TRUE(run({QStringLiteral("@cmds.txt")}));
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_TRUE(run({QStringLiteral("@cmds.txt")})) << "a second run skips the executed script";
+    EXPECT_EQ(exitCode, 0) << standardError.toStdString();
+
+    write(QStringLiteral("cmds.txt"), "CONNECT PLOM PLOM DEMO\r\nSCRIPT BAD C:\\SQL\r\n");
+    ASSERT_TRUE(run({QStringLiteral("@cmds.txt")}));
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_TRUE(run({QStringLiteral("@cmds.txt")}));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(standardError.contains(QStringLiteral("SCRIPT BAD IS NOT COMPLETE: 0 NOT EXECUTED, 1 WITH ERRORS")))
+        << standardError.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A connect string of any length: an embedded database in a folder with a long path.
+TEST_F(ProgramRunTest, LongEmbeddedConnectStringLogsOn) {
+    const QString folder = QStringLiteral("databases/") + QString(80, u'd');
+    ASSERT_TRUE(QDir(work.path()).mkpath(folder));
+    // Values of the command language come upper-cased; the folders are found without regard to case.
+    const QString database = work.filePath(folder + QStringLiteral("/LONG.KDB"));
+    write(QStringLiteral("drives/C/SQL/UPG.SQL"), "create table plom.long_t (a number)\r\n/\r\n");
+    write(QStringLiteral("cmds.txt"), "CONNECT PLOM PLOM embedded:" + database.toUtf8() + "\r\nSCRIPT UPG C:\\SQL\r\n");
+    ASSERT_TRUE(run({QStringLiteral("@cmds.txt")})) << standardError.toStdString();
+    EXPECT_EQ(exitCode, 0) << standardError.toStdString();
+    EXPECT_TRUE(QFile::exists(database));
+}
+
+} // namespace
