@@ -2,7 +2,8 @@
 #include "maintenance/ServerJobWindow.h"
 
 #include "maintenance/WidgetNames.h"
-#include "ui/DBEdit.h"
+#include "ui/DataSetLineEdit.h"
+#include "ui/DataSetModel.h"
 #include "workspace/Workspace.h"
 
 #include <QEvent>
@@ -18,8 +19,8 @@ namespace maintenance {
 
 namespace {
 
-ui::DBEdit* jobEdit(QWidget* parent, const char* name) {
-    auto* edit = named(new ui::DBEdit(parent), name);
+ui::DataSetLineEdit* jobEdit(QWidget* parent, const char* name) {
+    auto* edit = named(new ui::DataSetLineEdit(parent), name);
     edit->setStyleSheet(QStringLiteral("background: silver"));
     return edit;
 }
@@ -77,7 +78,7 @@ void ServerJobWindow::buildJobRow() {
     dbeWhat = jobEdit(paJob, "dbeWhat");
     laJobFailure = named(new QLabel(QStringLiteral("FAILURES"), paJob), "laJobFailure");
     laJobFailure->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    const QList<QPair<QLabel*, ui::DBEdit*>> fields = {{laJob, dbeJob}, {laUser, dbeUser}, {laStartDate, dbeStart}, {laBroken, dbeBroken}};
+    const QList<QPair<QLabel*, ui::DataSetLineEdit*>> fields = {{laJob, dbeJob}, {laUser, dbeUser}, {laStartDate, dbeStart}, {laBroken, dbeBroken}};
     for (int i = 0; i < fields.size(); ++i) {
         grid->addWidget(fields[i].first, 0, 2 * i);
         grid->addWidget(fields[i].second, 0, 2 * i + 1);
@@ -97,12 +98,13 @@ void ServerJobWindow::buildJobRow() {
     buttons->addStretch();
     grid->addLayout(buttons, 2, 0, 1, 8);
 
+    jobsModel_ = new ui::DataSetModel(this);
     const JobRowFields& f = statements_.fields;
-    dbeJob->setDataField(f.job);
-    dbeUser->setDataField(f.user);
-    dbeStart->setDataField(f.start);
-    dbeBroken->setDataField(f.broken);
-    dbeWhat->setDataField(f.what);
+    dbeJob->setSource(jobsModel_, f.job);
+    dbeUser->setSource(jobsModel_, f.user);
+    dbeStart->setSource(jobsModel_, f.start);
+    dbeBroken->setSource(jobsModel_, f.broken);
+    dbeWhat->setSource(jobsModel_, f.what);
 
     connect(btStart, &QPushButton::clicked, this, &ServerJobWindow::btStartClick);
     connect(btStop, &QPushButton::clicked, this, &ServerJobWindow::btStopClick);
@@ -111,8 +113,7 @@ void ServerJobWindow::buildJobRow() {
 }
 
 void ServerJobWindow::attachJobRow(bool attach) {
-    for (ui::DBEdit* edit : {dbeJob, dbeUser, dbeStart, dbeBroken, dbeWhat})
-        if (edit) edit->setDataSet(attach ? &quJobs : nullptr);
+    if (jobsModel_) jobsModel_->setDataSet(attach ? &quJobs : nullptr);
 }
 
 void ServerJobWindow::FormActivate() {

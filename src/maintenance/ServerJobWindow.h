@@ -18,7 +18,8 @@ class QTimer;
 class QVBoxLayout;
 
 namespace ui {
-class DBEdit;
+class DataSetLineEdit;
+class DataSetModel;
 }
 
 namespace maintenance {
@@ -39,11 +40,11 @@ public:
     QLabel* laStartDate = nullptr;
     QLabel* laBroken = nullptr;
     QLabel* laJobFailure = nullptr;
-    ui::DBEdit* dbeJob = nullptr;
-    ui::DBEdit* dbeUser = nullptr;
-    ui::DBEdit* dbeStart = nullptr;
-    ui::DBEdit* dbeBroken = nullptr;
-    ui::DBEdit* dbeWhat = nullptr;
+    ui::DataSetLineEdit* dbeJob = nullptr;
+    ui::DataSetLineEdit* dbeUser = nullptr;
+    ui::DataSetLineEdit* dbeStart = nullptr;
+    ui::DataSetLineEdit* dbeBroken = nullptr;
+    ui::DataSetLineEdit* dbeWhat = nullptr;
     QPushButton* btStart = nullptr;
     QPushButton* btStop = nullptr;
     QPushButton* btJobRefresh = nullptr;
@@ -109,6 +110,7 @@ private:
     void killWith(dbaccess::Query& kill, const QString& actorName, const QString& reason);
 
     ServerJobStatements statements_;
+    ui::DataSetModel* jobsModel_ = nullptr;   // the job row's edits follow quJobs through it
     QVBoxLayout* body_ = nullptr;
 };
 

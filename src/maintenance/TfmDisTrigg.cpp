@@ -3,7 +3,7 @@
 
 #include "maintenance/PipeQueries.h"
 #include "maintenance/WidgetNames.h"
-#include "ui/DBMemo.h"
+#include "ui/DataSetMemo.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -49,8 +49,8 @@ TfmDisTrigg::TfmDisTrigg(workspace::Workspace& main, QWidget* parent)
                           {QStringLiteral("TRIGGER_NAME"), QStringLiteral("TRIGGER_NAME"), 200},
                           {QStringLiteral("TRIGGER_BODY"), QStringLiteral("TRIGGER_BODY"), 200}});
     layout->addWidget(dbgTrigg, 2);
-    dbmBody = named(new ui::DBMemo(this), "dbmBody");
-    dbmBody->setDataField(QStringLiteral("TRIGGER_BODY"));
+    dbmBody = named(new ui::DataSetMemo(this), "dbmBody");
+    dbmBody->setSource(dbgTrigg->dataModel(), QStringLiteral("TRIGGER_BODY"));
     layout->addWidget(dbmBody, 1);
 
     auto* panel = new QGridLayout;
@@ -114,10 +114,7 @@ void TfmDisTrigg::setCaptions() {
 
 void TfmDisTrigg::FormActivate() { btRefreshClick(); }
 
-void TfmDisTrigg::attachList(bool attach) {
-    dbgTrigg->setDataSet(attach ? &quTrigg : nullptr);
-    dbmBody->setDataSet(attach ? &quTrigg : nullptr);
-}
+void TfmDisTrigg::attachList(bool attach) { dbgTrigg->setDataSet(attach ? &quTrigg : nullptr); }
 
 void TfmDisTrigg::btRefreshClick() {
     const QString status = rbDisabled->isChecked() ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED");

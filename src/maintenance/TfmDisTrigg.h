@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace ui {
-class DBMemo;
+class DataSetMemo;
 class TThemedDBGrid;
 }
 
@@ -37,7 +37,7 @@ public:
     QPushButton* btDisable = nullptr;
     QPushButton* btEnd = nullptr;
     ui::TThemedDBGrid* dbgTrigg = nullptr;
-    ui::DBMemo* dbmBody = nullptr;
+    ui::DataSetMemo* dbmBody = nullptr;
 
     dbaccess::DataSet quTrigg;
     dbaccess::Query quDyn;

@@ -5,7 +5,7 @@
 #include "maintenance/LockQueries.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/DialogTypes.h"
-#include "ui/DBEdit.h"
+#include "ui/DataSetLineEdit.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 

@@ -8,7 +8,7 @@
 #include "maintenance/TfmAuditOra19.h"
 #include "maintenance/TfmLock.h"
 #include "maintenance/TfmLockOra19.h"
-#include "ui/DBEdit.h"
+#include "ui/DataSetLineEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,7 +263,9 @@ TEST_F(ServerJobRowTest, CanSaveParamFollowsTheApplicationsRules) {
     known.setSqlText(QStringLiteral("begin plom.pckLogParam.InitParam('X'); end;"));
     known.execute();
     EXPECT_TRUE(canSave(*system));
-    dbaExecute(QStringLiteral("alter table plom.isec_users rename to isec_users_old"));
+    // No schema has the table any more (the second installation keeps one of its own).
+    for (const QString& owner : {QStringLiteral("plom"), QStringLiteral("izas2")})
+        dbaExecute(QStringLiteral("alter table %1.isec_users rename to isec_users_old").arg(owner));
     auto later = logon(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
     EXPECT_FALSE(canSave(*later));
 }

@@ -3,7 +3,7 @@
 #include "MaintenanceFixture.h"
 
 #include "maintenance/TfmDisTrigg.h"
-#include "ui/DBMemo.h"
+#include "ui/DataSetMemo.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
