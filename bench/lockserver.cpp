@@ -22,7 +22,10 @@
 
 namespace {
 
-// Lock and unlock requests alternate on values that fifty connections share, all of today.
+constexpr int kDaysAgo = 42;
+
+// Lock and unlock requests alternate on values that fifty connections share, all of one day six
+// weeks ago: a period the console lists in the order the requests came, unsorted.
 std::string messageFor(long long n) {
     const long long value = (n + 1) / 2;
     return std::string(n % 2 ? "Z#LOCK" : "O#LOCK") + std::to_string(value % 50) + "#ADMIN#" + std::to_string(value % 50) +
@@ -46,10 +49,12 @@ public:
         }
     }
 
-    // The console's own query with its binds for today's lock requests, read to the end, then replayed.
+    // The console's own query with its binds for the lock requests since the day before, read to
+    // the end, then replayed.
     void oursHistory(benchmark::State& state) {
         maintenance::LockHistoryFilter filter;
         filter.semaphorCodes = {true, true, true, false, false, false, false};
+        filter.date = QDate::currentDate().addDays(-kDaysAgo - 1).toString(QStringLiteral("dd.MM.yyyy"));
         const maintenance::LockHistoryBinds binds = maintenance::LockHistoryQuery::bind(filter, QDate::currentDate());
         dbaccess::DataSet log(session_);
         maintenance::LockHistoryQuery::declare(log);
@@ -71,8 +76,8 @@ public:
     void sqliteHistory(benchmark::State& state) {
         bench::Prepared select(plain_.handle(),
                                "SELECT strftime('%d.%m.%Y %H:%M:%S', lockdate), lockmess FROM orvi_lock "
-                               "WHERE substr(lockmess, 1, 2) IN ('Z#', 'O#', 'D#') AND lockdate > julianday('now', 'start of day') "
-                               "ORDER BY lockdate DESC, lockmess");
+                               "WHERE substr(lockmess, 1, 2) IN ('Z#', 'O#', 'D#') "
+                               "AND lockdate > julianday('now', 'start of day', '-" + std::to_string(kDaysAgo + 1) + " days')");
         for (auto _ : state) {
             maintenance::OpenLockReplay replay;
             long long rows = 0;
@@ -154,15 +159,15 @@ private:
         historyRows_ = rows;
         dbaccess::Query insert(session_);
         insert.setSqlText(QStringLiteral("insert into orvi_util.orvi_lock (lockdate, lockrespdate, lockmess, lockresp, lockuser, lockconn) "
-                                         "values (trunc(sysdate) + :n / 1000000, trunc(sysdate) + :n / 1000000, :m, 'OK', 'ADMIN', 1)"));
+                                         "values (trunc(sysdate) - %1 + :n / 1000000, trunc(sysdate) - %1 + :n / 1000000, :m, 'OK', 'ADMIN', 1)").arg(kDaysAgo));
         insert.declareVariable(QStringLiteral("n"), dbaccess::VariableType::Integer);
         insert.declareVariable(QStringLiteral("m"), dbaccess::VariableType::String);
         plain_.exec("CREATE TABLE orvi_lock (lockdate REAL, lockrespdate REAL, lockmess TEXT, lockresp TEXT, lockuser TEXT, lockconn INTEGER)");
         plain_.exec("CREATE INDEX orvi_lock1 ON orvi_lock (lockdate)");
         plain_.exec("BEGIN");
-        bench::Prepared plainInsert(plain_.handle(),
-                                    "INSERT INTO orvi_lock VALUES (julianday('now', 'start of day') + ?1 / 1000000.0, "
-                                    "julianday('now', 'start of day') + ?1 / 1000000.0, ?2, 'OK', 'ADMIN', 1)");
+        const std::string day = "julianday('now', 'start of day', '-" + std::to_string(kDaysAgo) + " days')";
+        bench::Prepared plainInsert(plain_.handle(), "INSERT INTO orvi_lock VALUES (" + day + " + ?1 / 1000000.0, " + day +
+                                                         " + ?1 / 1000000.0, ?2, 'OK', 'ADMIN', 1)");
         for (long long n = 1; n <= rows; ++n) {
             const std::string message = messageFor(n);
             insert.setVariable(QStringLiteral("n"), n);

@@ -11,13 +11,22 @@ std::vector<std::string> lockServerCode() {
         R"(GRANT SELECT, INSERT, DELETE ON ORVI_UTIL.ORVI_LOCK TO PLOM)",
 
         R"(CREATE OR REPLACE PACKAGE PLOM.pckSemaphorServer IS
-  -- Serves requests until a K# request ends it. Requests are one text, "code#LOCKn#user#sid#type#value#"
-  -- (ALARMn for the alarm codes), and the name of the pipe that takes the answer.
+  -- Serves requests until a K# request ends it. A request is its text, "code#LOCKn#user#sid#type#value#"
+  -- (ALARMn for the alarm codes), the name of the pipe that takes the answer, and the same fields
+  -- one by one; a request of the text alone is taken apart here.
   PROCEDURE server;
 END pckSemaphorServer;)",
         R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckSemaphorServer IS
+  -- The request being served.
+  gKoda VARCHAR2(10);
+  gPovezava VARCHAR2(30);
+  gConn NUMBER;
+  gUser VARCHAR2(100);
+  gSeja NUMBER;
+  gTip VARCHAR2(200);
+  gVred VARCHAR2(200);
 
-  -- Field n (from 1) of a request.
+  -- Field n (from 1) of a request's text.
   FUNCTION polje(pMess IN VARCHAR2, pN IN NUMBER) RETURN VARCHAR2 IS
     nOd NUMBER := 1;
     nDo NUMBER;
@@ -39,7 +48,7 @@ END pckSemaphorServer;)",
   -- The connection number in "LOCKn" or "ALARMn".
   FUNCTION povezava(pPolje IN VARCHAR2) RETURN NUMBER IS
   BEGIN
-    IF SUBSTR(pPolje, 1, 5) = 'ALARM' THEN
+    IF pPolje LIKE 'ALARM%' THEN
       RETURN TO_NUMBER(SUBSTR(pPolje, 6));
     END IF;
     RETURN TO_NUMBER(SUBSTR(pPolje, 5));
@@ -48,92 +57,106 @@ END pckSemaphorServer;)",
       RETURN NULL;
   END povezava;
 
-  FUNCTION zakleni(pConn IN NUMBER, pUser IN VARCHAR2, pSeja IN NUMBER, pTip IN VARCHAR2, pVred IN VARCHAR2)
-    RETURN VARCHAR2 IS
+  -- The fields of the request that came in: given one by one, or taken from its text.
+  PROCEDURE preberi(pMess IN VARCHAR2) IS
   BEGIN
-    FOR r IN (SELECT conn_sem, user_sem FROM plom.orvisemaphor WHERE tip__sem = pTip AND vred_sem = pVred) LOOP
-      IF r.conn_sem = pConn THEN
+    IF DBMS_PIPE.NEXT_ITEM_TYPE() = 9 THEN
+      DBMS_PIPE.UNPACK_MESSAGE(gKoda);
+      DBMS_PIPE.UNPACK_MESSAGE(gPovezava);
+      DBMS_PIPE.UNPACK_MESSAGE(gConn);
+      DBMS_PIPE.UNPACK_MESSAGE(gUser);
+      DBMS_PIPE.UNPACK_MESSAGE(gSeja);
+      DBMS_PIPE.UNPACK_MESSAGE(gTip);
+      DBMS_PIPE.UNPACK_MESSAGE(gVred);
+      RETURN;
+    END IF;
+    gKoda := polje(pMess, 1);
+    gPovezava := polje(pMess, 2);
+    gConn := povezava(gPovezava);
+    gUser := SUBSTR(polje(pMess, 3), 1, 100);
+    gTip := polje(pMess, 5);
+    gVred := polje(pMess, 6);
+    gSeja := NULL;
+    gSeja := TO_NUMBER(polje(pMess, 4));
+  EXCEPTION
+    WHEN VALUE_ERROR OR INVALID_NUMBER THEN
+      -- A session field that is no number is left out.
+      NULL;
+  END preberi;
+
+  FUNCTION zakleni RETURN VARCHAR2 IS
+  BEGIN
+    FOR r IN (SELECT conn_sem, user_sem FROM plom.orvisemaphor WHERE tip__sem = gTip AND vred_sem = gVred) LOOP
+      IF r.conn_sem = gConn THEN
         RETURN 'OK';
       END IF;
       RETURN 'ZASEDENO#' || r.conn_sem || '#' || r.user_sem || '#';
     END LOOP;
     INSERT INTO plom.orvisemaphor (conn_sem, user_sem, seja_sem, datumsem, tip__sem, vred_sem)
-    VALUES (pConn, pUser, pSeja, SYSDATE, pTip, pVred);
+    VALUES (gConn, gUser, gSeja, SYSDATE, gTip, gVred);
     RETURN 'OK';
   END zakleni;
 
-  FUNCTION preveri(pTip IN VARCHAR2, pVred IN VARCHAR2) RETURN VARCHAR2 IS
+  FUNCTION preveri RETURN VARCHAR2 IS
   BEGIN
-    FOR r IN (SELECT conn_sem, user_sem FROM plom.orvisemaphor WHERE tip__sem = pTip AND vred_sem = pVred) LOOP
+    FOR r IN (SELECT conn_sem, user_sem FROM plom.orvisemaphor WHERE tip__sem = gTip AND vred_sem = gVred) LOOP
       RETURN 'ZASEDENO#' || r.conn_sem || '#' || r.user_sem || '#';
     END LOOP;
     RETURN 'PROSTO';
   END preveri;
 
   -- Tells every other connection interested in the type and value.
-  PROCEDURE obvesti(pPipe IN VARCHAR2, pTip IN VARCHAR2, pVred IN VARCHAR2) IS
+  PROCEDURE obvesti IS
     nStatus NUMBER;
   BEGIN
-    FOR r IN (SELECT pipename FROM plom.orvi_alm WHERE tip__alm = pTip AND vred_alm = pVred AND pipename <> pPipe) LOOP
+    FOR r IN (SELECT pipename FROM plom.orvi_alm WHERE tip__alm = gTip AND vred_alm = gVred AND pipename <> gPovezava) LOOP
       DBMS_PIPE.RESET_BUFFER;
-      DBMS_PIPE.PACK_MESSAGE('AA#' || pTip || '#' || pVred || '#');
+      DBMS_PIPE.PACK_MESSAGE('AA#' || gTip || '#' || gVred || '#');
       nStatus := DBMS_PIPE.SEND_MESSAGE(r.pipename, 0);
     END LOOP;
   END obvesti;
 
-  FUNCTION obdelaj(pKoda IN VARCHAR2, pMess IN VARCHAR2) RETURN VARCHAR2 IS
-    vPovezava VARCHAR2(30) := polje(pMess, 2);
-    nConn NUMBER := povezava(polje(pMess, 2));
-    vTip VARCHAR2(200) := polje(pMess, 5);
-    vVred VARCHAR2(200) := polje(pMess, 6);
+  FUNCTION obdelaj RETURN VARCHAR2 IS
   BEGIN
-    IF pKoda = 'Z' THEN
-      RETURN zakleni(nConn, polje(pMess, 3), TO_NUMBER(polje(pMess, 4)), vTip, vVred);
-    ELSIF pKoda = 'O' THEN
-      DELETE FROM plom.orvisemaphor WHERE conn_sem = nConn AND tip__sem = vTip AND vred_sem = vVred;
+    IF gKoda = 'Z' THEN
+      RETURN zakleni;
+    ELSIF gKoda = 'O' THEN
+      DELETE FROM plom.orvisemaphor WHERE conn_sem = gConn AND tip__sem = gTip AND vred_sem = gVred;
       IF SQL%ROWCOUNT = 0 THEN
         RETURN 'NI ZAKLENJENO';
       END IF;
       RETURN 'OK';
-    ELSIF pKoda = 'D' THEN
-      DELETE FROM plom.orvisemaphor WHERE tip__sem = vTip AND vred_sem = vVred;
+    ELSIF gKoda = 'D' THEN
+      DELETE FROM plom.orvisemaphor WHERE tip__sem = gTip AND vred_sem = gVred;
       RETURN 'OK';
-    ELSIF pKoda = 'F' THEN
-      DELETE FROM plom.orvisemaphor WHERE conn_sem = nConn;
-      DELETE FROM plom.orvi_alm WHERE pipename = 'ALARM' || nConn;
+    ELSIF gKoda = 'F' THEN
+      DELETE FROM plom.orvisemaphor WHERE conn_sem = gConn;
+      DELETE FROM plom.orvi_alm WHERE pipename = 'ALARM' || gConn;
       RETURN 'OK';
-    ELSIF pKoda = 'S' THEN
-      RETURN preveri(vTip, vVred);
-    ELSIF pKoda = 'AI' THEN
-      DELETE FROM plom.orvi_alm WHERE pipename = vPovezava AND tip__alm = vTip AND vred_alm = vVred;
-      INSERT INTO plom.orvi_alm (pipename, tip__alm, vred_alm) VALUES (vPovezava, vTip, vVred);
+    ELSIF gKoda = 'S' THEN
+      RETURN preveri;
+    ELSIF gKoda = 'AI' THEN
+      DELETE FROM plom.orvi_alm WHERE pipename = gPovezava AND tip__alm = gTip AND vred_alm = gVred;
+      INSERT INTO plom.orvi_alm (pipename, tip__alm, vred_alm) VALUES (gPovezava, gTip, gVred);
       RETURN 'OK';
-    ELSIF pKoda = 'AB' THEN
-      DELETE FROM plom.orvi_alm WHERE pipename = vPovezava AND tip__alm = vTip AND vred_alm = vVred;
+    ELSIF gKoda = 'AB' THEN
+      DELETE FROM plom.orvi_alm WHERE pipename = gPovezava AND tip__alm = gTip AND vred_alm = gVred;
       RETURN 'OK';
-    ELSIF pKoda = 'AA' THEN
-      obvesti(vPovezava, vTip, vVred);
+    ELSIF gKoda = 'AA' THEN
+      obvesti;
       RETURN 'OK';
-    ELSIF pKoda IN ('P', 'AS', 'AE', 'AD') THEN
+    ELSIF gKoda IN ('P', 'AS', 'AE', 'AD') THEN
       -- Locks and alarms are always in their tables; alarms are always on.
       RETURN 'OK';
     END IF;
-    RETURN 'NOK#NEZNANA ZAHTEVA ' || pKoda;
+    RETURN 'NOK#NEZNANA ZAHTEVA ' || gKoda;
   END obdelaj;
 
   PROCEDURE zapisi(pDatum IN DATE, pMess IN VARCHAR2, pOdgovor IN VARCHAR2) IS
-    nHash NUMBER;
-    vUser VARCHAR2(30);
-    nSeja NUMBER;
-    nConn NUMBER;
   BEGIN
-    -- Private functions cannot be called from SQL: the fields are taken apart here.
-    nHash := LENGTH(polje(pMess, 5) || polje(pMess, 6));
-    vUser := SUBSTR(polje(pMess, 3), 1, 30);
-    nConn := povezava(polje(pMess, 2));
-    nSeja := TO_NUMBER(polje(pMess, 4));
     INSERT INTO orvi_util.orvi_lock (lockdate, lockrespdate, lockmess, lockresp, lockhash, lockuser, lockseja, lockconn)
-    VALUES (pDatum, SYSDATE, SUBSTR(pMess, 1, 2000), SUBSTR(pOdgovor, 1, 2000), nHash, vUser, nSeja, nConn);
+    VALUES (pDatum, SYSDATE, SUBSTR(pMess, 1, 2000), SUBSTR(pOdgovor, 1, 2000), LENGTH(gTip || gVred),
+            SUBSTR(gUser, 1, 30), gSeja, gConn);
   EXCEPTION
     WHEN OTHERS THEN
       -- A request the log cannot take is still answered.
@@ -144,7 +167,6 @@ END pckSemaphorServer;)",
     nStatus NUMBER;
     vMess VARCHAR2(2000);
     vOdgovorNa VARCHAR2(128);
-    vKoda VARCHAR2(10);
     vOdgovor VARCHAR2(2000);
     dPrejeto DATE;
   BEGIN
@@ -160,14 +182,14 @@ END pckSemaphorServer;)",
         IF DBMS_PIPE.NEXT_ITEM_TYPE() = 9 THEN
           DBMS_PIPE.UNPACK_MESSAGE(vOdgovorNa);
         END IF;
-        vKoda := polje(vMess, 1);
-        IF vKoda = 'K' THEN
+        preberi(vMess);
+        IF gKoda = 'K' THEN
           zapisi(dPrejeto, vMess, 'OK');
           COMMIT;
           EXIT;
         END IF;
         BEGIN
-          vOdgovor := obdelaj(vKoda, vMess);
+          vOdgovor := obdelaj;
         EXCEPTION
           WHEN OTHERS THEN
             ROLLBACK;
@@ -200,6 +222,9 @@ END pckSemaphorServer;)",
   PROCEDURE ShutdownSemaphor;
 END pckSemaphor;)",
         R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckSemaphor IS
+  -- Who asks, read once per session.
+  gSeja NUMBER;
+  gUser VARCHAR2(30);
 
   -- Answers to requests of the administrator's own session come on a pipe of their own.
   FUNCTION skrbniskaCev RETURN VARCHAR2 IS
@@ -207,23 +232,45 @@ END pckSemaphor;)",
     RETURN 'LOCKADM' || USERENV('SESSIONID');
   END skrbniskaCev;
 
-  FUNCTION zahteva(pKoda IN VARCHAR2, pConn IN NUMBER, pTip IN VARCHAR2 DEFAULT NULL, pVred IN VARCHAR2 DEFAULT NULL,
-                   pCakaj IN NUMBER DEFAULT 5, pOdgovorNa IN VARCHAR2 DEFAULT NULL) RETURN VARCHAR2 IS
+  -- The request's text, the answer's pipe, and the fields one by one.
+  PROCEDURE zapakiraj(pKoda IN VARCHAR2, pConn IN NUMBER, pTip IN VARCHAR2, pVred IN VARCHAR2, pCev IN VARCHAR2) IS
     vPovezava VARCHAR2(30);
-    vCev VARCHAR2(128);
-    nStatus NUMBER;
-    vOdgovor VARCHAR2(2000);
+    vUser VARCHAR2(100);
   BEGIN
-    IF SUBSTR(pKoda, 1, 1) = 'A' THEN
+    IF gSeja IS NULL THEN
+      gSeja := USERENV('SESSIONID');
+      gUser := USER;
+    END IF;
+    IF pKoda LIKE 'A%' THEN
       vPovezava := 'ALARM' || pConn;
     ELSE
       vPovezava := 'LOCK' || pConn;
     END IF;
-    vCev := NVL(pOdgovorNa, vPovezava);
+    vUser := NVL(pckLogParam.getUser, gUser);
     DBMS_PIPE.RESET_BUFFER;
-    DBMS_PIPE.PACK_MESSAGE(pKoda || '#' || vPovezava || '#' || NVL(pckLogParam.getUser, USER) || '#' ||
-                           USERENV('SESSIONID') || '#' || pTip || '#' || pVred || '#');
-    DBMS_PIPE.PACK_MESSAGE(vCev);
+    DBMS_PIPE.PACK_MESSAGE(pKoda || '#' || vPovezava || '#' || vUser || '#' || gSeja || '#' || pTip || '#' || pVred || '#');
+    DBMS_PIPE.PACK_MESSAGE(NVL(pCev, vPovezava));
+    DBMS_PIPE.PACK_MESSAGE(pKoda);
+    DBMS_PIPE.PACK_MESSAGE(vPovezava);
+    DBMS_PIPE.PACK_MESSAGE(pConn);
+    DBMS_PIPE.PACK_MESSAGE(vUser);
+    DBMS_PIPE.PACK_MESSAGE(gSeja);
+    DBMS_PIPE.PACK_MESSAGE(pTip);
+    DBMS_PIPE.PACK_MESSAGE(pVred);
+  END zapakiraj;
+
+  FUNCTION zahteva(pKoda IN VARCHAR2, pConn IN NUMBER, pTip IN VARCHAR2 DEFAULT NULL, pVred IN VARCHAR2 DEFAULT NULL,
+                   pCakaj IN NUMBER DEFAULT 5, pOdgovorNa IN VARCHAR2 DEFAULT NULL) RETURN VARCHAR2 IS
+    vCev VARCHAR2(128);
+    nStatus NUMBER;
+    vOdgovor VARCHAR2(2000);
+  BEGIN
+    IF pKoda LIKE 'A%' THEN
+      vCev := NVL(pOdgovorNa, 'ALARM' || pConn);
+    ELSE
+      vCev := NVL(pOdgovorNa, 'LOCK' || pConn);
+    END IF;
+    zapakiraj(pKoda, pConn, pTip, pVred, vCev);
     nStatus := DBMS_PIPE.SEND_MESSAGE('SEMAPHOR', pCakaj);
     IF nStatus <> 0 THEN
       RETURN 'Cev SEMAPHOR je polna';
@@ -256,8 +303,7 @@ END pckSemaphor;)",
   PROCEDURE ShutdownSemaphor IS
     nStatus NUMBER;
   BEGIN
-    DBMS_PIPE.RESET_BUFFER;
-    DBMS_PIPE.PACK_MESSAGE('K#LOCK0#' || USER || '#' || USERENV('SESSIONID') || '###');
+    zapakiraj('K', 0, NULL, NULL, NULL);
     nStatus := DBMS_PIPE.SEND_MESSAGE('SEMAPHOR', 0);
   END ShutdownSemaphor;
 END pckSemaphor;)",
