@@ -9,22 +9,15 @@
 #include "maintenance/TfmLock.h"
 #include "maintenance/TfmLockOra19.h"
 #include "maintenance/TfmPipes.h"
-#include "platform/DialogTypes.h"
+#include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "ui/ProgramDialogs.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
-
-// The build passes the project version; a bare compile still names one.
-#ifndef KALVENDO_VERSION
-#define KALVENDO_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -34,69 +27,30 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
 }
 
-// The lock and audit windows exist once per class for the whole run; closing only hides them.
-// Both kinds may exist after a reconnect to a server of another version. They go before the main
-// window, whose session they use.
-struct SingleWindows {
-    QPointer<maintenance::TfmLock> fmLock;
-    QPointer<maintenance::TfmLockOra19> FfmLockOra19;
-    QPointer<maintenance::TfmAudit> fmAudit;
-    QPointer<maintenance::TfmAuditOra19> FfmAuditOra19;
-    ~SingleWindows() {
-        for (QWidget* window : {static_cast<QWidget*>(fmLock.data()), static_cast<QWidget*>(FfmLockOra19.data()),
-                                static_cast<QWidget*>(fmAudit.data()), static_cast<QWidget*>(FfmAuditOra19.data())})
-            delete window;
-    }
-};
-
-// Shows the single window of class `W` kept in `window`, created at its first use.
-template <class W, class Pointer>
-void showSingle(Pointer& window, shell::TfmMain& fmMain) {
-    if (!window) window = new W(fmMain);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-// The major version decides between the DBMS_JOB and the scheduler window; a version that is no
-// number (before the first logon) opens none.
-bool schedulerServer(shell::TfmMain& fmMain, bool& scheduler) {
-    bool number = false;
-    const int version = fmMain.ORACLEVersion.toInt(&number);
-    if (!number) {
-        fmMain.dialogs().messageBox({QStringLiteral("'%1' is not a valid integer value").arg(fmMain.ORACLEVersion), {},
-                                     platform::MessageKind::Error});
-        return false;
-    }
-    scheduler = version > 18;
-    return true;
-}
-
-// The menu items and tool buttons that open task windows. The chooser of open script windows
-// joins the tool button with the window list; the lock and audit windows are single, every other
-// use opens a new window.
-void connectTaskWindows(shell::TfmMain& fmMain, SingleWindows& single) {
-    const auto openScript = [&fmMain] { (new deployment::TfmScript(fmMain))->show(); };
-    QObject::connect(fmMain.mmExecScript, &QAction::triggered, &fmMain, openScript);
-    QObject::connect(fmMain.tbExecScript, &QAction::triggered, &fmMain, openScript);
-    // The manager only hides when closed.
-    QObject::connect(fmMain.mmInstalationsformoreusers, &QAction::triggered, &fmMain,
-                     [&fmMain] { (new deployment::TfmMoreUsers(fmMain))->show(); });
-    QObject::connect(fmMain.mmLock, &QAction::triggered, &fmMain, [&fmMain, &single] {
-        bool scheduler = false;
-        if (!schedulerServer(fmMain, scheduler)) return;
-        if (scheduler) showSingle<maintenance::TfmLockOra19>(single.FfmLockOra19, fmMain);
-        else showSingle<maintenance::TfmLock>(single.fmLock, fmMain);
+// The task windows that menu items, tool buttons and other windows open by name, one line per
+// window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
+// that has not joined leaves its menu item and tool button disabled.
+void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmScript(main);
     });
-    QObject::connect(fmMain.mmAudit, &QAction::triggered, &fmMain, [&fmMain, &single] {
-        bool scheduler = false;
-        if (!schedulerServer(fmMain, scheduler)) return;
-        if (scheduler) showSingle<maintenance::TfmAuditOra19>(single.FfmAuditOra19, fmMain);
-        else showSingle<maintenance::TfmAudit>(single.fmAudit, fmMain);
+    openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmMoreUsers(main);
     });
-    QObject::connect(fmMain.mmPipe, &QAction::triggered, &fmMain, [&fmMain] { (new maintenance::TfmPipes(fmMain))->show(); });
-    QObject::connect(fmMain.mmSearchfordisabledtriggers, &QAction::triggered, &fmMain,
-                     [&fmMain] { (new maintenance::TfmDisTrigg(fmMain))->show(); });
+    openers.add(QStringLiteral("fmLock"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLock(main); });
+    openers.add(QStringLiteral("fmLockOra19"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLockOra19(main); });
+    openers.add(QStringLiteral("fmAudit"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAudit(main); });
+    openers.add(QStringLiteral("fmAuditOra19"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAuditOra19(main); });
+    openers.add(QStringLiteral("fmPipes"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmPipes(main);
+    });
+    openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmDisTrigg(main);
+    });
 }
 
 } // namespace
@@ -105,7 +59,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));
-    QApplication::setApplicationVersion(QStringLiteral(KALVENDO_VERSION));
+    // The same version resource gives the main window's caption its version.
+    QApplication::setApplicationVersion(platform::TIFileInfo(QApplication::applicationFilePath()).aiFileVersion());
 
     QStringList arguments = QApplication::arguments().mid(1);
     // Lets the build check that the program starts and shuts down without a user at the screen.
@@ -118,11 +73,10 @@ int main(int argc, char** argv) {
     environment.setClientLibrary(clientLibrary);
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
-    SingleWindows single;
     // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
     fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
-    connectTaskWindows(fmMain, single);
+    registerTaskWindows(fmMain.windowOpeners);
     if (quitAfterStart)
         return 0;
 

@@ -9,7 +9,7 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementExecutor.h"
 #include "engine/server/Transaction.h"
-#include "engine/sql/Lexer.h"
+#include "engine/sql/StatementClassifier.h"
 
 namespace engine {
 
@@ -67,30 +67,7 @@ std::vector<ColumnDescription> Session::describe(std::string_view text, BindSet&
     return guarded([&] { return server::StatementExecutor(state_->db, *state_).describe(text, binds); });
 }
 
-StatementKind Session::classify(std::string_view text) {
-    try {
-        sql::Lexer lexer(text);
-        sql::Token first = lexer.next();
-        if (first.isOperator("(")) return StatementKind::Query;
-        if (first.isOperator("<<")) return StatementKind::PlSql;   // a labelled block
-        if (first.kind != sql::TokenKind::Identifier) return StatementKind::Other;
-        const std::string& w = first.text;
-        if (w == "SELECT" || w == "WITH") return StatementKind::Query;
-        if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "MERGE") return StatementKind::Dml;
-        if (w == "DECLARE" || w == "BEGIN" || w == "CALL") return StatementKind::PlSql;
-        if (w == "ALTER") {
-            sql::Token second = lexer.next();
-            return second.isWord("SESSION") || second.isWord("SYSTEM") ? StatementKind::Other : StatementKind::Ddl;
-        }
-        static const char* const ddl[] = {"CREATE", "DROP",  "GRANT",   "REVOKE", "TRUNCATE",  "COMMENT",
-                                          "RENAME", "ANALYZE", "AUDIT", "NOAUDIT", "EXPLAIN", "PURGE", "FLASHBACK"};
-        for (const char* word : ddl)
-            if (w == word) return StatementKind::Ddl;
-        return StatementKind::Other;
-    } catch (const OraError&) {
-        return StatementKind::Other;
-    }
-}
+StatementKind Session::classify(std::string_view text) { return sql::classifyStatement(text); }
 
 void Session::commit() {
     CallScope call(*state_);

@@ -3,6 +3,7 @@
 
 #include "engine/Binds.h"
 #include "engine/Cursor.h"
+#include "engine/ExecResult.h"
 
 #include <memory>
 #include <string>
@@ -12,14 +13,6 @@ namespace engine {
 
 class Database;
 namespace server { class SessionState; class DatabaseState; }
-
-enum class StatementKind { Query, Dml, PlSql, Ddl, Other };
-
-struct ExecResult {
-    StatementKind kind = StatementKind::Other;
-    long long rowsProcessed = 0;      // rows inserted, updated or deleted; 0 for the rest
-    std::unique_ptr<Cursor> cursor;   // for queries: the rows, read as the client fetches
-};
 
 class Session {
 public:

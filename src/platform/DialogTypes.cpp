@@ -23,4 +23,11 @@ DialogResult resultOf(DialogButton button) {
     return DialogResult::None;
 }
 
+MessageRequest message(const QString& text, MessageKind kind) {
+    MessageRequest request;
+    request.text = text;
+    request.kind = kind;
+    return request;
+}
+
 } // namespace platform

@@ -64,6 +64,9 @@ struct MessageRequest {
     int left = -1;
 };
 
+// A box with an OK button showing `text`.
+MessageRequest message(const QString& text, MessageKind kind = MessageKind::Information);
+
 struct FileDialogRequest {
     QString title;
     // The class library's form: "Scripts (*.sql)|*.sql|All files|*.*".

@@ -42,6 +42,18 @@ std::optional<QString> RegistryStore::readString(const QString& key, const QStri
     return value.toString();
 }
 
+QString RegistryStore::readFailure() const {
+    switch (settings_->status()) {
+    case QSettings::AccessError:
+        return QStringLiteral("%1 cannot be opened").arg(settings_->fileName());
+    case QSettings::FormatError:
+        return QStringLiteral("%1 is damaged").arg(settings_->fileName());
+    case QSettings::NoError:
+        break;
+    }
+    return {};
+}
+
 bool RegistryStore::keyExists(const QString& key) const {
     settings_->beginGroup(groupOf(key));
     const bool exists = !settings_->allKeys().isEmpty();

@@ -26,8 +26,11 @@ public:
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
-    // Empty when the value does not exist.
+    // Empty when the value does not exist (also when the store cannot be read: see readFailure).
     std::optional<QString> readString(const QString& key, const QString& name) const;
+    // Why the store's values cannot be read (it cannot be opened, or it is damaged); empty when
+    // they can, also when the store does not exist yet.
+    QString readFailure() const;
     // A key exists while it holds a value, directly or in a subkey.
     bool keyExists(const QString& key) const;
 

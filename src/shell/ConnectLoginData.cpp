@@ -19,19 +19,33 @@ QString loginDataKey() {
     return QStringLiteral("Software\\WQDSorvane\\KalVendo\\LoginData");
 }
 
-std::optional<LoginData> ReadLoginData(const platform::RegistryStore& registry) {
-    const auto user = TKript::ADDecryptString(registry.readString(loginDataKey(), kUsername).value_or(QString()), kKey);
-    const auto password =
-        TKript::ADDecryptString(registry.readString(loginDataKey(), kPassword).value_or(QString()), kKey);
-    const QString alias = registry.readString(loginDataKey(), kAlias).value_or(QString());
-    if (!user || !password || user->isEmpty() || password->isEmpty() || alias.isEmpty())
-        return std::nullopt;
-    return LoginData{*user, *password, alias};
+namespace {
+
+QString failureText(const QString& reason) {
+    return QStringLiteral("The saved login data under HKEY_CURRENT_USER\\%1 cannot be read: %2.")
+        .arg(loginDataKey(), reason);
 }
 
-std::optional<LoginData> ReadLoginData() {
-    const platform::RegistryStore registry;
-    return ReadLoginData(registry);
+// The deciphered value, or none when the stored text is no cipher text of the key.
+std::optional<QString> deciphered(const platform::RegistryStore& registry, const QString& name) {
+    return TKript::ADDecryptString(registry.readString(loginDataKey(), name).value_or(QString()), kKey);
+}
+
+} // namespace
+
+LoginDataRead ReadLoginData(const platform::RegistryStore& registry) {
+    if (const QString failure = registry.readFailure(); !failure.isEmpty())
+        return {std::nullopt, failureText(failure)};
+    const std::optional<QString> user = deciphered(registry, kUsername);
+    const std::optional<QString> password = deciphered(registry, kPassword);
+    for (const auto& [value, name] : {std::pair{&user, kUsername}, std::pair{&password, kPassword}}) {
+        if (!value->has_value())
+            return {std::nullopt, failureText(QStringLiteral("the value \"%1\" cannot be deciphered").arg(name))};
+    }
+    const QString alias = registry.readString(loginDataKey(), kAlias).value_or(QString());
+    if (user->isEmpty() || password->isEmpty() || alias.isEmpty())
+        return {};
+    return {LoginData{*user, *password, alias}, {}};
 }
 
 bool SaveLoginData(platform::RegistryStore& registry, const QString& AUser, const QString& APassword,

@@ -17,13 +17,19 @@ struct LoginData {
     QString alias;
 };
 
+// What reading the login data found.
+struct LoginDataRead {
+    // Set when user, password and alias are all non-empty.
+    std::optional<LoginData> data;
+    // Why the data could not be read (a store that cannot be read, a value that cannot be
+    // deciphered), naming the registry key; empty when nothing went wrong.
+    QString failure;
+};
+
 // The key under HKEY_CURRENT_USER.
 QString loginDataKey();
 
-// The stored login data when user, password and alias are all non-empty; none otherwise, also
-// when a value cannot be deciphered.
-std::optional<LoginData> ReadLoginData(const platform::RegistryStore& registry);
-std::optional<LoginData> ReadLoginData();
+LoginDataRead ReadLoginData(const platform::RegistryStore& registry);
 // False when the registry cannot be written.
 bool SaveLoginData(platform::RegistryStore& registry, const QString& AUser, const QString& APassword,
                    const QString& AAlias);

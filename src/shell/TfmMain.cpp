@@ -8,6 +8,7 @@
 #include "platform/WindowsPath.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/TKript.h"
+#include "shell/TaskWindows.h"
 #include "workspace/WorkspaceQueries.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@ TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs,
     buildClientArea();
     buildMenu();
     buildToolBar();
+    buildOpeners();
     fitMenuBar();
     enableConnectedActions(false);
     FormCreate();

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,6 +25,8 @@ class QToolBar;
 class QWidget;
 
 namespace shell {
+
+class TaskWindows;
 
 // One instance lives from start-up to the end of the program. It owns the shared state (its
 // Workspace part), which task windows receive by reference; the window itself keeps the menu,
@@ -149,10 +153,29 @@ public:
     void mmSetupClick();
     void mmUserCommentsClick();
     void ToolButton4Click();
-    void tbOknaClick();
     void mmRestrictedEnableClick();
     void mmRestrictedDisableClick();
     void mmShowSessionClick();
+
+    // --- Window openers, chooser and window list ----------------------------------------------
+    void mmNormalClick();
+    void mmLockClick();
+    void mmAuditClick();
+    void mmMonitorClick();
+    void mmTableLengthClick();
+    // Offers the open windows whose names begin with `prefix` (as written) in the pop-up under the
+    // tool bar at `x`; true when none is open, so that the caller opens one at once.
+    bool offerOpenWindows(const QString& prefix, int x);
+    // The window at `index` (from 0) of the last list or chooser.
+    void activateListedWindow(int index);
+    void openNewWindow();
+    void tbOknaClick();
+    // Enables the openers whose windows have joined, by the connection rule, and the sub-menus
+    // that then hold an enabled item. Runs after every connect, disconnect, join and change of
+    // an item's visibility.
+    void refreshCommandStates();
+    QWidget* lockOra19() const { return FfmLockOra19; }
+    QWidget* auditOra19() const { return FfmAuditOra19; }
 
     // --- Unattended runs -------------------------------------------------------------------------
     // Set where nobody can answer a box (a platform without a display): the run's boxes are
@@ -202,8 +225,26 @@ private:
     void runCommandLines();
     void closeTaskWindows();
     void fitMenuBar();
-    // Items whose windows are not part of the program yet stay visible but disabled.
-    void disableMissingWindows();
+
+    // A command that opens a task window: its menu item, its tool button, the windows whose
+    // joining enables it, and the name prefix of the windows its chooser offers (none: the button
+    // opens at once).
+    struct Opener {
+        QAction* menuItem = nullptr;
+        QAction* toolButton = nullptr;
+        QStringList windows;
+        QString chooserPrefix;
+        std::function<void()> open;
+    };
+    void buildOpeners();
+    void chooseWindow(const Opener& opener, QAction* under);
+    void openSingle(const QString& plain, const QString& ora19, QPointer<QWidget>& ora19Field);
+    // The count a readiness statement gives; none after its error was shown.
+    std::optional<qint64> readinessCount(const QString& statement);
+    bool isJoined(const Opener& opener) const;
+    int toolBarLeft(QAction* button) const;
+    void clearWindowList();
+    void listWindow(QWidget* window);
 
     QStringList arguments_;
 
@@ -217,8 +258,11 @@ private:
     QPointer<QWidget> FfmLockOra19;
     QPointer<QWidget> FfmAuditOra19;
     int trenOkna = 0;
-    std::array<QPointer<QWidget>, 100> aTrenOkna;
-    QAction* lastPMFunction = nullptr;
+    QList<QPointer<QWidget>> aTrenOkna;   // every listed window, however many
+    std::function<void()> lastPMFunction;
+    std::unique_ptr<TaskWindows> taskWindows_;
+    std::vector<Opener> openers_;
+    bool connectedCommands_ = false;   // the connection rule's state, as the last connect or disconnect left it
 
     bool activating_ = false;   // an activation is running; nested ones (a dialog closing) wait
     bool closing_ = false;      // the window accepted its close; no further activation work

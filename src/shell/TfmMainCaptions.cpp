@@ -1,11 +1,10 @@
 // The main window's language routine: shared texts, Slovenian menu captions and tool hints, and the version text.
 #include "shell/TfmMain.h"
 
-#include "platform/DateTimeFormat.h"
+#include "platform/TIFileInfo.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMenu>
 
 namespace shell {
@@ -46,10 +45,8 @@ void TfmMain::setCaptions() {
         nizDone = QStringLiteral("Narejeno.");
     }
 
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const platform::DateTimeFormat dates;
-    p_verzijaPLSQL = QStringLiteral("     Ver.%1 (%2) ")
-                         .arg(QCoreApplication::applicationVersion(), dates.formatDate(program.lastModified().date()));
+    const platform::TIFileInfo program(QCoreApplication::applicationFilePath());
+    p_verzijaPLSQL = QStringLiteral("     Ver.%1 (%2) ").arg(program.aiFileVersion(), program.aiFileDateString());
 }
 
 void TfmMain::setMenuCaptionsSlovenian() {

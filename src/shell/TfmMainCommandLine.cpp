@@ -1,6 +1,8 @@
 // The main window's command-line step at creation and the start of the unattended run at the first activation.
 #include "shell/TfmMain.h"
 
+#include "platform/Dialogs.h"
+#include "platform/RegistryStore.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/ConnectValues.h"
 #include "shell/MainPasswordSources.h"
@@ -10,16 +12,25 @@
 
 namespace shell {
 
-PasswordSources mainPasswordSources() {
+std::optional<SavedLogin> readSavedLogin(const platform::RegistryStore& registry, platform::Dialogs& dialogs) {
+    const LoginDataRead read = ReadLoginData(registry);
+    if (!read.failure.isEmpty()) {
+        dialogs.messageBox({read.failure + QStringLiteral("\r\n\r\nThe logon goes on without the saved login data."),
+                            {}, platform::MessageKind::Error});
+    }
+    if (!read.data)
+        return std::nullopt;
+    return SavedLogin{read.data->user, read.data->password, read.data->alias};
+}
+
+PasswordSources mainPasswordSources(platform::Dialogs& dialogs) {
     PasswordSources sources;
     sources.storedPassword = [](const QString& server, const QString& user) {
         return TKript::vzemiGeslo(server, user);
     };
-    sources.savedLogin = []() -> std::optional<SavedLogin> {
-        const std::optional<LoginData> saved = ReadLoginData();
-        if (!saved)
-            return std::nullopt;
-        return SavedLogin{saved->user, saved->password, saved->alias};
+    sources.savedLogin = [&dialogs] {
+        const platform::RegistryStore registry;
+        return readSavedLogin(registry, dialogs);
     };
     return sources;
 }
@@ -76,7 +87,7 @@ void TfmMain::applyCommandLine() {
         } else if (command.word == QStringLiteral("CONNECT") && !connectApplied) {
             connectApplied = true;
             ConnectFields fields = connectFields();
-            applyStartupConnect(fields, command, arguments, mainPasswordSources());
+            applyStartupConnect(fields, command, arguments, mainPasswordSources(dialogs()));
             takeConnectFields(fields);
         }
     }

@@ -6,14 +6,13 @@
 #include "shell/TfmAbout.h"
 #include "shell/TfmComments.h"
 #include "shell/TfmMainPicture.h"
+#include "shell/ToolBarImages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -74,7 +73,9 @@ void TfmMain::buildClientArea() {
     Slika->setObjectName(QStringLiteral("Slika"));
     Slika->setPixmap(drawMainPicture(QSize(kWindowWidth, kPictureHeight)));
     Slika->setScaledContents(true);
-    Slika->setEnabled(false);   // the picture takes no input
+    // The picture takes no input; a disabled label would draw it greyed.
+    Slika->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Slika->setFocusPolicy(Qt::NoFocus);
     pictureLayout->addWidget(Slika);
     layout->addWidget(paMain);
     layout->addStretch();
@@ -211,60 +212,38 @@ void TfmMain::buildMenu() {
 }
 
 void TfmMain::buildToolBar() {
-    QStyle* s = style();
-    auto button = [this](const QString& name, const QIcon& icon, const QString& hint) {
-        QAction* action = tbMain->addAction(icon, hint);
+    auto button = [this](const QString& name, const QString& hint) {
+        QAction* action = tbMain->addAction(toolBarImage(name), hint);
         action->setObjectName(name);
         action->setToolTip(hint);
         return action;
     };
-    tbConnect = button(QStringLiteral("tbConnect"), s->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Connect to Database"));
+    tbConnect = button(QStringLiteral("tbConnect"), QStringLiteral("Connect to Database"));
     tbConnect->setCheckable(true);
     tbMain->addSeparator();
-    tbWorkSheet = button(QStringLiteral("tbWorkSheet"), s->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Work Sheet"));
-    tbMasterDetail = button(QStringLiteral("tbMasterDetail"), s->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Master/Detail Form"));
-    tbWSPart = button(QStringLiteral("tbWSPart"), s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("WorkSheet-SCRIPT"));
-    tbEditPL = button(QStringLiteral("tbEditPL"), s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Edit PL/SQL Script"));
+    tbWorkSheet = button(QStringLiteral("tbWorkSheet"), QStringLiteral("Work Sheet"));
+    tbMasterDetail = button(QStringLiteral("tbMasterDetail"), QStringLiteral("Master/Detail Form"));
+    tbWSPart = button(QStringLiteral("tbWSPart"), QStringLiteral("WorkSheet-SCRIPT"));
+    tbEditPL = button(QStringLiteral("tbEditPL"), QStringLiteral("Edit PL/SQL Script"));
     tbMain->addSeparator();
-    tbOpenProject = button(QStringLiteral("tbOpenProject"), s->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Version"));
-    tbExecScript = button(QStringLiteral("tbExecScript"), s->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Execute Script"));
-    tbErrors = button(QStringLiteral("tbErrors"), s->standardIcon(QStyle::SP_MessageBoxWarning), QStringLiteral("Errors"));
+    tbOpenProject = button(QStringLiteral("tbOpenProject"), QStringLiteral("Version"));
+    tbExecScript = button(QStringLiteral("tbExecScript"), QStringLiteral("Execute Script"));
+    tbErrors = button(QStringLiteral("tbErrors"), QStringLiteral("Errors"));
     tbMain->addSeparator();
-    tbStructures = button(QStringLiteral("tbStructures"), s->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Table Structures"));
-    tbPLBlocks = button(QStringLiteral("tbPLBlocks"), s->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("PL/SQL structures"));
+    tbStructures = button(QStringLiteral("tbStructures"), QStringLiteral("Table Structures"));
+    tbPLBlocks = button(QStringLiteral("tbPLBlocks"), QStringLiteral("PL/SQL structures"));
     tbMain->addSeparator();
-    tbMin = button(QStringLiteral("tbMin"), s->standardIcon(QStyle::SP_TitleBarShadeButton), QStringLiteral("Minimize/Maximize Main Form"));
-    tbOkna = button(QStringLiteral("tbOkna"), s->standardIcon(QStyle::SP_TitleBarNormalButton), QStringLiteral("Select Window"));
-    ToolButton4 = button(QStringLiteral("ToolButton4"), s->standardIcon(QStyle::SP_DialogSaveButton), QString());
+    tbMin = button(QStringLiteral("tbMin"), QStringLiteral("Minimize/Maximize Main Form"));
+    tbOkna = button(QStringLiteral("tbOkna"), QStringLiteral("Select Window"));
+    ToolButton4 = button(QStringLiteral("ToolButton4"), QString());
     tbMain->addSeparator();
-    tbExit = button(QStringLiteral("tbExit"), s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
+    tbExit = button(QStringLiteral("tbExit"), QStringLiteral("Exit"));
 
     connect(tbConnect, &QAction::triggered, this, [this] { tbConnectClick(); });
     connect(tbMin, &QAction::triggered, this, [this] { tbMinClick(); });
     connect(tbOkna, &QAction::triggered, this, [this] { tbOknaClick(); });
     connect(ToolButton4, &QAction::triggered, this, [this] { ToolButton4Click(); });
     connect(tbExit, &QAction::triggered, this, [this] { tbExitClick(); });
-}
-
-void TfmMain::enableConnectedActions(bool enabled) {
-    for (QAction* action : {tbWorkSheet, tbWSPart, tbOpenProject, tbEditPL, tbExecScript, tbErrors, tbStructures,
-                            tbPLBlocks, mmWorkSheet->menuAction(), mmProject->menuAction(), mmEditPL, mmExecScript,
-                            mmCompare->menuAction(), mmStructures->menuAction(), mmStatus})
-        action->setEnabled(enabled);
-    disableMissingWindows();
-}
-
-void TfmMain::disableMissingWindows() {
-    // Each entry leaves this list when its window joins the program.
-    for (QAction* action : {mmNormal, mmMasterDetail, mmScript, mmVersionCheck, mmEditPL,
-                            mmTabStru, mmPLSQLStru, mmGrantRevokerights, mmStatus,
-                            mmSorvaneLOGactivities, mmShowSORVANElog, mmShowOraclesfile, mmSistemskiParametri,
-                            mmLongLogin, mmRefreshTables, mmCompare2, mmChecktables, mmRepairtables, mmConstraints,
-                            mmTablesreccount, mmSistem, mmGenerateProc,
-                            mmKocka, mmMonitor, mmTableLength,
-                            tbWorkSheet, tbMasterDetail, tbWSPart, tbEditPL, tbOpenProject, tbErrors,
-                            tbStructures, tbPLBlocks})
-        action->setEnabled(false);
 }
 
 void TfmMain::mmAboutClick() {
@@ -305,34 +284,6 @@ void TfmMain::ToolButton4Click() {
     TFmSetup setup(*this, this, foldedPlace());
     setup.autoSave = true;
     setup.exec();
-}
-
-void TfmMain::tbOknaClick() {
-    trenOkna = 0;
-    pmOkna->clear();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || window->objectName() == QStringLiteral("fmMain") || trenOkna >= 100)
-            continue;
-        const Qt::WindowType type = window->windowType();
-        if (type != Qt::Window && type != Qt::Dialog)
-            continue;
-        QAction* entry = pmOkna->addAction(window->windowTitle());
-        entry->setObjectName(window->objectName());
-        aTrenOkna[static_cast<std::size_t>(trenOkna)] = window;
-        const int position = trenOkna;
-        ++trenOkna;
-        connect(entry, &QAction::triggered, this, [this, position] {
-            QWidget* chosen = aTrenOkna[static_cast<std::size_t>(position)];
-            if (!chosen)
-                return;
-            if (chosen->isMinimized())
-                chosen->showNormal();
-            chosen->activateWindow();
-            chosen->raise();
-        });
-    }
-    if (trenOkna > 0)
-        pmOkna->popup(QPoint(x() + 400, y() + 50));
 }
 
 } // namespace shell

@@ -240,7 +240,7 @@ void UnattendedRun::connectDuringRun(const ParsedCommand& command) {
         checkAuditLink();
 
     ConnectFields fields = main_.connectFields();
-    applyRunConnect(fields, command, mainPasswordSources());
+    applyRunConnect(fields, command, mainPasswordSources(main_.dialogs()));
     main_.takeConnectFields(fields);
 
     main_.tbConnectClick();

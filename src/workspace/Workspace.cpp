@@ -12,17 +12,6 @@
 
 namespace workspace {
 
-namespace {
-
-platform::MessageRequest message(const QString& text, platform::MessageKind kind = platform::MessageKind::Information) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    return request;
-}
-
-} // namespace
-
 Workspace::Workspace(dbaccess::Environment& environment, platform::Dialogs& dialogs)
     : osOracle(environment),
       quVersion(osOracle),
@@ -69,7 +58,7 @@ QString Workspace::f_venPodpicje(const QString& niz) {
 QString Workspace::postaviLiveQuery(const QString& tekst) {
     const LiveQuery live = workspace::postaviLiveQuery(tekst);
     if (live.refusedGroupBy)
-        dialogs_.messageBox(message(liveQueryGroupByMessage()));
+        dialogs_.messageBox(platform::message(liveQueryGroupByMessage()));
     return live.text;
 }
 
@@ -87,7 +76,7 @@ bool Workspace::execDyn(const QString& niz) {
         quDyn.execute();
         return true;
     } catch (const dbaccess::OracleError& error) {
-        dialogs_.messageBox(message(error.message(), platform::MessageKind::Error));
+        dialogs_.messageBox(platform::message(error.message(), platform::MessageKind::Error));
         return false;
     }
 }
@@ -160,7 +149,7 @@ void Workspace::userVhodniParametri() {
 }
 
 bool Workspace::sporocilo(const QString& niz) {
-    platform::MessageRequest request = message(niz, platform::MessageKind::Confirmation);
+    platform::MessageRequest request = platform::message(niz, platform::MessageKind::Confirmation);
     request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
     return dialogs_.messageBox(request) == platform::DialogResult::Yes;
 }
@@ -202,12 +191,12 @@ void Workspace::mmActivateLargeRBClick() {
         quTemporary.setVariable(QStringLiteral("stanje"), state);
         quTemporary.execute();
     } catch (const dbaccess::OracleError&) {
-        dialogs_.messageBox(message(nizErrorRB + u' ' + currLargeRBName + u' ' + state, platform::MessageKind::Error));
+        dialogs_.messageBox(platform::message(nizErrorRB + u' ' + currLargeRBName + u' ' + state, platform::MessageKind::Error));
         return;
     }
     mmActivateLargeRB.setChecked(!mmActivateLargeRB.isChecked());
     if (!declRunParam)
-        dialogs_.messageBox(message(currLargeRBName + QStringLiteral(" :") + state));
+        dialogs_.messageBox(platform::message(currLargeRBName + QStringLiteral(" :") + state));
 }
 
 bool Workspace::changeDateFormat(dbaccess::Session& session, const QString& format) {
@@ -247,7 +236,7 @@ void Workspace::najdiglavnegaUserja() {
         }
         quMoreInstall.close();
     } catch (const dbaccess::OracleError& error) {
-        dialogs_.messageBox(message(error.message(), platform::MessageKind::Error));
+        dialogs_.messageBox(platform::message(error.message(), platform::MessageKind::Error));
     }
 }
 

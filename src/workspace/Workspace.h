@@ -9,6 +9,7 @@
 #include "platform/ReportingDialogs.h"
 #include "workspace/DrivenWindows.h"
 #include "workspace/MainSettings.h"
+#include "workspace/WindowOpeners.h"
 
 #include <QPointer>
 #include <QString>
@@ -90,6 +91,9 @@ public:
     QString currLargeRB = QStringLiteral("0");   // "0", "D" switched on by LARGERB, "N" switched off
     // The windows the unattended run drives by command word; the program registers them at start-up.
     DrivenWindows drivenWindows;
+    // The task windows that menus, tool buttons and other windows open by name; the program
+    // registers them at start-up, the main window shows them.
+    WindowOpeners windowOpeners;
 
     // --- Shared texts (set once at start-up) --------------------------------------------------
     QString nizError;

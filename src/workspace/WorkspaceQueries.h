@@ -87,4 +87,14 @@ inline QString allInstallations() {
     return QStringLiteral("select * from ORVI_UTIL.ORVI_INSTALATIONS");
 }
 
+// The readiness of the monitoring panel (more than one table) and of the table-size panel
+// (exactly three), run as written.
+inline QString monitorTables() {
+    return QStringLiteral("select count(*) stev from all_tables where owner='ORVI_UTIL' and  table_name like 'IMON_%' ");
+}
+
+inline QString tableSizeTables() {
+    return QStringLiteral("select count(*) stev from all_tables where owner='ORVI_UTIL' and  table_name like 'ORVI_DT_%' ");
+}
+
 } // namespace workspace::queries

@@ -4,8 +4,14 @@
 
 #include "TfmMainFixture.h"
 
+#include "platform/RegistryStore.h"
+#include "shell/ConnectLoginData.h"
+
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +276,46 @@ TEST_F(CommandLineCreationTest, SaveLoginDataBeforeConnectHandsTheRequestOn) {
     writeProgramFile(QStringLiteral("cmds.txt"), "SAVELOGINDATA\r\nCONNECT plom\r\n");
     shell::TfmMain& m = createMain({"@cmds.txt"});
     EXPECT_TRUE(m.takeSaveLoginDataRequest());
+}
+
+// Points the program's registry at a folder of the test for as long as it lives.
+class RegistryFolder {
+public:
+    RegistryFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path()); }
+    ~RegistryFolder() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(CommandLineCreationTest, UseLoginDataTakesTheSavedLogin) {
+    RegistryFolder registryFolder;
+    platform::RegistryStore registry;
+    ASSERT_TRUE(shell::SaveLoginData(registry, QStringLiteral("saved"), QStringLiteral("Pw 1"), QStringLiteral("SAVEDDB")));
+    writeProgramFile(QStringLiteral("cmds.txt"), "USELOGINDATA\r\nCONNECT plom\r\n");
+    shell::TfmMain& m = createMain({"@cmds.txt"});
+    EXPECT_EQ(m.connUser, QStringLiteral("saved"));
+    EXPECT_EQ(m.connPassword, QStringLiteral("Pw 1"));
+    EXPECT_EQ(m.connServer, QStringLiteral("SAVEDDB"));
+}
+
+TEST_F(CommandLineCreationTest, UndecipherableLoginDataAreReportedAndTheConnectGoesOnWithoutThem) {
+    RegistryFolder registryFolder;
+    platform::RegistryStore registry;
+    ASSERT_TRUE(shell::SaveLoginData(registry, QStringLiteral("saved"), QStringLiteral("Pw 1"), QStringLiteral("SAVEDDB")));
+    ASSERT_TRUE(registry.writeString(shell::loginDataKey(), QStringLiteral("Password"), QStringLiteral("no cipher")));
+    writeProgramFile(QStringLiteral("cmds.txt"), "USELOGINDATA\r\nCONNECT plom\r\n");
+    dialogs.answerMessage(platform::DialogResult::Ok,
+                          QStringLiteral("HKEY_CURRENT_USER\\Software\\WQDSorvane\\KalVendo\\LoginData"));
+    shell::TfmMain& m = createMain({"@cmds.txt"});
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.calls().front().message.text.contains(QStringLiteral("\"Password\" cannot be deciphered")));
+    EXPECT_EQ(m.connUser, QStringLiteral("PLOM"));
+    EXPECT_EQ(m.connServer, QStringLiteral("INISERVER"));
+    EXPECT_TRUE(m.pAutoG);
 }
 
 TEST_F(CommandLineCreationTest, LowerCaseMultiInstallationPrefixWithReadableList) {

@@ -48,7 +48,7 @@ TEST_F(ConnectCommandTest, ActivationConnectsAndShowsUserServerAndVersionInTheCa
         EXPECT_EQ(main->miVersion->text(), QStringLiteral("Version : ") + c.full + u'(' + c.minor + u')');
         EXPECT_EQ(main->miServer->text(), "Server  : DEMO");
         EXPECT_EQ(main->miUser->text(), "User    : PLOM");
-        EXPECT_TRUE(main->mmWorkSheet->menuAction()->isEnabled());
+        EXPECT_TRUE(main->mmCompare->menuAction()->isEnabled()) << "the connection-bound commands are enabled";
         EXPECT_FALSE(main->tbConnect->isChecked());
         EXPECT_TRUE(main->mmSistemskiParametri->isVisible()) << "the tool's system parameters table exists";
     }
@@ -102,7 +102,7 @@ TEST_F(ConnectCommandTest, ExitOfTheDialogEndsTheProgramWithTheRightsMessage) {
 
     EXPECT_EQ(dialogs.terminatedWith(), 0);
     EXPECT_FALSE(main->osOracle.isConnected());
-    EXPECT_FALSE(main->mmWorkSheet->menuAction()->isEnabled());
+    EXPECT_FALSE(main->mmCompare->menuAction()->isEnabled());
 }
 
 TEST_F(ConnectCommandTest, ConnectCommandConfirmsItselfWithTheSaveBoxDisabled) {
@@ -154,7 +154,7 @@ TEST_F(ConnectCommandTest, DisconnectKeepsTheCaptionAndTheNextActivationConnects
     main->mmDisconnectClick();
     EXPECT_FALSE(main->osOracle.isConnected());
     EXPECT_EQ(main->windowTitle(), caption);
-    EXPECT_FALSE(main->mmWorkSheet->menuAction()->isEnabled());
+    EXPECT_FALSE(main->mmCompare->menuAction()->isEnabled());
 
     connectThroughCommand(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
     main->FormActivate();

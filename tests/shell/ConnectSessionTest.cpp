@@ -5,10 +5,17 @@
 #include "engine/Database.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
+#include "platform/ScriptedDialogs.h"
 #include "shell/ConnectAuditHost.h"
 #include "shell/ConnectLoginData.h"
+#include "shell/MainPasswordSources.h"
 #include "workspace/SessionSetup.h"
 #include "shell/TKript.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -128,15 +135,68 @@ TEST(ConnectLoginDataTest, SavedLoginDataReadsBackUntilCleared) {
     ASSERT_TRUE(shell::SaveLoginData(registry, QStringLiteral("plom"), QStringLiteral("Secret 1"), QStringLiteral("DEMO")));
 
     EXPECT_NE(registry.readString(shell::loginDataKey(), QStringLiteral("Password")), QStringLiteral("Secret 1"));
-    const auto read = shell::ReadLoginData(registry);
+    const auto read = shell::ReadLoginData(registry).data;
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->user, "plom");
     EXPECT_EQ(read->password, "Secret 1");
     EXPECT_EQ(read->alias, "DEMO");
 
     ASSERT_TRUE(shell::ClearLoginData(registry));
-    EXPECT_FALSE(shell::ReadLoginData(registry).has_value());
+    EXPECT_FALSE(shell::ReadLoginData(registry).data.has_value());
+    EXPECT_EQ(shell::ReadLoginData(registry).failure, QString()) << "cleared data are no failure";
     EXPECT_EQ(registry.readString(shell::loginDataKey(), QStringLiteral("Alias")), QString());
+}
+
+struct UnreadableCase {
+    const char* title;
+    std::function<void(const QString& storeFile)> spoil;
+    const char* reason;
+};
+
+TEST(ConnectLoginDataTest, UnreadableLoginDataAreReportedNamingTheKey) {
+    const UnreadableCase cases[] = {
+        {"undecipherable user",
+         [](const QString& file) {
+             platform::RegistryStore registry(file);
+             registry.writeString(shell::loginDataKey(), QStringLiteral("Username"), QStringLiteral("plain text"));
+         },
+         "the value \"Username\" cannot be deciphered"},
+        {"undecipherable password",
+         [](const QString& file) {
+             platform::RegistryStore registry(file);
+             registry.writeString(shell::loginDataKey(), QStringLiteral("Password"), QStringLiteral("QUJD"));
+         },
+         "the value \"Password\" cannot be deciphered"},
+        {"store that cannot be opened", [](const QString& file) { QDir().mkpath(file); }, "cannot be opened"},
+        {"damaged store",
+         [](const QString& file) {
+             QFile store(file);
+             ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             store.write("[Software/WQDSorvane\nUsername=x\n");
+         },
+         "is damaged"},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("registry.ini"));
+        if (std::string(c.title) != "store that cannot be opened") {
+            platform::RegistryStore registry(file);
+            ASSERT_TRUE(shell::SaveLoginData(registry, QStringLiteral("plom"), QStringLiteral("pw"), QStringLiteral("DEMO")));
+        }
+        c.spoil(file);
+
+        const platform::RegistryStore registry(file);
+        const shell::LoginDataRead read = shell::ReadLoginData(registry);
+        EXPECT_FALSE(read.data.has_value());
+        EXPECT_TRUE(read.failure.contains(QStringLiteral("HKEY_CURRENT_USER\\Software\\WQDSorvane\\KalVendo\\LoginData")))
+            << read.failure.toStdString();
+        EXPECT_TRUE(read.failure.contains(QString::fromLatin1(c.reason))) << read.failure.toStdString();
+
+        platform::ScriptedDialogs dialogs([](const QString& failure) { ADD_FAILURE() << failure.toStdString(); });
+        dialogs.answerMessage(platform::DialogResult::Ok, QString::fromLatin1(c.reason));
+        EXPECT_FALSE(shell::readSavedLogin(registry, dialogs).has_value());
+    }
 }
 
 TEST(ConnectLoginDataTest, CipherKeyMustHaveEightCharacters) {

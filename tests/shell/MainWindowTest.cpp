@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -134,21 +135,23 @@ TEST_F(MainWindowTest, CaptionNamesUserServerAndOracleVersion) {
               "PL/SQL Editor  PLOM@PROD  Oracle:11.2.0.4.0  (MULTIUSER)" + m.versionText());
 }
 
+TEST_F(MainWindowTest, CaptionEndsWithTheProgramVersionAndTheProgramFileDate) {
+    shell::TfmMain& m = createMain();
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    EXPECT_EQ(m.versionText(), QStringLiteral("     Ver.") + QStringLiteral(KALVENDO_PROJECT_VERSION) + QStringLiteral(" (")
+                                   + built.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(") "));
+}
+
 TEST_F(MainWindowTest, ConnectionBoundCommandsFollowTheConnection) {
     shell::TfmMain& m = createMain();
-    const QList<QAction*> bound = {m.mmWorkSheet->menuAction(), m.mmProject->menuAction(), m.mmCompare->menuAction(),
-                                   m.mmStructures->menuAction()};
+    // Utilities holds commands of the main window itself; the other bound menus wait for their windows.
     const QList<QAction*> always = {m.mmConnDisc->menuAction(), m.mmConnect, m.mmSetup, m.mmUserComments,
-                                    m.mmLockAudit->menuAction(), m.mmAbout, m.mmExit, m.tbConnect, m.tbMin,
-                                    m.tbOkna, m.ToolButton4, m.tbExit};
-    for (QAction* a : bound)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+                                    m.mmAbout, m.mmExit, m.tbConnect, m.tbMin, m.ToolButton4, m.tbExit};
+    EXPECT_FALSE(m.mmCompare->menuAction()->isEnabled());
     m.enableConnectedActions(true);
-    for (QAction* a : bound)
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(m.mmCompare->menuAction()->isEnabled());
     m.enableConnectedActions(false);
-    for (QAction* a : bound)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(m.mmCompare->menuAction()->isEnabled());
     for (QAction* a : always)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }

@@ -6,6 +6,9 @@
 #include "engine/builtins/OracleNumberFormat.h"
 #include "engine/builtins/SqlFunctionFamilies.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace engine::builtins {
 
 namespace {
@@ -16,29 +19,53 @@ std::shared_ptr<const OracleDateFormat> dateMask(SqlFunctionCall& call, int inde
     return call.dateFormat(index);
 }
 
+// The date language: the session's, or the one a third argument names ('NLS_DATE_LANGUAGE = GERMAN').
+const DateLanguage& dateLanguage(SqlFunctionCall& call, int index) {
+    std::string name = call.host().nlsSettings().dateLanguage;
+    if (call.has(index) && !call.isNull(index)) {
+        std::string parameter = call.text(index);
+        std::transform(parameter.begin(), parameter.end(), parameter.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        auto eq = parameter.find('=');
+        std::string key = parameter.substr(0, eq == std::string::npos ? 0 : eq);
+        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+        if (eq == std::string::npos || key != "NLS_DATE_LANGUAGE") throw oraError(12702, "invalid NLS parameter string used in SQL function");
+        name = parameter.substr(eq + 1);
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\'' || c == '"'; }), name.end());
+    }
+    const DateLanguage* language = findDateLanguage(name);
+    if (!language) throw oraError(12702, "invalid NLS parameter string used in SQL function");
+    return *language;
+}
+
+NumberSymbols numberSymbols(SqlFunctionCall& call) {
+    const NlsSettings nls = call.host().nlsSettings();
+    return NumberSymbols{nls.decimalCharacter(), nls.groupCharacter(), nls.currency};
+}
+
 Value toCharDate(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
     const double date = call.date(0);
-    return Value::text(dateMask(call, 1)->format(date));
+    return Value::text(dateMask(call, 1)->format(date, dateLanguage(call, 2)));
 }
 
 Value toCharNumber(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
-    if (call.isNull(1)) return Value::text(numberToText(call.number(0)));
-    return Value::text(OracleNumberFormat::compile(call.text(1)).format(DecimalNumber::fromNumber(call.number(0))));
+    if (call.isNull(1)) return Value::text(numberToText(call.number(0), call.host().decimalCharacter()));
+    return Value::text(OracleNumberFormat::compile(call.text(1)).format(DecimalNumber::fromNumber(call.number(0)), numberSymbols(call)));
 }
 
 Value toDate(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
     const Value argument = call.value(0);
     if (argument.isNumeric()) return Value::date(argument.asReal());
-    return Value::date(dateMask(call, 1)->parse(call.text(0), call.host().now()));
+    return Value::date(dateMask(call, 1)->parse(call.text(0), call.host().now(), dateLanguage(call, 2)));
 }
 
 Value toNumber(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
     if (call.value(0).isNumeric() || call.isNull(1)) return call.number(0);
-    const auto parsed = OracleNumberFormat::compile(call.text(1)).parse(call.text(0));
+    const auto parsed = OracleNumberFormat::compile(call.text(1)).parse(call.text(0), numberSymbols(call));
     if (!parsed) throw oraError(1722);
     return storedNumber(*parsed);
 }
@@ -47,8 +74,7 @@ Value textToNumberImplicit(SqlFunctionCall& call) {
     return call.number(0);
 }
 
-// A third argument, Oracle's NLS parameters, is accepted and ignored: the session's
-// settings are the only ones there are.
+// A third argument of TO_CHAR and TO_DATE may name the date language; TO_NUMBER's is ignored.
 const SqlFunctionSpec kSpecs[] = {
     // Dates depend on the session (NLS_DATE_FORMAT, the current month for TO_DATE's defaults).
     {"ORA_TO_CHAR_DATE", 1, 3, false, toCharDate},

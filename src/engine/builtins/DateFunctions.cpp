@@ -3,6 +3,7 @@
 #include "engine/builtins/DateTime.h"
 #include "engine/builtins/DateTruncation.h"
 #include "engine/builtins/DecimalNumber.h"
+#include "engine/builtins/OracleDateFormat.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/SqlFunctionFamilies.h"
 
@@ -68,7 +69,41 @@ Value lastDay(SqlFunctionCall& call) {
 }
 
 // Not deterministic: a text argument is read with the session's NLS_DATE_FORMAT.
+// NEXT_DAY(d, 'MONDAY'): the first such weekday after d, at d's time of day; the name may be
+// abbreviated to its first three letters.
+Value nextDay(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    const double date = call.date(0);
+    std::string name = call.text(1);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    int wanted = 0;
+    for (int d = 1; d <= 7 && !wanted; ++d) {
+        std::string full = dayName(d);
+        if (name == full || (name.size() >= 3 && full.rfind(name, 0) == 0)) wanted = d;
+    }
+    if (!wanted) throw oraError(1846, "not a valid day of the week");
+    int today = isoDayOfWeek(fromJulianDay(date));
+    int ahead = (wanted - today + 7) % 7;
+    return Value::date(date + (ahead == 0 ? 7 : ahead));
+}
+
+// EXTRACT(field FROM d), the field as the compiler passes it (YEAR, MONTH, DAY, HOUR, ...).
+Value extractField(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    const std::string field = call.text(0);
+    CivilDateTime d = fromJulianDay(call.date(1));
+    if (field == "YEAR") return Value::integer(d.year);
+    if (field == "MONTH") return Value::integer(d.month);
+    if (field == "DAY") return Value::integer(d.day);
+    if (field == "HOUR") return Value::integer(d.hour);
+    if (field == "MINUTE") return Value::integer(d.minute);
+    if (field == "SECOND") return Value::integer(d.second);
+    throw oraError(30076, "invalid extract field for extract source");
+}
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_NEXT_DAY", 2, 2, false, nextDay},
+    {"ORA_EXTRACT", 2, 2, false, extractField},
     {"ORA_TRUNC_DATE", 1, 2, false, truncDate},
     {"ORA_ROUND_DATE", 1, 2, false, roundDateFunction},
     {"ORA_ADD_MONTHS", 2, 2, false, addMonths},

@@ -1,6 +1,9 @@
 // Oracle's string-to-date rules: lenient about punctuation, digit counts and an early end of input.
 #include "engine/builtins/DateTextParser.h"
 
+#include "engine/builtins/CaseMapping.h"
+#include "engine/builtins/Utf8.h"
+
 #include "engine/OraError.h"
 #include "engine/builtins/DateTime.h"
 #include "engine/builtins/OracleDateFormat.h"
@@ -15,15 +18,22 @@ namespace {
 constexpr long long kLastJulianDay = 5373484;   // J of 31.12.9999
 
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+// Letters of any language: the bytes of a multi-byte UTF-8 character count as letters.
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0x80; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+    std::u32string x = decodeUtf8(a), y = decodeUtf8(b);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (toUpperCase(x[i]) != toUpperCase(y[i])) return false;
     return true;
+}
+
+// An abbreviation as it may be typed: without its closing dot (JANV. as JANV).
+std::string undotted(std::string name) {
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
 }
 
 } // namespace
@@ -151,8 +161,11 @@ std::string DateTextParser::readLetters() {
 int DateTextParser::readMonthName() {
     const std::string word = readLetters();
     for (int month = 1; month <= 12; ++month) {
-        const std::string name = monthName(month);
-        if (equalsIgnoringCase(word, name) || equalsIgnoringCase(word, name.substr(0, 3))) return month;
+        if (equalsIgnoringCase(word, language_.months[month - 1]) ||
+            equalsIgnoringCase(word, undotted(language_.monthsShort[month - 1]))) {
+            if (pos_ < text_.size() && text_[pos_] == '.' && std::string(language_.monthsShort[month - 1]).back() == '.') ++pos_;
+            return month;
+        }
     }
     throw oraError(1843);
 }
@@ -160,8 +173,10 @@ int DateTextParser::readMonthName() {
 void DateTextParser::readDayName() {
     const std::string word = readLetters();
     for (int day = 1; day <= 7; ++day) {
-        const std::string name = dayName(day);
-        if (equalsIgnoringCase(word, name) || equalsIgnoringCase(word, name.substr(0, 3))) return;
+        if (equalsIgnoringCase(word, language_.days[day - 1]) || equalsIgnoringCase(word, undotted(language_.daysShort[day - 1]))) {
+            if (pos_ < text_.size() && text_[pos_] == '.' && std::string(language_.daysShort[day - 1]).back() == '.') ++pos_;
+            return;
+        }
     }
     throw oraError(1846);
 }

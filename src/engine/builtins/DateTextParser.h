@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/builtins/DateFormatElement.h"
+#include "engine/builtins/NlsSettings.h"
 
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@ namespace engine::builtins {
 
 class DateTextParser {
 public:
-    DateTextParser(const std::vector<DateFormatElement>& elements, double now)
-        : elements_(elements), now_(now) {}
+    DateTextParser(const std::vector<DateFormatElement>& elements, double now, const DateLanguage& language)
+        : elements_(elements), now_(now), language_(language) {}
 
     double parse(const std::string& text);   // a Julian day, or an OraError
 
@@ -40,6 +41,7 @@ private:
 
     const std::vector<DateFormatElement>& elements_;
     double now_;
+    const DateLanguage& language_;
     std::string text_;
     std::size_t pos_ = 0;
     bool fill_ = false;

@@ -1,6 +1,8 @@
 // What the SQL functions need to know of the session that runs the statement.
 #pragma once
 
+#include "engine/builtins/NlsSettings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,10 @@ public:
     virtual std::string user() = 0;            // USER
     virtual std::int64_t uid() = 0;            // UID
     virtual std::string userenv(const std::string& parameter) = 0;  // USERENV('SESSIONID') ...
+    // The running session's other NLS settings (date language, numeric characters, currency).
+    virtual NlsSettings nlsSettings() { return {}; }
+    // Its decimal character alone: implicit conversions between text and numbers ask it often.
+    virtual char decimalCharacter() { return '.'; }
 };
 
 } // namespace engine::builtins

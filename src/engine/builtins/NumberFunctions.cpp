@@ -3,6 +3,7 @@
 #include "engine/builtins/DecimalNumber.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/SqlFunctionFamilies.h"
+#include "engine/builtins/ValueArithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,30 +16,28 @@ namespace {
 
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 
-// A result computed in binary floating point, with the noise beyond 15 digits dropped
-// (0.3 / 0.1 is 3, as in Oracle, not 2.9999999999999996).
-Value cleanNumber(double value) {
-    if (!std::isfinite(value)) throw oraError(1426);
-    return storedNumber(DecimalNumber::fromDouble(value));
-}
-
 int decimalsArgument(SqlFunctionCall& call) {
     if (!call.has(1)) return 0;
     const std::int64_t d = call.integer(1);
     return static_cast<int>(std::clamp<std::int64_t>(d, -1000, 1000));
 }
 
-Value divide(SqlFunctionCall& call) {
+Value divide(SqlFunctionCall& call) { return divideNumbers(call.number(0), call.number(1)); }
+Value add(SqlFunctionCall& call) { return addNumbers(call.number(0), call.number(1)); }
+Value subtract(SqlFunctionCall& call) { return subtractNumbers(call.number(0), call.number(1)); }
+Value multiply(SqlFunctionCall& call) { return multiplyNumbers(call.number(0), call.number(1)); }
+Value negate(SqlFunctionCall& call) { return negateNumber(call.number(0)); }
+Value plusDays(SqlFunctionCall& call) {
     if (call.anyNull()) return Value::null();
-    const Value a = call.number(0);
-    const Value b = call.number(1);
-    if (b.asReal() == 0) throw oraError(1476);
-    if (a.isInteger() && b.isInteger()) {
-        const std::int64_t x = a.asInteger();
-        const std::int64_t y = b.asInteger();
-        if (!(x == kInt64Min && y == -1) && x % y == 0) return Value::integer(x / y);
-    }
-    return cleanNumber(a.asReal() / b.asReal());
+    return addDays(Value::date(call.date(0)), call.number(1));
+}
+Value minusDays(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    return addDays(Value::date(call.date(0)), negateNumber(call.number(1)));
+}
+Value dateDifference(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    return daysBetween(Value::date(call.date(0)), Value::date(call.date(1)));
 }
 
 Value truncNumber(SqlFunctionCall& call) {
@@ -57,19 +56,7 @@ Value roundNumber(SqlFunctionCall& call) {
     return storedNumber(DecimalNumber::fromNumber(n).roundedTo(decimals));
 }
 
-// MOD keeps the sign of the dividend (m - n * TRUNC(m / n)), and MOD(m, 0) is m.
-Value mod(SqlFunctionCall& call) {
-    if (call.anyNull()) return Value::null();
-    const Value a = call.number(0);
-    const Value b = call.number(1);
-    if (b.asReal() == 0) return a;
-    if (a.isInteger() && b.isInteger()) {
-        if (b.asInteger() == -1) return Value::integer(0);
-        return Value::integer(a.asInteger() % b.asInteger());
-    }
-    const double quotient = DecimalNumber::fromDouble(a.asReal() / b.asReal()).truncatedTo(0).toDouble();
-    return cleanNumber(a.asReal() - b.asReal() * quotient);
-}
+Value mod(SqlFunctionCall& call) { return moduloNumbers(call.number(0), call.number(1)); }
 
 Value absolute(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
@@ -98,26 +85,7 @@ Value ceilOf(SqlFunctionCall& call) {
     return storedNumber(std::ceil(n.asReal()));
 }
 
-Value power(SqlFunctionCall& call) {
-    if (call.anyNull()) return Value::null();
-    const Value base = call.number(0);
-    const Value exponent = call.number(1);
-    if (base.isInteger() && exponent.isInteger() && exponent.asInteger() >= 0 && exponent.asInteger() <= 64) {
-        // Exact while it fits, so that POWER(10, 15) stays an integer without rounding.
-        const std::int64_t factor = base.asInteger();
-        std::int64_t result = 1;
-        bool exact = true;
-        for (std::int64_t i = 0; i < exponent.asInteger() && exact; ++i) {
-            const long double product = static_cast<long double>(result) * factor;
-            exact = product > -9.2e18L && product < 9.2e18L;
-            if (exact) result *= factor;
-        }
-        if (exact) return Value::integer(result);
-    }
-    if (base.asReal() < 0 && std::trunc(exponent.asReal()) != exponent.asReal())
-        throw oraError(1428, numberToText(base));
-    return cleanNumber(std::pow(base.asReal(), exponent.asReal()));
-}
+Value power(SqlFunctionCall& call) { return powerNumbers(call.number(0), call.number(1)); }
 
 Value squareRoot(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
@@ -126,8 +94,45 @@ Value squareRoot(SqlFunctionCall& call) {
     return cleanNumber(std::sqrt(n.asReal()));
 }
 
+Value exponential(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    return cleanNumber(std::exp(call.real(0)));
+}
+
+Value naturalLog(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    const Value n = call.number(0);
+    if (n.asReal() <= 0) throw oraError(1428, numberToText(n));
+    return cleanNumber(std::log(n.asReal()));
+}
+
+// LOG(base, n)
+Value logarithm(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    const Value base = call.number(0), n = call.number(1);
+    if (base.asReal() <= 0 || base.asReal() == 1) throw oraError(1428, numberToText(base));
+    if (n.asReal() <= 0) throw oraError(1428, numberToText(n));
+    return cleanNumber(std::log(n.asReal()) / std::log(base.asReal()));
+}
+
+Value bitAnd(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    return Value::integer(call.integer(0) & call.integer(1));
+}
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_EXP", 1, 1, true, exponential},
+    {"ORA_LN", 1, 1, true, naturalLog},
+    {"ORA_LOG", 2, 2, true, logarithm},
+    {"ORA_BITAND", 2, 2, true, bitAnd},
     {"ORA_DIV", 2, 2, true, divide},
+    {"ORA_ADD", 2, 2, true, add},
+    {"ORA_SUB", 2, 2, true, subtract},
+    {"ORA_MUL", 2, 2, true, multiply},
+    {"ORA_NEG", 1, 1, true, negate},
+    {"ORA_DATE_ADD", 2, 2, true, plusDays},
+    {"ORA_DATE_SUB", 2, 2, true, minusDays},
+    {"ORA_DATE_DIFF", 2, 2, true, dateDifference},
     {"ORA_TRUNC_NUMBER", 1, 2, true, truncNumber},
     {"ORA_ROUND_NUMBER", 1, 2, true, roundNumber},
     {"ORA_MOD", 2, 2, true, mod},

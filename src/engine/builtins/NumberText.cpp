@@ -51,4 +51,21 @@ Value storedNumber(double value) {
     return Value::real(value);
 }
 
+std::string numberToText(const Value& numeric, char decimalCharacter) {
+    std::string text = numberToText(numeric);
+    if (decimalCharacter != '.')
+        for (char& c : text)
+            if (c == '.') c = decimalCharacter;
+    return text;
+}
+
+std::optional<Value> textToNumber(const std::string& text, char decimalCharacter) {
+    if (decimalCharacter == '.') return textToNumber(text);
+    if (text.find('.') != std::string::npos) return std::nullopt;
+    std::string plain = text;
+    for (char& c : plain)
+        if (c == decimalCharacter) c = '.';
+    return textToNumber(plain);
+}
+
 } // namespace engine::builtins

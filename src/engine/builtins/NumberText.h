@@ -16,10 +16,14 @@ std::string numberToText(double value);
 std::string numberToText(std::int64_t value);
 std::string numberToText(const DecimalNumber& value);
 std::string numberToText(const Value& numeric);   // INTEGER or REAL
+// The same with the session's decimal character (NLS_NUMERIC_CHARACTERS) in place of '.'.
+std::string numberToText(const Value& numeric, char decimalCharacter);
 
 // TO_NUMBER(text) and implicit conversion; blanks around are allowed.
 // An empty optional stands for ORA-01722.
 std::optional<Value> textToNumber(const std::string& text);
+// The same with the session's decimal character: '.' then is no decimal point.
+std::optional<Value> textToNumber(const std::string& text, char decimalCharacter);
 
 // How a NUMBER is stored: INTEGER when integral and in range, else REAL.
 Value storedNumber(double value);

@@ -1,6 +1,9 @@
 // Compiling Oracle date masks and writing dates with them.
 #include "engine/builtins/OracleDateFormat.h"
 
+#include "engine/builtins/CaseMapping.h"
+#include "engine/builtins/Utf8.h"
+
 #include "engine/OraError.h"
 #include "engine/builtins/DateTextParser.h"
 #include "engine/builtins/DateTime.h"
@@ -61,11 +64,6 @@ std::string number(long long value, int width, bool fill) {
     return buf;
 }
 
-std::string padded(std::string name, std::size_t width, bool fill) {
-    if (!fill && name.size() < width) name.append(width - name.size(), ' ');
-    return name;
-}
-
 long long lastDigits(int year, int count) {
     long long modulus = 1;
     for (int i = 0; i < count; ++i) modulus *= 10;
@@ -86,14 +84,28 @@ const char* dayName(int isoDay) {
 }
 
 std::string applyNameCase(const std::string& upperName, NameCase nameCase) {
-    std::string result = upperName;
+    std::u32string result = decodeUtf8(upperName);
     for (std::size_t i = 0; i < result.size(); ++i) {
-        const auto c = static_cast<unsigned char>(result[i]);
         const bool keepUpper = nameCase == NameCase::Upper || (nameCase == NameCase::Capitalized && i == 0);
-        result[i] = static_cast<char>(keepUpper ? std::toupper(c) : std::tolower(c));
+        result[i] = keepUpper ? toUpperCase(result[i]) : toLowerCase(result[i]);
     }
-    return result;
+    return encodeUtf8(result);
 }
+
+namespace {
+
+std::size_t characters(const char* utf8) { return decodeUtf8(utf8).size(); }
+
+// Oracle pads a name to the longest of its kind in the language.
+std::string paddedName(const std::string& name, const char* const* all, int count, bool fill) {
+    std::size_t width = 0;
+    for (int i = 0; i < count; ++i) width = std::max(width, characters(all[i]));
+    std::size_t have = characters(name.c_str());
+    if (fill || have >= width) return name;
+    return name + std::string(width - have, ' ');
+}
+
+} // namespace
 
 OracleDateFormat OracleDateFormat::compile(const std::string& mask) {
     std::vector<DateFormatElement> elements;
@@ -130,7 +142,7 @@ OracleDateFormat OracleDateFormat::compile(const std::string& mask) {
     return OracleDateFormat(mask, std::move(elements));
 }
 
-std::string OracleDateFormat::format(double julianDay) const {
+std::string OracleDateFormat::format(double julianDay, const DateLanguage& language) const {
     const CivilDateTime date = fromJulianDay(julianDay);
     std::string out;
     bool fill = false;
@@ -144,17 +156,17 @@ std::string OracleDateFormat::format(double julianDay) const {
         case DateElementKind::DayOfWeek: out += number(isoDayOfWeek(date), 1, fill); break;
         case DateElementKind::DayOfYear: out += number(dayOfYear(date), 3, fill); break;
         case DateElementKind::DayNameShort:
-            out += applyNameCase(std::string(dayName(isoDayOfWeek(date))).substr(0, 3), element.nameCase);
+            out += applyNameCase(language.daysShort[isoDayOfWeek(date) - 1], element.nameCase);
             break;
         case DateElementKind::DayName:
-            out += padded(applyNameCase(dayName(isoDayOfWeek(date)), element.nameCase), 9, fill);
+            out += paddedName(applyNameCase(language.days[isoDayOfWeek(date) - 1], element.nameCase), language.days, 7, fill);
             break;
         case DateElementKind::Month: out += number(date.month, 2, fill); break;
         case DateElementKind::MonthNameShort:
-            out += applyNameCase(std::string(monthName(date.month)).substr(0, 3), element.nameCase);
+            out += applyNameCase(language.monthsShort[date.month - 1], element.nameCase);
             break;
         case DateElementKind::MonthName:
-            out += padded(applyNameCase(monthName(date.month), element.nameCase), 9, fill);
+            out += paddedName(applyNameCase(language.months[date.month - 1], element.nameCase), language.months, 12, fill);
             break;
         case DateElementKind::Year4:
         case DateElementKind::RoundYear4: out += number(date.year, 4, fill); break;
@@ -180,8 +192,8 @@ std::string OracleDateFormat::format(double julianDay) const {
     return out;
 }
 
-double OracleDateFormat::parse(const std::string& text, double now) const {
-    return DateTextParser(elements_, now).parse(text);
+double OracleDateFormat::parse(const std::string& text, double now, const DateLanguage& language) const {
+    return DateTextParser(elements_, now, language).parse(text);
 }
 
 } // namespace engine::builtins

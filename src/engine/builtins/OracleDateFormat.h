@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/builtins/DateFormatElement.h"
+#include "engine/builtins/NlsSettings.h"
 
 #include <string>
 #include <vector>
@@ -13,14 +14,14 @@ public:
     // Fails with ORA-01821 "date format not recognized" on an element Oracle does not know.
     static OracleDateFormat compile(const std::string& mask);
 
-    // TO_CHAR(date, mask): English month and day names.
-    std::string format(double julianDay) const;
+    // TO_CHAR(date, mask): month and day names in `language` (the session's NLS_DATE_LANGUAGE).
+    std::string format(double julianDay, const DateLanguage& language = americanDateLanguage()) const;
 
     // TO_DATE(text, mask), lenient as Oracle is: any punctuation stands for any other,
     // numbers may have fewer digits, the input may end early. What the text leaves out
     // defaults to the first day of the current month and year of `now` (a Julian day),
     // and midnight. Fails with ORA-01858, 01861, 01843, 01847, 01830, ... as Oracle does.
-    double parse(const std::string& text, double now) const;
+    double parse(const std::string& text, double now, const DateLanguage& language = americanDateLanguage()) const;
 
     const std::vector<DateFormatElement>& elements() const { return elements_; }
     const std::string& mask() const { return mask_; }

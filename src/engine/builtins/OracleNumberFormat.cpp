@@ -47,11 +47,16 @@ OracleNumberFormat OracleNumberFormat::compile(const std::string& mask) {
         } else if (c == ',' || c == 'G') {
             if (format.hasDecimalPoint_ || format.integerSlots_.empty()) throw oraError(1481);
             format.integerSlots_.push_back(Slot::Group);
+            format.localSeparators_ = format.localSeparators_ || c == 'G';
         } else if (c == '.' || c == 'D') {
             if (format.hasDecimalPoint_) throw oraError(1481);
             format.hasDecimalPoint_ = true;
-        } else if (c == '$' && !format.dollar_) {
+            format.localSeparators_ = format.localSeparators_ || c == 'D';
+        } else if (c == '$' && !format.dollar_ && !format.currency_) {
             format.dollar_ = true;
+        } else if (c == 'L' && !format.dollar_ && !format.currency_) {
+            format.currency_ = true;
+            format.currencyTrailing_ = !format.integerSlots_.empty() || format.hasDecimalPoint_;
         } else if (c == 'S' && atEnd && format.signPlace_ == SignPlace::Floating) {
             format.signPlace_ = SignPlace::TrailingS;
         } else if (startsWithIgnoringCase(mask, pos, "MI") && pos + 2 == mask.size() &&
@@ -126,7 +131,7 @@ std::string OracleNumberFormat::decimalPart(const DecimalNumber& rounded) const 
     return "." + decimals;
 }
 
-std::string OracleNumberFormat::format(const DecimalNumber& value) const {
+std::string OracleNumberFormat::format(const DecimalNumber& value, const NumberSymbols& symbols) const {
     const DecimalNumber rounded = value.roundedTo(static_cast<int>(decimalSlots_.size()));
     const auto slotCount = std::count_if(integerSlots_.begin(), integerSlots_.end(),
                                          [](Slot s) { return s != Slot::Group; });
@@ -134,15 +139,17 @@ std::string OracleNumberFormat::format(const DecimalNumber& value) const {
 
     bool anyDigit = false;
     std::string body = integerPart(rounded, anyDigit) + decimalPart(rounded);
+    if (localSeparators_)
+        for (char& c : body) c = c == ',' ? symbols.group : c == '.' ? symbols.decimal : c;
     const bool negative = rounded.isNegative();
 
-    std::string prefix = dollar_ ? "$" : "";
-    std::string suffix;
+    std::string prefix = dollar_ ? "$" : currency_ && !currencyTrailing_ ? symbols.currency : "";
+    std::string suffix = currency_ && currencyTrailing_ ? symbols.currency : "";
     switch (signPlace_) {
     case SignPlace::Floating: prefix.insert(0, negative ? "-" : " "); break;
     case SignPlace::LeadingS: prefix.insert(0, negative ? "-" : "+"); break;
-    case SignPlace::TrailingS: suffix = negative ? "-" : "+"; break;
-    case SignPlace::TrailingMinus: suffix = negative ? "-" : " "; break;
+    case SignPlace::TrailingS: suffix += negative ? "-" : "+"; break;
+    case SignPlace::TrailingMinus: suffix += negative ? "-" : " "; break;
     }
     // The sign and the dollar float to the first position that shows something.
     const auto firstShown = std::min(body.find_first_not_of(' '), body.size());
@@ -155,8 +162,19 @@ std::string OracleNumberFormat::format(const DecimalNumber& value) const {
     return body;
 }
 
-std::optional<DecimalNumber> OracleNumberFormat::parse(const std::string& text) const {
+std::optional<DecimalNumber> OracleNumberFormat::parse(const std::string& text, const NumberSymbols& symbols) const {
     std::string rest = trimBlanks(text);
+    if (localSeparators_) {
+        // the session's characters read as the mask's own , and .
+        std::string mapped;
+        for (char c : rest) {
+            if (c == symbols.group) mapped += ',';
+            else if (c == symbols.decimal) mapped += '.';
+            else if (c == ',' || c == '.') mapped += '?';
+            else mapped += c;
+        }
+        rest = mapped;
+    }
     bool negative = false;
     if (!rest.empty() && (signPlace_ == SignPlace::TrailingMinus || signPlace_ == SignPlace::TrailingS) &&
         (rest.back() == '-' || rest.back() == '+')) {
@@ -167,6 +185,10 @@ std::optional<DecimalNumber> OracleNumberFormat::parse(const std::string& text) 
         rest.erase(0, 1);
     }
     if (dollar_ && !rest.empty() && rest.front() == '$') rest.erase(0, 1);
+    if (currency_ && rest.rfind(symbols.currency, 0) == 0) rest.erase(0, symbols.currency.size());
+    if (currency_ && rest.size() >= symbols.currency.size() &&
+        rest.compare(rest.size() - symbols.currency.size(), symbols.currency.size(), symbols.currency) == 0)
+        rest.erase(rest.size() - symbols.currency.size());
 
     const bool hasGroups = std::find(integerSlots_.begin(), integerSlots_.end(), Slot::Group) != integerSlots_.end();
     std::string plain;

@@ -9,18 +9,25 @@
 
 namespace engine::builtins {
 
+// What G, D and L stand for: the session's NLS_NUMERIC_CHARACTERS and NLS_CURRENCY.
+struct NumberSymbols {
+    char decimal = '.';
+    char group = ',';
+    std::string currency = "$";
+};
+
 class OracleNumberFormat {
 public:
-    // Elements: 9 0 , . G D FM S MI $. Anything else fails with ORA-01481
+    // Elements: 9 0 , . G D L FM S MI $. Anything else fails with ORA-01481
     // "invalid number format model".
     static OracleNumberFormat compile(const std::string& mask);
 
     // TO_CHAR(n, mask). A value whose integer part does not fit gives '#' for every
     // position of the mask plus the sign.
-    std::string format(const DecimalNumber& value) const;
+    std::string format(const DecimalNumber& value, const NumberSymbols& symbols = {}) const;
 
     // TO_NUMBER(text, mask); empty when the text does not fit the mask (ORA-01722).
-    std::optional<DecimalNumber> parse(const std::string& text) const;
+    std::optional<DecimalNumber> parse(const std::string& text, const NumberSymbols& symbols = {}) const;
 
 private:
     enum class Slot { Nine, Zero, Group };
@@ -34,6 +41,9 @@ private:
     bool hasDecimalPoint_ = false;
     bool fill_ = false;
     bool dollar_ = false;
+    bool currency_ = false;         // L
+    bool currencyTrailing_ = false; // L after the digits
+    bool localSeparators_ = false;  // G and D rather than , and .
     SignPlace signPlace_ = SignPlace::Floating;
     std::size_t width_ = 0;            // positions of the mask, FM excluded
 };

@@ -93,7 +93,7 @@ std::string SqlFunctionCall::text(int index) const {
     sqlite3_value* v = argv_[index];
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return numberToText(static_cast<std::int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return numberToText(sqlite3_value_double(v));
+    case SQLITE_FLOAT: return numberToText(Value::real(sqlite3_value_double(v)), host_.decimalCharacter());
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         return std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
@@ -114,7 +114,7 @@ Value SqlFunctionCall::number(int index) const {
     case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
     case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        auto converted = textToNumber(text(index));
+        auto converted = textToNumber(text(index), host_.decimalCharacter());
         if (!converted) throw oraError(1722);
         return *converted;
     }

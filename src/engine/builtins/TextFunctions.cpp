@@ -214,7 +214,33 @@ Value ascii(SqlFunctionCall& call) {
     return Value::integer(code);
 }
 
+// SOUNDEX: the first letter and three digits for the consonant groups that follow it.
+Value soundex(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    static const char* codes = "01230120022455012623010202";   // A..Z
+    std::string out;
+    char previous = 0;
+    for (unsigned char c : call.text(0)) {
+        if (!std::isalpha(c)) continue;
+        char upper = static_cast<char>(std::toupper(c));
+        char code = codes[upper - 'A'];
+        if (out.empty()) {
+            out += upper;
+            previous = code;
+            continue;
+        }
+        if (code != '0' && code != previous) out += code;
+        // H and W do not separate letters of the same code; vowels do
+        if (upper != 'H' && upper != 'W') previous = code;
+        if (out.size() == 4) break;
+    }
+    if (out.empty()) return Value::null();
+    while (out.size() < 4) out += '0';
+    return Value::text(out);
+}
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_SOUNDEX", 1, 1, true, soundex},
     {"ORA_CONCAT", 2, 2, true, concat},
     {"ORA_SUBSTR", 2, 3, true, substr},
     {"ORA_INSTR", 2, 4, true, instr},

@@ -53,7 +53,7 @@ bool CatalogLookup::isPublicDictionaryName(const std::string& name) {
     return startsWith(name, "ALL_") || startsWith(name, "USER_") || name == "DUAL";
 }
 
-std::optional<sql::ObjectInfo> CatalogLookup::findObject(const std::string& owner, const std::string& name,
+std::optional<ObjectInfo> CatalogLookup::findObject(const std::string& owner, const std::string& name,
                                                          const std::string& link) {
     if (!link.empty()) return findRemote(owner, name, link);
     auto object = resolve("main", owner, name, identity_.schema, identity_.user, 0);
@@ -62,7 +62,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::findObject(const std::string& owne
     return object;
 }
 
-std::optional<sql::ObjectInfo> CatalogLookup::resolve(const std::string& alias, const std::string& owner,
+std::optional<ObjectInfo> CatalogLookup::resolve(const std::string& alias, const std::string& owner,
                                                       const std::string& name, const std::string& defaultSchema,
                                                       const std::string& userForSynonyms, int depth) {
     if (depth > kMaxSynonymDepth) return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::resolve(const std::string& alias, 
     return std::nullopt;
 }
 
-std::optional<sql::ObjectInfo> CatalogLookup::objectIn(const std::string& alias, const std::string& owner,
+std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, const std::string& owner,
                                                        const std::string& name, std::int64_t& synonymId) {
     synonymId = 0;
     // Indexes, package bodies and triggers live in other namespaces than the names a
@@ -102,7 +102,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::objectIn(const std::string& alias,
         synonymId = q.integer(0);
         return std::nullopt;
     }
-    sql::ObjectInfo info;
+    ObjectInfo info;
     info.objectId = q.integer(0);
     info.type = type;
     info.owner = q.text(3);
@@ -113,7 +113,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::objectIn(const std::string& alias,
     return info;
 }
 
-std::optional<sql::ObjectInfo> CatalogLookup::followSynonym(const std::string& alias, std::int64_t synonymId,
+std::optional<ObjectInfo> CatalogLookup::followSynonym(const std::string& alias, std::int64_t synonymId,
                                                             const std::string& userForSynonyms, int depth) {
     SqliteStatement q(db_, "SELECT \"OWNER\", \"NAME\", \"NODE\" FROM " + quoted(alias, "SYS.SYN$") + " WHERE \"OBJ#\" = ?1");
     q.bind(1, synonymId);
@@ -124,7 +124,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::followSynonym(const std::string& a
     return resolve(alias, owner, name, owner, userForSynonyms, depth + 1);
 }
 
-std::optional<sql::ObjectInfo> CatalogLookup::findRemote(const std::string& owner, const std::string& name,
+std::optional<ObjectInfo> CatalogLookup::findRemote(const std::string& owner, const std::string& name,
                                                          const std::string& link) {
     // The user's own link first, then a public one; a link named X.WORLD answers to X too.
     SqliteStatement q(db_, "SELECT \"USERID\", \"HOST\", \"NAME\" FROM \"SYS.LINK$\" WHERE \"OWNER#\" IN (?1, 1) AND "
@@ -140,12 +140,12 @@ std::optional<sql::ObjectInfo> CatalogLookup::findRemote(const std::string& owne
     return object;
 }
 
-void CatalogLookup::loadColumns(const std::string& alias, sql::ObjectInfo& object) {
+void CatalogLookup::loadColumns(const std::string& alias, ObjectInfo& object) {
     SqliteStatement q(db_, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\" FROM " +
                           quoted(alias, "SYS.COL$") + " WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
     q.bind(1, object.objectId);
     while (q.step()) {
-        sql::ColumnInfo c;
+        ColumnInfo c;
         c.name = q.text(0);
         c.typeName = q.text(1);
         c.type = oraTypeFromName(c.typeName);
@@ -158,7 +158,7 @@ void CatalogLookup::loadColumns(const std::string& alias, sql::ObjectInfo& objec
     }
 }
 
-bool CatalogLookup::visible(const sql::ObjectInfo& object) {
+bool CatalogLookup::visible(const ObjectInfo& object) {
     if (object.owner == identity_.user || identity_.sysdba || identity_.userId == kSysUserId) return true;
     if (object.owner == "SYS") {
         if (isPublicDictionaryName(object.name)) return true;
@@ -180,7 +180,7 @@ bool CatalogLookup::visible(const sql::ObjectInfo& object) {
     }
 }
 
-bool CatalogLookup::mayAccess(const sql::ObjectInfo& object, const std::string& privilege) {
+bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privilege) {
     if (!object.link.empty()) return true;   // the remote side decides; we do not model it
     if (object.owner == identity_.user || identity_.sysdba || identity_.userId == kSysUserId) return true;
     if (privileges_.hasObjectPrivilege(object.objectId, privilege)) return true;
@@ -192,6 +192,22 @@ bool CatalogLookup::mayAccess(const sql::ObjectInfo& object, const std::string& 
     if (privilege == "EXECUTE") return privileges_.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
     if (object.type == ObjectType::Sequence) return privileges_.hasSystemPrivilege("SELECT ANY SEQUENCE");
     return privileges_.hasSystemPrivilege(privilege + " ANY TABLE");
+}
+
+bool CatalogLookup::hasTriggers(std::int64_t objectId) {
+    SqliteStatement q(db_, "SELECT 1 FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1 LIMIT 1");
+    q.bind(1, objectId);
+    return q.step();
+}
+
+std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId) {
+    SqliteStatement q(db, "SELECT t.\"OBJ#\", u.\"NAME\", o.\"NAME\" FROM \"SYS.TRIGGER$\" t "
+                          "JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = t.\"OBJ#\" JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
+                          "WHERE t.\"BASEOBJECT\" = ?1 AND t.\"ENABLED\" = 1 ORDER BY t.\"OBJ#\"");
+    q.bind(1, tableId);
+    std::vector<TriggerName> triggers;
+    while (q.step()) triggers.push_back({q.integer(0), q.text(1), q.text(2)});
+    return triggers;
 }
 
 } // namespace engine::catalog

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/catalog/Privileges.h"
-#include "engine/sql/SchemaLookup.h"
+#include "engine/catalog/SchemaLookup.h"
 
 #include <functional>
 #include <string>
@@ -21,15 +21,16 @@ struct LookupIdentity {
     std::function<std::string(const std::string& host)> openLink;
 };
 
-class CatalogLookup : public sql::SchemaLookup {
+class CatalogLookup : public SchemaLookup {
 public:
     CatalogLookup(sqlite3* db, LookupIdentity identity);
 
     std::string currentUser() const override { return identity_.user; }
     std::string currentSchema() const override { return identity_.schema; }
-    std::optional<sql::ObjectInfo> findObject(const std::string& owner, const std::string& name,
+    std::optional<ObjectInfo> findObject(const std::string& owner, const std::string& name,
                                               const std::string& link = {}) override;
-    bool mayAccess(const sql::ObjectInfo& object, const std::string& privilege) override;
+    bool mayAccess(const ObjectInfo& object, const std::string& privilege) override;
+    bool hasTriggers(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }
 
@@ -38,21 +39,31 @@ public:
 
 private:
     // `alias` is "main" or an attached link target; `depth` guards synonym loops.
-    std::optional<sql::ObjectInfo> resolve(const std::string& alias, const std::string& owner, const std::string& name,
+    std::optional<ObjectInfo> resolve(const std::string& alias, const std::string& owner, const std::string& name,
                                            const std::string& defaultSchema, const std::string& userForSynonyms,
                                            int depth);
-    std::optional<sql::ObjectInfo> objectIn(const std::string& alias, const std::string& owner, const std::string& name,
+    std::optional<ObjectInfo> objectIn(const std::string& alias, const std::string& owner, const std::string& name,
                                             std::int64_t& synonymId);
-    std::optional<sql::ObjectInfo> followSynonym(const std::string& alias, std::int64_t synonymId,
+    std::optional<ObjectInfo> followSynonym(const std::string& alias, std::int64_t synonymId,
                                                  const std::string& userForSynonyms, int depth);
-    std::optional<sql::ObjectInfo> findRemote(const std::string& owner, const std::string& name, const std::string& link);
-    void loadColumns(const std::string& alias, sql::ObjectInfo& object);
-    bool visible(const sql::ObjectInfo& object);
+    std::optional<ObjectInfo> findRemote(const std::string& owner, const std::string& name, const std::string& link);
+    void loadColumns(const std::string& alias, ObjectInfo& object);
+    bool visible(const ObjectInfo& object);
 
     sqlite3* db_;
     LookupIdentity identity_;
     Privileges privileges_;
 };
+
+// An enabled trigger of a table or view, as the server fires it.
+struct TriggerName {
+    std::int64_t objectId = 0;
+    std::string owner;
+    std::string name;
+};
+
+// The enabled triggers on `tableId`, oldest first (the order they fire in).
+std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId);
 
 // The engine's type for a catalog type name (VARCHAR2, NUMBER, LONG RAW, ...).
 OraType oraTypeFromName(const std::string& typeName);

@@ -49,7 +49,9 @@ CREATE UNIQUE INDEX "SYS.I_OBJ2" ON "SYS.OBJ$" ("OWNER#", "NAME", "TYPE#");
 CREATE TABLE "SYS.TAB$" (
   "OBJ#" INTEGER PRIMARY KEY,
   "TABLESPACE" TEXT,
-  "CORRUPT_FROM" INTEGER                 -- test hook: reads reaching this row number fail (ORA-01578)
+  "CORRUPT_FROM" INTEGER,                -- test hook: reads reaching this row number fail (ORA-01578)
+  "ROWCNT" INTEGER,                      -- statistics: NUM_ROWS and LAST_ANALYZED
+  "ANALYZETIME" REAL
 );
 CREATE TABLE "SYS.COL$" (
   "OBJ#" INTEGER NOT NULL,

@@ -1,4 +1,5 @@
-// ANALYZE TABLE|INDEX: VALIDATE STRUCTURE checks the SQLite b-trees; statistics are accepted.
+// ANALYZE TABLE|INDEX: VALIDATE STRUCTURE checks the SQLite b-trees; COMPUTE and ESTIMATE
+// STATISTICS record a table's row count and the time (NUM_ROWS, LAST_ANALYZED), DELETE clears them.
 #include "engine/ddl/Statements.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
@@ -61,9 +62,20 @@ void analyze(DdlStatement& st) {
         checkStructure(st, table, name.offset);
         return;
     }
-    if (p.acceptWord("COMPUTE") || p.acceptWord("ESTIMATE") || p.acceptWord("DELETE")) {
+    if (p.isWord("COMPUTE") || p.isWord("ESTIMATE") || p.isWord("DELETE")) {
+        bool remove = p.next().isWord("DELETE");
         p.expectWord("STATISTICS");
         skipRest(p);
+        if (isIndex) return;
+        // a database file older than these columns keeps no statistics
+        SqliteStatement probe(st.db(), "SELECT COUNT(*) FROM pragma_table_info('SYS.TAB$') WHERE name = 'ROWCNT'");
+        if (!probe.step() || probe.integer(0) == 0) return;
+        SqliteStatement record(st.db(), remove ? "UPDATE \"SYS.TAB$\" SET \"ROWCNT\" = NULL, \"ANALYZETIME\" = NULL WHERE \"OBJ#\" = ?1"
+                                               : "UPDATE \"SYS.TAB$\" SET \"ROWCNT\" = (SELECT COUNT(*) FROM " +
+                                                     quoteIdentifier(object->sqliteName) + "), \"ANALYZETIME\" = ?2 WHERE \"OBJ#\" = ?1");
+        record.bind(1, object->id);
+        if (!remove) record.bind(2, st.now());
+        record.run();
         return;
     }
     if (p.acceptWords({"LIST", "CHAINED", "ROWS"})) {

@@ -97,6 +97,9 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
             p.integer();
             p.expectOperator(")");
         }
+        if (p.isWord("WITH")) p.failAt(3001, t.offset, "TIMESTAMP WITH TIME ZONE");
+    } else if (word == "INTERVAL") {
+        p.failAt(3001, t.offset, "INTERVAL types");
     } else if (word == "LONG") {
         c.typeName = p.acceptWord("RAW") ? "LONG RAW" : "LONG";
         c.length = 0;

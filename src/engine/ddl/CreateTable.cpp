@@ -1,5 +1,6 @@
 // CREATE TABLE: the SQLite table, its dictionary rows and its constraints.
 #include "engine/ddl/CreateTable.h"
+#include "engine/ddl/Statements.h"
 
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
@@ -107,6 +108,45 @@ std::string parsePhysicalProperties(DdlParser& p) {
             p.expectWord("ROWS");
         } else if (p.acceptWords({"SEGMENT", "CREATION"})) {
             if (!p.acceptWord("IMMEDIATE")) p.expectWord("DEFERRED");
+        } else if (p.acceptWord("ORGANIZATION")) {
+            // an index-organized table is kept as an ordinary one: the same rows, another storage
+            if (!p.acceptWord("HEAP") && !p.acceptWord("INDEX")) {
+                if (p.isWord("EXTERNAL")) p.fail(3001, "external tables");
+                p.fail(2158, "invalid CREATE TABLE option");
+            }
+        } else if (p.acceptWord("OVERFLOW") || p.acceptWords({"ENABLE", "ROW", "MOVEMENT"}) ||
+                   p.acceptWords({"DISABLE", "ROW", "MOVEMENT"})) {
+        } else if (p.acceptWord("PCTTHRESHOLD")) {
+            p.integer();
+        } else if (p.acceptWord("INCLUDING")) {
+            p.name(904);
+        } else if (p.isWord("PARTITION") || p.isWord("SUBPARTITION")) {
+            // partitions are one table here: the clause is read and its rows all live together
+            p.next();
+            p.expectWord("BY");
+            if (!p.acceptWord("RANGE") && !p.acceptWord("LIST") && !p.acceptWord("HASH") && !p.acceptWord("REFERENCE") &&
+                !p.acceptWord("SYSTEM"))
+                p.fail(905);
+            if (p.isOperator("(")) p.skipParenthesized();
+            if (p.acceptWord("INTERVAL")) p.skipParenthesized();
+            if (p.isWord("SUBPARTITION")) continue;
+            if (p.acceptWord("PARTITIONS") || p.acceptWord("SUBPARTITIONS")) p.integer();
+            if (p.isWord("STORE")) {
+                p.next();
+                p.expectWord("IN");
+                p.skipParenthesized();
+            }
+            if (p.isOperator("(")) p.skipParenthesized();
+        } else if (p.isWord("LOB") && p.peek(1).isOperator("(")) {
+            p.next();
+            p.skipParenthesized();
+            p.expectWord("STORE");
+            p.expectWord("AS");
+            if (!p.isOperator("(")) {
+                if (p.acceptWord("SECUREFILE") || p.acceptWord("BASICFILE")) {}
+                if (!p.isOperator("(") && !p.atEnd()) p.next();
+            }
+            if (p.isOperator("(")) p.skipParenthesized();
         } else {
             return tablespace;
         }
@@ -118,6 +158,20 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     c.offset = p.peek().offset;
     c.name = p.name(904);
     parseColumnType(p, c);
+    if (p.acceptWord("GENERATED")) {
+        // ALWAYS, BY DEFAULT and BY DEFAULT ON NULL all take the sequence's next value when the
+        // INSERT leaves the column out (an explicit value is not refused, nor a NULL replaced)
+        if (!p.acceptWord("ALWAYS") && p.acceptWords({"BY", "DEFAULT"})) p.acceptWords({"ON", "NULL"});
+        p.expectWord("AS");
+        p.expectWord("IDENTITY");
+        c.identity = true;
+        if (p.isOperator("(")) {
+            std::size_t first = p.position() + 1;
+            p.skipParenthesized();
+            c.identityOptions = std::string(p.textBetween(first, p.position() - 1));
+        }
+        return c;
+    }
     c.defaultText = parseDefault(p);
     return c;
 }
@@ -171,6 +225,23 @@ void createTable(DdlStatement& st) {
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
 
     std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
+    for (auto& c : columns) {
+        if (!c.identity) continue;
+        // the sequence Oracle makes for an identity column, named after the table's object number
+        std::string sequence = "ISEQ$$_" + std::to_string(id);
+        std::string definition = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
+        DdlParser sequenceParser(definition);
+        DdlStatement sequenceStatement(sequenceParser, st.context);
+        createSequence(sequenceStatement);
+        c.defaultText = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + ".NEXTVAL";
+        c.nullable = false;
+        ParsedConstraint notNull;
+        notNull.def.offset = c.offset;
+        notNull.def.kind = ConstraintKind::Check;
+        notNull.def.columns = {c.name};
+        notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
+        constraints.push_back(std::move(notNull));
+    }
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));

@@ -25,6 +25,33 @@ bool isStoredUnitWord(const DdlParser& p) {
 
 [[noreturn]] void storedUnits(const DdlParser& p) { throw unimplemented("PL/SQL", p.peek().offset); }
 
+// CREATE TYPE: an object type (with its body) or a collection type of the schema.
+[[noreturn]] void types(const DdlParser& p) {
+    int at = p.peek().offset;
+    for (std::size_t i = 1; i < 12 && !p.peek(i).is(sql::TokenKind::End); ++i) {
+        if (p.peek(i).isWord("BODY") || p.peek(i).isWord("OBJECT") || p.peek(i).isWord("UNDER"))
+            throw unimplemented("object types", at);
+        if (p.peek(i).isWord("TABLE") || p.peek(i).isWord("VARRAY") || p.peek(i).isWord("VARYING"))
+            throw unimplemented("schema-level collection types", at);
+    }
+    throw unimplemented("object types", at);
+}
+
+// Kinds of schema object a deployment script may create that the stand-in does not keep.
+const char* unimplementedKind(const DdlParser& p) {
+    if (p.isWord("MATERIALIZED")) return "materialized views";
+    if (p.isWord("DIMENSION")) return "dimensions";
+    if (p.isWord("DIRECTORY")) return "directories";
+    if (p.isWord("CONTEXT")) return "application contexts";
+    if (p.isWord("CLUSTER")) return "clusters";
+    if (p.isWord("TABLESPACE") || (p.isWord("TEMPORARY") && p.peek(1).isWord("TABLESPACE"))) return "tablespaces";
+    if (p.isWord("PROFILE")) return "profiles";
+    if (p.isWord("SCHEMA")) return "CREATE SCHEMA";
+    if (p.isWord("EDITION")) return "editions";
+    if (p.isWord("OPERATOR") || p.isWord("INDEXTYPE")) return "user-defined operators";
+    return nullptr;
+}
+
 void create(DdlStatement& st) {
     DdlParser& p = st.parser;
     bool orReplace = p.acceptWords({"OR", "REPLACE"});
@@ -40,6 +67,8 @@ void create(DdlStatement& st) {
         return createView(st, orReplace, force);
     }
     if (p.acceptWord("SYNONYM")) return createSynonym(st, orReplace, false);
+    if (p.isWord("TYPE") || ((p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) && p.peek(1).isWord("TYPE"))) types(p);
+    if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p) || p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) storedUnits(p);
     if (orReplace) p.fail(922);
     if (p.acceptWords({"GLOBAL", "TEMPORARY"})) {
@@ -85,6 +114,8 @@ void alter(DdlStatement& st) {
     if (p.acceptWord("ROLE")) return alterRole(st);
     if (p.acceptWord("INDEX")) return alterIndex(st);
     if (p.acceptWords({"ROLLBACK", "SEGMENT"})) return alterRollbackSegment(st);
+    if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
+    if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p) || p.isWord("VIEW")) storedUnits(p);
     p.fail(940, "invalid ALTER command");
 }
@@ -101,6 +132,8 @@ void drop(DdlStatement& st) {
     if (p.acceptWords({"DATABASE", "LINK"})) return dropDatabaseLink(st, false);
     if (p.acceptWord("USER")) return dropUser(st);
     if (p.acceptWord("ROLE")) return dropRole(st);
+    if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
+    if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p)) storedUnits(p);
     p.fail(950, "invalid DROP option");
 }

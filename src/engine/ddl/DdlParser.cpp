@@ -152,6 +152,7 @@ std::string_view DdlParser::textFrom(std::size_t first) const {
 void DdlParser::fail(int code, const std::string& detail) const { failAt(code, peek().offset, detail); }
 
 void DdlParser::failAt(int code, int offset, const std::string& detail) const {
+    if (code == 3001) throw unimplemented(detail, offset);
     throw oraError(code, detail, offset);
 }
 

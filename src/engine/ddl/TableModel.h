@@ -23,6 +23,9 @@ struct ColumnDef {
     bool nullable = true;
     std::string defaultText;       // as written
     int offset = -1;               // where the definition started (while parsing only)
+    // GENERATED ... AS IDENTITY: a sequence of its own feeds the column (while parsing only)
+    bool identity = false;
+    std::string identityOptions;   // START WITH ..., INCREMENT BY ... as written
 
     OraType oraType() const;
     const char* storageDeclaration() const;   // the SQLite declared type giving the right affinity

@@ -2,21 +2,24 @@
 // so that PL/SQL binds positional and named arguments to them as to stored code, and the call.
 #pragma once
 
+#include "engine/Cursor.h"
+#include "engine/ExecResult.h"
 #include "engine/Value.h"
+#include "engine/plsql/PlType.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
-class Session;
-}
-namespace engine::server {
-class SessionState;
+class BindSet;
 }
 
 namespace engine::plsql {
+
+class OutputBuffer;
 
 enum class ParamMode { In, Out, InOut };
 
@@ -38,8 +41,11 @@ struct BuiltinMember {
 class BuiltinContext {
 public:
     virtual ~BuiltinContext() = default;
-    virtual Session& session() = 0;                  // to run SQL (DBMS_SQL, DBMS_JOB ...)
-    virtual server::SessionState& sessionState() = 0; // output buffer, sid, user ...
+    // Any statement as the client would send it (DBMS_SQL, DBMS_JOB ...).
+    virtual ExecResult executeText(const std::string& text, BindSet& binds) = 0;
+    virtual std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) = 0;
+    virtual OutputBuffer& output() = 0;              // the session's DBMS_OUTPUT buffer
+    virtual ConversionContext conversion() = 0;      // the session's NLS settings and clock
     virtual void checkBreak() = 0;                   // throws ORA-01013 when the call was broken
     virtual double now() = 0;                        // SYSDATE as a Julian day
     // State a package keeps per session (DBMS_SQL cursors) or per database (pipes, jobs).
@@ -48,6 +54,17 @@ public:
     // The error the innermost running exception handler caught, as SQLERRM gives it
     // ("ORA-01403: no data found"); empty outside a handler. For DBMS_UTILITY.FORMAT_ERROR_STACK.
     virtual std::string currentError() { return {}; }
+    // Where that error was raised, as DBMS_UTILITY.FORMAT_ERROR_BACKTRACE gives it.
+    virtual std::string errorBacktrace() { return {}; }
+
+    // Who calls: the session, and the user whose rights the call runs with (the owner of stored
+    // code). Private pipes belong to that user; SYS and SYSDBA reach every pipe.
+    struct Caller {
+        int sessionId = 0;
+        std::int64_t rightsUserId = 0;
+        bool rightsSysdba = false;
+    };
+    virtual Caller caller() { return {}; }
 };
 
 class BuiltinPackage {

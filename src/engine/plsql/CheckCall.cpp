@@ -88,9 +88,65 @@ void Checker::checkArgsOnly(Expr& e) {
     for (auto& a : e.args) checkExpr(*a);
 }
 
+std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
+    const auto& p = e.parts;
+    const Symbol* s = lookup(p[0]);
+    if (!s) return std::nullopt;
+    auto variable = [&](const Symbol& v) {
+        e.ref.depth = level_ - v.level;
+        e.ref.slot = v.slot;
+        e.ref.readOnlyTarget = v.readOnly;
+    };
+    if (s->kind == Symbol::Kind::Type && s->type.base == BaseType::Collection && p.size() == 1) {
+        // a constructor: TYPE(a, b, ...)
+        if (s->type.collection->associative) error(222, "no function with name '" + p[0] + "' exists in this scope", e.pos);
+        if (s->type.collection->varray && static_cast<std::int64_t>(e.args.size()) > s->type.collection->limit)
+            error(306, "wrong number or types of arguments in call to '" + p[0] + "'", e.pos);
+        e.ref.kind = RefKind::CollectionConstructor;
+        e.boundArgs = e.args;
+        e.ref.type = s->type;
+        return e.ref.type;
+    }
+    if (s->kind != Symbol::Kind::Variable || s->type.base != BaseType::Collection) return std::nullopt;
+    const CollectionType& c = *s->type.collection;
+    variable(*s);
+    e.ref.collection = s->type.collection;
+    e.ref.name = dotted(p);
+    if (p.size() == 1) {
+        // an element, v(i), maybe with a field of a record element
+        if (e.args.size() != 1 || asStatement) error(306, "wrong number or types of arguments in call to '" + p[0] + "'", e.pos);
+        e.ref.kind = RefKind::CollectionElement;
+        e.boundArgs = e.args;
+        e.ref.type = c.element;
+        if (!e.text.empty()) {
+            if (!c.element.record) error(302, "component '" + e.text + "' must be declared", e.pos);
+            int f = c.element.record->index(e.text);
+            if (f < 0) error(302, "component '" + e.text + "' must be declared", e.pos);
+            e.ref.field = f;
+            e.ref.type = c.element.record->fields[f].type;
+        }
+        return e.ref.type;
+    }
+    if (p.size() != 2 || !isCollectionMethod(p[1])) error(302, "component '" + p.back() + "' must be declared", e.pos);
+    const std::string& m = p[1];
+    bool procedure = m == "DELETE" || m == "EXTEND" || m == "TRIM";
+    if (procedure != asStatement) error(procedure ? 222 : 221, "'" + m + "' is not a " + (procedure ? "function" : "procedure"), e.pos);
+    std::size_t most = m == "DELETE" || m == "EXTEND" ? 2 : m == "NEXT" || m == "PRIOR" || m == "EXISTS" || m == "TRIM" ? 1 : 0;
+    std::size_t least = m == "NEXT" || m == "PRIOR" || m == "EXISTS" ? 1 : 0;
+    if (e.args.size() < least || e.args.size() > most) error(306, "wrong number or types of arguments in call to '" + m + "'", e.pos);
+    if (c.associative && (m == "EXTEND" || m == "TRIM" || m == "LIMIT"))
+        error(306, "wrong number or types of arguments in call to '" + m + "'", e.pos);
+    e.ref.kind = RefKind::CollectionMethod;
+    e.ref.member = m;
+    e.boundArgs = e.args;
+    e.ref.type = collectionMethodType(m, s->type);
+    return e.ref.type;
+}
+
 PlType Checker::checkCall(Expr& e, bool asStatement) {
     const auto& p = e.parts;
     checkArgsOnly(e);
+    if (auto collection = checkCollectionCall(e, asStatement)) return *collection;
     auto wrongArgs = [&](const std::string& name) {
         error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
     };
@@ -151,6 +207,17 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             e.ref.member = n;
             e.boundArgs = e.args;
             e.ref.type = e.args[0]->ref.type.base == BaseType::Unknown ? e.args[1]->ref.type : e.args[0]->ref.type;
+            return e.ref.type;
+        }
+        // A trigger's conditional predicates: which statement fired it, UPDATING('COL') whether
+        // its SET clause names the column.
+        if ((n == "INSERTING" || n == "DELETING" || (n == "UPDATING" && e.args.size() <= 1)) &&
+            (n == "UPDATING" || e.args.empty()) && !asStatement && result_->unit.kind == UnitKind::Trigger) {
+            for (auto& a : e.args) checkExpr(*a);
+            e.ref.kind = RefKind::Standard;
+            e.ref.member = n;
+            e.boundArgs = e.args;
+            e.ref.type = PlType::of(BaseType::Boolean);
             return e.ref.type;
         }
         if (n == "SQLERRM" && e.args.size() == 1 && !asStatement) {

@@ -74,6 +74,19 @@ PlType Checker::checkExpr(Expr& e) {
     return t;
 }
 
+bool Checker::isCollectionMethod(const std::string& name) {
+    return name == "COUNT" || name == "FIRST" || name == "LAST" || name == "NEXT" || name == "PRIOR" || name == "EXISTS" ||
+           name == "LIMIT" || name == "DELETE" || name == "EXTEND" || name == "TRIM";
+}
+
+PlType Checker::collectionMethodType(const std::string& name, const PlType& collection) {
+    if (name == "EXISTS") return PlType::of(BaseType::Boolean);
+    if ((name == "FIRST" || name == "LAST" || name == "NEXT" || name == "PRIOR") && collection.collection->indexedByText)
+        return PlType::of(BaseType::Varchar2);
+    if (name == "DELETE" || name == "EXTEND" || name == "TRIM") return PlType();
+    return PlType::of(BaseType::Integer);
+}
+
 bool Checker::resolveName(Expr& e) {
     const auto& p = e.parts;
     const Symbol* s = lookup(p[0]);
@@ -98,6 +111,15 @@ bool Checker::resolveName(Expr& e) {
         e.ref.slot = s->slot;
         e.ref.type = s->type;
         e.ref.readOnlyTarget = s->readOnly;
+        if (p.size() == rest + 1 && s->type.base == BaseType::Collection) {
+            // v.COUNT, v.FIRST ...: a method without arguments
+            if (!isCollectionMethod(p[rest])) error(302, "component '" + p[rest] + "' must be declared", e.pos);
+            e.ref.kind = RefKind::CollectionMethod;
+            e.ref.member = p[rest];
+            e.ref.collection = s->type.collection;
+            e.ref.type = collectionMethodType(p[rest], s->type);
+            return true;
+        }
         if (p.size() > rest) {
             if (!s->type.record || p.size() > rest + 1) undeclared(p, e.pos);
             int f = s->type.record->index(p[rest]);
@@ -174,6 +196,15 @@ void Checker::checkTarget(Expr& e) {
     if (e.kind == ExprKind::Bind) {
         checkExpr(e);
         return;
+    }
+    if (e.kind == ExprKind::Call && e.parts.size() == 1) {
+        // v(i) and v(i).field
+        const Symbol* s = lookup(e.parts[0]);
+        if (s && s->kind == Symbol::Kind::Variable && s->type.base == BaseType::Collection) {
+            if (s->readOnly) error(363, "expression '" + dotted(e.parts) + "' cannot be used as an assignment target", e.pos);
+            checkCall(e, false);
+            return;
+        }
     }
     if (e.kind == ExprKind::Name && resolveName(e)) {
         bool variable = e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable;

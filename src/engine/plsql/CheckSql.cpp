@@ -59,6 +59,39 @@ void Checker::checkSql(SqlText& sql) {
             sql.blockBinds.push_back(p.bindName);
 }
 
+// v(i) or v(i).field in embedded SQL (FORALL's DML above all): the element travels as a bind,
+// its index a PL/SQL name or a number.
+std::optional<sql::ScopedName> Checker::resolveElement(const sql::ast::Expr& call) {
+    if (!currentSql_ || call.parts.size() != 1 || call.args.size() != 1) return std::nullopt;
+    const Symbol* s = lookup(call.parts[0]);
+    if (!s || s->kind != Symbol::Kind::Variable || s->type.base != BaseType::Collection) return std::nullopt;
+    const sql::ast::Expr& index = *call.args[0];
+    auto indexExpr = std::make_shared<Expr>();
+    indexExpr->pos = currentSql_->pos;
+    if (index.kind == sql::ast::ExprKind::Name) {
+        indexExpr->kind = ExprKind::Name;
+        indexExpr->parts = index.parts;
+    } else if (index.kind == sql::ast::ExprKind::NumberLiteral) {
+        indexExpr->kind = ExprKind::Literal;
+        indexExpr->value = Value::integer(std::stoll(index.text));
+        indexExpr->literalType = PlType::of(BaseType::Integer);
+    } else {
+        throw unimplemented("a computed collection index in SQL", index.offset);
+    }
+    auto e = std::make_shared<Expr>();
+    e->kind = ExprKind::Call;
+    e->parts = call.parts;
+    e->args = {indexExpr};
+    e->argNames = {""};
+    e->text = call.text;
+    e->pos = currentSql_->pos;
+    checkCall(*e, false);
+    if (e->ref.type.isWhole()) return std::nullopt;
+    std::string name = valueBind(currentSql_->binds.size());
+    currentSql_->binds.push_back(e);
+    return sql::ScopedName{name, bindType(*e)};
+}
+
 std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& parts) {
     if (!currentSql_ || parts.empty()) return std::nullopt;
     auto e = std::make_shared<Expr>();
@@ -73,7 +106,7 @@ std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& 
     if (e->ref.kind != RefKind::Variable && e->ref.kind != RefKind::PackageVariable &&
         e->ref.kind != RefKind::BuiltinConstant)
         return std::nullopt;
-    if (e->ref.type.base == BaseType::Record || e->ref.type.base == BaseType::RefCursor) return std::nullopt;
+    if (e->ref.type.isWhole()) return std::nullopt;
     std::string name = valueBind(currentSql_->binds.size());
     currentSql_->binds.push_back(e);
     return sql::ScopedName{name, bindType(*e)};

@@ -63,6 +63,25 @@ const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
         }
         if (s) error(324, "cursor attribute may not be applied to non-cursor '" + cursor.parts[0] + "'", cursor.pos);
     }
+    if (cursor.parts.size() == 2 || cursor.parts.size() == 3) {
+        // a cursor a package declares in its header: PKG.C or OWNER.PKG.C
+        const auto& p = cursor.parts;
+        auto object = p.size() == 3 ? env_.findObject(p[0], p[1]) : env_.findObject("", p[0]);
+        if (object && object->type == catalog::ObjectType::Package) {
+            if (auto unit = storedUnitAt(*object, cursor.pos)) {
+                auto it = unit->publicNames.find(p.back());
+                if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Cursor) {
+                    result_->dependencies.insert(object->objectId);
+                    result_->cursorPackages.push_back(unit);
+                    cursor.ref.kind = RefKind::PackageVariable;
+                    cursor.ref.name = unit->qualifiedName();
+                    cursor.ref.slot = it->second.slot;
+                    cursor.ref.cursorDecl = it->second.cursor;
+                    return &it->second;
+                }
+            }
+        }
+    }
     undeclared(cursor.parts, cursor.pos);
 }
 
@@ -117,8 +136,13 @@ void Checker::checkStmt(Stmt& stmt) {
         --loopDepth_;
         break;
     case StmtKind::ForRange: {
-        checkExpr(*stmt.low);
-        checkExpr(*stmt.high);
+        if (stmt.indicesOf) {
+            if (checkExpr(*stmt.indicesOf).base != BaseType::Collection)
+                error(306, "wrong number or types of arguments in call to 'INDICES OF'", stmt.indicesOf->pos);
+        } else {
+            checkExpr(*stmt.low);
+            checkExpr(*stmt.high);
+        }
         pushScope();
         Symbol index;
         index.kind = Symbol::Kind::Variable;
@@ -167,6 +191,7 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Sql: {
         if (stmt.sql->isLock) break;
         for (auto& t : stmt.sql->into) checkTarget(*t);
+        if (stmt.sql->bulk) checkBulkTargets(stmt.sql->into);
         checkSql(*stmt.sql);
         break;
     }
@@ -187,6 +212,8 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Fetch:
         cursorSymbol(*stmt.cursor, true);
         for (auto& t : stmt.into) checkTarget(*t);
+        if (stmt.bulk) checkBulkTargets(stmt.into);
+        if (stmt.limit) checkExpr(*stmt.limit);
         break;
     case StmtKind::Close: cursorSymbol(*stmt.cursor, true); break;
     case StmtKind::ExecuteImmediate:
@@ -200,6 +227,12 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::Goto:
         error(999, "implementation restriction (may be temporary) GOTO is not supported", stmt.pos);
     }
+}
+
+void Checker::checkBulkTargets(const std::vector<ExprPtr>& targets) {
+    for (const auto& t : targets)
+        if (t->kind != ExprKind::Name || t->ref.field >= 0 || t->ref.type.base != BaseType::Collection)
+            error(497, "cannot mix between single row and multi-row (BULK) in INTO list", t->pos);
 }
 
 } // namespace engine::plsql

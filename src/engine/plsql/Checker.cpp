@@ -42,6 +42,15 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     case UnitKind::Anonymous: checkBlock(*u.block); break;
     case UnitKind::Trigger:
         declareCorrelations(u);
+        if (u.whenCondition) {
+            if (!u.forEachRow) {
+                const SourcePos& at = u.whenCondition->pos;
+                throw PlCompileError("ORA-04077: WHEN clause cannot be used with table level triggers", at.offset, at.line,
+                                     at.column, 4077);
+            }
+            if (checkExpr(*u.whenCondition).base != BaseType::Boolean)
+                error(382, "expression is of wrong type", u.whenCondition->pos);
+        }
         checkBlock(*u.block);
         break;
     case UnitKind::Procedure:
@@ -108,6 +117,7 @@ void Checker::declareCorrelations(const Unit& u) {
         s.kind = Symbol::Kind::Variable;
         s.slot = newSlot();
         s.type = type;
+        (name == newName ? result_->newRowSlot : result_->oldRowSlot) = s.slot;
         declare(name, s, u.block->pos);
     }
 }
@@ -161,7 +171,10 @@ void Checker::checkDecls(std::vector<Decl>& decls) {
             if (d.pragmaName.empty()) break;
             const Symbol* s = lookup(d.pragmaName);
             if (!s || s->kind != Symbol::Kind::Exception) undeclared({d.pragmaName}, d.pos);
-            const_cast<ExceptionDecl*>(s->exception)->code = -d.pragmaCode;
+            // Oracle's numbers are negative, bar 100 (NO_DATA_FOUND); a user error has no number
+            if ((d.pragmaCode >= 0 && d.pragmaCode != 100) || d.pragmaCode < -1000000)
+                error(701, "illegal ORACLE error number " + std::to_string(d.pragmaCode) + " for PRAGMA EXCEPTION_INIT", d.pos);
+            const_cast<ExceptionDecl*>(s->exception)->code = d.pragmaCode == 100 ? 1403 : -d.pragmaCode;
             break;
         }
         case Decl::Kind::Subprogram:
@@ -230,7 +243,16 @@ void Checker::checkTypeDecl(TypeDecl& t) {
     if (t.kind == TypeDecl::Kind::RefCursor) {
         t.type = PlType::of(BaseType::RefCursor);
     } else if (t.kind == TypeDecl::Kind::Table) {
-        t.type = PlType::of(BaseType::Unknown);
+        auto collection = std::make_shared<CollectionType>();
+        collection->element = resolveType(t.element);
+        if (collection->element.base == BaseType::Collection)
+            throw PlCompileError(unimplemented("collections of collections").message(), t.pos.offset, t.pos.line, t.pos.column, 3001);
+        collection->associative = t.associative;
+        collection->indexedByText = t.associative && resolveType(t.indexBy).isCharacter();
+        collection->varray = t.varray;
+        collection->limit = t.limit;
+        t.type = PlType::of(BaseType::Collection);
+        t.type.collection = collection;
     } else if (t.fields.size() == 1 && t.fields[0].first.empty()) {
         t.type = resolveType(t.fields[0].second);   // SUBTYPE
     } else {
@@ -370,11 +392,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
         if (w == "LONG" || w == "CLOB" || w == "NCLOB") return PlType::of(BaseType::Long);
         if (w == "RAW" || w == "LONG RAW" || w == "BLOB") return PlType::of(BaseType::Varchar2, ref.length);
         if (w == "SYS_REFCURSOR") return PlType::of(BaseType::RefCursor);
-        if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) {
-            if (s->typeDecl && s->typeDecl->kind == TypeDecl::Kind::Table)
-                error(999, "implementation restriction (may be temporary) collection types are not supported", ref.pos);
-            return s->type;
-        }
+        if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) return s->type;
     }
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
     if (n.size() == 2) {

@@ -57,12 +57,17 @@ private:
     void checkStmt(Stmt& stmt);
     void checkHandlers(std::vector<Handler>& handlers);
     void checkCursorFor(Stmt& stmt);
+    void checkBulkTargets(const std::vector<ExprPtr>& targets);   // BULK COLLECT INTO: collection variables
     const Symbol* cursorSymbol(Expr& cursor, bool allowRefCursor);
 
     // expressions, names and calls (CheckExpression.cpp, CheckCall.cpp)
     PlType checkExpr(Expr& e);
     void checkTarget(Expr& e);
     bool resolveName(Expr& e);                    // a Name expression: false when it is a call
+    static bool isCollectionMethod(const std::string& name);
+    static PlType collectionMethodType(const std::string& name, const PlType& collection);
+    // v(i) [.field], v.METHOD(args), TYPE(elements...): null when `e` is none of them.
+    std::optional<PlType> checkCollectionCall(Expr& e, bool asStatement);
     PlType checkCall(Expr& e, bool asStatement);
     bool bindArguments(Expr& call, const std::vector<ParamDecl>& params);
     bool bindBuiltinArguments(Expr& call, const BuiltinMember& member);
@@ -78,6 +83,7 @@ private:
     // embedded SQL (CheckSql.cpp)
     void checkSql(SqlText& sql);
     std::optional<sql::ScopedName> resolve(const std::vector<std::string>& parts) override;
+    std::optional<sql::ScopedName> resolveElement(const sql::ast::Expr& call) override;
 
     CheckEnvironment& env_;
     std::vector<Scope> scopes_;

@@ -38,6 +38,10 @@ struct CompiledUnit {
     std::map<std::string, Symbol> publicNames;  // packages: what other units may use
     std::set<std::int64_t> dependencies;        // OBJ# of tables, views, units it references
     bool hasState = false;                      // packages with variables or cursors
+    // Package headers whose cursors this unit opens: their declarations must outlive this unit.
+    std::vector<std::shared_ptr<const CompiledUnit>> cursorPackages;
+    int newRowSlot = -1;                        // triggers: the slots of the NEW and OLD records
+    int oldRowSlot = -1;
 
     std::string qualifiedName() const { return owner + "." + name; }
     // The name the ORA-06512 stack shows ("" for anonymous blocks: "at line n").

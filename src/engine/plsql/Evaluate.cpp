@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/builtins/NumberText.h"
+#include "engine/builtins/ValueArithmetic.h"
 
 #include <cmath>
 
@@ -92,10 +93,9 @@ Value Interpreter::eval(const Expr& e, Frame& frame) {
         }
     case ExprKind::Call: return call(e, frame);
     case ExprKind::Unary: {
-        Value v = valueToNumber(eval(*e.args[0], frame), e.args[0]->ref.type);
-        if (v.isNull() || e.op == "+") return v;
-        if (v.isInteger()) return Value::integer(-v.asInteger());
-        return Value::real(-v.asReal());
+        Value v = valueToNumber(eval(*e.args[0], frame), e.args[0]->ref.type, conversion_);
+        if (e.op == "+") return v;
+        return builtins::negateNumber(v);
     }
     case ExprKind::Binary:
         if (e.op == "||") {
@@ -117,7 +117,7 @@ Value Interpreter::eval(const Expr& e, Frame& frame) {
                 if (!operand.isNull() && !w.isNull()) {
                     auto mode = modeOf(e.args[0]->ref.type, e.args[i]->ref.type, operand, w);
                     if (mode == CompareMode::Text) hit = valueToText(operand, e.args[0]->ref.type, conversion_) == valueToText(w, e.args[i]->ref.type, conversion_);
-                    else hit = valueToNumber(operand, PlType()).asReal() == valueToNumber(w, PlType()).asReal();
+                    else hit = valueToNumber(operand, PlType(), conversion_).asReal() == valueToNumber(w, PlType(), conversion_).asReal();
                 }
             } else {
                 hit = condition(*e.args[i], frame).value_or(false);
@@ -228,8 +228,8 @@ Value Interpreter::compare(const Expr& e, Frame& frame) {
     case CompareMode::Number:
     case CompareMode::Date: {
         bool date = mode == CompareMode::Date;
-        Value x = date ? valueToDate(a, l.ref.type, conversion_) : valueToNumber(a, l.ref.type);
-        Value y = date ? valueToDate(b, r.ref.type, conversion_) : valueToNumber(b, r.ref.type);
+        Value x = date ? valueToDate(a, l.ref.type, conversion_) : valueToNumber(a, l.ref.type, conversion_);
+        Value y = date ? valueToDate(b, r.ref.type, conversion_) : valueToNumber(b, r.ref.type, conversion_);
         if (x.isInteger() && y.isInteger()) c = x.asInteger() < y.asInteger() ? -1 : x.asInteger() > y.asInteger() ? 1 : 0;
         else c = x.asReal() < y.asReal() ? -1 : x.asReal() > y.asReal() ? 1 : 0;
         break;
@@ -261,35 +261,23 @@ Value Interpreter::arithmetic(const Expr& e, Frame& frame) {
     bool dateL = l.ref.type.base == BaseType::Date;
     bool dateR = r.ref.type.base == BaseType::Date;
     if (dateL || dateR) {
-        if (dateL && dateR && op == "-") return builtins::storedNumber(valueToDate(a, l.ref.type, conversion_).asReal() - valueToDate(b, r.ref.type, conversion_).asReal());
+        if (dateL && dateR && op == "-")
+            return builtins::daysBetween(valueToDate(a, l.ref.type, conversion_), valueToDate(b, r.ref.type, conversion_));
         if (dateL && (op == "+" || op == "-")) {
-            double n = valueToNumber(b, r.ref.type).asReal();
-            return Value::date(valueToDate(a, l.ref.type, conversion_).asReal() + (op == "+" ? n : -n));
+            Value days = valueToNumber(b, r.ref.type, conversion_);
+            return builtins::addDays(valueToDate(a, l.ref.type, conversion_), op == "+" ? days : builtins::negateNumber(days));
         }
-        if (dateR && op == "+") return Value::date(valueToDate(b, r.ref.type, conversion_).asReal() + valueToNumber(a, l.ref.type).asReal());
+        if (dateR && op == "+") return builtins::addDays(valueToDate(b, r.ref.type, conversion_), valueToNumber(a, l.ref.type, conversion_));
         throw oraError(932, "inconsistent datatypes: expected NUMBER got DATE");
     }
-    Value x = valueToNumber(a, l.ref.type);
-    Value y = valueToNumber(b, r.ref.type);
-    if (x.isInteger() && y.isInteger()) {
-        std::int64_t i = x.asInteger(), j = y.asInteger(), out = 0;
-        if (op == "+" && !__builtin_add_overflow(i, j, &out)) return Value::integer(out);
-        if (op == "-" && !__builtin_sub_overflow(i, j, &out)) return Value::integer(out);
-        if (op == "*" && !__builtin_mul_overflow(i, j, &out)) return Value::integer(out);
-        if (op == "/" && j != 0 && i % j == 0) return Value::integer(i / j);
-        if (op == "MOD") return j == 0 ? Value::integer(i) : Value::integer(i % j);
-    }
-    double p = x.asReal(), q = y.asReal();
-    double result = 0;
-    if (op == "+") result = p + q;
-    else if (op == "-") result = p - q;
-    else if (op == "*") result = p * q;
-    else if (op == "/") {
-        if (q == 0) throw oraError(1476);
-        result = p / q;
-    } else if (op == "**") result = std::pow(p, q);
-    else if (op == "MOD") result = q == 0 ? p : p - q * std::trunc(p / q);
-    return builtins::storedNumber(result);
+    Value x = valueToNumber(a, l.ref.type, conversion_);
+    Value y = valueToNumber(b, r.ref.type, conversion_);
+    if (op == "+") return builtins::addNumbers(x, y);
+    if (op == "-") return builtins::subtractNumbers(x, y);
+    if (op == "*") return builtins::multiplyNumbers(x, y);
+    if (op == "/") return builtins::divideNumbers(x, y);
+    if (op == "MOD") return builtins::moduloNumbers(x, y);
+    return builtins::powerNumbers(x, y);   // **
 }
 
 void Interpreter::assign(const Expr& target, const Value& value, const PlType& from, Frame& frame) {
@@ -306,13 +294,13 @@ void Interpreter::assign(const Expr& target, const Value& value, const PlType& f
             b.value = Value::text(text);
             break;
         }
-        case OraType::Number: b.value = valueToNumber(value, from); break;
+        case OraType::Number: b.value = valueToNumber(value, from, conversion_); break;
         case OraType::Date: b.value = valueToDate(value, from, conversion_); break;
         default: b.value = value;
         }
         return;
     }
-    Datum& d = slot(target.ref, frame);
+    Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
     if (target.ref.field >= 0) {
         if (d.fields.size() <= static_cast<std::size_t>(target.ref.field)) d.fields.resize(target.ref.field + 1);
         d.fields[target.ref.field] = convertForAssignment(value, from, target.ref.type, conversion_);
@@ -325,6 +313,12 @@ Datum Interpreter::datumOf(const Expr& e, Frame& frame) {
     if (e.kind == ExprKind::Name && (e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable) &&
         e.ref.field < 0)
         return slot(e.ref, frame);
+    if (e.ref.type.isWhole() && (e.ref.kind == RefKind::LocalCall || e.ref.kind == RefKind::StoredCall)) {
+        eval(e, frame);
+        return std::move(resultDatum_);
+    }
+    if (e.ref.kind == RefKind::CollectionConstructor) return construct(e, frame);
+    if (e.ref.kind == RefKind::CollectionElement && e.ref.field < 0) return element(e, frame);
     Datum d;
     d.value = eval(e, frame);
     return d;
@@ -341,8 +335,14 @@ void Interpreter::assignDatum(const Expr& target, const Datum& value, const PlTy
         assign(target, value.value, type, frame);
         return;
     }
+    if (type.base == BaseType::Collection) {
+        if (target.ref.kind == RefKind::CollectionElement) elementForWrite(target, frame).collection = value.collection;
+        else slot(target.ref, frame).collection = value.collection;
+        return;
+    }
     if (type.base == BaseType::Record) {
-        Datum& d = slot(target.ref, frame);
+        Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
+        if (d.fields.empty() && target.ref.type.record) d.fields.resize(target.ref.type.record->fields.size());
         const auto& to = target.ref.type;
         if (!to.record || to.record->fields.size() != value.fields.size())
             throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");

@@ -5,6 +5,8 @@
 #include "engine/OraError.h"
 #include "engine/plsql/BuiltinPackage.h"
 
+#include <cctype>
+
 namespace engine::plsql {
 
 namespace {
@@ -19,7 +21,7 @@ Value toParamType(const Value& v, const PlType& from, OraType type, const Conver
     case OraType::Long:
     case OraType::Clob:
     case OraType::Rowid: return Value::text(valueToText(v, from, context));
-    case OraType::Number: return valueToNumber(v, from);
+    case OraType::Number: return valueToNumber(v, from, context);
     case OraType::Date: return valueToDate(v, from, context);
     default: return v;
     }
@@ -62,6 +64,9 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
     case RefKind::BuiltinCall: return callBuiltin(e, frame);
     case RefKind::Standard: return callStandard(e, frame);
     case RefKind::SqlFunction: return callSqlFunction(e, frame);
+    case RefKind::CollectionElement: return element(e, frame).value;
+    case RefKind::CollectionMethod: return collectionMethod(e, frame);
+    case RefKind::CollectionConstructor: return Value();
     default: throw unimplemented("call of " + e.ref.name);
     }
 }
@@ -76,7 +81,7 @@ Value Interpreter::invoke(const CompiledUnit& unit, const Subprogram& sub, Frame
         if (!a) continue;
         provided[i] = true;
         if (p.mode == ParamMode::Out) continue;
-        if (p.type.base == BaseType::Record || p.type.base == BaseType::RefCursor) args[i] = datumOf(*a, caller);
+        if (p.type.isWhole()) args[i] = datumOf(*a, caller);
         else args[i].value = convertForAssignment(eval(*a, caller), a->ref.type, p.type, conversion_);
     }
     Value result = callWithValues(unit, sub, parent, args, provided);
@@ -108,6 +113,8 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
                     if (args[i].fields.size() == d.fields.size()) d.fields = args[i].fields;
                 } else if (p.type.base == BaseType::RefCursor) {
                     d.cursor = args[i].cursor;
+                } else if (p.type.base == BaseType::Collection) {
+                    d.collection = args[i].collection;
                 } else {
                     d.value = convertForAssignment(args[i].value, PlType(), p.type, conversion_);
                 }
@@ -133,12 +140,45 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     }
     --depth_;
     Value result;
-    if (sub.isFunction) result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
+    if (sub.isFunction) {
+        // a cursor or a record comes back whole, for datumOf to take
+        if (sub.returnType.isWhole()) resultDatum_ = returnDatum_;
+        else result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
+    }
     returned_ = false;
     for (std::size_t i = 0; i < sub.params.size(); ++i)
         if (sub.params[i].mode != ParamMode::In) args[i] = f.slots[sub.params[i].slot];
     return result;
 }
+
+namespace {
+
+// The session's context for a built-in member, with what the interpreter knows on top: the
+// error its handlers are handling.
+class HandlerAwareContext final : public BuiltinContext {
+public:
+    HandlerAwareContext(BuiltinContext& session, std::string error, std::string backtrace)
+        : session_(session), error_(std::move(error)), backtrace_(std::move(backtrace)) {}
+    ExecResult executeText(const std::string& text, BindSet& binds) override { return session_.executeText(text, binds); }
+    std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override {
+        return session_.describeText(text, binds);
+    }
+    OutputBuffer& output() override { return session_.output(); }
+    ConversionContext conversion() override { return session_.conversion(); }
+    void checkBreak() override { session_.checkBreak(); }
+    double now() override { return session_.now(); }
+    std::shared_ptr<void>& sessionSlot(const std::string& package) override { return session_.sessionSlot(package); }
+    std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
+    Caller caller() override { return session_.caller(); }
+    std::string currentError() override { return error_; }
+    std::string errorBacktrace() override { return backtrace_; }
+
+private:
+    BuiltinContext& session_;
+    std::string error_, backtrace_;
+};
+
+} // namespace
 
 Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
     const BuiltinMember& m = *e.ref.builtinMember;
@@ -149,7 +189,9 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
         if (!a) args[i] = p.defaultValue.value_or(Value());
         else if (p.mode != ParamMode::Out) args[i] = toParamType(eval(*a, frame), a->ref.type, p.type, conversion_);
     }
-    Value result = e.ref.builtin->call(m, args, env_.builtinContext());
+    HandlerAwareContext context(env_.builtinContext(), handling_.empty() ? std::string() : sqlerrm().asText(),
+                                backtraces_.empty() ? std::string() : backtraces_.back());
+    Value result = e.ref.builtin->call(m, args, context);
     for (std::size_t i = 0; i < m.params.size(); ++i) {
         const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
         if (a && m.params[i].mode != ParamMode::In) assign(*a, args[i], PlType::fromOra(m.params[i].type), frame);
@@ -160,7 +202,7 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
 Value Interpreter::callStandard(const Expr& e, Frame& frame) {
     const std::string& name = e.ref.member;
     if (name == "RAISE_APPLICATION_ERROR") {
-        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type);
+        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::string text = valueToText(eval(*e.boundArgs[1], frame), e.boundArgs[1]->ref.type, conversion_);
         std::int64_t n = code.asInteger();
         if (code.isNull() || n > -20000 || n < -20999)
@@ -175,13 +217,24 @@ Value Interpreter::callStandard(const Expr& e, Frame& frame) {
         return eval(*e.boundArgs[1], frame);
     }
     if (name == "SQLERRM") {
-        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type);
+        Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::int64_t n = code.asInteger();
         if (n == 0) return Value::text("ORA-0000: normal, successful completion");
         if (n == 100) return Value::text(oraError(1403).message());
         if (n == 1) return Value::text("User-Defined Exception");
         if (n > 0) return Value::text("-" + std::to_string(n) + ": non-ORACLE exception ");
         return Value::text(oraError(static_cast<int>(-n)).message());
+    }
+    if (name == "INSERTING" || name == "UPDATING" || name == "DELETING") {
+        if (!trigger_) return Value::integer(0);
+        char event = name[0];
+        if (trigger_->event != event) return Value::integer(0);
+        if (event != 'U' || e.boundArgs.empty()) return Value::integer(1);
+        std::string column = valueToText(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
+        for (auto& c : column) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const auto& set : trigger_->updatedColumns)
+            if (set == column) return Value::integer(1);
+        return Value::integer(0);
     }
     throw unimplemented(name);
 }

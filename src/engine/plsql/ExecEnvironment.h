@@ -2,7 +2,7 @@
 // package state and the built-in packages.
 #pragma once
 
-#include "engine/Session.h"
+#include "engine/ExecResult.h"
 #include "engine/plsql/CheckEnvironment.h"
 #include "engine/plsql/PlType.h"
 #include "engine/plsql/Runtime.h"
@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace engine::server {
-class SessionState;
-}
 
 namespace engine::plsql {
 
@@ -30,7 +26,6 @@ struct PackageInstance {
 
 class ExecEnvironment : public CheckEnvironment {
 public:
-    virtual server::SessionState& sessionState() = 0;
     virtual ConversionContext conversion() = 0;
     virtual void checkBreak() = 0;              // ORA-01013 after a break
     virtual std::int64_t schemaGeneration() = 0;

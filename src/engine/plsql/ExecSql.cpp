@@ -94,6 +94,15 @@ void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
         env_.executeText(sql.text, none);
         return;
     }
+    if (sql.isQuery && sql.bulk) {
+        auto rows = runQuery(sql, frame, 0);
+        bool wholeRows = sql.into.size() == 1 && sql.into[0]->ref.type.collection->element.record;
+        if (!wholeRows && sql.into.size() != rows->columns.size()) throw oraError(rows->columns.size() > sql.into.size() ? 913 : 947);
+        for (std::size_t i = 0; i < sql.into.size(); ++i) fillCollection(*sql.into[i], rows->rows, i, rows->columns, frame);
+        sqlRowCount_ = static_cast<long long>(rows->rows.size());
+        sqlFound_ = !rows->rows.empty();
+        return;
+    }
     if (sql.isQuery) {
         auto rows = runQuery(sql, frame, 2);
         if (rows->rows.empty()) {
@@ -158,7 +167,8 @@ bool Interpreter::fetchRow(OpenCursor& cursor, std::vector<Value>& row) {
 }
 
 std::shared_ptr<OpenCursor> Interpreter::openNamed(const Expr& c, Frame& frame) {
-    Frame& owner = frameAt(frame, c.ref.depth);
+    // a package's cursor lives in the package's state, where its query reads its names
+    Frame& owner = c.ref.kind == RefKind::PackageVariable ? env_.package(c.ref.name, *this).frame : frameAt(frame, c.ref.depth);
     Datum& datum = owner.slots[c.ref.slot];
     if (datum.cursor && datum.cursor->open) throw OraError(6511, "ORA-06511: PL/SQL: cursor already open");
     const CursorDecl& decl = *c.ref.cursorDecl;
@@ -209,6 +219,20 @@ void Interpreter::fetch(const Stmt& stmt, Frame& frame) {
     Datum& datum = slot(stmt.cursor->ref, frame);
     if (!datum.cursor) throw oraError(1001, "invalid cursor");
     std::vector<Value> row;
+    if (stmt.bulk) {
+        // up to LIMIT rows (all that are left without one) replace what the collections held
+        std::int64_t limit = 0;
+        if (stmt.limit) {
+            Value n = valueToNumber(eval(*stmt.limit, frame), stmt.limit->ref.type, conversion_);
+            if (n.isNull() || n.asReal() < 1) throw PlError(6502, "ORA-06502: PL/SQL: numeric or value error");
+            limit = static_cast<std::int64_t>(n.asReal());
+        }
+        std::vector<std::vector<Value>> rows;
+        while ((limit == 0 || static_cast<std::int64_t>(rows.size()) < limit) && fetchRow(*datum.cursor, row)) rows.push_back(row);
+        const auto& columns = datum.cursor->columns;
+        for (std::size_t i = 0; i < stmt.into.size(); ++i) fillCollection(*stmt.into[i], rows, i, columns, frame);
+        return;
+    }
     if (fetchRow(*datum.cursor, row)) assignRow(stmt.into, row, datum.cursor->columns, frame);
 }
 
@@ -229,7 +253,8 @@ Value Interpreter::cursorAttribute(const Expr& e, Frame& frame) {
         case CursorAttr::RowCount: return sqlFound_ ? Value::integer(sqlRowCount_) : Value();
         }
     }
-    Datum& datum = slot(e.ref, frame);
+    // a package's cursor (its package named in the reference) lives in the package's state
+    Datum& datum = e.ref.name.empty() ? slot(e.ref, frame) : env_.package(e.ref.name, *this).frame.slots.at(e.ref.slot);
     bool open = datum.cursor && datum.cursor->open;
     if (e.attr == CursorAttr::IsOpen) return Value::integer(open ? 1 : 0);
     if (!open) throw oraError(1001, "invalid cursor");

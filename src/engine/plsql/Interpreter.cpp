@@ -2,6 +2,9 @@
 #include "engine/plsql/Interpreter.h"
 
 #include "engine/OraError.h"
+#include "engine/plsql/SourcePosition.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -18,6 +21,36 @@ void Interpreter::runAnonymous(const CompiledUnit& unit, BindSet& binds) {
         e.addStackLine(unit.stackName(), frame.line);
         throw e.forClient();
     }
+}
+
+bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) {
+    trigger_ = &call;
+    Frame frame;
+    frame.slots.resize(unit.frameSize);
+    frame.unit = &unit;
+    // The missing side of a row (OLD of an INSERT) and a statement trigger's rows read as NULLs.
+    std::size_t width = call.newRow ? call.newRow->size() : call.oldRow ? call.oldRow->size() : 0;
+    for (auto [slot, row] : {std::pair{unit.newRowSlot, call.newRow}, std::pair{unit.oldRowSlot, call.oldRow}}) {
+        if (slot < 0) continue;
+        Datum& d = frame.slots[slot];
+        if (row) d.fields = *row;
+        if (d.fields.size() < width) d.fields.resize(width);
+    }
+    try {
+        if (unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false)) return false;
+        execBlock(*unit.unit.block, frame);
+    } catch (PlError& e) {
+        // a trigger's lines count from its body's DECLARE or BEGIN
+        int bodyLine = 1, bodyColumn = 1;
+        lineColumnOf(unit.source, unit.unit.bodyOffset, bodyLine, bodyColumn);
+        e.addStackLine(unit.stackName(), std::max(1, frame.line - bodyLine + 1));
+        throw e.forClient();
+    }
+    if (call.newRow && unit.newRowSlot >= 0) {
+        const auto& fields = frame.slots[unit.newRowSlot].fields;
+        for (std::size_t i = 0; i < call.newRow->size() && i < fields.size(); ++i) (*call.newRow)[i] = fields[i];
+    }
+    return true;
 }
 
 void Interpreter::initialisePackage(PackageInstance& instance) {
@@ -64,7 +97,7 @@ void Interpreter::initDecls(const std::vector<Decl>& decls, Frame& frame) {
             datum = Datum();
             if (v.type.record) datum.fields.assign(v.type.record->fields.size(), Value());
             if (v.init) {
-                if (v.type.record || v.type.base == BaseType::RefCursor) {
+                if (v.type.record || v.type.isWhole()) {
                     datum = datumOf(*v.init, frame);
                 } else {
                     Value value = eval(*v.init, frame);
@@ -113,12 +146,19 @@ Interpreter::Flow Interpreter::runHandlers(const std::vector<Handler>& handlers,
         if (!match) continue;
         handled = true;
         handling_.push_back(&error);
+        // the lines the error passed on its way out, innermost first, then where it was caught
+        std::string trace = error.stack().empty() ? std::string() : error.stack().substr(1) + "\n";
+        std::string unit = frame.unit ? frame.unit->stackName() : std::string();
+        trace += "ORA-06512: at " + (unit.empty() ? std::string() : "\"" + unit + "\", ") + "line " + std::to_string(frame.line) + "\n";
+        backtraces_.push_back(trace);
         try {
             Flow flow = execStmts(h.body, frame);
             handling_.pop_back();
+            backtraces_.pop_back();
             return flow;
         } catch (...) {
             handling_.pop_back();
+            backtraces_.pop_back();
             throw;
         }
     }
@@ -181,7 +221,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::Assign: {
         const Expr& value = *stmt.value;
         const PlType& type = value.ref.type;
-        if (type.base == BaseType::Record || type.base == BaseType::RefCursor)
+        if (type.isWhole())
             assignDatum(*stmt.target, datumOf(value, frame), type, frame);
         else
             assign(*stmt.target, eval(value, frame), type, frame);
@@ -190,6 +230,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::If:
         for (const auto& [cond, body] : stmt.branches)
             if (condition(*cond, frame).value_or(false)) return execStmts(body, frame);
+        if (stmt.caseNotFound) throw PlError(6592, "ORA-06592: CASE not found while executing CASE statement");
         return execStmts(stmt.elseBody, frame);
     case StmtKind::Loop:
         for (;;) {
@@ -207,8 +248,9 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         }
         return Flow::Normal;
     case StmtKind::ForRange: {
-        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type);
-        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type);
+        if (stmt.forall) return execForall(stmt, frame);
+        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type, conversion_);
+        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
         if (low.isNull() || high.isNull()) valueError("");
         auto lo = static_cast<std::int64_t>(std::llround(low.asReal()));
         auto hi = static_cast<std::int64_t>(std::llround(high.asReal()));
@@ -229,8 +271,13 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         return Flow::Exit;
     case StmtKind::Return:
         if (stmt.value) {
-            returnValue_ = eval(*stmt.value, frame);
             returnFrom_ = stmt.value->ref.type;
+            if (returnFrom_.isWhole()) {
+                returnDatum_ = datumOf(*stmt.value, frame);
+                returnValue_ = returnDatum_.value;
+            } else {
+                returnValue_ = eval(*stmt.value, frame);
+            }
         }
         returned_ = true;
         return Flow::Return;
@@ -251,6 +298,33 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::Savepoint: env_.savepoint(stmt.label); return Flow::Normal;
     case StmtKind::Goto: throw unimplemented("GOTO");
     }
+    return Flow::Normal;
+}
+
+// FORALL runs its statement for each index (every existing one for INDICES OF); SQL%ROWCOUNT
+// then counts the rows of all of them.
+Interpreter::Flow Interpreter::execForall(const Stmt& stmt, Frame& frame) {
+    std::vector<std::int64_t> indexes;
+    if (stmt.indicesOf) {
+        Datum holder = datumOf(*stmt.indicesOf, frame);
+        if (holder.collection)
+            for (const auto& entry : holder.collection->byNumber) indexes.push_back(entry.first);
+    } else {
+        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type, conversion_);
+        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
+        if (low.isNull() || high.isNull()) valueError("");
+        for (auto i = std::llround(low.asReal()), hi = std::llround(high.asReal()); i <= hi; ++i) indexes.push_back(i);
+    }
+    Datum& index = frame.slots[stmt.loopSlot];
+    long long total = 0;
+    for (std::int64_t i : indexes) {
+        env_.checkBreak();
+        index.value = Value::integer(i);
+        execStmt(*stmt.body.front(), frame);
+        total += sqlRowCount_;
+    }
+    sqlRowCount_ = total;
+    sqlFound_ = total > 0;
     return Flow::Normal;
 }
 

@@ -29,6 +29,17 @@ public:
     // Declarations and initialisation part of a package, in its state frame.
     void initialisePackage(PackageInstance& instance);
 
+    // One firing of a trigger. `newRow` and `oldRow` hold the row in its table's column order
+    // (empty for a statement trigger); a row trigger's changes to NEW come back in `newRow`.
+    // Returns false when its WHEN clause held the trigger back.
+    struct TriggerCall {
+        char event = 'I';                          // I, U or D
+        std::vector<std::string> updatedColumns;   // UPDATE: the SET clause's columns
+        std::vector<Value>* newRow = nullptr;
+        std::vector<Value>* oldRow = nullptr;
+    };
+    bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
+
 private:
     enum class Flow { Normal, Exit, Return };
 
@@ -40,6 +51,7 @@ private:
     Flow runHandlers(const std::vector<Handler>& handlers, PlError& error, Frame& frame, bool& handled);
     void initDecls(const std::vector<Decl>& decls, Frame& frame);
     Flow execLoopBody(const Stmt& loop, Frame& frame, bool& stop);
+    Flow execForall(const Stmt& stmt, Frame& frame);
     [[noreturn]] void raise(const Stmt& stmt);
 
     // embedded SQL and cursors (ExecSql.cpp)
@@ -71,6 +83,15 @@ private:
     Datum datumOf(const Expr& e, Frame& frame);
     BindVariable& bind(const std::string& name);
 
+    // collections (ExecCollection.cpp)
+    Datum element(const Expr& e, Frame& frame);            // v(i), a copy
+    Datum& elementForWrite(const Expr& e, Frame& frame);   // v(i) to assign to (made when INDEX BY)
+    Value collectionMethod(const Expr& e, Frame& frame);
+    Datum construct(const Expr& e, Frame& frame);
+    Datum& collectionOf(const Expr& e, Frame& frame);      // the variable's slot
+    void fillCollection(const Expr& target, const std::vector<std::vector<Value>>& rows, std::size_t column,
+                        const std::vector<ColumnDescription>& columns, Frame& frame);
+
     // calls (ExecCall.cpp)
     Value call(const Expr& e, Frame& frame);
     Value invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller);
@@ -85,11 +106,15 @@ private:
     std::string exitLabel_;
     Value returnValue_;
     PlType returnFrom_;
+    Datum returnDatum_;    // RETURN of a cursor or record
+    Datum resultDatum_;    // what the last function call returned as a cursor or record
     bool returned_ = false;
     long long sqlRowCount_ = 0;
     std::optional<bool> sqlFound_;
     std::vector<const PlError*> handling_;   // the errors whose handlers run now (SQLCODE, RAISE;)
+    std::vector<std::string> backtraces_;    // where each of them was raised
     int depth_ = 0;
+    const TriggerCall* trigger_ = nullptr;
 };
 
 } // namespace engine::plsql

@@ -58,6 +58,9 @@ enum class RefKind {
     CursorAttribute, // c%FOUND ... (`cursor` slot or SQL%)
     Literal,         // TRUE/FALSE and friends folded by the checker
     Standard,        // RAISE_APPLICATION_ERROR, NVL, SQLERRM(n): run by the interpreter itself
+    CollectionElement,     // v(i) of a collection variable (`slot`, `depth`; `field` of a record element)
+    CollectionMethod,      // v.COUNT, v.NEXT(i), v.DELETE ... (`member`)
+    CollectionConstructor, // TYPE(a, b, ...)
 };
 
 enum class CursorAttr { Found, NotFound, IsOpen, RowCount };
@@ -79,6 +82,7 @@ struct Ref {
     bool readOnlyTarget = false; // constants, IN parameters, loop indexes
     CursorAttr attr = CursorAttr::Found;
     PlType type;                 // the value's type
+    std::shared_ptr<const CollectionType> collection;   // collection elements and methods: the collection's type
 };
 
 enum class ExprKind {
@@ -129,6 +133,7 @@ struct SqlText {
     std::string currentOf;             // WHERE CURRENT OF cursor
     bool isQuery = false;
     bool isLock = false;               // LOCK TABLE: run as it is
+    bool bulk = false;                 // BULK COLLECT INTO: each target a collection
     bool hiddenRowid = false;          // the last column is the row id (FOR UPDATE cursors)
     // Filled by the checker: the names the SQL compiler asked about, in bind order.
     std::vector<ExprPtr> binds;        // bind "PL$<i>" carries binds[i]
@@ -176,6 +181,11 @@ struct Stmt {
     std::vector<ExprPtr> usingArgs;    // EXECUTE IMMEDIATE ... USING
     std::vector<int> usingModes;       // 0 IN, 1 OUT, 2 IN OUT
     bool toSavepoint = false;          // ROLLBACK TO
+    bool caseNotFound = false;         // a CASE statement without ELSE: no WHEN taken raises ORA-06592
+    bool bulk = false;                 // FETCH ... BULK COLLECT INTO
+    ExprPtr limit;                     // its LIMIT
+    bool forall = false;               // FORALL: a FOR over one DML statement; SQL%ROWCOUNT adds up
+    ExprPtr indicesOf;                 // FORALL i IN INDICES OF collection
 };
 
 // Declarations of a block, in order.
@@ -218,6 +228,12 @@ struct TypeDecl {
     std::string name;
     enum class Kind { Record, RefCursor, Table } kind = Kind::Record;
     std::vector<std::pair<std::string, TypeRef>> fields;
+    // Table: TABLE OF element [INDEX BY index], VARRAY(limit) OF element
+    TypeRef element;
+    TypeRef indexBy;
+    bool associative = false;
+    bool varray = false;
+    std::int64_t limit = 0;
     PlType type;
 };
 
@@ -284,6 +300,8 @@ struct Unit {
     // Triggers (stored and listed).
     std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
     bool forEachRow = false;
+    std::vector<std::string> triggerUpdateColumns;   // UPDATE OF a, b
+    ExprPtr whenCondition;              // WHEN (...), over NEW and OLD
     int bodyOffset = 0;                 // where a trigger's body (DECLARE/BEGIN) begins
     int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins
 };

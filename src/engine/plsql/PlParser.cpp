@@ -70,6 +70,11 @@ void PlParser::unexpected(const std::string& expecting) const {
     throw PlCompileError(plsText(103, message), t.offset, t.line, t.column, 103);
 }
 
+void PlParser::refuse(const std::string& feature) const {
+    const sql::Token& t = peek();
+    throw PlCompileError(unimplemented(feature).message(), t.offset, t.line, t.column, 3001);
+}
+
 Unit PlParser::parseAnonymous() {
     Unit unit;
     unit.kind = UnitKind::Anonymous;

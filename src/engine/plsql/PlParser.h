@@ -4,6 +4,7 @@
 
 #include "engine/plsql/PlAst.h"
 #include "engine/plsql/PlCompileError.h"
+#include "engine/sql/Ast.h"
 #include "engine/sql/Token.h"
 
 #include <string>
@@ -32,6 +33,8 @@ private:
     void expectOp(const char* op);
     std::string expectName();                  // an identifier (keywords allowed where Oracle allows)
     [[noreturn]] void unexpected(const std::string& expecting = {}) const;
+    // ORA-03001 naming `feature`, at the current token.
+    [[noreturn]] void refuse(const std::string& feature) const;
     SourcePos posOf(const sql::Token& t) const { return SourcePos{t.offset, t.line, t.column}; }
     SourcePos here() const { return posOf(peek()); }
     std::string sourceBetween(int from, int to) const { return text_.substr(from, to - from); }
@@ -50,6 +53,8 @@ private:
     std::vector<StmtPtr> parseStatements(std::initializer_list<const char*> terminators);
     StmtPtr parseStatement();
     StmtPtr parseIf(SourcePos pos);
+    StmtPtr parseForall(SourcePos pos);
+    StmtPtr parseCaseStatement(SourcePos pos, const std::string& label);
     StmtPtr parseLoopBody(StmtPtr loop, const std::string& label);
     StmtPtr parseFor(SourcePos pos, const std::string& label);
     StmtPtr parseOpen(SourcePos pos);
@@ -61,19 +66,12 @@ private:
     std::vector<ExprPtr> parseIntoList();
     bool atEnd(std::initializer_list<const char*> words) const;
 
-    // expressions (PlParserExpression.cpp)
-    ExprPtr parseExpression();
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parseComparison();
-    ExprPtr parseAdditive();
-    ExprPtr parseMultiplicative();
-    ExprPtr parseUnary();
-    ExprPtr parsePower();
-    ExprPtr parsePrimary();
-    ExprPtr parseNameExpression();
-    ExprPtr parseCase(SourcePos pos);
+    // expressions (PlParserExpression.cpp): the SQL expression parser reads them
+    ExprPtr parseExpression();                                // a value or a condition
+    ExprPtr parseAdditive();                                  // a value only (FOR's bounds)
+    ExprPtr parseSqlExpression(bool condition);
+    ExprPtr lower(const sql::ast::Expr& e);                   // the SQL tree as PL/SQL's
+    SourcePos posAt(int offset) const;
     void parseArguments(Expr& call);
     ExprPtr parseTarget();                                    // assignment / INTO target
     ExprPtr correlationField();                               // :NEW.x / :OLD.x, or null

@@ -126,9 +126,31 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
             expectWord("CURSOR");
             t->kind = TypeDecl::Kind::RefCursor;
             if (acceptWord("RETURN")) parseType();
-        } else if (acceptWord("TABLE") || acceptWord("VARRAY")) {
+        } else if (isWord("TABLE") || isWord("VARRAY") || isWord("VARYING")) {
             t->kind = TypeDecl::Kind::Table;
-            while (!isOp(";") && !peek().is(sql::TokenKind::End)) advance();
+            if (acceptWord("TABLE")) {
+                expectWord("OF");
+                t->element = parseType();
+                if (acceptWord("NOT")) expectWord("NULL");
+                if (acceptWord("INDEX")) {
+                    expectWord("BY");
+                    t->associative = true;
+                    t->indexBy = parseType();
+                }
+            } else {
+                if (!acceptWord("VARRAY")) {
+                    expectWord("VARYING");
+                    expectWord("ARRAY");
+                }
+                t->varray = true;
+                expectOp("(");
+                if (!peek().is(sql::TokenKind::Number)) unexpected("<an integer>");
+                t->limit = std::stoll(advance().text);
+                expectOp(")");
+                expectWord("OF");
+                t->element = parseType();
+                if (acceptWord("NOT")) expectWord("NULL");
+            }
         } else {
             unexpected("RECORD REF TABLE");
         }
@@ -184,9 +206,8 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     if (isOp("(")) sub->params = parseParams();
     if (acceptWord("RETURN")) sub->returnRef = parseType();
     for (;;) {
-        if (acceptWord("DETERMINISTIC") || acceptWord("PIPELINED") || acceptWord("PARALLEL_ENABLE") ||
-            acceptWord("RESULT_CACHE"))
-            continue;
+        if (isWord("PIPELINED")) refuse("pipelined functions");
+        if (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) continue;
         if (acceptWord("AUTHID")) {
             advance();
             continue;

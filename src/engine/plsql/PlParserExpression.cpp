@@ -1,13 +1,21 @@
-// Parsing of PL/SQL expressions, with PL/SQL's own pieces: named arguments, cursor attributes,
-// BOOLEAN literals.
+// PL/SQL expressions: read by the SQL expression parser (one grammar for both languages, with
+// PL/SQL's own forms switched on), then turned into the PL/SQL tree the checker binds.
 #include "engine/plsql/PlParser.h"
 
 #include "engine/OraError.h"
 #include "engine/builtins/NumberText.h"
+#include "engine/sql/Parser.h"
+
+#include <algorithm>
 
 namespace engine::plsql {
 
 namespace {
+
+namespace ast = sql::ast;
+
+const char* const kExpressionStart =
+    "( - + case mod new not null <an identifier> <a bind variable> <a number> <a single-quoted string>";
 
 ExprPtr node(ExprKind kind, SourcePos pos) {
     auto e = std::make_shared<Expr>();
@@ -16,231 +24,136 @@ ExprPtr node(ExprKind kind, SourcePos pos) {
     return e;
 }
 
-bool isCompareOp(const sql::Token& t) {
-    static const char* ops[] = {"=", "<>", "!=", "^=", "~=", "<", "<=", ">", ">="};
-    if (!t.is(sql::TokenKind::Operator)) return false;
-    for (const char* op : ops)
-        if (t.text == op) return true;
-    return false;
-}
-
 } // namespace
 
-ExprPtr PlParser::parseExpression() { return parseOr(); }
+ExprPtr PlParser::parseExpression() { return parseSqlExpression(true); }
+ExprPtr PlParser::parseAdditive() { return parseSqlExpression(false); }
 
-ExprPtr PlParser::parseOr() {
-    ExprPtr left = parseAnd();
-    while (isWord("OR")) {
-        auto e = node(ExprKind::Or, here());
-        advance();
-        e->args = {left, parseAnd()};
-        left = e;
-    }
-    return left;
-}
-
-ExprPtr PlParser::parseAnd() {
-    ExprPtr left = parseNot();
-    while (isWord("AND")) {
-        auto e = node(ExprKind::And, here());
-        advance();
-        e->args = {left, parseNot()};
-        left = e;
-    }
-    return left;
-}
-
-ExprPtr PlParser::parseNot() {
-    if (isWord("NOT")) {
-        auto e = node(ExprKind::Not, here());
-        advance();
-        e->args = {parseNot()};
-        return e;
-    }
-    return parseComparison();
-}
-
-ExprPtr PlParser::parseComparison() {
-    ExprPtr left = parseAdditive();
-    SourcePos pos = here();
-    if (isCompareOp(peek())) {
-        auto e = node(ExprKind::Compare, pos);
-        std::string op = advance().text;
-        if (op == "!=" || op == "^=" || op == "~=") op = "<>";
-        e->op = op;
-        e->args = {left, parseAdditive()};
-        return e;
-    }
-    if (acceptWord("IS")) {
-        auto e = node(ExprKind::IsNull, pos);
-        e->negated = acceptWord("NOT");
-        expectWord("NULL");
-        e->args = {left};
-        return e;
-    }
-    bool negated = false;
-    if (isWord("NOT") && (isWord("LIKE", 1) || isWord("BETWEEN", 1) || isWord("IN", 1))) {
-        advance();
-        negated = true;
-    }
-    if (acceptWord("LIKE")) {
-        auto e = node(ExprKind::Like, pos);
-        e->negated = negated;
-        e->args = {left, parseAdditive()};
-        if (acceptWord("ESCAPE")) e->args.push_back(parseAdditive());
-        return e;
-    }
-    if (acceptWord("BETWEEN")) {
-        auto e = node(ExprKind::Between, pos);
-        e->negated = negated;
-        ExprPtr low = parseAdditive();
-        expectWord("AND");
-        e->args = {left, low, parseAdditive()};
-        return e;
-    }
-    if (acceptWord("IN")) {
-        auto e = node(ExprKind::InList, pos);
-        e->negated = negated;
-        e->args = {left};
-        expectOp("(");
-        do e->args.push_back(parseAdditive());
-        while (acceptOp(","));
-        expectOp(")");
-        return e;
-    }
-    return left;
-}
-
-ExprPtr PlParser::parseAdditive() {
-    ExprPtr left = parseMultiplicative();
-    while (isOp("+") || isOp("-") || isOp("||")) {
-        auto e = node(ExprKind::Binary, here());
-        e->op = advance().text;
-        e->args = {left, parseMultiplicative()};
-        left = e;
-    }
-    return left;
-}
-
-ExprPtr PlParser::parseMultiplicative() {
-    ExprPtr left = parseUnary();
-    while (isOp("*") || isOp("/") || isWord("MOD")) {
-        auto e = node(ExprKind::Binary, here());
-        e->op = advance().text;
-        e->args = {left, parseUnary()};
-        left = e;
-    }
-    return left;
-}
-
-ExprPtr PlParser::parseUnary() {
-    if (isOp("-") || isOp("+")) {
-        auto e = node(ExprKind::Unary, here());
-        e->op = advance().text;
-        e->args = {parseUnary()};
-        return e;
-    }
-    return parsePower();
-}
-
-ExprPtr PlParser::parsePower() {
-    ExprPtr left = parsePrimary();
-    if (isOp("**")) {
-        auto e = node(ExprKind::Binary, here());
-        e->op = advance().text;
-        e->args = {left, parseUnary()};
-        return e;
-    }
-    return left;
-}
-
-ExprPtr PlParser::parsePrimary() {
-    const sql::Token& t = peek();
-    SourcePos pos = here();
-    switch (t.kind) {
-    case sql::TokenKind::Number: {
-        advance();
-        auto e = node(ExprKind::Literal, pos);
-        auto n = builtins::textToNumber(t.text);
-        if (!n) unexpected("a number");
-        e->value = *n;
-        e->literalType = PlType::of(BaseType::Number);
-        return e;
-    }
-    case sql::TokenKind::String: {
-        advance();
-        auto e = node(ExprKind::Literal, pos);
-        e->value = Value::text(t.text);
-        e->literalType = PlType::of(BaseType::Varchar2, static_cast<int>(t.text.size()));
-        return e;
-    }
-    case sql::TokenKind::Bind: {
-        if (auto field = correlationField()) return field;
-        advance();
-        auto e = node(ExprKind::Bind, pos);
-        e->text = t.text;
-        return e;
-    }
-    case sql::TokenKind::Operator:
-        if (t.isOperator("(")) {
-            advance();
-            ExprPtr inner = parseExpression();
-            expectOp(")");
-            return inner;
+ExprPtr PlParser::parseSqlExpression(bool condition) {
+    sql::Parser parser(tokens_, pos_, sql::Parser::PlSql{});
+    ast::ExprPtr parsed;
+    try {
+        parsed = condition ? parser.parseCondition() : parser.parseExpression();
+    } catch (const OraError& e) {
+        if (e.code() == 3001) {
+            SourcePos at = posAt(e.offset());
+            throw PlCompileError(e.message(), at.offset, at.line, at.column, 3001);
         }
-        break;
-    case sql::TokenKind::Identifier:
-        if (t.text == "NULL") {
-            advance();
-            auto e = node(ExprKind::Literal, pos);
-            e->literalType = PlType::of(BaseType::Unknown);
-            return e;
-        }
-        if (t.text == "TRUE" || t.text == "FALSE") {
-            advance();
-            auto e = node(ExprKind::Literal, pos);
-            e->value = Value::integer(t.text == "TRUE" ? 1 : 0);
-            e->literalType = PlType::of(BaseType::Boolean);
-            return e;
-        }
-        if (t.text == "CASE") {
-            advance();
-            return parseCase(pos);
-        }
-        if (t.text == "SELECT" || t.text == "EXISTS")
-            throw PlCompileError(plsText(405, "subquery not allowed in this context"), t.offset, t.line, t.column, 405);
-        if (t.text == "THEN" || t.text == "LOOP" || t.text == "END" || t.text == "ELSE" || t.text == "ELSIF" ||
-            t.text == "AND" || t.text == "OR" || t.text == "WHEN")
-            break;
-        return parseNameExpression();
-    case sql::TokenKind::QuotedIdentifier: return parseNameExpression();
-    default: break;
+        // The SQL parser's complaint, in PL/SQL's words, at the same token.
+        std::size_t at = parser.position();
+        for (std::size_t i = pos_; i < tokens_.size(); ++i)
+            if (tokens_[i].offset == e.offset()) at = i;
+        pos_ = at;
+        unexpected(kExpressionStart);
     }
-    unexpected("( - + case mod new not null <an identifier> <a bind variable> <a number> <a single-quoted string>");
+    pos_ = parser.position();
+    return lower(*parsed);
 }
 
-ExprPtr PlParser::parseNameExpression() {
-    auto e = node(ExprKind::Name, here());
-    e->parts.push_back(expectName());
-    while (isOp(".") && isName(peek(1))) {
-        advance();
-        e->parts.push_back(advance().text);
+SourcePos PlParser::posAt(int offset) const {
+    auto it = std::lower_bound(tokens_.begin(), tokens_.end(), offset,
+                               [](const sql::Token& t, int o) { return t.offset < o; });
+    if (it == tokens_.end()) it = tokens_.end() - 1;
+    return posOf(*it);
+}
+
+ExprPtr PlParser::lower(const ast::Expr& e) {
+    SourcePos pos = posAt(e.offset);
+    auto lowered = [&](ExprKind kind) {
+        auto out = node(kind, pos);
+        out->op = e.text;
+        out->negated = e.negated;
+        out->hasOperand = e.hasOperand;
+        out->hasElse = e.hasElse;
+        for (const auto& a : e.args) out->args.push_back(lower(*a));
+        return out;
+    };
+    switch (e.kind) {
+    case ast::ExprKind::NumberLiteral: {
+        auto out = node(ExprKind::Literal, pos);
+        auto n = builtins::textToNumber(e.text);
+        if (!n) throw PlCompileError(plsText(103, "Encountered the symbol \"" + e.text + "\""), pos.offset, pos.line, pos.column, 103);
+        out->value = *n;
+        out->literalType = PlType::of(BaseType::Number);
+        return out;
     }
-    if (isOp("(")) {
-        e->kind = ExprKind::Call;
-        parseArguments(*e);
+    case ast::ExprKind::StringLiteral: {
+        auto out = node(ExprKind::Literal, pos);
+        out->value = Value::text(e.text);
+        out->literalType = PlType::of(BaseType::Varchar2, static_cast<int>(e.text.size()));
+        return out;
     }
-    if (isOp("%") && e->kind == ExprKind::Name) {
-        advance();
-        std::string attr = expectName();
-        e->kind = ExprKind::CursorAttribute;
-        if (attr == "FOUND") e->attr = CursorAttr::Found;
-        else if (attr == "NOTFOUND") e->attr = CursorAttr::NotFound;
-        else if (attr == "ISOPEN") e->attr = CursorAttr::IsOpen;
-        else if (attr == "ROWCOUNT") e->attr = CursorAttr::RowCount;
-        else unexpected("FOUND NOTFOUND ISOPEN ROWCOUNT");
+    case ast::ExprKind::Null: {
+        auto out = node(ExprKind::Literal, pos);
+        out->literalType = PlType::of(BaseType::Unknown);
+        return out;
     }
-    return e;
+    case ast::ExprKind::Bind: {
+        if (!e.parts.empty()) {
+            // :NEW.column: a field of the trigger's correlation record
+            auto out = node(ExprKind::Name, pos);
+            out->parts = {e.text, e.parts[0]};
+            return out;
+        }
+        auto out = node(ExprKind::Bind, pos);
+        out->text = e.text;
+        return out;
+    }
+    case ast::ExprKind::Name: {
+        if (e.parts.size() == 1 && (e.parts[0] == "TRUE" || e.parts[0] == "FALSE")) {
+            auto out = node(ExprKind::Literal, pos);
+            out->value = Value::integer(e.parts[0] == "TRUE" ? 1 : 0);
+            out->literalType = PlType::of(BaseType::Boolean);
+            return out;
+        }
+        auto out = node(ExprKind::Name, pos);
+        out->parts = e.parts;
+        return out;
+    }
+    case ast::ExprKind::Attribute: {
+        auto out = node(ExprKind::CursorAttribute, pos);
+        out->parts = e.parts;
+        if (e.text == "FOUND") out->attr = CursorAttr::Found;
+        else if (e.text == "NOTFOUND") out->attr = CursorAttr::NotFound;
+        else if (e.text == "ISOPEN") out->attr = CursorAttr::IsOpen;
+        else if (e.text == "ROWCOUNT") out->attr = CursorAttr::RowCount;
+        else throw PlCompileError(plsText(103, "Encountered the symbol \"" + e.text +
+                                                   "\" when expecting one of the following:\n\n   FOUND NOTFOUND ISOPEN ROWCOUNT"),
+                                  pos.offset, pos.line, pos.column, 103);
+        return out;
+    }
+    case ast::ExprKind::Call: {
+        auto out = lowered(ExprKind::Call);
+        out->op.clear();
+        out->text = e.text;   // v(i).field
+        out->parts = e.parts;
+        out->hasParens = e.hasParens;
+        out->argNames = e.argNames;
+        out->argNames.resize(out->args.size());
+        return out;
+    }
+    case ast::ExprKind::Unary: return lowered(ExprKind::Unary);
+    case ast::ExprKind::Binary: return lowered(ExprKind::Binary);
+    case ast::ExprKind::Compare: return lowered(ExprKind::Compare);
+    case ast::ExprKind::And: return lowered(ExprKind::And);
+    case ast::ExprKind::Or: return lowered(ExprKind::Or);
+    case ast::ExprKind::Not: return lowered(ExprKind::Not);
+    case ast::ExprKind::IsNull: return lowered(ExprKind::IsNull);
+    case ast::ExprKind::Like: return lowered(ExprKind::Like);
+    case ast::ExprKind::Between: return lowered(ExprKind::Between);
+    case ast::ExprKind::InList: return lowered(ExprKind::InList);
+    case ast::ExprKind::Case: return lowered(ExprKind::Case);
+    case ast::ExprKind::InQuery:
+    case ast::ExprKind::Exists:
+    case ast::ExprKind::Subquery:
+        throw PlCompileError(plsText(405, "subquery not allowed in this context"), pos.offset, pos.line, pos.column, 405);
+    case ast::ExprKind::Prior:
+    case ast::ExprKind::Row: break;
+    }
+    // PRIOR and row constructors are SQL's alone
+    throw PlCompileError(plsText(103, "Encountered the symbol \"" + std::string(e.kind == ast::ExprKind::Prior ? "PRIOR" : "(") +
+                                          "\" when expecting one of the following:\n\n   " + kExpressionStart),
+                         pos.offset, pos.line, pos.column, 103);
 }
 
 void PlParser::parseArguments(Expr& call) {
@@ -257,26 +170,6 @@ void PlParser::parseArguments(Expr& call) {
         call.args.push_back(parseExpression());
     } while (acceptOp(","));
     expectOp(")");
-}
-
-ExprPtr PlParser::parseCase(SourcePos pos) {
-    auto e = node(ExprKind::Case, pos);
-    if (!isWord("WHEN")) {
-        e->hasOperand = true;
-        e->args.push_back(parseExpression());
-    }
-    while (acceptWord("WHEN")) {
-        e->args.push_back(parseExpression());
-        expectWord("THEN");
-        e->args.push_back(parseExpression());
-    }
-    if (acceptWord("ELSE")) {
-        e->hasElse = true;
-        e->args.push_back(parseExpression());
-    }
-    expectWord("END");
-    acceptWord("CASE");
-    return e;
 }
 
 // A trigger's :NEW.column or :OLD.column: a field of the correlation record.
@@ -307,6 +200,11 @@ ExprPtr PlParser::parseTarget() {
     if (isOp("(")) {
         e->kind = ExprKind::Call;
         parseArguments(*e);
+        // v(i).field := ...
+        if (isOp(".") && isName(peek(1))) {
+            advance();
+            e->text = advance().text;
+        }
     }
     return e;
 }

@@ -49,6 +49,7 @@ StmtPtr PlParser::parseStatement() {
             return stmt;
         }
         if (w == "IF") return parseIf(pos);
+        if (w == "CASE") return parseCaseStatement(pos, label);
         if (w == "LOOP") {
             advance();
             stmt->kind = StmtKind::Loop;
@@ -62,6 +63,7 @@ StmtPtr PlParser::parseStatement() {
             return parseLoopBody(stmt, label);
         }
         if (w == "FOR") return parseFor(pos, label);
+        if (w == "FORALL") return parseForall(pos);
         if (w == "EXIT") {
             advance();
             stmt->kind = StmtKind::Exit;
@@ -180,6 +182,34 @@ StmtPtr PlParser::parseNameStatement() {
     return stmt;
 }
 
+// FORALL i IN lo .. hi | INDICES OF collection  dml;  a FOR loop over the one statement.
+StmtPtr PlParser::parseForall(SourcePos pos) {
+    auto stmt = std::make_shared<Stmt>();
+    stmt->kind = StmtKind::ForRange;
+    stmt->pos = pos;
+    stmt->forall = true;
+    expectWord("FORALL");
+    stmt->loopVar = expectName();
+    expectWord("IN");
+    if (acceptWord("INDICES")) {
+        expectWord("OF");
+        stmt->indicesOf = parseAdditive();
+        if (isWord("BETWEEN")) refuse("INDICES OF ... BETWEEN");
+    } else if (isWord("VALUES") && isWord("OF", 1)) {
+        refuse("FORALL ... VALUES OF");
+    } else {
+        stmt->low = parseAdditive();
+        expectOp("..");
+        stmt->high = parseAdditive();
+    }
+    if (isWord("SAVE"))
+        refuse("FORALL ... SAVE EXCEPTIONS");
+    if (!isWord("INSERT") && !isWord("UPDATE") && !isWord("DELETE") && !isWord("MERGE") && !isWord("EXECUTE"))
+        unexpected("INSERT UPDATE DELETE MERGE EXECUTE");
+    stmt->body.push_back(parseStatement());
+    return stmt;
+}
+
 StmtPtr PlParser::parseIf(SourcePos pos) {
     auto stmt = std::make_shared<Stmt>();
     stmt->kind = StmtKind::If;
@@ -200,6 +230,46 @@ StmtPtr PlParser::parseIf(SourcePos pos) {
     }
     expectWord("END");
     expectWord("IF");
+    expectOp(";");
+    return stmt;
+}
+
+// CASE [selector] WHEN ... THEN ... [ELSE ...] END CASE: an IF whose conditions compare the
+// selector (evaluated for each WHEN, as it has no side effects in practice); without ELSE a
+// case no WHEN takes raises CASE_NOT_FOUND.
+StmtPtr PlParser::parseCaseStatement(SourcePos pos, const std::string& label) {
+    auto stmt = std::make_shared<Stmt>();
+    stmt->kind = StmtKind::If;
+    stmt->pos = pos;
+    stmt->label = label;
+    expectWord("CASE");
+    ExprPtr selector;
+    if (!isWord("WHEN")) selector = parseExpression();
+    if (!isWord("WHEN")) unexpected("when");
+    while (acceptWord("WHEN")) {
+        ExprPtr value = parseExpression();
+        ExprPtr cond = value;
+        if (selector) {
+            cond = std::make_shared<Expr>();
+            cond->kind = ExprKind::Compare;
+            cond->pos = value->pos;
+            cond->op = "=";
+            cond->args = {selector, value};
+        }
+        expectWord("THEN");
+        auto body = parseStatements({"WHEN", "ELSE", "END"});
+        if (body.empty()) unexpected("a statement");
+        stmt->branches.emplace_back(cond, std::move(body));
+    }
+    if (acceptWord("ELSE")) {
+        stmt->elseBody = parseStatements({"END"});
+        if (stmt->elseBody.empty()) unexpected("a statement");
+    } else {
+        stmt->caseNotFound = true;
+    }
+    expectWord("END");
+    expectWord("CASE");
+    if (!label.empty() && isWord(label.c_str())) advance();
     expectOp(";");
     return stmt;
 }
@@ -277,11 +347,13 @@ StmtPtr PlParser::parseFetch(SourcePos pos) {
     stmt->kind = StmtKind::Fetch;
     expectWord("FETCH");
     stmt->cursor = parseTarget();
-    if (isWord("BULK"))
-        throw PlCompileError(plsText(999, "implementation restriction (may be temporary) BULK COLLECT"), peek().offset,
-                             peek().line, peek().column, 999);
+    if (acceptWord("BULK")) {
+        expectWord("COLLECT");
+        stmt->bulk = true;
+    }
     expectWord("INTO");
     stmt->into = parseIntoList();
+    if (stmt->bulk && acceptWord("LIMIT")) stmt->limit = parseAdditive();
     expectOp(";");
     return stmt;
 }
@@ -337,12 +409,17 @@ std::shared_ptr<SqlText> PlParser::parseSql(bool allowInto) {
         if (depth == 0 && (t.isOperator(";") || t.isOperator(")"))) break;
         if (t.isOperator("(")) ++depth;
         else if (t.isOperator(")")) --depth;
-        if (depth == 0 && t.isWord("BULK"))
-            throw PlCompileError(plsText(999, "implementation restriction (may be temporary) BULK COLLECT"), t.offset,
-                                 t.line, t.column, 999);
-        if (depth == 0 && allowInto && sql->isQuery && !seenInto && t.isWord("INTO")) {
+        bool bulkInto = depth == 0 && t.isWord("BULK") && isWord("COLLECT", 1);
+        if (bulkInto && (!allowInto || !sql->isQuery || seenInto)) refuse("RETURNING ... BULK COLLECT");
+        if (depth == 0 && allowInto && sql->isQuery && !seenInto && (bulkInto || t.isWord("INTO"))) {
             // Blanks in place of the INTO clause keep the SQL compiler's offsets those of the source.
             sql->text += sourceBetween(segmentStart, t.offset);
+            if (bulkInto) {
+                advance();
+                advance();
+                if (!isWord("INTO")) unexpected("INTO");
+                sql->bulk = true;
+            }
             advance();
             sql->into = parseIntoList();
             seenInto = true;

@@ -75,7 +75,7 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         else if (acceptWord("UPDATE")) {
             unit.triggerEvents += unit.triggerEvents.empty() ? "UPDATE" : " OR UPDATE";
             if (acceptWord("OF")) {
-                do expectName();
+                do unit.triggerUpdateColumns.push_back(expectName());
                 while (acceptOp(","));
             }
         } else {
@@ -103,12 +103,7 @@ void PlParser::parseTriggerHeader(Unit& unit) {
     if (acceptWord("WHEN")) {
         expectOp("(");
         int from = peek().offset;
-        int depth = 1;
-        while (!peek().is(sql::TokenKind::End)) {
-            if (isOp("(")) ++depth;
-            if (isOp(")") && --depth == 0) break;
-            advance();
-        }
+        unit.whenCondition = parseExpression();
         unit.whenClause = sourceBetween(from, peek().offset);
         expectOp(")");
     }

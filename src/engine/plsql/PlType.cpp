@@ -59,6 +59,7 @@ std::string PlType::name() const {
     case BaseType::Long: return "LONG";
     case BaseType::RefCursor: return "REF CURSOR";
     case BaseType::Record: return "PL/SQL RECORD";
+    case BaseType::Collection: return collection && collection->associative ? "PL/SQL TABLE" : collection && collection->varray ? "VARRAY" : "TABLE";
     case BaseType::FileType: return "PL/SQL RECORD";
     default: return "UNDEFINED";
     }
@@ -68,21 +69,30 @@ void valueError(const std::string& detail) {
     throw OraError(6502, "ORA-06502: PL/SQL: numeric or value error" + detail);
 }
 
+namespace {
+
+const builtins::DateLanguage& dateLanguageOf(const ConversionContext& context) {
+    const auto* language = builtins::findDateLanguage(context.nlsDateLanguage);
+    return language ? *language : builtins::americanDateLanguage();
+}
+
+} // namespace
+
 std::string valueToText(const Value& value, const PlType& type, const ConversionContext& context) {
     if (value.isNull()) return {};
     if (value.isText()) return value.asText();
     if (type.base == BaseType::Date && value.isNumeric())
-        return builtins::OracleDateFormat::compile(context.nlsDateFormat).format(value.asReal());
+        return builtins::OracleDateFormat::compile(context.nlsDateFormat).format(value.asReal(), dateLanguageOf(context));
     if (type.base == BaseType::Boolean) return value.asInteger() ? "TRUE" : "FALSE";
-    if (value.isNumeric()) return builtins::numberToText(value);
+    if (value.isNumeric()) return builtins::numberToText(value, context.decimalCharacter);
     return {};
 }
 
-Value valueToNumber(const Value& value, const PlType& type) {
+Value valueToNumber(const Value& value, const PlType& type, const ConversionContext& context) {
     (void)type;
     if (value.isNull() || value.isNumeric()) return value;
     if (value.isText()) {
-        if (auto n = builtins::textToNumber(value.asText())) return *n;
+        if (auto n = builtins::textToNumber(value.asText(), context.decimalCharacter)) return *n;
         valueError(": character to number conversion error");
     }
     valueError("");
@@ -91,7 +101,8 @@ Value valueToNumber(const Value& value, const PlType& type) {
 Value valueToDate(const Value& value, const PlType& type, const ConversionContext& context) {
     if (value.isNull()) return value;
     if (value.isText())
-        return Value::date(builtins::OracleDateFormat::compile(context.nlsDateFormat).parse(value.asText(), context.now));
+        return Value::date(
+            builtins::OracleDateFormat::compile(context.nlsDateFormat).parse(value.asText(), context.now, dateLanguageOf(context)));
     if (type.base == BaseType::Date || type.base == BaseType::Unknown) return value;
     throw OraError(932, "ORA-06550: PLS-00382: expression is of wrong type");
 }
@@ -114,9 +125,9 @@ Value convertForAssignment(const Value& value, const PlType& from, const PlType&
             text.append(to.length - text.size(), ' ');
         return characterValue(std::move(text));
     }
-    case BaseType::Number: return valueToNumber(value, from);
+    case BaseType::Number: return valueToNumber(value, from, context);
     case BaseType::Integer: {
-        Value n = valueToNumber(value, from);
+        Value n = valueToNumber(value, from, context);
         if (n.isReal()) {
             double r = std::round(n.asReal());
             if (std::fabs(r) > 2147483647.0) valueError(": number precision too large");

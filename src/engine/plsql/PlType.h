@@ -9,14 +9,19 @@
 
 namespace engine::plsql {
 
-enum class BaseType { Unknown, Varchar2, Char, Number, Integer, Boolean, Date, Rowid, Long, RefCursor, Record, FileType };
+enum class BaseType { Unknown, Varchar2, Char, Number, Integer, Boolean, Date, Rowid, Long, RefCursor, Record, FileType,
+                      Collection };
 
 struct RecordType;
+struct CollectionType;
 
 struct PlType {
     BaseType base = BaseType::Unknown;
     int length = 0;                                // character types: the maximum; 0 = none
     std::shared_ptr<const RecordType> record;      // Record
+    std::shared_ptr<const CollectionType> collection;   // Collection
+    // Held whole rather than as one value: records, cursors and collections.
+    bool isWhole() const { return base == BaseType::Record || base == BaseType::RefCursor || base == BaseType::Collection; }
 
     OraType oraType() const;
     bool isCharacter() const { return base == BaseType::Varchar2 || base == BaseType::Char || base == BaseType::Long || base == BaseType::Rowid; }
@@ -40,10 +45,21 @@ struct RecordType {
     }
 };
 
+// An associative array (INDEX BY), a nested table or a VARRAY, of scalars or records.
+struct CollectionType {
+    PlType element;
+    bool associative = false;
+    bool indexedByText = false;   // INDEX BY VARCHAR2
+    bool varray = false;
+    std::int64_t limit = 0;       // VARRAY(n)
+};
+
 // Session facts conversions need.
 struct ConversionContext {
     std::string nlsDateFormat = "DD-MON-RR";
     double now = 0;
+    std::string nlsDateLanguage = "AMERICAN";
+    char decimalCharacter = '.';
 };
 
 // `value` converted to `type` as PL/SQL assignment does: text to number (ORA-06502 when not
@@ -54,7 +70,7 @@ Value convertForAssignment(const Value& value, const PlType& from, const PlType&
 // A value written as text the way Oracle writes it (numbers without a mask, dates with NLS_DATE_FORMAT).
 std::string valueToText(const Value& value, const PlType& type, const ConversionContext& context);
 // A value read as a number (ORA-06502 for text that is not numeric).
-Value valueToNumber(const Value& value, const PlType& type);
+Value valueToNumber(const Value& value, const PlType& type, const ConversionContext& context);
 // A value read as a date.
 Value valueToDate(const Value& value, const PlType& type, const ConversionContext& context);
 

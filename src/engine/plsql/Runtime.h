@@ -5,6 +5,8 @@
 #include "engine/Value.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +26,31 @@ struct OpenCursor {
     Value currentRowid;
 };
 
-// One slot: a scalar, a record's fields, or a cursor.
+struct Collection;
+
+// One slot: a scalar, a record's fields, a cursor or a collection.
 struct Datum {
     Value value;
     std::vector<Value> fields;
     std::shared_ptr<OpenCursor> cursor;
+    // Shared until written: whoever changes it first takes a copy of its own (see writable()).
+    std::shared_ptr<Collection> collection;
 };
+
+// The elements of a collection by index (text indexes for INDEX BY VARCHAR2). A nested table or
+// VARRAY that was never given a value is atomically NULL and has no Collection at all.
+struct Collection {
+    std::map<std::int64_t, Datum> byNumber;
+    std::map<std::string, Datum> byText;
+    std::size_t count() const { return byNumber.size() + byText.size(); }
+};
+
+// The collection of `d`, made its own before a change (copies share until one of them writes).
+inline Collection& writable(Datum& d) {
+    if (!d.collection) d.collection = std::make_shared<Collection>();
+    else if (d.collection.use_count() > 1) d.collection = std::make_shared<Collection>(*d.collection);
+    return *d.collection;
+}
 
 struct Frame {
     std::vector<Datum> slots;

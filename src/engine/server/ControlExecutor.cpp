@@ -77,6 +77,26 @@ void ControlExecutor::alterSession(const Setting& s) {
         session_.nlsDateFormat = s.value;
         return;
     }
+    // A territory brings its date format and numeric characters, a language its date language.
+    auto& nls = session_.nls;
+    try {
+        if (s.name == "NLS_TERRITORY") {
+            nls.setTerritory(s.value);
+            session_.nlsDateFormat = nls.dateFormat;
+            return;
+        }
+        if (s.name == "NLS_LANGUAGE") return nls.setLanguage(s.value);
+        if (s.name == "NLS_DATE_LANGUAGE") return nls.setDateLanguage(s.value);
+        if (s.name == "NLS_NUMERIC_CHARACTERS") return nls.setNumericCharacters(s.value);
+        if (s.name == "NLS_CURRENCY") {
+            if (s.value.empty() || s.value.size() > 10) throw oraError(12705, "Cannot access NLS data files or invalid environment specified");
+            nls.currency = s.value;
+            return;
+        }
+    } catch (OraError& e) {
+        e.setOffset(s.offset);
+        throw;
+    }
     if (s.name == "CURRENT_SCHEMA") {
         std::string schema = upper(s.value);
         StatementLock lock(db_, &session_);
@@ -87,8 +107,7 @@ void ControlExecutor::alterSession(const Setting& s) {
         return;
     }
     // Settings that change nothing the engine models are accepted, as a server would.
-    static const char* const accepted[] = {"NLS_LANGUAGE", "NLS_TERRITORY", "NLS_NUMERIC_CHARACTERS", "NLS_SORT",
-                                           "NLS_COMP", "NLS_CURRENCY", "NLS_DATE_LANGUAGE", "NLS_TIMESTAMP_FORMAT",
+    static const char* const accepted[] = {"NLS_SORT", "NLS_COMP", "NLS_TIMESTAMP_FORMAT",
                                            "OPTIMIZER_MODE", "OPTIMIZER_GOAL", "SQL_TRACE", "TIME_ZONE",
                                            "ISOLATION_LEVEL", "SKIP_UNUSABLE_INDEXES", "EVENTS", "TRACEFILE_IDENTIFIER",
                                            "SORT_AREA_SIZE", "HASH_AREA_SIZE", "CURSOR_SHARING", "STATISTICS_LEVEL",

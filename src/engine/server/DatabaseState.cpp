@@ -12,7 +12,7 @@
 #include "engine/TestHooks.h"
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogSchema.h"
-#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
 #include "engine/server/NewDatabase.h"

@@ -20,7 +20,6 @@ namespace engine::server {
 
 namespace {
 
-SessionState& sessionOf(plsql::BuiltinContext& caller) { return caller.sessionState(); }
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -52,6 +51,13 @@ std::string namePart(const std::string& part) {
 bool isCalendarExpression(const std::string& interval) { return upper(trim(interval)).rfind("FREQ", 0) == 0; }
 
 } // namespace
+
+SessionState& JobQueue::sessionOf(plsql::BuiltinContext& caller) {
+    const int sid = caller.caller().sessionId;
+    for (SessionState* session : db_.sessions())
+        if (session->sid == sid) return *session;
+    throw oraError(600, "no session " + std::to_string(sid) + " for a job queue call");
+}
 
 JobQueue::JobQueue(DatabaseState& db) : db_(db), runner_(db, [this](std::int64_t job) { return uncommitted(job); }) {}
 

@@ -60,6 +60,8 @@ private:
     using SchedulerName = JobRunner::SchedulerName;
 
     bool uncommitted(std::int64_t job);
+    // The session a call of the packages comes from.
+    SessionState& sessionOf(plsql::BuiltinContext& caller);
     // The caller's own job (LOG_USER), or ORA-23421.
     catalog::JobRow ownJob(SessionState& session, std::int64_t job);
     // Writes a DBMS_JOB row change in the caller's transaction.

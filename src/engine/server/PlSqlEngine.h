@@ -4,6 +4,7 @@
 
 #include "engine/Binds.h"
 #include "engine/Value.h"
+#include "engine/sql/CompiledStatement.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,16 @@ public:
     // A stored function called from SQL (ORA_CALL): runs inside the calling SQLite statement,
     // with the statement lock held by `session`.
     virtual Value callFunction(const std::string& name, const std::vector<Value>& args, SessionState& session) = 0;
+
+    // DML on a table or view with triggers (`statement.rowPlan` set): runs it row by row and
+    // fires the triggers around it. Returns false when none of them applies to the statement,
+    // which the caller then runs itself. Called with the statement lock held and the changes
+    // being recorded; the rows changed come back in `rows`, RETURNING values in `returned`.
+    virtual bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, SessionState& session,
+                              long long& rows, std::vector<std::vector<Value>>& returned) {
+        (void)statement, (void)binds, (void)session, (void)rows, (void)returned;
+        return false;
+    }
 
     // Rewrites "SYS.X$DB_PIPES" from the live pipes; called with the statement lock held.
     virtual void refreshPipes(sqlite3* db) { (void)db; }

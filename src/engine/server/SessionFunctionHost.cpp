@@ -17,6 +17,18 @@ std::string SessionFunctionHost::nlsDateFormat() {
 
 double SessionFunctionHost::now() { return db_.now(); }
 
+char SessionFunctionHost::decimalCharacter() {
+    auto* s = db_.current();
+    return s ? s->nls.decimalCharacter() : '.';
+}
+
+builtins::NlsSettings SessionFunctionHost::nlsSettings() {
+    auto* s = db_.current();
+    builtins::NlsSettings settings = s ? s->nls : builtins::NlsSettings();
+    if (s) settings.dateFormat = s->nlsDateFormat;
+    return settings;
+}
+
 std::string SessionFunctionHost::user() {
     auto* s = db_.current();
     return s ? s->user : "SYS";
@@ -37,8 +49,19 @@ std::string SessionFunctionHost::userenv(const std::string& parameter) {
     if (p == "CURRENT_USER" || p == "SESSION_USER") return s ? s->user : "SYS";
     if (p == "TERMINAL") return s ? s->client.terminal : std::string();
     if (p == "OS_USER") return s ? s->client.osUser : std::string();
-    if (p == "LANGUAGE") return "AMERICAN_AMERICA.EE8MSWIN1250";
-    if (p == "LANG") return "US";
+    if (p == "LANGUAGE") return s ? s->nls.language + "_" + s->nls.territory + ".EE8MSWIN1250" : "AMERICAN_AMERICA.EE8MSWIN1250";
+    if (p == "LANG") return s && s->nls.language == "GERMAN" ? "D" : s && s->nls.language == "SLOVENIAN" ? "SL"
+                           : s && s->nls.language == "FRENCH" ? "F" : s && s->nls.language == "ITALIAN" ? "I" : "US";
+    // NLS_SESSION_PARAMETERS reads its values here
+    if (p.rfind("NLS_", 0) == 0 && s) {
+        const auto& n = s->nls;
+        if (p == "NLS_LANGUAGE") return n.language;
+        if (p == "NLS_TERRITORY") return n.territory;
+        if (p == "NLS_DATE_FORMAT") return s->nlsDateFormat;
+        if (p == "NLS_DATE_LANGUAGE") return n.dateLanguage;
+        if (p == "NLS_NUMERIC_CHARACTERS") return n.numericCharacters;
+        if (p == "NLS_CURRENCY") return n.currency;
+    }
     if (p == "ISDBA") return s && s->sysdba ? "TRUE" : "FALSE";
     if (p == "INSTANCE") return "1";
     return {};

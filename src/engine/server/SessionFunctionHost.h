@@ -16,6 +16,8 @@ public:
     std::string user() override;
     std::int64_t uid() override;
     std::string userenv(const std::string& parameter) override;
+    builtins::NlsSettings nlsSettings() override;
+    char decimalCharacter() override;
 
 private:
     DatabaseState& db_;

@@ -4,7 +4,8 @@
 
 #include "engine/Database.h"
 #include "engine/server/LockManager.h"
-#include "engine/server/OutputBuffer.h"
+#include "engine/builtins/NlsSettings.h"
+#include "engine/plsql/builtins/OutputBuffer.h"
 
 #include <atomic>
 #include <chrono>
@@ -108,7 +109,9 @@ public:
     double logonTime = 0;                 // Julian day
 
     std::string nlsDateFormat = "DD-MON-RR";
-    OutputBuffer output;
+    // The other NLS settings (its dateFormat follows nlsDateFormat, which the tool sets itself).
+    builtins::NlsSettings nls;
+    plsql::OutputBuffer output;
 
     // Calls on one session are serialized; a break comes from any thread without this lock.
     // Recursive: a PL/SQL block's own SQL is a call inside the block's call.

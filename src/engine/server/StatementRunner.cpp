@@ -89,24 +89,15 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
                 if (int holder = db_.locks().tryLockTable(session_.sid, table, TableLockMode::RowExclusive))
                     work.conflict = LockConflict{holder, true, RowKey{table, 0}, TableLockMode::RowExclusive};
         }
-        if (!work.conflict) {
-            Pooled stmt(db_, statement.sqliteSql);
-            bindParameters(stmt.stmt, statement, binds);
-            work.recording = true;
-            for (;;) {
-                int rc = sqlite3_step(stmt.stmt);
-                if (rc == SQLITE_ROW) {
-                    std::vector<Value> row;
-                    for (int i = 0; i < sqlite3_column_count(stmt.stmt); ++i) row.push_back(sqlite::columnValue(stmt.stmt, i));
-                    returned.push_back(std::move(row));
-                    continue;
-                }
-                if (rc == SQLITE_DONE) break;
-                if (work.conflict) break;
-                throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+        // a MERGE runs its statements one after the other, as one statement
+        if (statement.verb == sql::Verb::Merge) {
+            for (const auto& part : statement.parts) {
+                long long partRows = 0;
+                if (!work.conflict) stepDml(*part, binds, partRows, returned);
+                rows += partRows;
             }
-            work.recording = false;
-            rows = sqlite3_changes64(db_.connection());
+        } else if (!work.conflict) {
+            stepDml(statement, binds, rows, returned);
         }
         if (!work.conflict) {
             if (!statement.returningInto.empty() && returned.size() > 1) throw oraError(1422);
@@ -138,6 +129,36 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     }
     work.clear();
     return true;
+}
+
+void StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
+                              std::vector<std::vector<Value>>& returned) {
+    auto& work = session_.work;
+    bool triggered = false;
+    if (statement.rowPlan && db_.plsql()) {
+        work.recording = true;
+        triggered = db_.plsql()->runTriggered(statement, binds, session_, rows, returned);
+        work.recording = false;
+    }
+    if (!triggered) {
+        Pooled stmt(db_, statement.sqliteSql);
+        bindParameters(stmt.stmt, statement, binds);
+        work.recording = true;
+        for (;;) {
+            int rc = sqlite3_step(stmt.stmt);
+            if (rc == SQLITE_ROW) {
+                std::vector<Value> row;
+                for (int i = 0; i < sqlite3_column_count(stmt.stmt); ++i) row.push_back(sqlite::columnValue(stmt.stmt, i));
+                returned.push_back(std::move(row));
+                continue;
+            }
+            if (rc == SQLITE_DONE) break;
+            if (work.conflict) break;
+            throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+        }
+        work.recording = false;
+        rows = sqlite3_changes64(db_.connection());
+    }
 }
 
 void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait) {

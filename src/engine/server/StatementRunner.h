@@ -29,6 +29,9 @@ private:
     long long runDml(const sql::CompiledStatement& statement, BindSet& binds);
     // One try; false when another session's lock stopped it (everything it did is undone).
     bool tryDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows);
+    // Runs one INSERT, UPDATE or DELETE inside tryDml's savepoint (triggers fire through it).
+    void stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
+                 std::vector<std::vector<Value>>& returned);
 
     DatabaseState& db_;
     SessionState& session_;

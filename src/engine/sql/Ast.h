@@ -34,10 +34,14 @@ enum class ExprKind {
     Case,            // args: [operand] (when, then)... [else]; hasOperand, hasElse
     Prior,           // PRIOR expr inside CONNECT BY
     Row,             // (a, b) on the left of IN
+    Quantified,      // x op ANY/ALL (...): text: op; parts: {"ANY"} or {"ALL"}; args: x[, list items]; or query
+    Attribute,       // PL/SQL only: parts: the cursor (or SQL); text: FOUND, NOTFOUND, ISOPEN, ROWCOUNT
 };
 
 struct Expr;
 using ExprPtr = std::shared_ptr<Expr>;
+struct WindowSpec;
+struct OrderItem;
 
 struct Expr {
     ExprKind kind = ExprKind::Null;
@@ -45,6 +49,7 @@ struct Expr {
     std::string text;
     std::vector<std::string> parts;
     std::vector<ExprPtr> args;
+    std::vector<std::string> argNames;   // PL/SQL calls: "" for positional, else the name before =>
     QueryPtr query;
     bool negated = false;
     bool distinct = false;
@@ -53,6 +58,8 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool hasParens = false;   // a call written with parentheses, even empty ones
+    std::shared_ptr<WindowSpec> over;                      // an analytic call: f(...) OVER (...)
+    std::shared_ptr<std::vector<OrderItem>> withinGroup;   // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
 
     std::string toString() const;
 };
@@ -67,7 +74,7 @@ struct SelectItem {
     std::string exprText;             // upper-cased, blanks removed outside literals
 };
 
-enum class JoinType { Comma, Inner, Left, Right, Cross };
+enum class JoinType { Comma, Inner, Left, Right, Full, Cross };
 
 struct FromItem;
 using FromItemPtr = std::shared_ptr<FromItem>;
@@ -83,6 +90,8 @@ struct FromItem {
     FromItemPtr left, right;    // Join
     JoinType join = JoinType::Inner;
     ExprPtr on;
+    std::vector<std::string> usingColumns;   // JOIN ... USING (a, b)
+    bool natural = false;                    // NATURAL JOIN: USING the columns both sides have
 
     std::string toString() const;
 };
@@ -95,6 +104,19 @@ struct OrderItem {
     NullsOrder nulls = NullsOrder::Default;
 };
 
+// One end of an analytic window: UNBOUNDED PRECEDING, n PRECEDING, CURRENT ROW, n FOLLOWING ...
+struct FrameBound {
+    enum class Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing } kind = Kind::CurrentRow;
+    ExprPtr offset;   // n for Preceding and Following
+};
+
+struct WindowSpec {
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderItem> orderBy;
+    std::string frameUnit;   // "ROWS" or "RANGE"; empty for the default window
+    FrameBound start, end;
+};
+
 struct QueryBlock {
     int offset = 0;
     bool distinct = false;
@@ -105,6 +127,9 @@ struct QueryBlock {
     ExprPtr connectBy;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
+    // GROUP BY ROLLUP (...) or CUBE (...) besides the plain groupBy items (the parser expands them)
+    std::vector<ExprPtr> rollup;
+    bool cube = false;
 };
 
 enum class SetOp { UnionAll, Union, Minus, Intersect };
@@ -163,10 +188,11 @@ struct DeleteStatement {
     std::optional<Returning> returning;
 };
 
-enum class StatementType { Select, Insert, Update, Delete };
+enum class StatementType { Select, Insert, Update, Delete, Merge };
 
 struct Statement {
     StatementType type = StatementType::Select;
+    std::vector<Statement> mergeParts;   // MERGE: the UPDATE, DELETE and INSERT it stands for
     QueryPtr query;
     std::shared_ptr<InsertStatement> insert;
     std::shared_ptr<UpdateStatement> update;

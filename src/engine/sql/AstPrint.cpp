@@ -58,6 +58,9 @@ std::string Expr::toString() const {
     case ExprKind::Case: return "CASE(" + argsText(args) + ")";
     case ExprKind::Prior: return "PRIOR " + args[0]->toString();
     case ExprKind::Row: return "(" + argsText(args) + ")";
+    case ExprKind::Quantified: return "(" + args[0]->toString() + " " + text + " " + parts[0] + " (" +
+                                      (query ? query->toString() : argsText(args, 1)) + "))";
+    case ExprKind::Attribute: return joinParts(parts) + "%" + text;
     }
     return "?";
 }

@@ -35,6 +35,7 @@ enum class Kind {
 
 struct Expr;
 using ExprPtr = std::shared_ptr<Expr>;
+struct Window;
 
 struct Expr {
     Kind kind = Kind::Literal;
@@ -56,11 +57,13 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool aggregate = false;     // an aggregate call, or an expression containing one
+    bool aggregateCall = false; // this node itself calls an aggregate (Oracle's own ones included)
+    std::shared_ptr<Window> window;   // an analytic call: emitted with OVER (...)
 
     std::string toString() const;
 };
 
-enum class SourceJoin { First, Comma, Inner, Left, Right, Cross };
+enum class SourceJoin { First, Comma, Inner, Left, Right, Full, Cross };
 
 struct Source {
     std::string alias;          // the SQLite alias, unique within the statement
@@ -75,6 +78,9 @@ struct Source {
     bool hasRowid = false;      // a stored table (not a view or inline view)
     SourceJoin join = SourceJoin::Comma;
     std::vector<ExprPtr> on;    // ANDed
+    // Columns a JOIN ... USING shares with an earlier source: an unqualified name and * mean that one.
+    std::vector<std::string> hiddenColumns;
+    std::vector<std::string> usingColumns;   // the columns of its JOIN ... USING: never qualified
 };
 
 struct OutputColumn {
@@ -89,6 +95,15 @@ struct OrderTerm {
     ast::NullsOrder nulls = ast::NullsOrder::Default;
 };
 
+// The window of an analytic call.
+struct Window {
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderTerm> orderBy;
+    std::string frameUnit;   // ROWS or RANGE, empty for the default
+    ast::FrameBound::Kind startKind = ast::FrameBound::Kind::CurrentRow, endKind = ast::FrameBound::Kind::CurrentRow;
+    ExprPtr startOffset, endOffset;
+};
+
 // CONNECT BY as a recursive walk: the rows of `source` reached from START WITH by the
 // parent/child condition, each with its LEVEL.
 struct Hierarchy {
@@ -100,6 +115,13 @@ struct Hierarchy {
     // Only PRIOR ties a row to its ancestors; without it a row may follow itself (the
     // `CONNECT BY LEVEL <= n` row generator), so no loop check applies.
     bool namesParent = false;
+    // Columns the walk carries from a row to its children (SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT):
+    // `start` for a START WITH row, `step` for a child, which may read the parent's value.
+    struct Carried {
+        std::string column;
+        ExprPtr start, step;
+    };
+    std::vector<Carried> carried;
 };
 
 struct Block {
@@ -137,11 +159,17 @@ struct Dml {
     Source target;
     std::vector<std::string> insertColumns;
     std::vector<ExprPtr> values;       // INSERT ... VALUES
+    std::vector<ExprPtr> queryDefaults;   // INSERT ... SELECT: defaults added after the query's columns
     QueryPtr query;                    // INSERT ... SELECT
     std::vector<Assignment> sets;      // UPDATE
     ExprPtr where;
     ExprPtr limit;                     // ROWNUM in the WHERE of a DELETE or UPDATE
     std::vector<ExprPtr> returning;
+    // Triggers hang on the target: the statement also runs row by row (see RowPlan), with
+    // `defaults` (one per target column, null where none) filling what an INSERT leaves out.
+    bool rowByRow = false;
+    bool targetIsView = false;
+    std::vector<ExprPtr> defaults;
 };
 
 } // namespace engine::sql::bound

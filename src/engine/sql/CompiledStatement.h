@@ -3,7 +3,8 @@
 #pragma once
 
 #include "engine/Cursor.h"
-#include "engine/Session.h"
+#include "engine/Binds.h"
+#include "engine/ExecResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,24 @@ struct Parameter {
     OraType expectedType = OraType::Unknown;  // the type the context wants (conversions applied)
 };
 
+// DML on a table or view with triggers, taken apart so that the server can fire the triggers
+// around each row. Column values come in the target's column order.
+struct RowPlan {
+    // The rows the statement touches, read before any changes; its parameters are the
+    // statement's own. INSERT: the new values. UPDATE: rowid, old values, new values.
+    // DELETE: rowid, old values. (A view gives NULL for the rowid.)
+    std::string rowsSql;
+    // One row's change: INSERT binds the new values as ?1..?n; UPDATE the new values and the
+    // rowid as ?n+1; DELETE the rowid as ?1. Empty for a view (INSTEAD OF triggers do the work).
+    std::string applySql;
+    // RETURNING ... INTO: the values for the row whose rowid is the parameter after the statement's.
+    std::string returningSql;
+    std::vector<std::string> columns;      // the target's columns
+    std::vector<std::string> setColumns;   // UPDATE: the columns of its SET clause (UPDATE OF)
+    bool view = false;
+    bool singleRowInsert = false;          // INSERT ... VALUES: the table is not mutating
+};
+
 struct CompiledStatement {
     Verb verb = Verb::Select;
     StatementKind kind = StatementKind::Query;
@@ -48,6 +67,10 @@ struct CompiledStatement {
     std::vector<std::string> returningInto;
     // Database links the statement reaches (a query over a link opens a transaction).
     std::vector<std::string> links;
+    // DML on a table or view with triggers.
+    std::shared_ptr<const RowPlan> rowPlan;
+    // MERGE: the statements it runs, in order, as one statement (its own SQLite text is empty).
+    std::vector<std::shared_ptr<const CompiledStatement>> parts;
 };
 
 } // namespace engine::sql

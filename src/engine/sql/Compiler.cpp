@@ -7,6 +7,8 @@
 #include "engine/sql/Resolver.h"
 #include "engine/sql/SqliteEmitter.h"
 
+#include <algorithm>
+
 namespace engine::sql {
 
 Compiler::Compiler(SchemaLookup& schema, CompileOptions options) : schema_(schema), options_(std::move(options)) {}
@@ -14,7 +16,23 @@ Compiler::Compiler(SchemaLookup& schema, CompileOptions options) : schema_(schem
 CompiledStatement Compiler::compile(std::string_view text, const BindSet& binds) {
     Parser parser(Lexer::tokenize(text));
     ast::Statement statement = parser.parseStatement();
+    if (statement.type != ast::StatementType::Merge) return compileStatement(statement, binds);
 
+    CompiledStatement merge;
+    merge.verb = Verb::Merge;
+    merge.kind = StatementKind::Dml;
+    for (const auto& part : statement.mergeParts) {
+        auto compiled = std::make_shared<CompiledStatement>(compileStatement(part, binds));
+        if (!merge.targetObject) merge.targetObject = compiled->targetObject;
+        for (auto id : compiled->referencedObjects)
+            if (std::find(merge.referencedObjects.begin(), merge.referencedObjects.end(), id) == merge.referencedObjects.end())
+                merge.referencedObjects.push_back(id);
+        merge.parts.push_back(std::move(compiled));
+    }
+    return merge;
+}
+
+CompiledStatement Compiler::compileStatement(const ast::Statement& statement, const BindSet& binds) {
     CompileContext context(schema_, options_, binds, nameScope_);
     Resolver resolver(context);
     SqliteEmitter emitter;
@@ -36,6 +54,8 @@ CompiledStatement Compiler::compile(std::string_view text, const BindSet& binds)
         compiled.kind = StatementKind::Dml;
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
+        if (dml.rowByRow)
+            compiled.rowPlan = std::make_shared<RowPlan>(emitter.rowPlan(dml, context.parameters.size()));
         const std::optional<ast::Returning>* returning =
             statement.insert ? &statement.insert->returning
             : statement.update ? &statement.update->returning : &statement.del->returning;

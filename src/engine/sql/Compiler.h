@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Binds.h"
+#include "engine/sql/Ast.h"
 #include "engine/sql/CompiledStatement.h"
 #include "engine/sql/NameScope.h"
 #include "engine/sql/SchemaLookup.h"
@@ -32,6 +33,8 @@ public:
     void setNameScope(NameScope* scope) { nameScope_ = scope; }
 
 private:
+    CompiledStatement compileStatement(const ast::Statement& statement, const BindSet& binds);
+
     SchemaLookup& schema_;
     CompileOptions options_;
     NameScope* nameScope_ = nullptr;

@@ -39,7 +39,12 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
         out += ") ";
         if (dml.query) {
             // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause
-            out += "SELECT * FROM (";
+            out += "SELECT *";
+            for (const auto& d : dml.queryDefaults) {
+                out += ", ";
+                emitExpr(*d, out);
+            }
+            out += " FROM (";
             emitQuery(*dml.query, out);
             out += ")";
         } else {

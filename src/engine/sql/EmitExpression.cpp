@@ -48,6 +48,7 @@ void SqliteEmitter::emitExpr(const bound::Expr& e, std::string& out) {
         if (e.star) out += "*";
         else emitList(e.args, 0, out);
         out += ")";
+        if (e.window) emitWindow(*e.window, out);
         return;
     case Kind::Unary:
         out += "(" + e.text;
@@ -148,6 +149,34 @@ void SqliteEmitter::emitExpr(const bound::Expr& e, std::string& out) {
         out += ")";
         return;
     }
+}
+
+void SqliteEmitter::emitWindow(const bound::Window& w, std::string& out) {
+    out += " OVER (";
+    if (!w.partitionBy.empty()) {
+        out += "PARTITION BY ";
+        emitList(w.partitionBy, 0, out);
+    }
+    emitOrder(w.orderBy, out);
+    if (!w.frameUnit.empty()) {
+        auto bound = [&](ast::FrameBound::Kind kind, const bound::ExprPtr& offset) {
+            switch (kind) {
+            case ast::FrameBound::Kind::UnboundedPreceding: out += "UNBOUNDED PRECEDING"; break;
+            case ast::FrameBound::Kind::UnboundedFollowing: out += "UNBOUNDED FOLLOWING"; break;
+            case ast::FrameBound::Kind::CurrentRow: out += "CURRENT ROW"; break;
+            case ast::FrameBound::Kind::Preceding:
+            case ast::FrameBound::Kind::Following:
+                emitExpr(*offset, out);
+                out += kind == ast::FrameBound::Kind::Preceding ? " PRECEDING" : " FOLLOWING";
+                break;
+            }
+        };
+        out += " " + w.frameUnit + " BETWEEN ";
+        bound(w.startKind, w.startOffset);
+        out += " AND ";
+        bound(w.endKind, w.endOffset);
+    }
+    out += ")";
 }
 
 } // namespace engine::sql

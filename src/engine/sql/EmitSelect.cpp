@@ -54,6 +54,7 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     case bound::SourceJoin::Inner: out += " JOIN "; break;
     case bound::SourceJoin::Left: out += " LEFT JOIN "; break;
     case bound::SourceJoin::Right: out += " RIGHT JOIN "; break;
+    case bound::SourceJoin::Full: out += " FULL JOIN "; break;
     case bound::SourceJoin::Cross: out += " CROSS JOIN "; break;
     }
     if (s.query) {
@@ -66,7 +67,8 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     out += " AS " + quoteIdentifier(s.alias);
     // conditions of a comma join still restrict it; an ANSI join needs its ON even without one
     const bool ansiJoin =
-        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right;
+        s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right ||
+        s.join == bound::SourceJoin::Full;
     if (!ansiJoin && s.on.empty()) return;
     out += " ON ";
     if (s.on.empty()) out += "1";
@@ -97,14 +99,26 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
-    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\") AS (SELECT " + child + ".rowid, 1, '/' || printf('%012d', " +
-           child + ".rowid) FROM " + table + " AS " + child;
+    std::string carriedColumns;
+    for (const auto& c : h.carried) carriedColumns += ", " + quoteIdentifier(c.column);
+    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\"" + carriedColumns + ") AS (SELECT " + child +
+           ".rowid, 1, '/' || printf('%012d', " + child + ".rowid)";
+    for (const auto& c : h.carried) {
+        out += ", ";
+        emitExpr(*c.start, out);
+    }
+    out += " FROM " + table + " AS " + child;
     if (h.startWith) {
         out += " WHERE ";
         emitExpr(*h.startWith, out);
     }
     out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + cte + ".\"path\" || '/' || printf('%012d', " +
-           child + ".rowid) FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte +
+           child + ".rowid)";
+    for (const auto& c : h.carried) {
+        out += ", ";
+        emitExpr(*c.step, out);
+    }
+    out += " FROM " + cte + " JOIN " + table + " AS " + parent + " ON " + parent + ".rowid = " + cte +
            ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Value.h"
+#include "engine/sql/Ast.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ public:
     virtual ~NameScope() = default;
     // `parts` as written, upper-cased unless quoted (`v`, `rec.field`, `pkg.var`).
     virtual std::optional<ScopedName> resolve(const std::vector<std::string>& parts) = 0;
+    // `name(index)` or `name(index).field` (text): an element of a PL/SQL collection.
+    virtual std::optional<ScopedName> resolveElement(const ast::Expr& call) { (void)call; return std::nullopt; }
 };
 
 } // namespace engine::sql

@@ -24,6 +24,10 @@ TableTarget Parser::parseTarget(bool allowAlias) {
     return target;
 }
 
+void Parser::refuseErrorLogging() {
+    if (current().isWord("LOG") && peek(1).isWord("ERRORS")) fail(3001, current(), "DML error logging");
+}
+
 std::optional<Returning> Parser::parseReturning() {
     if (!current().isWord("RETURNING") && !current().isWord("RETURN")) return std::nullopt;
     advance();
@@ -68,6 +72,7 @@ std::shared_ptr<InsertStatement> Parser::parseInsert() {
         fail(926, current());
     }
     insert->returning = parseReturning();
+    refuseErrorLogging();
     return insert;
 }
 
@@ -104,6 +109,7 @@ std::shared_ptr<UpdateStatement> Parser::parseUpdate() {
         update->where = parseCondition();
     }
     update->returning = parseReturning();
+    refuseErrorLogging();
     return update;
 }
 
@@ -117,6 +123,7 @@ std::shared_ptr<DeleteStatement> Parser::parseDelete() {
         del->where = parseCondition();
     }
     del->returning = parseReturning();
+    refuseErrorLogging();
     return del;
 }
 

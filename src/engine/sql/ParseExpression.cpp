@@ -3,6 +3,8 @@
 
 #include "engine/OraError.h"
 
+#include <set>
+
 namespace engine::sql {
 
 using ast::Expr;
@@ -11,15 +13,8 @@ using ast::ExprPtr;
 
 namespace {
 
-ExprPtr makeExpr(ExprKind kind, int offset) {
-    auto e = std::make_shared<Expr>();
-    e->kind = kind;
-    e->offset = offset;
-    return e;
-}
-
 ExprPtr makeBinary(ExprKind kind, const std::string& op, ExprPtr left, ExprPtr right) {
-    auto e = makeExpr(kind, left->offset);
+    auto e = Parser::makeExpr(kind, left->offset);
     e->text = op;
     e->args = {std::move(left), std::move(right)};
     return e;
@@ -37,7 +32,28 @@ bool isPseudoColumnWord(const std::string& w) {
     return w == "ROWID" || w == "ROWNUM" || w == "LEVEL" || w == "USER" || w == "UID" || w == "SYSDATE";
 }
 
+// PL/SQL reserves fewer words than SQL: a variable may be called ROW or LEVEL.
+bool isPlSqlReservedWord(const std::string& w) {
+    static const std::set<std::string> words = {
+        "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AT", "BEGIN", "BETWEEN", "BY", "CASE", "CHECK", "CLUSTER",
+        "CLUSTERS", "COLAUTH", "COLUMNS", "COMPRESS", "CONNECT", "CRASH", "CREATE", "CURSOR", "DECLARE", "DEFAULT",
+        "DESC", "DISTINCT", "DROP", "ELSE", "ELSIF", "END", "EXCEPTION", "EXCLUSIVE", "EXISTS", "FETCH", "FOR",
+        "FROM", "FUNCTION", "GOTO", "GRANT", "GROUP", "HAVING", "IDENTIFIED", "IF", "IN", "INDEX", "INDEXES",
+        "INSERT", "INTERSECT", "INTO", "IS", "LIKE", "LOCK", "LOOP", "MINUS", "MODE", "NOCOMPRESS", "NOT", "NOWAIT",
+        "NULL", "OF", "ON", "OPTION", "OR", "ORDER", "OVERLAPS", "PROCEDURE", "PUBLIC", "RESOURCE", "REVOKE",
+        "SELECT", "SHARE", "SIZE", "START", "SUBTYPE", "TABAUTH", "TABLE", "THEN", "TO", "UNION", "UNIQUE",
+        "UPDATE", "VALUES", "VIEW", "VIEWS", "WHEN", "WHERE", "WITH"};
+    return words.count(w) > 0;
+}
+
 } // namespace
+
+ExprPtr Parser::makeExpr(ExprKind kind, int offset) {
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->offset = offset;
+    return e;
+}
 
 ExprPtr Parser::parseCondition() { return parseOr(); }
 ExprPtr Parser::parseExpression() { return parseArithmetic(); }
@@ -90,8 +106,21 @@ ExprPtr Parser::parsePredicate() {
     if (const char* op = comparisonOperator(current())) {
         std::string opText = op;
         advance();
-        if (current().isWord("ANY") || current().isWord("ALL") || current().isWord("SOME"))
-            fail(3001, current(), "ANY/ALL comparison");
+        if (current().isWord("ANY") || current().isWord("ALL") || current().isWord("SOME")) {
+            auto e = makeExpr(ExprKind::Quantified, offset);
+            e->text = opText;
+            e->parts = {advance().text == "ALL" ? "ALL" : "ANY"};
+            e->args.push_back(left);
+            expectOperator("(", 906);
+            if (atQueryStart()) {
+                e->query = parseQuery();
+            } else {
+                do e->args.push_back(parseArithmetic());
+                while (acceptOperator(","));
+            }
+            expectOperator(")", 907);
+            return e;
+        }
         return makeBinary(ExprKind::Compare, opText, left, parseArithmetic());
     }
     if (current().isWord("IS")) {
@@ -187,6 +216,13 @@ ExprPtr Parser::parseTerm() {
 
 ExprPtr Parser::parseUnary() {
     const Token& t = current();
+    if (plsql_ && !(t.isOperator("-") || t.isOperator("+"))) {
+        // PL/SQL's exponentiation binds tighter than the sign: -2**2 is -4
+        ExprPtr base = parsePrimary();
+        if (!current().isOperator("**")) return base;
+        advance();
+        return makeBinary(ExprKind::Binary, "**", base, parseUnary());
+    }
     if (t.isOperator("-") || t.isOperator("+")) {
         auto e = makeExpr(ExprKind::Unary, t.offset);
         e->text = t.text;
@@ -220,18 +256,38 @@ ExprPtr Parser::parsePrimary() {
     case TokenKind::Bind: {
         auto e = makeExpr(ExprKind::Bind, t.offset);
         e->text = advance().text;
+        // a trigger's :NEW.column
+        if (plsql_ && current().isOperator(".") &&
+            (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
+            advance();
+            e->parts.push_back(advance().text);
+        }
         return e;
     }
     case TokenKind::QuotedIdentifier:
         return parseNameOrCall();
     case TokenKind::Identifier:
+        if ((t.text == "DATE" || t.text == "TIMESTAMP") && peek(1).is(TokenKind::String)) return parseDatetimeLiteral();
+        if (t.text == "INTERVAL" && peek(1).is(TokenKind::String)) fail(3001, t, "INTERVAL literals");
+        if (t.text == "CONNECT_BY_ROOT") {
+            // an operator: CONNECT_BY_ROOT expr
+            auto e = makeExpr(ExprKind::Call, t.offset);
+            e->parts = {advance().text};
+            e->hasParens = true;
+            e->args.push_back(parseUnary());
+            return e;
+        }
+        if (t.text == "CURSOR" && peek(1).isOperator("(")) fail(3001, t, "CURSOR expressions");
+        if (t.text == "MULTISET" || (t.text == "CAST" && peek(1).isOperator("(") && peek(2).isWord("MULTISET")))
+            fail(3001, t, "MULTISET");
         if (t.text == "NULL") {
             auto e = makeExpr(ExprKind::Null, t.offset);
             advance();
             return e;
         }
         if (t.text == "CASE") return parseCase();
-        if (!isReservedWord(t.text) || isPseudoColumnWord(t.text)) return parseNameOrCall();
+        if (plsql_ ? !isPlSqlReservedWord(t.text) : !isReservedWord(t.text) || isPseudoColumnWord(t.text))
+            return parseNameOrCall();
         fail(936, t);
     case TokenKind::Operator:
         if (t.isOperator("(")) {
@@ -262,6 +318,30 @@ ExprPtr Parser::parsePrimary() {
     fail(936, t);
 }
 
+// DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]': a TIMESTAMP is kept as a DATE,
+// to the second.
+ExprPtr Parser::parseDatetimeLiteral() {
+    const Token& word = advance();
+    bool timestamp = word.text == "TIMESTAMP";
+    const Token& literal = advance();
+    std::string value = literal.text;
+    if (timestamp) {
+        auto fraction = value.find('.', value.find(':') == std::string::npos ? value.size() : value.find(':'));
+        if (fraction != std::string::npos) value.erase(fraction);
+        if (value.find_first_of("+-", 10) != std::string::npos || current().isWord("AT"))
+            fail(3001, literal, "TIMESTAMP WITH TIME ZONE");
+    }
+    auto e = makeExpr(ExprKind::Call, word.offset);
+    e->parts = {"TO_DATE"};
+    e->hasParens = true;
+    auto text = makeExpr(ExprKind::StringLiteral, literal.offset);
+    text->text = value;
+    auto mask = makeExpr(ExprKind::StringLiteral, literal.offset);
+    mask->text = timestamp ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD";
+    e->args = {text, mask};
+    return e;
+}
+
 ExprPtr Parser::parseNameOrCall() {
     auto e = makeExpr(ExprKind::Name, current().offset);
     e->parts.push_back(advance().text);
@@ -269,6 +349,13 @@ ExprPtr Parser::parseNameOrCall() {
            (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
         advance();
         e->parts.push_back(advance().text);
+    }
+    if (plsql_ && current().isOperator("%") && peek(1).is(TokenKind::Identifier)) {
+        if (peek(1).isWord("BULK_ROWCOUNT") || peek(1).isWord("BULK_EXCEPTIONS")) fail(3001, peek(1), "SQL%" + peek(1).text);
+        advance();
+        e->kind = ExprKind::Attribute;
+        e->text = advance().text;
+        return e;
     }
     if (current().isOperator("(") && peek(1).isOperator("+") && peek(2).isOperator(")")) {
         advance(); advance(); advance();
@@ -298,19 +385,112 @@ ExprPtr Parser::parseNameOrCall() {
         e->args = {mode, trimChar, source};
         return e;
     }
-    if (acceptOperator(")")) return e;
+    if (e->parts.size() == 1 && fn == "EXTRACT" && current().is(TokenKind::Identifier) && peek(1).isWord("FROM")) {
+        // EXTRACT(field FROM d): the field travels as a text argument
+        auto field = makeExpr(ExprKind::StringLiteral, current().offset);
+        field->text = advance().text;
+        advance();
+        e->args = {field, parseArithmetic()};
+        expectOperator(")", 907);
+        return e;
+    }
+    if (acceptOperator(")")) {
+        parseCallTail(*e);
+        return e;
+    }
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
     else acceptWord("ALL");
     if (current().isOperator("*") && peek(1).isOperator(")")) {
         advance();
         e->star = true;
+    } else if (plsql_) {
+        // PL/SQL arguments may be named, and may be conditions (BOOLEAN parameters)
+        do {
+            std::string name;
+            if ((current().is(TokenKind::Identifier) || current().is(TokenKind::QuotedIdentifier)) &&
+                peek(1).isOperator("=>")) {
+                name = advance().text;
+                advance();
+            }
+            e->argNames.push_back(name);
+            e->args.push_back(parseCondition());
+        } while (acceptOperator(","));
     } else {
         do {
             e->args.push_back(parseArithmetic());
         } while (acceptOperator(","));
     }
     expectOperator(")", 907);
+    parseCallTail(*e);
+    // v(i).field: a field of a PL/SQL collection's record element
+    if (current().isOperator(".") && (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
+        advance();
+        e->text = advance().text;
+    }
     return e;
+}
+
+void Parser::parseCallTail(Expr& call) {
+    if (current().isWord("WITHIN") && peek(1).isWord("GROUP")) {
+        advance();
+        advance();
+        expectOperator("(", 906);
+        if (!current().isWord("ORDER")) fail(924, current());
+        call.withinGroup = std::make_shared<std::vector<ast::OrderItem>>(parseOrderBy());
+        expectOperator(")", 907);
+    }
+    if (current().isWord("KEEP") && peek(1).isOperator("(")) fail(3001, current(), "KEEP (DENSE_RANK FIRST/LAST)");
+    if (current().isWord("OVER")) {
+        advance();
+        call.over = parseWindow();
+    }
+}
+
+std::shared_ptr<ast::WindowSpec> Parser::parseWindow() {
+    auto w = std::make_shared<ast::WindowSpec>();
+    if (!current().isOperator("(")) fail(3001, current(), "named windows");
+    advance();
+    if (acceptWord("PARTITION")) {
+        expectWord("BY", 924);
+        do w->partitionBy.push_back(parseArithmetic());
+        while (acceptOperator(","));
+    }
+    if (current().isWord("ORDER")) w->orderBy = parseOrderBy();
+    if (current().isWord("ROWS") || current().isWord("RANGE")) {
+        w->frameUnit = advance().text;
+        if (acceptWord("BETWEEN")) {
+            w->start = parseFrameBound();
+            expectWord("AND", 905);
+            w->end = parseFrameBound();
+        } else {
+            w->start = parseFrameBound();
+            w->end.kind = ast::FrameBound::Kind::CurrentRow;
+        }
+    }
+    expectOperator(")", 907);
+    return w;
+}
+
+ast::FrameBound Parser::parseFrameBound() {
+    ast::FrameBound b;
+    if (acceptWord("UNBOUNDED")) {
+        if (acceptWord("PRECEDING")) b.kind = ast::FrameBound::Kind::UnboundedPreceding;
+        else if (acceptWord("FOLLOWING")) b.kind = ast::FrameBound::Kind::UnboundedFollowing;
+        else fail(905, current());
+        return b;
+    }
+    if (current().isWord("CURRENT") && peek(1).isWord("ROW")) {
+        advance();
+        advance();
+        b.kind = ast::FrameBound::Kind::CurrentRow;
+        return b;
+    }
+    if (current().isWord("INTERVAL")) fail(3001, current(), "INTERVAL literals");
+    b.offset = parseArithmetic();
+    if (acceptWord("PRECEDING")) b.kind = ast::FrameBound::Kind::Preceding;
+    else if (acceptWord("FOLLOWING")) b.kind = ast::FrameBound::Kind::Following;
+    else fail(905, current());
+    return b;
 }
 
 ExprPtr Parser::parseCase() {

@@ -10,8 +10,55 @@ namespace engine::sql {
 
 using namespace ast;
 
+// WITH name [(columns)] AS (query), ...: each name stands for its query in the FROM clauses
+// of what follows (inline, as a view would).
+void Parser::parseWithClause() {
+    advance();   // WITH
+    if (current().isWord("FUNCTION") || current().isWord("PROCEDURE")) fail(3001, current(), "PL/SQL in the WITH clause");
+    withScopes_.emplace_back();
+    do {
+        const Token& nameToken = current();
+        std::string name = takeName(903);
+        std::vector<std::string> columns;
+        if (acceptOperator("(")) {
+            do columns.push_back(takeName(904));
+            while (acceptOperator(","));
+            expectOperator(")", 907);
+        }
+        expectWord("AS", 905);
+        expectOperator("(", 906);
+        definingWith_.push_back(name);
+        QueryPtr query = parseQuery();
+        definingWith_.pop_back();
+        expectOperator(")", 907);
+        if (current().isWord("SEARCH") || current().isWord("CYCLE")) fail(3001, current(), "recursive WITH clause");
+        if (!columns.empty()) {
+            Query* first = query.get();
+            while (!first->block) first = first->left.get();
+            if (first->block->items.size() != columns.size()) fail(32038, nameToken, "number of WITH clause column names does not match number of elements in select list");
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (first->block->items[i].star) fail(3001, nameToken, "WITH column names over *");
+                first->block->items[i].alias = columns[i];
+            }
+        }
+        withScopes_.back()[name] = query;
+    } while (acceptOperator(","));
+}
+
 QueryPtr Parser::parseQuery() {
     int offset = current().offset;
+    if (current().isWord("WITH")) {
+        parseWithClause();
+        QueryPtr query;
+        try {
+            query = parseQuery();
+        } catch (...) {
+            withScopes_.pop_back();
+            throw;
+        }
+        withScopes_.pop_back();
+        return query;
+    }
     QueryPtr query = parseSetTerm();
     for (;;) {
         SetOp op;
@@ -37,6 +84,7 @@ QueryPtr Parser::parseQuery() {
         query->orderBy = parseOrderBy();
     }
     if (current().isWord("FOR")) query->forUpdate = parseForUpdate();
+    if (query->block && !query->block->rollup.empty()) query = expandGroupingSets(query);
     return query;
 }
 
@@ -82,7 +130,17 @@ std::shared_ptr<QueryBlock> Parser::parseBlock() {
     if (block->startWith && !block->connectBy) fail(905, current());
     if (acceptWord("GROUP")) {
         expectWord("BY", 924);
+        if (current().isWord("GROUPING") && peek(1).isWord("SETS")) fail(3001, current(), "GROUPING SETS");
         do {
+            if ((current().isWord("ROLLUP") || current().isWord("CUBE")) && peek(1).isOperator("(")) {
+                if (!block->rollup.empty()) fail(3001, current(), "several ROLLUP and CUBE lists");
+                block->cube = advance().text == "CUBE";
+                advance();
+                do block->rollup.push_back(parseArithmetic());
+                while (acceptOperator(","));
+                expectOperator(")", 907);
+                continue;
+            }
             block->groupBy.push_back(parseArithmetic());
         } while (acceptOperator(","));
     }
@@ -134,6 +192,7 @@ FromItemPtr Parser::parseFromItem() {
     for (;;) {
         JoinType type;
         int offset = current().offset;
+        bool natural = acceptWord("NATURAL");
         if (current().isWord("JOIN") || (current().isWord("INNER") && peek(1).isWord("JOIN"))) {
             acceptWord("INNER");
             type = JoinType::Inner;
@@ -142,12 +201,17 @@ FromItemPtr Parser::parseFromItem() {
             advance();
             acceptWord("OUTER");
             if (!current().isWord("JOIN")) fail(905, current());
-        } else if (current().isWord("CROSS") && peek(1).isWord("JOIN")) {
+        } else if (current().isWord("FULL")) {
+            advance();
+            acceptWord("OUTER");
+            type = JoinType::Full;
+        } else if (current().isWord("CROSS") && peek(1).isWord("JOIN") && !natural) {
             advance();
             type = JoinType::Cross;
-        } else if (current().isWord("FULL") || current().isWord("NATURAL")) {
-            fail(3001, current(), current().text + " JOIN");
+        } else if (current().isWord("PARTITION") && !natural) {
+            fail(3001, current(), "partitioned outer join");
         } else {
+            if (natural) fail(905, current());
             return left;
         }
         expectWord("JOIN", 905);
@@ -157,10 +221,18 @@ FromItemPtr Parser::parseFromItem() {
         join->join = type;
         join->left = left;
         join->right = parseTableReference();
-        if (type != JoinType::Cross) {
-            if (current().isWord("USING")) fail(3001, current(), "JOIN ... USING");
-            expectWord("ON", 905);
-            join->on = parseCondition();
+        join->natural = natural;
+        if (current().isWord("PARTITION")) fail(3001, current(), "partitioned outer join");
+        if (type != JoinType::Cross && !natural) {
+            if (acceptWord("USING")) {
+                expectOperator("(", 906);
+                do join->usingColumns.push_back(takeName(904));
+                while (acceptOperator(","));
+                expectOperator(")", 907);
+            } else {
+                expectWord("ON", 905);
+                join->on = parseCondition();
+            }
         }
         left = join;
     }
@@ -169,6 +241,8 @@ FromItemPtr Parser::parseFromItem() {
 FromItemPtr Parser::parseTableReference() {
     auto item = std::make_shared<FromItem>();
     item->offset = current().offset;
+    if (current().isWord("TABLE") && peek(1).isOperator("(")) fail(3001, current(), "TABLE() collection expressions");
+    if (current().isWord("LATERAL")) fail(3001, current(), "LATERAL inline views");
     if (current().isOperator("(")) {
         if (atQueryStart()) {
             advance();
@@ -176,6 +250,7 @@ FromItemPtr Parser::parseTableReference() {
             item->query = parseQuery();
             expectOperator(")", 907);
             item->alias = parseAlias();
+            if (current().isWord("PIVOT") || current().isWord("UNPIVOT")) fail(3001, current(), current().text);
             return item;
         }
         advance();
@@ -192,7 +267,24 @@ FromItemPtr Parser::parseTableReference() {
         item->name = advance().text;
     }
     if (acceptOperator("@")) item->link = parseLinkName();
+    if (current().isWord("AS") && peek(1).isWord("OF")) fail(3001, current(), "flashback queries (AS OF)");
+    if (current().isWord("SAMPLE")) fail(3001, current(), "SAMPLE");
+    if ((current().isWord("PIVOT") || current().isWord("UNPIVOT")) && (peek(1).isOperator("(") || peek(1).isWord("INCLUDE") || peek(1).isWord("EXCLUDE") || peek(1).isWord("XML")))
+        fail(3001, current(), current().text);
     item->alias = parseAlias();
+    if (current().isWord("PIVOT") || current().isWord("UNPIVOT")) fail(3001, current(), current().text);
+    if (item->owner.empty() && item->link.empty()) {
+        if (std::find(definingWith_.begin(), definingWith_.end(), item->name) != definingWith_.end())
+            fail(3001, (*tokens_)[pos_ - 1], "recursive WITH clause");
+        for (auto scope = withScopes_.rbegin(); scope != withScopes_.rend(); ++scope) {
+            auto found = scope->find(item->name);
+            if (found == scope->end()) continue;
+            item->kind = FromItem::Kind::Subquery;
+            item->query = found->second;
+            if (item->alias.empty()) item->alias = item->name;
+            break;
+        }
+    }
     return item;
 }
 
@@ -214,6 +306,7 @@ std::string Parser::parseLinkName() {
 
 std::vector<OrderItem> Parser::parseOrderBy() {
     advance();  // ORDER
+    if (current().isWord("SIBLINGS")) fail(3001, current(), "ORDER SIBLINGS BY");
     expectWord("BY", 924);
     std::vector<OrderItem> items;
     do {
@@ -253,8 +346,8 @@ ForUpdate Parser::parseForUpdate() {
 
 std::string Parser::spanText(std::size_t first, std::size_t last) const {
     std::string text;
-    for (std::size_t i = first; i < last && i < tokens_.size(); ++i) {
-        const Token& t = tokens_[i];
+    for (std::size_t i = first; i < last && i < tokens_->size(); ++i) {
+        const Token& t = (*tokens_)[i];
         switch (t.kind) {
         case TokenKind::String: {
             std::string value;

@@ -7,22 +7,25 @@
 
 namespace engine::sql {
 
-Parser::Parser(std::vector<Token> tokens, std::size_t position) : tokens_(std::move(tokens)), pos_(position) {
-    if (tokens_.empty() || tokens_.back().kind != TokenKind::End) {
+Parser::Parser(std::vector<Token> tokens, std::size_t position) : owned_(std::move(tokens)), pos_(position) {
+    if (owned_.empty() || owned_.back().kind != TokenKind::End) {
         Token end;
-        end.offset = tokens_.empty() ? 0 : tokens_.back().offset + tokens_.back().length;
-        tokens_.push_back(end);
+        end.offset = owned_.empty() ? 0 : owned_.back().offset + owned_.back().length;
+        owned_.push_back(end);
     }
 }
 
+Parser::Parser(const std::vector<Token>& tokens, std::size_t position, PlSql)
+    : tokens_(&tokens), pos_(position), plsql_(true) {}
+
 const Token& Parser::peek(std::size_t ahead) const {
     std::size_t p = pos_ + ahead;
-    return p < tokens_.size() ? tokens_[p] : tokens_.back();
+    return p < tokens_->size() ? (*tokens_)[p] : tokens_->back();
 }
 
 const Token& Parser::advance() {
     const Token& t = current();
-    if (pos_ + 1 < tokens_.size()) ++pos_;
+    if (pos_ + 1 < tokens_->size()) ++pos_;
     return t;
 }
 
@@ -76,7 +79,6 @@ ast::Statement Parser::parseStatement() {
     ast::Statement statement;
     const Token& first = current();
     if (first.isWord("SELECT") || first.isWord("WITH") || first.isOperator("(")) {
-        if (first.isWord("WITH")) fail(3001, first, "WITH clause");
         statement.type = ast::StatementType::Select;
         statement.query = parseQuery();
     } else if (first.isWord("INSERT")) {
@@ -89,7 +91,8 @@ ast::Statement Parser::parseStatement() {
         statement.type = ast::StatementType::Delete;
         statement.del = parseDelete();
     } else if (first.isWord("MERGE")) {
-        fail(3001, first, "MERGE");
+        statement.type = ast::StatementType::Merge;
+        statement.mergeParts = parseMerge();
     } else {
         fail(900, first);
     }

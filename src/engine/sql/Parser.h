@@ -6,6 +6,8 @@
 #include "engine/sql/Token.h"
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,11 @@ class Parser {
 public:
     // `tokens` must end with the End token (Lexer::tokenize gives that).
     explicit Parser(std::vector<Token> tokens, std::size_t position = 0);
+    // PL/SQL's parser hands its expressions here, over its own tokens (which must outlive the
+    // parser and end with the End token). PL/SQL's own forms are then read too: named
+    // arguments (name => value), cursor attributes (c%FOUND), ** and a trigger's :NEW.column.
+    struct PlSql {};
+    Parser(const std::vector<Token>& tokens, std::size_t position, PlSql);
 
     // A whole SELECT, INSERT, UPDATE or DELETE up to the end of the tokens. Throws OraError.
     ast::Statement parseStatement();
@@ -27,10 +34,12 @@ public:
     std::size_t position() const { return pos_; }
     void setPosition(std::size_t position) { pos_ = position; }
     const Token& peek(std::size_t ahead = 0) const;
-    const std::vector<Token>& tokens() const { return tokens_; }
+    const std::vector<Token>& tokens() const { return *tokens_; }
 
     // Words that end a table reference or expression, so they never become an alias.
     static bool isClauseWord(const std::string& upperWord);
+
+    static ast::ExprPtr makeExpr(ast::ExprKind kind, int offset);   // a node of `kind` at `offset`
 
 private:
     // cursor
@@ -55,10 +64,16 @@ private:
     ast::ExprPtr parseUnary();
     ast::ExprPtr parsePrimary();
     ast::ExprPtr parseNameOrCall();
+    ast::ExprPtr parseDatetimeLiteral();
+    void parseCallTail(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
+    std::shared_ptr<ast::WindowSpec> parseWindow();
+    ast::FrameBound parseFrameBound();
     ast::ExprPtr parseCase();
     bool atQueryStart() const;      // SELECT, or ( leading to SELECT
 
     // queries (ParseSelect.cpp)
+    void parseWithClause();
+    ast::QueryPtr expandGroupingSets(ast::QueryPtr query);   // ParseGroupingSets.cpp
     ast::QueryPtr parseSetTerm();
     std::shared_ptr<ast::QueryBlock> parseBlock();
     ast::SelectItem parseSelectItem();
@@ -70,15 +85,23 @@ private:
     ast::ForUpdate parseForUpdate();
     std::string spanText(std::size_t first, std::size_t last) const;
 
+    // MERGE (ParseMerge.cpp)
+    std::vector<ast::Statement> parseMerge();
+
     // DML (ParseDml.cpp)
     std::shared_ptr<ast::InsertStatement> parseInsert();
     std::shared_ptr<ast::UpdateStatement> parseUpdate();
     std::shared_ptr<ast::DeleteStatement> parseDelete();
     ast::TableTarget parseTarget(bool allowAlias);
     std::optional<ast::Returning> parseReturning();
+    void refuseErrorLogging();   // LOG ERRORS INTO ...
 
-    std::vector<Token> tokens_;
+    std::vector<Token> owned_;
+    const std::vector<Token>* tokens_ = &owned_;
     std::size_t pos_ = 0;
+    bool plsql_ = false;
+    std::vector<std::map<std::string, ast::QueryPtr>> withScopes_;   // the WITH names in force
+    std::vector<std::string> definingWith_;                          // WITH names being defined
 };
 
 } // namespace engine::sql

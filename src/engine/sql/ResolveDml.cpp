@@ -1,6 +1,8 @@
 // Binding of INSERT, UPDATE and DELETE against their target table.
 #include "engine/sql/Resolver.h"
 
+#include "engine/sql/Lexer.h"
+#include "engine/sql/Parser.h"
 #include "engine/sql/TypeRules.h"
 #include "engine/sqlite/SqliteQuote.h"
 
@@ -20,6 +22,16 @@ const ColumnInfo* findTargetColumn(const bound::Source& target, const std::strin
 
 } // namespace
 
+// A default SQLite keeps in the table itself: a number, a text, SYSDATE or USER.
+bool Resolver::isPlainDefault(const std::string& text) {
+    auto tokens = Lexer::tokenize(text);
+    std::size_t i = 0;
+    if (tokens[i].isOperator("-") || tokens[i].isOperator("+")) ++i;
+    if (i + 2 != tokens.size()) return false;
+    const Token& t = tokens[i];
+    return t.is(TokenKind::Number) || (i == 0 && (t.is(TokenKind::String) || t.isWord("SYSDATE") || t.isWord("USER")));
+}
+
 bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     bound::Dml dml;
     dml.type = statement.type;
@@ -31,6 +43,10 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     if (!table->link.empty()) context_.fail(3001, table->offset, "DML over a database link");
     ObjectInfo object = findTable(table->owner, table->name, table->link, privilege, table->offset);
     dml.target = tableSource(object, table->alias);
+    dml.targetIsView = object.type == catalog::ObjectType::View;
+    dml.rowByRow = object.link.empty() && context_.schema.hasTriggers(object.objectId);
+    // a view takes DML only through its INSTEAD OF triggers
+    if (dml.targetIsView && !dml.rowByRow) context_.fail(1732, table->offset, "data manipulation operation not legal on this view");
 
     std::vector<bound::Source> sources{dml.target};
     Scope scope;
@@ -71,6 +87,18 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             }
         }
         for (const auto* c : targets) dml.insertColumns.push_back(c->name);
+        if (dml.rowByRow) resolveDefaults(dml);
+        // Defaults SQLite cannot hold itself (a sequence's NEXTVAL, an expression) are given by
+        // the statement for the columns it leaves out.
+        std::vector<std::pair<const ColumnInfo*, ExprPtr>> computed;
+        for (const auto& c : dml.target.columns) {
+            if (c.defaultText.empty() || isPlainDefault(c.defaultText) ||
+                std::find(dml.insertColumns.begin(), dml.insertColumns.end(), c.name) != dml.insertColumns.end())
+                continue;
+            Parser parser(Lexer::tokenize(c.defaultText));
+            Scope none;
+            computed.emplace_back(&c, types::convertTo(resolveExpr(*parser.parseExpression(), none, Clause::Values), c.type));
+        }
         if (insert.query) {
             dml.query = resolveQuery(*insert.query, nullptr);
             if (dml.query->columns.size() < targets.size()) context_.fail(947, insert.query->offset);
@@ -81,6 +109,11 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             Scope none;
             for (std::size_t i = 0; i < insert.values.size(); ++i)
                 dml.values.push_back(types::convertTo(resolveExpr(*insert.values[i], none, Clause::Values), targets[i]->type));
+        }
+        for (auto& [column, value] : computed) {
+            dml.insertColumns.push_back(column->name);
+            if (insert.query) dml.queryDefaults.push_back(value);
+            else dml.values.push_back(value);
         }
         resolveReturning(insert.returning);
     } else if (statement.update) {
@@ -99,6 +132,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                 value = types::convertTo(resolveExpr(*set.value, scope, Clause::Set), targets[0]->type);
             } else {
                 if (set.value->kind != ast::ExprKind::Subquery) context_.fail(936, set.value->offset);
+                if (dml.rowByRow) context_.fail(3001, set.value->offset, "multi-column SET on a table with triggers");
                 value = std::make_shared<bound::Expr>();
                 value->kind = bound::Kind::Subquery;
                 value->offset = set.value->offset;
@@ -116,6 +150,19 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         resolveReturning(statement.del->returning);
     }
     return dml;
+}
+
+void Resolver::resolveDefaults(bound::Dml& dml) {
+    Scope none;
+    for (const auto& column : dml.target.columns) {
+        ExprPtr value;
+        bool listed = std::find(dml.insertColumns.begin(), dml.insertColumns.end(), column.name) != dml.insertColumns.end();
+        if (!listed && !column.defaultText.empty()) {
+            Parser parser(Lexer::tokenize(column.defaultText));
+            value = types::convertTo(resolveExpr(*parser.parseExpression(), none, Clause::Values), column.type);
+        }
+        dml.defaults.push_back(value);
+    }
 }
 
 } // namespace engine::sql

@@ -62,11 +62,15 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     case ExprKind::Call:
         return resolveCall(expr, scope, clause);
     case ExprKind::Unary: {
-        auto e = types::makeNode(Kind::Unary, expr.offset, OraType::Number);
-        e->text = expr.text;
-        e->args.push_back(types::toNumber(resolveExpr(*expr.args[0], scope, clause)));
-        inheritAggregate(*e);
-        return e;
+        auto operand = types::toNumber(resolveExpr(*expr.args[0], scope, clause));
+        if (expr.text == "+") return operand;
+        // a negative literal stays a literal, so that it can still be folded and compared
+        if (operand->kind == Kind::Literal && operand->type == OraType::Number && !operand->text.empty() &&
+            operand->text != "NULL") {
+            const std::string& t = operand->text;
+            return types::makeLiteral(t[0] == '-' ? t.substr(1) : "-" + t, OraType::Number, expr.offset);
+        }
+        return types::makeCall("ORA_NEG", {operand}, OraType::Number, expr.offset);
     }
     case ExprKind::Binary:
         return resolveArithmetic(expr, scope, clause);
@@ -165,6 +169,10 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
         prior.inPrior = true;
         return resolveExpr(*expr.args[0], prior, clause);
     }
+    case ExprKind::Quantified:
+        return resolveQuantified(expr, scope, clause);
+    case ExprKind::Attribute:
+        context_.fail(911, expr.offset);
     case ExprKind::Row: {
         auto e = types::makeNode(Kind::Row, expr.offset, OraType::Unknown);
         for (const auto& a : expr.args) e->args.push_back(resolveExpr(*a, scope, clause));
@@ -173,6 +181,77 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     }
     }
     context_.fail(936, expr.offset);
+}
+
+// x op ANY (...) holds when the comparison holds for some value; x op ALL (...) when it holds
+// for every one (and so for none at all).
+ExprPtr Resolver::resolveQuantified(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    bool all = expr.parts[0] == "ALL";
+    if (!expr.query) {
+        ExprPtr result;
+        for (std::size_t i = 1; i < expr.args.size(); ++i) {
+            ast::Expr compare;
+            compare.kind = ExprKind::Compare;
+            compare.offset = expr.offset;
+            compare.text = expr.text;
+            compare.args = {expr.args[0], expr.args[i]};
+            auto test = resolveComparison(compare, scope, clause);
+            if (!result) {
+                result = test;
+                continue;
+            }
+            auto joined = types::makeNode(all ? Kind::And : Kind::Or, expr.offset, OraType::Boolean);
+            joined->args = {result, test};
+            inheritAggregate(*joined);
+            result = joined;
+        }
+        return result;
+    }
+    auto value = resolveExpr(*expr.args[0], scope, clause);
+    auto values = resolveSubquery(*expr.query, scope);
+    if (values->columns.size() > 1) context_.fail(913, expr.query->offset);
+    // SELECT 1 FROM (values) q WHERE value op q.column, under EXISTS (ANY) or NOT EXISTS of the
+    // rows where it does not hold (ALL)
+    auto block = std::make_shared<bound::Block>();
+    bound::Source source;
+    source.alias = context_.uniqueAlias("q$");
+    source.join = bound::SourceJoin::First;
+    source.oracleAlias = source.alias;
+    source.query = values;
+    block->sources.push_back(source);
+    ColumnInfo column;
+    column.name = values->columns[0].name;
+    column.type = values->columns[0].type;
+    auto element = types::makeColumn(source.alias, column, expr.offset);
+    auto left = value;
+    types::unifyForComparison(left, element);
+    auto test = types::makeNode(Kind::Compare, expr.offset, OraType::Boolean);
+    test->text = expr.text;
+    test->args = {left, element};
+    if (all) {
+        auto holds = types::makeCall("coalesce", {test, types::makeLiteral("0", OraType::Number, expr.offset)},
+                                     OraType::Number, expr.offset);
+        auto fails = types::makeNode(Kind::Not, expr.offset, OraType::Boolean);
+        fails->args = {holds};
+        block->where = fails;
+    } else {
+        block->where = test;
+    }
+    bound::OutputColumn one;
+    one.expr = types::makeLiteral("1", OraType::Number, expr.offset);
+    one.description.name = "ONE";
+    block->columns.push_back(one);
+    auto query = std::make_shared<bound::Query>();
+    query->block = block;
+    query->columns = {one.description};
+    auto e = types::makeNode(Kind::Exists, expr.offset, OraType::Boolean);
+    e->query = query;
+    e->aggregate = value->aggregate;
+    if (!all) return e;
+    auto none = types::makeNode(Kind::Not, expr.offset, OraType::Boolean);
+    none->args = {e};
+    none->aggregate = e->aggregate;
+    return none;
 }
 
 bound::QueryPtr Resolver::resolveSubquery(const ast::Query& query, const Scope& scope) {
@@ -193,32 +272,24 @@ ExprPtr Resolver::resolveArithmetic(const ast::Expr& expr, const Scope& scope, C
     if (op == "/") {
         return types::makeCall("ORA_DIV", {types::toNumber(left), types::toNumber(right)}, OraType::Number, expr.offset);
     }
-    OraType type = OraType::Number;
+    // The arithmetic itself is the shared value operations' (ORA_ADD ...), so that SQL and
+    // PL/SQL compute alike.
     if (op == "+" || op == "-") {
         bool leftDate = left->type == OraType::Date, rightDate = right->type == OraType::Date;
         if (leftDate && rightDate) {
             if (op == "+") context_.fail(975, expr.offset, "date + date not allowed");
-            type = OraType::Number;
-        } else if (leftDate) {
-            right = types::toNumber(right);
-            type = OraType::Date;
-        } else if (rightDate) {
-            if (op == "-") context_.fail(932, expr.offset, "inconsistent datatypes: expected DATE got NUMBER");
-            left = types::toNumber(left);
-            type = OraType::Date;
-        } else {
-            left = types::toNumber(left);
-            right = types::toNumber(right);
+            return types::makeCall("ORA_DATE_DIFF", {left, right}, OraType::Number, expr.offset);
         }
-    } else {
-        left = types::toNumber(left);
-        right = types::toNumber(right);
+        if (leftDate)
+            return types::makeCall(op == "+" ? "ORA_DATE_ADD" : "ORA_DATE_SUB", {left, types::toNumber(right)},
+                                   OraType::Date, expr.offset);
+        if (rightDate) {
+            if (op == "-") context_.fail(932, expr.offset, "inconsistent datatypes: expected DATE got NUMBER");
+            return types::makeCall("ORA_DATE_ADD", {right, types::toNumber(left)}, OraType::Date, expr.offset);
+        }
     }
-    e = types::makeNode(Kind::Arithmetic, expr.offset, type);
-    e->text = op;
-    e->args = {left, right};
-    inheritAggregate(*e);
-    return e;
+    const char* function = op == "+" ? "ORA_ADD" : op == "-" ? "ORA_SUB" : "ORA_MUL";
+    return types::makeCall(function, {types::toNumber(left), types::toNumber(right)}, OraType::Number, expr.offset);
 }
 
 ExprPtr Resolver::resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause) {
@@ -309,8 +380,13 @@ ExprPtr Resolver::findColumn(const std::vector<std::string>& parts, const Scope&
                 e->objectId = source.objectId;
                 return e;
             }
+            if (n > 1 && std::find(source.usingColumns.begin(), source.usingColumns.end(), name) != source.usingColumns.end())
+                context_.fail(25154, offset, "column part of USING clause cannot have qualifier");
             for (const auto& c : source.columns) {
                 if (c.name != name) continue;
+                if (n == 1 && std::find(source.hiddenColumns.begin(), source.hiddenColumns.end(), name) !=
+                                  source.hiddenColumns.end())
+                    continue;
                 if (found) context_.fail(918, offset);
                 found = &source;
                 column = &c;
@@ -335,6 +411,11 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
         if (word == "USER") return types::makeCall("ORA_USER", {}, OraType::Varchar2, offset);
         if (word == "UID") return types::makeCall("ORA_UID", {}, OraType::Number, offset);
         if (word == "SYSDATE") return types::makeCall("ORA_SYSDATE", {}, OraType::Date, offset);
+        if (word == "CONNECT_BY_ISLEAF") return resolveWalkFunction(expr, scope, clause);
+        if (word == "CONNECT_BY_ISCYCLE") context_.fail(3001, offset, word);
+        // TIMESTAMP values are kept as DATEs, to the second
+        if (word == "SYSTIMESTAMP" || word == "CURRENT_DATE" || word == "CURRENT_TIMESTAMP" || word == "LOCALTIMESTAMP")
+            return types::makeCall("ORA_SYSDATE", {}, OraType::Date, offset);
         if (word == "ROWNUM") {
             if (clause != Clause::SelectList && clause != Clause::OrderBy)
                 context_.fail(3001, offset, "ROWNUM in this position");

@@ -22,6 +22,16 @@ bool aggregatesForbidden(Clause clause) {
 
 ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause) {
     const int offset = expr.offset;
+    if (expr.over) return resolveAnalytic(expr, scope, clause);
+    if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]))
+        context_.fail(30484, offset, "missing window specification for this function");
+    if (expr.parts.size() == 1 && context_.names)
+        if (auto element = context_.names->resolveElement(expr)) {
+            auto e = types::makeNode(Kind::Param, offset, element->type);
+            e->paramIndex = context_.addParameter(element->bindName, element->type);
+            return e;
+        }
+    if (!expr.text.empty()) context_.fail(904, offset, types::quoteParts(expr.parts) + "." + expr.text);
     std::vector<ExprPtr> args;
     for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
     const int argc = static_cast<int>(args.size());
@@ -31,6 +41,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
 
     if (expr.parts.size() != 1) return resolveStoredCall(expr, std::move(args), true);
     const std::string& name = expr.parts[0];
+    if (expr.withinGroup) return resolveWithinGroup(expr, std::move(args), scope, clause);
 
     if (const FunctionSpec* spec = findBuiltinFunction(name)) {
         if (spec->aggregate) {
@@ -42,6 +53,12 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (spec->arguments == ArgumentRule::DatesFirst && argc > 0) args[0] = types::toDate(args[0]);
         if (spec->arguments == ArgumentRule::AllDates)
             for (auto& a : args) a = types::toDate(a);
+        // a DATE given to a character function is written in the session's date format first
+        bool characterFunction = spec->arguments == ArgumentRule::AsIs && !spec->aggregate &&
+                                 spec->result != ResultRule::FirstArgument && name != "TO_DATE" && name != "TO_NUMBER";
+        if (characterFunction)
+            for (auto& a : args)
+                if (a->type == OraType::Date) a = types::toText(a);
         OraType type = OraType::Number;
         int size = 22;
         switch (spec->result) {
@@ -61,16 +78,79 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         e->size = size;
         if (spec->aggregate) {
             e->aggregate = true;
+            e->aggregateCall = true;
             e->distinct = expr.distinct;
             e->star = expr.star;
         }
         return e;
     }
 
+    if (name == "SYS_CONNECT_BY_PATH" || name == "CONNECT_BY_ROOT") return resolveWalkFunction(expr, scope, clause);
+    if (name == "GROUPING" || name == "GROUPING_ID" || name == "GROUP_ID") context_.fail(3001, offset, "ROLLUP and CUBE");
+    if (name == "XMLAGG" || name == "XMLELEMENT" || name == "XMLTYPE" || name == "EXTRACTVALUE")
+        context_.fail(3001, offset, "XML functions");
+    if (name == "MEDIAN") {
+        if (aggregatesForbidden(clause)) context_.fail(934, offset);
+        needArgs(1, 1);
+        auto e = types::makeCall("ORA_PERCENTILE_CONT",
+                                 {types::makeLiteral("0.5", OraType::Number, offset), types::makeLiteral("0", OraType::Number, offset),
+                                  types::toNumber(args[0])},
+                                 OraType::Number, offset);
+        e->aggregate = true;
+        e->aggregateCall = true;
+        return e;
+    }
+    if (name == "NULLIF") {
+        needArgs(2, 2);
+        auto first = args[0], second = args[1];
+        types::unifyForComparison(first, second);
+        OraType type = types::isText(args[0]->type) ? OraType::Varchar2 : args[0]->type;
+        auto e = types::makeCall("nullif", {first, second}, type, offset);
+        e->size = args[0]->size;
+        return e;
+    }
+    if (name == "CONCAT") {
+        needArgs(2, 2);
+        return types::makeCall("ORA_CONCAT", {types::toText(args[0]), types::toText(args[1])}, OraType::Varchar2, offset);
+    }
+    if (name == "REGEXP_LIKE") {
+        // a condition: it stands where comparisons stand
+        needArgs(2, 3);
+        auto test = types::makeNode(Kind::Compare, offset, OraType::Boolean);
+        test->text = "=";
+        for (auto& a : args) a = types::toText(a);
+        test->args = {types::makeCall("ORA_REGEXP_LIKE", std::move(args), OraType::Number, offset),
+                      types::makeLiteral("1", OraType::Number, offset)};
+        return test;
+    }
+    if (name == "EXTRACT") {
+        needArgs(2, 2);
+        if (expr.args[0]->kind != ast::ExprKind::StringLiteral) context_.fail(936, offset);
+        const std::string& field = expr.args[0]->text;
+        if (field.rfind("TIMEZONE", 0) == 0) context_.fail(3001, offset, "EXTRACT of time zone fields");
+        if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" && field != "SECOND")
+            context_.fail(907, expr.args[0]->offset);
+        return types::makeCall("ORA_EXTRACT", {args[0], types::toDate(args[1])}, OraType::Number, offset);
+    }
+    if (name == "SYS_CONTEXT") {
+        needArgs(2, 3);
+        if (expr.args[0]->kind != ast::ExprKind::StringLiteral || expr.args[0]->text != "USERENV")
+            context_.fail(3001, offset, "SYS_CONTEXT outside the USERENV namespace");
+        auto e = types::makeCall("ORA_USERENV", {args[1]}, OraType::Varchar2, offset);
+        e->size = 256;
+        return e;
+    }
+    if (name == "SYS_GUID") {
+        needArgs(0, 0);
+        auto e = types::makeCall("randomblob", {types::makeLiteral("16", OraType::Number, offset)}, OraType::Raw, offset);
+        e->size = 16;
+        return e;
+    }
     if (name == "TO_CHAR") {
         needArgs(1, 3);
         OraType t = args[0]->type;
-        if (argc == 3) args.pop_back();   // NLS parameters: the session's are the only ones
+        // NLS parameters: a date's may name its language; for a number the session's count
+        if (argc == 3 && t != OraType::Date) args.pop_back();
         if (t == OraType::Date) {
             if (argc == 1) args.push_back(types::nullLiteral(offset));
             return types::makeCall("ORA_TO_CHAR_DATE", std::move(args), OraType::Varchar2, offset);
@@ -140,6 +220,45 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         return e;
     }
     return resolveStoredCall(expr, std::move(args), true);
+}
+
+// LISTAGG, PERCENTILE_CONT and PERCENTILE_DISC with their WITHIN GROUP (ORDER BY ...).
+ExprPtr Resolver::resolveWithinGroup(const ast::Expr& expr, std::vector<ExprPtr> args, const Scope& scope, Clause clause) {
+    const int offset = expr.offset;
+    const std::string& name = expr.parts[0];
+    if (expr.over) context_.fail(3001, offset, "analytic " + name);
+    if (aggregatesForbidden(clause)) context_.fail(934, offset);
+    std::vector<bound::OrderTerm> order;
+    std::string directions;
+    for (const auto& item : *expr.withinGroup) {
+        bound::OrderTerm term;
+        term.expr = resolveExpr(*item.expr, scope, clause);
+        term.descending = item.descending;
+        if (item.nulls != ast::NullsOrder::Default) context_.fail(3001, offset, "NULLS FIRST/LAST in WITHIN GROUP");
+        directions += item.descending ? "D" : "A";
+        order.push_back(term);
+    }
+    ExprPtr e;
+    if (name == "LISTAGG") {
+        if (args.empty() || args.size() > 2) context_.fail(909, offset);
+        std::vector<ExprPtr> callArgs = {types::toText(args[0]),
+                                         args.size() > 1 ? types::toText(args[1]) : types::nullLiteral(offset),
+                                         types::makeLiteral(sqlite::quoteLiteral(directions), OraType::Varchar2, offset)};
+        for (auto& term : order) callArgs.push_back(term.expr);
+        e = types::makeCall("ORA_LISTAGG", std::move(callArgs), OraType::Varchar2, offset);
+        e->size = 4000;
+    } else if (name == "PERCENTILE_CONT" || name == "PERCENTILE_DISC") {
+        if (args.size() != 1 || order.size() != 1) context_.fail(909, offset);
+        e = types::makeCall("ORA_" + name,
+                            {types::toNumber(args[0]), types::makeLiteral(order[0].descending ? "1" : "0", OraType::Number, offset),
+                             types::toNumber(order[0].expr)},
+                            OraType::Number, offset);
+    } else {
+        context_.fail(3001, offset, name + " WITHIN GROUP");
+    }
+    e->aggregate = true;
+    e->aggregateCall = true;
+    return e;
 }
 
 ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> args, bool mustExist) {

@@ -2,6 +2,7 @@
 #include "engine/sql/Resolver.h"
 
 #include "engine/sql/TypeRules.h"
+#include "engine/sqlite/SqliteQuote.h"
 
 #include <algorithm>
 #include <functional>
@@ -129,11 +130,14 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         switch (item.join) {
         case ast::JoinType::Left: type = SourceJoin::Left; break;
         case ast::JoinType::Right: type = SourceJoin::Right; break;
+        case ast::JoinType::Full: type = SourceJoin::Full; break;
         case ast::JoinType::Cross: type = SourceJoin::Cross; break;
         default: break;
         }
+        std::size_t leftCount = sources.size();
         addFromItem(*item.right, type, outer, sources, ons);
         if (item.on) ons.emplace_back(sources.size() - 1, item.on.get());
+        if (!item.usingColumns.empty() || item.natural) joinUsing(item, leftCount, sources);
         return;
     }
     }
@@ -173,6 +177,48 @@ ExprPtr Resolver::rownumLimit(const ast::Expr& c, const Scope& scope) {
         return e;
     }
     return nullptr;
+}
+
+// JOIN ... USING (c) and NATURAL JOIN: the join condition equates the named columns, and an
+// unqualified name (or *) then means the one column of the side whose rows are all kept.
+void Resolver::joinUsing(const ast::FromItem& item, std::size_t leftCount, std::vector<bound::Source>& sources) {
+    bound::Source& right = sources.back();
+    std::vector<std::string> names = item.usingColumns;
+    if (item.natural)
+        for (const auto& c : right.columns)
+            for (std::size_t i = 0; i < leftCount; ++i)
+                for (const auto& l : sources[i].columns)
+                    if (l.name == c.name && std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
+    if (right.join == SourceJoin::Full) context_.fail(3001, item.offset, "FULL JOIN ... USING");
+    for (const auto& name : names) {
+        const ColumnInfo* rightColumn = nullptr;
+        for (const auto& c : right.columns)
+            if (c.name == name) rightColumn = &c;
+        std::size_t leftIndex = leftCount;
+        const ColumnInfo* leftColumn = nullptr;
+        for (std::size_t i = 0; i < leftCount; ++i)
+            for (const auto& c : sources[i].columns) {
+                if (c.name != name || std::find(sources[i].hiddenColumns.begin(), sources[i].hiddenColumns.end(), name) !=
+                                          sources[i].hiddenColumns.end())
+                    continue;
+                if (leftColumn) context_.fail(918, item.offset);
+                leftColumn = &c;
+                leftIndex = i;
+            }
+        if (!rightColumn || !leftColumn) context_.fail(904, item.offset, sqlite::quoteIdentifier(name));
+        auto l = types::makeColumn(sources[leftIndex].alias, *leftColumn, item.offset);
+        auto r = types::makeColumn(right.alias, *rightColumn, item.offset);
+        types::unifyForComparison(l, r);
+        auto test = types::makeNode(Kind::Compare, item.offset, OraType::Boolean);
+        test->text = "=";
+        test->args = {l, r};
+        right.on.push_back(test);
+        right.usingColumns.push_back(name);
+        sources[leftIndex].usingColumns.push_back(name);
+        if (right.join == SourceJoin::Right) sources[leftIndex].hiddenColumns.push_back(name);
+        else right.hiddenColumns.push_back(name);
+    }
+    if (names.empty() && item.natural) right.join = right.join == SourceJoin::Inner ? SourceJoin::Cross : right.join;
 }
 
 std::shared_ptr<bound::Block> Resolver::resolveBlock(const ast::Query& query, const Scope* outer, bool topLevel,
@@ -280,6 +326,9 @@ void Resolver::resolveSelectList(const ast::QueryBlock& block, bound::Block& out
                 if (q.size() == 2 && (source.aliased || source.owner != q[0] || source.name != q[1])) continue;
                 matched = true;
                 for (const auto& c : source.columns) {
+                    if (q.empty() && std::find(source.hiddenColumns.begin(), source.hiddenColumns.end(), c.name) !=
+                                         source.hiddenColumns.end())
+                        continue;
                     auto e = types::makeColumn(source.alias, c, item.offset);
                     out.columns.push_back({e, describe(*e, c.name)});
                 }
@@ -375,12 +424,19 @@ void Resolver::checkGrouping(const bound::Block& block) {
     std::vector<std::string> groups;
     for (const auto& g : block.groupBy) groups.push_back(g->toString());
     std::function<bool(const bound::Expr&)> grouped = [&](const bound::Expr& e) {
-        if (e.aggregate && e.kind == Kind::Call && e.text != "ORA_CALL" && e.text.rfind("ORA_", 0) != 0) return true;
+        if (e.aggregateCall || (e.aggregate && e.kind == Kind::Call && e.text != "ORA_CALL" && e.text.rfind("ORA_", 0) != 0))
+            return true;
         if (std::find(groups.begin(), groups.end(), e.toString()) != groups.end()) return true;
         if (e.kind == Kind::Column || e.kind == Kind::Rowid || e.kind == Kind::RowNumber) return false;
         if (e.kind == Kind::Subquery || e.kind == Kind::Exists || e.kind == Kind::InQuery) return true;
         for (const auto& a : e.args)
             if (a && !grouped(*a)) return false;
+        if (e.window) {
+            for (const auto& p : e.window->partitionBy)
+                if (!grouped(*p)) return false;
+            for (const auto& o : e.window->orderBy)
+                if (!grouped(*o.expr)) return false;
+        }
         return true;
     };
     for (const auto& c : block.columns) {

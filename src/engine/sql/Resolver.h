@@ -15,7 +15,7 @@ enum class Clause { SelectList, Where, On, GroupBy, Having, OrderBy, ConnectBy, 
 struct Scope {
     std::vector<bound::Source>* sources = nullptr;
     const Scope* parent = nullptr;
-    const bound::Hierarchy* hierarchy = nullptr;   // LEVEL and PRIOR are valid here
+    bound::Hierarchy* hierarchy = nullptr;   // LEVEL and PRIOR are valid here (and the walk may carry more)
     bool inPrior = false;                          // names bind to the parent row
     bool unqualifiedColumns = false;               // RETURNING: SQLite wants bare names
 };
@@ -47,6 +47,7 @@ private:
                                                std::vector<ColumnDescription>& columns);
     void addFromItem(const ast::FromItem& item, bound::SourceJoin join, const Scope* outer,
                      std::vector<bound::Source>& sources, std::vector<std::pair<std::size_t, const ast::Expr*>>& ons);
+    void joinUsing(const ast::FromItem& item, std::size_t leftCount, std::vector<bound::Source>& sources);
     void resolveSelectList(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
     void resolveOrderBy(const std::vector<ast::OrderItem>& items, const ast::QueryBlock* block, bound::Block* out,
                         const Scope* scope, std::vector<bound::OrderTerm>& terms, const std::vector<ColumnDescription>& columns);
@@ -55,8 +56,13 @@ private:
     bound::ExprPtr rownumLimit(const ast::Expr& conjunct, const Scope& scope);
     void checkGrouping(const bound::Block& block);
 
+    void resolveDefaults(bound::Dml& dml);
+    static bool isPlainDefault(const std::string& text);
+
     // ResolveHierarchy.cpp
     void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
+    // SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT and CONNECT_BY_ISLEAF: values the walk carries along.
+    bound::ExprPtr resolveWalkFunction(const ast::Expr& expr, const Scope& scope, Clause clause);
 
     // ResolveExpression.cpp
     bound::ExprPtr resolveName(const ast::Expr& expr, const Scope& scope, Clause clause);
@@ -64,10 +70,18 @@ private:
     bound::ExprPtr resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveArithmetic(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveCase(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveQuantified(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::QueryPtr resolveSubquery(const ast::Query& query, const Scope& scope);
+
+    // ResolveAnalytic.cpp
+    static bool isAnalyticOnly(const std::string& name);
+    bound::ExprPtr resolveAnalytic(const ast::Expr& expr, const Scope& scope, Clause clause);
+    std::shared_ptr<bound::Window> resolveWindow(const ast::WindowSpec& spec, const Scope& scope, Clause clause);
 
     // ResolveFunction.cpp
     bound::ExprPtr resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause);
+    bound::ExprPtr resolveWithinGroup(const ast::Expr& expr, std::vector<bound::ExprPtr> args, const Scope& scope,
+                                      Clause clause);
     bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);
 
     CompileContext& context_;

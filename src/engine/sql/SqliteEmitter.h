@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/sql/Bound.h"
+#include "engine/sql/CompiledStatement.h"
 
 #include <string>
 
@@ -12,6 +13,8 @@ public:
     std::string query(const bound::Query& query);
     std::string dml(const bound::Dml& dml);
     std::string expression(const bound::Expr& expr);
+    // The row-by-row form of DML on a target with triggers (EmitRowPlan.cpp).
+    RowPlan rowPlan(const bound::Dml& dml, std::size_t parameterCount);
 
 private:
     // EmitExpression.cpp
@@ -24,6 +27,7 @@ private:
     void emitHierarchy(const bound::Block& b, std::string& out);
     void emitSource(const bound::Source& s, std::string& out);
     void emitOrder(const std::vector<bound::OrderTerm>& terms, std::string& out);
+    void emitWindow(const bound::Window& w, std::string& out);
     // EmitDml.cpp
     void emitWhereWithLimit(const bound::Dml& dml, std::string& out);
 };

@@ -58,7 +58,8 @@ std::string numericLiteralText(const std::string& quoted) {
     if (end != value.c_str() + value.size() || !std::isfinite(d)) return {};
     if (value.find_first_of("xXnNiI") != std::string::npos) return {};
     if (d == std::floor(d) && std::fabs(d) < 9e15) return std::to_string(static_cast<long long>(d));
-    return value;
+    // a fraction depends on the session's decimal character: it converts when the statement runs
+    return {};
 }
 
 bool isStringLiteral(const ExprPtr& e) { return e->kind == Kind::Literal && !e->text.empty() && e->text[0] == '\''; }
@@ -82,7 +83,8 @@ ExprPtr toDate(ExprPtr e) {
 ExprPtr toText(ExprPtr e) {
     if (e->type == OraType::Date) return makeCall("ORA_TO_CHAR_DATE", {e, nullLiteral(e->offset)}, OraType::Varchar2, e->offset);
     if (e->type == OraType::Number) {
-        if (e->kind == Kind::Literal) return makeLiteral("'" + e->text + "'", OraType::Varchar2, e->offset);
+        if (e->kind == Kind::Literal && e->text.find_first_of(".eE") == std::string::npos)
+            return makeLiteral("'" + e->text + "'", OraType::Varchar2, e->offset);
         return makeCall("ORA_TO_CHAR_NUMBER", {e}, OraType::Varchar2, e->offset);
     }
     return e;

@@ -23,6 +23,9 @@ DictionaryDatabase::DictionaryDatabase() {
     };
     sqlite3_create_function_v2(db_, "ORA_UID", 0, SQLITE_UTF8, &identity_, uid, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db_, "ORA_USER", 0, SQLITE_UTF8, &identity_, user, nullptr, nullptr, nullptr);
+    // the session's settings, as the NLS views read them
+    auto userenv = [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_text(ctx, "AMERICAN", -1, SQLITE_STATIC); };
+    sqlite3_create_function_v2(db_, "ORA_USERENV", 1, SQLITE_UTF8, nullptr, userenv, nullptr, nullptr, nullptr);
     exec(catalog::kCatalogSchemaSql);
     catalog::installDictionary(db_);
     seed::seedSystem(db_);

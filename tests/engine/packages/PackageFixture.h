@@ -21,8 +21,14 @@ namespace engine::testing {
 class DirectContext : public plsql::BuiltinContext {
 public:
     explicit DirectContext(Session& session) : session_(session) {}
-    Session& session() override { return session_; }
-    server::SessionState& sessionState() override { return session_.state(); }
+    ExecResult executeText(const std::string& text, BindSet& binds) override { return session_.execute(text, binds); }
+    std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override {
+        return session_.describe(text, binds);
+    }
+    plsql::OutputBuffer& output() override { return session_.state().output; }
+    plsql::ConversionContext conversion() override {
+        return {session_.state().nlsDateFormat, session_.state().db.now()};
+    }
     void checkBreak() override {
         if (session_.state().breakRequested.load()) throw oraError(1013);
     }

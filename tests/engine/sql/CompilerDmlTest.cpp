@@ -51,7 +51,6 @@ TEST(CompilerDml, ReportsTargetAndReturningBinds) {
 
 TEST(CompilerDml, RefusesWhatItDoesNotCover) {
     engine::sql::testing::runCases({
-        {"merge into dept d using emp e on (d.deptno = e.deptno) when matched then update set d.loc = 'X'", "ORA-03001@0"},
         {"delete from emp where current of c1", "ORA-03001@22"},
         {"insert into dept values (1, 'A')", "ORA-00947@17"},
         {"insert into dept (deptno) values (1, 'A')", "ORA-00913@37"},

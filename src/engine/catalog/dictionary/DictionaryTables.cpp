@@ -17,8 +17,8 @@ constexpr ViewFamily kFamilies[] = {
         ROW_MOVEMENT VARCHAR2(8), DROPPED VARCHAR2(3), READ_ONLY VARCHAR2(3))",
      .query = R"(
 SELECT o."OWNER#", o."OWNER", o."NAME", COALESCE(t."TABLESPACE", CASE o."OWNER#" WHEN 0 THEN 'SYSTEM' END),
-       NULL, NULL, 'VALID', 10, NULL, 1, 255, 65536, 1048576, 1, 2147483645, 'YES', 'N', NULL, NULL, NULL, NULL,
-       '1', '1', 'N', 'ENABLED', NULL, 'NO', NULL, 'N', 'N', 'NO', 'DEFAULT', 'DISABLED', 'NO', 'NO'
+       NULL, NULL, 'VALID', 10, NULL, 1, 255, 65536, 1048576, 1, 2147483645, 'YES', 'N', t."ROWCNT", NULL, NULL, NULL,
+       '1', '1', 'N', 'ENABLED', t."ANALYZETIME", 'NO', NULL, 'N', 'N', 'NO', 'DEFAULT', 'DISABLED', 'NO', 'NO'
 FROM "SYS.INT$OBJ" o LEFT JOIN "SYS.TAB$" t ON t."OBJ#" = o."OBJ#"
 WHERE o."TYPE#" = 2)",
      .userOmits = "OWNER"},

@@ -4,7 +4,6 @@
 #include "engine/OraError.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
-#include "engine/server/SessionState.h"
 
 #include <cmath>
 
@@ -28,7 +27,7 @@ std::string textArgument(const Value& value) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string dateText(const Value& value, const server::SessionState& session) {
+std::string dateText(const Value& value, const ConversionContext& session) {
     if (value.isNull()) return {};
     if (!value.isNumeric()) return textArgument(value);
     return builtins::OracleDateFormat::compile(session.nlsDateFormat).format(value.asReal());

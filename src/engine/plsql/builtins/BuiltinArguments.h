@@ -8,10 +8,6 @@
 #include <optional>
 #include <string>
 
-namespace engine::server {
-class SessionState;
-}
-
 namespace engine::plsql {
 
 BuiltinParam inParam(std::string name, OraType type, std::optional<Value> defaultValue = std::nullopt);
@@ -21,7 +17,7 @@ BuiltinParam inOutParam(std::string name, OraType type);
 // Text as PL/SQL converts it implicitly: numbers as TO_CHAR writes them; NULL is "".
 std::string textArgument(const Value& value);
 // A DATE (Julian day) as text in the session's NLS_DATE_FORMAT.
-std::string dateText(const Value& value, const server::SessionState& session);
+std::string dateText(const Value& value, const ConversionContext& session);
 // NULL stays empty; text that is no number raises ORA-06502, as an implicit conversion does.
 std::optional<double> numberArgument(const Value& value);
 std::optional<std::int64_t> integerArgument(const Value& value);

@@ -7,7 +7,10 @@
 #include "engine/plsql/builtins/DbmsPipe.h"
 #include "engine/plsql/builtins/DbmsScheduler.h"
 #include "engine/plsql/builtins/DbmsSql.h"
+#include "engine/plsql/builtins/DbmsAssert.h"
+#include "engine/plsql/builtins/DbmsStats.h"
 #include "engine/plsql/builtins/DbmsUtility.h"
+#include "engine/plsql/builtins/Unimplemented.h"
 
 namespace engine::plsql {
 
@@ -17,6 +20,16 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsSql>());
     packages.push_back(std::make_unique<DbmsLock>());
     packages.push_back(std::make_unique<DbmsUtility>());
+    packages.push_back(std::make_unique<DbmsStats>());
+    packages.push_back(std::make_unique<DbmsAssert>());
+    packages.push_back(std::make_unique<UnimplementedPackage>("DBMS_ERRLOG", "DML error logging",
+                                                              std::vector<std::string>{"CREATE_ERROR_LOG"},
+                                                              std::vector<std::string>{}));
+    packages.push_back(std::make_unique<UnimplementedPackage>(
+        "UTL_CALL_STACK", "UTL_CALL_STACK", std::vector<std::string>{},
+        std::vector<std::string>{"DYNAMIC_DEPTH", "SUBPROGRAM", "CONCATENATE_SUBPROGRAM", "UNIT_LINE", "OWNER",
+                                 "BACKTRACE_DEPTH", "BACKTRACE_LINE", "BACKTRACE_UNIT", "ERROR_DEPTH", "ERROR_NUMBER",
+                                 "ERROR_MSG", "LEXICAL_DEPTH", "CURRENT_EDITION"}));
     packages.push_back(std::make_unique<DbmsPipe>());
     packages.push_back(std::make_unique<DbmsJob>());
     packages.push_back(std::make_unique<DbmsScheduler>());

@@ -3,7 +3,7 @@
 
 #include "engine/OraError.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
-#include "engine/server/SessionState.h"
+#include "engine/plsql/builtins/OutputBuffer.h"
 
 namespace engine::plsql {
 
@@ -21,7 +21,7 @@ OraError lineOverflow() {
                                " bytes per line");
 }
 
-void put(server::OutputBuffer& buffer, const std::string& text, bool endLine) {
+void put(OutputBuffer& buffer, const std::string& text, bool endLine) {
     if (!buffer.enabled()) return;
     if (buffer.pendingLength() + text.size() > maxLineLength) throw lineOverflow();
     bool fits = endLine ? buffer.putLine(text) : buffer.put(text);
@@ -42,7 +42,7 @@ DbmsOutput::DbmsOutput() {
 }
 
 Value DbmsOutput::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
-    auto& buffer = context.sessionState().output;
+    auto& buffer = context.output();
     const std::string& m = member.name;
     if (m == "ENABLE") {
         auto size = integerArgument(args.at(0));

@@ -4,7 +4,6 @@
 #include "engine/OraError.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
 #include "engine/plsql/builtins/PipeRegistry.h"
-#include "engine/server/SessionState.h"
 
 namespace engine::plsql {
 
@@ -29,8 +28,8 @@ PipeBuffers& buffersOf(BuiltinContext& context) {
 
 // Private pipes belong to the user whose rights the caller runs with (the owner of stored code).
 PipeCaller callerOf(BuiltinContext& context) {
-    const auto& session = context.sessionState();
-    return PipeCaller{session.rightsUserId(), session.rightsSysdba()};
+    const BuiltinContext::Caller caller = context.caller();
+    return PipeCaller{caller.rightsUserId, caller.rightsSysdba};
 }
 
 std::string pipeName(const Value& value) {

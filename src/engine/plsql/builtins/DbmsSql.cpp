@@ -73,7 +73,7 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
         // Every language flag means today's SQL, as in Oracle's own later versions.
         std::string text = textArgument(args.at(1));
         if (text.empty()) throw oraError(900);
-        cursor.parse(context.session(), text);
+        cursor.parse(context, text);
     } else if (m == "BIND_VARIABLE") {
         OraType type = member.params.at(2).type;
         int size = member.params.size() > 3 ? sizeArgument(args.at(3)) : 0;
@@ -82,11 +82,11 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
         auto position = integerArgument(args.at(1));
         cursor.define(position ? static_cast<int>(*position) : 0, member.params.at(2).type);
     } else if (m == "EXECUTE") {
-        return Value::integer(cursor.execute(context.session()));
+        return Value::integer(cursor.execute(context));
     } else if (m == "FETCH_ROWS") {
         return Value::integer(cursor.fetch() ? 1 : 0);
     } else if (m == "EXECUTE_AND_FETCH") {
-        cursor.execute(context.session());
+        cursor.execute(context);
         bool exact = integerArgument(args.at(1)).value_or(0) != 0;
         if (exact) {
             cursor.fetchExactlyOne();
@@ -96,7 +96,7 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
     } else if (m == "COLUMN_VALUE") {
         auto position = integerArgument(args.at(1));
         args.at(2) = cursor.columnValue(position ? static_cast<int>(*position) : 0, member.params.at(2).type,
-                                        context.sessionState());
+                                        context.conversion());
     } else if (m == "VARIABLE_VALUE") {
         args.at(2) = cursor.variableValue(textArgument(args.at(1)), member.params.at(2).type);
     } else {

@@ -1,9 +1,13 @@
-// DBMS_UTILITY.GET_TIME and FORMAT_ERROR_STACK.
+// DBMS_UTILITY: GET_TIME, GET_CPU_TIME, FORMAT_ERROR_STACK, FORMAT_ERROR_BACKTRACE,
+// FORMAT_CALL_STACK and COMPILE_SCHEMA.
 #include "engine/plsql/builtins/DbmsUtility.h"
 
+#include "engine/Binds.h"
 #include "engine/OraError.h"
+#include "engine/plsql/builtins/BuiltinArguments.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace engine::plsql {
 
@@ -17,17 +21,59 @@ std::int64_t hundredths() {
     return ticks % 2147483648LL;
 }
 
+std::int64_t cpuHundredths() { return static_cast<std::int64_t>(std::clock()) * 100 / CLOCKS_PER_SEC % 2147483648LL; }
+
+// Compiles the schema's invalid stored code (or all of it), each unit as ALTER ... COMPILE would.
+void compileSchema(const std::string& schema, bool all, BuiltinContext& context) {
+    BindSet binds;
+    binds.declare("OWNER", OraType::Varchar2).value = Value::text(schema);
+    ExecResult units = context.executeText(
+        "SELECT object_type, object_name FROM all_objects WHERE owner = :owner AND object_type IN "
+        "('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'VIEW')" +
+            std::string(all ? "" : " AND status = 'INVALID'") + " ORDER BY object_id",
+        binds);
+    std::vector<std::pair<std::string, std::string>> todo;
+    std::vector<Value> row;
+    while (units.cursor->fetch(row)) todo.emplace_back(row[0].asText(), row[1].asText());
+    for (const auto& [type, name] : todo) {
+        std::string what = type == "PACKAGE BODY" ? "PACKAGE \"" + schema + "\".\"" + name + "\" COMPILE BODY"
+                                                  : type + " \"" + schema + "\".\"" + name + "\" COMPILE";
+        BindSet none;
+        context.executeText("ALTER " + what, none);
+    }
+}
+
 } // namespace
 
 DbmsUtility::DbmsUtility() {
     members_ = {
         {"GET_TIME", {}, OraType::Number},
+        {"GET_CPU_TIME", {}, OraType::Number},
         {"FORMAT_ERROR_STACK", {}, OraType::Varchar2},
+        {"FORMAT_ERROR_BACKTRACE", {}, OraType::Varchar2},
+        {"FORMAT_CALL_STACK", {}, OraType::Varchar2},
+        {"COMPILE_SCHEMA",
+         {inParam("SCHEMA", OraType::Varchar2), inParam("COMPILE_ALL", OraType::Boolean, Value::integer(1)),
+          inParam("REUSE_SETTINGS", OraType::Boolean, Value::integer(0))},
+         std::nullopt},
     };
 }
 
-Value DbmsUtility::call(const BuiltinMember& member, std::vector<Value>&, BuiltinContext& context) {
+Value DbmsUtility::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
     if (member.name == "GET_TIME") return Value::integer(hundredths());
+    if (member.name == "GET_CPU_TIME") return Value::integer(cpuHundredths());
+    if (member.name == "FORMAT_ERROR_BACKTRACE") {
+        std::string trace = context.errorBacktrace();
+        return trace.empty() ? Value::null() : Value::text(trace);
+    }
+    if (member.name == "FORMAT_CALL_STACK")
+        return Value::text("----- PL/SQL Call Stack -----\n  object      line  object\n  handle    number  name\n");
+    if (member.name == "COMPILE_SCHEMA") {
+        std::string schema = textArgument(args.at(0));
+        if (schema.empty()) throw oraError(20000, "ORU-10013: blank was specified for the schema name");
+        compileSchema(schema, integerArgument(args.at(1)).value_or(1) != 0, context);
+        return Value::null();
+    }
     if (member.name == "FORMAT_ERROR_STACK") {
         std::string error = context.currentError();
         return error.empty() ? Value::null() : Value::text(error + "\n");

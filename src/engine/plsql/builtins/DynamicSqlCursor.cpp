@@ -5,9 +5,8 @@
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
-#include "engine/server/DatabaseState.h"
-#include "engine/server/SessionState.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sql/StatementClassifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +28,7 @@ OraError typeMismatch() {
 }
 
 // A fetched value converted as Oracle converts it into a defined variable of another type.
-Value convert(const Value& value, OraType sourceType, Family target, const server::SessionState& session) {
+Value convert(const Value& value, OraType sourceType, Family target, const ConversionContext& session) {
     if (value.isNull()) return value;
     Family source = familyOf(sourceType);
     if (source == target) return value;
@@ -45,7 +44,7 @@ Value convert(const Value& value, OraType sourceType, Family target, const serve
         if (source == Family::Number) throw oraError(932, "expected DATE got NUMBER");
         if (value.isNumeric()) return value;
         return Value::date(builtins::OracleDateFormat::compile(session.nlsDateFormat)
-                               .parse(textArgument(value), session.db.now()));
+                               .parse(textArgument(value), session.now));
     }
     return value;
 }
@@ -59,7 +58,7 @@ std::set<std::string> placeholdersOf(const std::string& text) {
 
 } // namespace
 
-void DynamicSqlCursor::parse(Session& session, const std::string& text) {
+void DynamicSqlCursor::parse(BuiltinContext& session, const std::string& text) {
     text_.clear();
     parsed_ = false;
     binds_.clear();
@@ -70,14 +69,14 @@ void DynamicSqlCursor::parse(Session& session, const std::string& text) {
     row_.clear();
     hasRow_ = false;
 
-    kind_ = Session::classify(text);
+    kind_ = sql::classifyStatement(text);
     placeholders_ = placeholdersOf(text);
     if (kind_ == StatementKind::Ddl) {
         BindSet none;
-        session.execute(text, none);
+        session.executeText(text, none);
     } else if (kind_ == StatementKind::Query) {
         try {
-            columns_ = session.describe(text, binds_);
+            columns_ = session.describeText(text, binds_);
         } catch (const OraError& e) {
             // Binds come after PARSE; a query that needs them is checked again at EXECUTE.
             if (e.code() != 1008) throw;
@@ -105,13 +104,13 @@ void DynamicSqlCursor::define(int position, OraType type) {
     defines_[position] = type;
 }
 
-long long DynamicSqlCursor::execute(Session& session) {
+long long DynamicSqlCursor::execute(BuiltinContext& session) {
     if (!parsed_) throw oraError(1003, "no statement parsed");
     rows_.reset();
     row_.clear();
     hasRow_ = false;
     if (kind_ == StatementKind::Ddl) return 0;
-    ExecResult result = session.execute(text_, binds_);
+    ExecResult result = session.executeText(text_, binds_);
     if (result.cursor) {
         columns_ = result.cursor->columns();
         rows_ = std::move(result.cursor);
@@ -133,7 +132,7 @@ void DynamicSqlCursor::fetchExactlyOne() {
     if (rows_->fetch(extra)) throw oraError(1422);
 }
 
-Value DynamicSqlCursor::columnValue(int position, OraType wanted, const server::SessionState& session) const {
+Value DynamicSqlCursor::columnValue(int position, OraType wanted, const ConversionContext& session) const {
     auto defined = defines_.find(position);
     if (defined == defines_.end()) throw oraError(1007, "variable not in select list");
     if (familyOf(defined->second) != familyOf(wanted)) throw typeMismatch();

@@ -3,7 +3,8 @@
 
 #include "engine/Binds.h"
 #include "engine/Cursor.h"
-#include "engine/Session.h"
+#include "engine/ExecResult.h"
+#include "engine/plsql/BuiltinPackage.h"
 
 #include <map>
 #include <memory>
@@ -12,26 +13,22 @@
 #include <string>
 #include <vector>
 
-namespace engine::server {
-class SessionState;
-}
-
 namespace engine::plsql {
 
 class DynamicSqlCursor {
 public:
     // Takes a new statement, dropping the old one's binds, definitions and rows. DDL runs
     // here, as Oracle runs it at parse; a query is compiled so that its errors show now.
-    void parse(Session& session, const std::string& text);
+    void parse(BuiltinContext& session, const std::string& text);
     void bind(const std::string& name, OraType type, const Value& value, int maxSize);
     void define(int position, OraType type);
     // Rows processed for DML; 0 for queries (whose rows FETCH_ROWS then reads) and DDL.
-    long long execute(Session& session);
+    long long execute(BuiltinContext& session);
     bool fetch();   // false at the end
     // EXECUTE_AND_FETCH with EXACT: the one row, else NO_DATA_FOUND or TOO_MANY_ROWS.
     void fetchExactlyOne();
     // The current row's value at `position`, in the type the caller's variable has.
-    Value columnValue(int position, OraType wanted, const server::SessionState& session) const;
+    Value columnValue(int position, OraType wanted, const ConversionContext& session) const;
     Value variableValue(const std::string& name, OraType wanted) const;
 
 private:

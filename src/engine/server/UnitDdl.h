@@ -3,7 +3,7 @@
 // gets no exception), ALTER ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and DROP.
 #pragma once
 
-#include "engine/plsql/UnitCatalog.h"
+#include "engine/server/UnitCatalog.h"
 #include "engine/sql/Token.h"
 
 #include <string>

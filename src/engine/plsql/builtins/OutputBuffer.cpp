@@ -1,7 +1,7 @@
 // DBMS_OUTPUT buffering with Oracle's size limit.
-#include "engine/server/OutputBuffer.h"
+#include "engine/plsql/builtins/OutputBuffer.h"
 
-namespace engine::server {
+namespace engine::plsql {
 
 void OutputBuffer::enable(int bufferSize) {
     enabled_ = true;
@@ -45,4 +45,4 @@ bool OutputBuffer::getLine(std::string& line) {
     return true;
 }
 
-} // namespace engine::server
+} // namespace engine::plsql

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/plsql/BuiltinPackage.h"
-#include "engine/plsql/SessionPlState.h"
+#include "engine/server/SessionPlState.h"
 #include "engine/server/PlSqlEngine.h"
 
 #include <map>
@@ -24,6 +24,8 @@ public:
     Value callFunction(const std::string& name, const std::vector<Value>& args, server::SessionState& session) override;
     void sessionEnded(int sid) override;
     void refreshPipes(sqlite3* db) override;
+    bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
+                      long long& rows, std::vector<std::vector<Value>>& returned) override;
 
     // Adds a built-in package (DBMS_OUTPUT, ...); the engine owns it from then on.
     void addBuiltin(std::unique_ptr<BuiltinPackage> package);

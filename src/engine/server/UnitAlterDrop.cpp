@@ -1,10 +1,10 @@
 // ALTER PROCEDURE/FUNCTION/PACKAGE/TRIGGER/VIEW ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and
 // DROP of stored units. A compilation with errors leaves the unit INVALID without an
 // exception, as Oracle's "altered with compilation errors".
-#include "engine/plsql/UnitDdl.h"
+#include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
-#include "engine/plsql/SessionEnvironment.h"
+#include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/sqlite/SqliteStatement.h"

@@ -1,5 +1,5 @@
 // Dictionary rows of stored units, written in plain SQLite under the statement lock.
-#include "engine/plsql/UnitCatalog.h"
+#include "engine/server/UnitCatalog.h"
 
 #include "engine/plsql/CompiledUnit.h"
 #include "engine/sqlite/SqliteStatement.h"

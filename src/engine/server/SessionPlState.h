@@ -25,6 +25,9 @@ struct SessionPlState {
     std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
     std::map<std::string, std::shared_ptr<void>> builtinSlots;
     std::set<std::string> loading;                        // units being compiled now (recursion guard)
+    // Tables whose row triggers run now (OBJ# -> "OWNER.NAME"): their SQL may not touch them.
+    std::map<std::int64_t, std::string> mutating;
+    int triggerDepth = 0;                                 // DML fired from inside triggers
 };
 
 } // namespace engine::plsql

@@ -1,17 +1,20 @@
 // A session's SQL, transactions and names as PL/SQL uses them. A call made from inside a SQL
 // statement (a stored function in a query) already holds the statement lock, so its SQL runs
 // straight on SQLite within that statement.
-#include "engine/plsql/SessionEnvironment.h"
+#include "engine/server/SessionEnvironment.h"
 
 #include "engine/OraError.h"
+#include "engine/Session.h"
 #include "engine/catalog/CatalogLookup.h"
-#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/PlSqlEngineImpl.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
 #include "engine/server/Transaction.h"
+#include "engine/server/TriggeredDml.h"
 #include "engine/sql/Compiler.h"
+#include "engine/sql/StatementClassifier.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -108,6 +111,8 @@ ConversionContext SessionEnvironment::conversion() {
     ConversionContext c;
     c.nlsDateFormat = session_.nlsDateFormat;
     c.now = db().now();
+    c.nlsDateLanguage = session_.nls.dateLanguage;
+    c.decimalCharacter = session_.nls.decimalCharacter();
     return c;
 }
 
@@ -119,6 +124,7 @@ std::int64_t SessionEnvironment::schemaGeneration() { return db().schemaGenerati
 
 std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql::CompiledStatement> statement,
                                                       BindSet& binds, std::size_t maxRows) {
+    checkMutating(*statement);
     auto rows = std::make_shared<OpenCursor>();
     rows->columns = statement->columns;
     std::size_t width = statement->columns.size();
@@ -142,8 +148,28 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
     return rows;
 }
 
+void SessionEnvironment::checkMutating(const sql::CompiledStatement& statement) const {
+    if (state_.mutating.empty()) return;
+    for (std::int64_t id : statement.referencedObjects) {
+        auto it = state_.mutating.find(id);
+        if (it != state_.mutating.end())
+            throw OraError(4091, "ORA-04091: table " + it->second + " is mutating, trigger/function may not see it");
+    }
+}
+
 long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
+    checkMutating(*statement);
     if (nested_) {
+        if (statement->verb == sql::Verb::Merge) {
+            long long rows = 0;
+            for (const auto& part : statement->parts) rows += dml(part, binds);
+            return rows;
+        }
+        if (statement->rowPlan) {
+            long long rows = 0;
+            std::vector<std::vector<Value>> returned;
+            if (TriggeredDml(*this, *statement).run(binds, rows, returned)) return rows;
+        }
         sqlite::SqliteStatement stmt(db().connection(), statement->sqliteSql);
         server::bindParameters(stmt.handle(), *statement, binds);
         stmt.run();
@@ -154,7 +180,7 @@ long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> 
 
 ExecResult SessionEnvironment::executeText(const std::string& text, BindSet& binds) {
     if (!nested_) return session_.owner->execute(text, binds);
-    StatementKind kind = Session::classify(text);
+    StatementKind kind = sql::classifyStatement(text);
     if (kind != StatementKind::Query && kind != StatementKind::Dml) notInsideSql();
     auto compiled = server::compileStatement(db(), session_, text, binds);
     ExecResult result;
@@ -189,9 +215,19 @@ void SessionEnvironment::rollbackTo(const std::string& name) {
     server::Transaction::rollbackTo(db(), session_, name);
 }
 
-Session& SessionEnvironment::session() { return *session_.owner; }
+std::vector<ColumnDescription> SessionEnvironment::describeText(const std::string& text, BindSet& binds) {
+    if (!nested_) return session_.owner->describe(text, binds);
+    if (sql::classifyStatement(text) != StatementKind::Query) return {};
+    return server::compileStatement(db(), session_, text, binds)->columns;
+}
+
+OutputBuffer& SessionEnvironment::output() { return session_.output; }
 
 double SessionEnvironment::now() { return db().now(); }
+
+BuiltinContext::Caller SessionEnvironment::caller() {
+    return Caller{session_.sid, session_.rightsUserId(), session_.rightsSysdba()};
+}
 
 std::shared_ptr<void>& SessionEnvironment::sessionSlot(const std::string& package) { return state_.builtinSlots[package]; }
 

@@ -1,12 +1,12 @@
 // CREATE [OR REPLACE] of stored units: the source is kept from the unit's kind word on (the
 // owner prefix left out, as Oracle keeps it), compiled at once, and the outcome recorded; a
 // unit with errors is created INVALID without an exception to the client.
-#include "engine/plsql/UnitDdl.h"
+#include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/ddl/DdlCatalog.h"
-#include "engine/plsql/SessionEnvironment.h"
+#include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"

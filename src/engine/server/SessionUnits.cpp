@@ -1,13 +1,13 @@
 // Stored units as one session sees them: compiled from SOURCE$ at first use, kept while
 // they are current, recompiled when the dictionary marks them INVALID, and package state
 // created at first use and discarded (ORA-04068) when its package is replaced.
-#include "engine/plsql/SessionEnvironment.h"
+#include "engine/server/SessionEnvironment.h"
 
 #include "engine/OraError.h"
 #include "engine/plsql/Checker.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
-#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/PlSqlEngineImpl.h"
 #include "engine/plsql/SourcePosition.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"

@@ -1,7 +1,7 @@
 // ALL_ARGUMENTS rows of a compiled unit, with Oracle's conventions: a function's result is
 // position 0 without a name, a procedure without parameters has one row without a name,
 // members of a package carry the member name and an overload number only when overloaded.
-#include "engine/plsql/UnitCatalog.h"
+#include "engine/server/UnitCatalog.h"
 
 #include "engine/plsql/CompiledUnit.h"
 #include "engine/sqlite/SqliteStatement.h"

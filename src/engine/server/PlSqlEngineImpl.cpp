@@ -1,14 +1,15 @@
 // The engine's entry points: anonymous blocks, stored-unit DDL and stored functions called
 // from SQL, each run in a SessionEnvironment over the calling session's PL/SQL state.
-#include "engine/plsql/PlSqlEngineImpl.h"
+#include "engine/server/PlSqlEngineImpl.h"
 
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/plsql/Checker.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
-#include "engine/plsql/SessionEnvironment.h"
-#include "engine/plsql/UnitDdl.h"
+#include "engine/server/SessionEnvironment.h"
+#include "engine/server/TriggeredDml.h"
+#include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
 #include "engine/plsql/builtins/DbmsPipe.h"
 #include "engine/plsql/builtins/PipeRegistry.h"
@@ -106,6 +107,12 @@ Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<V
     } catch (const PlError& e) {
         throw e.forClient();
     }
+}
+
+bool PlSqlEngineImpl::runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
+                                   long long& rows, std::vector<std::vector<Value>>& returned) {
+    SessionEnvironment env(*this, session, stateFor(session.sid), true);
+    return TriggeredDml(env, statement).run(binds, rows, returned);
 }
 
 void PlSqlEngineImpl::sessionEnded(int sid) {

@@ -4,9 +4,9 @@
 
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/plsql/ExecEnvironment.h"
-#include "engine/plsql/SessionPlState.h"
+#include "engine/server/SessionPlState.h"
 #include "engine/catalog/CatalogSchema.h"
-#include "engine/plsql/UnitCatalog.h"
+#include "engine/server/UnitCatalog.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +31,7 @@ public:
 
     void setBlockBinds(const BindSet* binds) { blockBinds_ = binds; }
     bool nested() const { return nested_; }
+    SessionPlState& plState() { return state_; }
     server::DatabaseState& db();
 
     // CheckEnvironment (SessionEnvironment.cpp)
@@ -43,7 +44,7 @@ public:
     const BindSet* blockBinds() override { return blockBinds_; }
 
     // ExecEnvironment (SessionEnvironment.cpp)
-    server::SessionState& sessionState() override { return session_; }
+    server::SessionState& sessionState() { return session_; }
     ConversionContext conversion() override;
     void checkBreak() override;
     std::int64_t schemaGeneration() override;
@@ -78,8 +79,10 @@ public:
     void recordOutcome(const UnitRow& row, const Compilation& compilation, std::set<std::int64_t> extra = {});
 
     // BuiltinContext
-    Session& session() override;
+    std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override;
+    OutputBuffer& output() override;
     double now() override;
+    Caller caller() override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;
 
@@ -90,6 +93,8 @@ public:
     // already ours: the SQL compiler asks the checker about names while it holds the lock).
     void locked(const std::function<void()>& work);
 
+    // ORA-04091 when `statement` touches a table whose row triggers run now.
+    void checkMutating(const sql::CompiledStatement& statement) const;
     // Stored code runs with its owner's rights and default schema (definer's rights).
     std::shared_ptr<void> runAs(const std::string& owner) override;
 

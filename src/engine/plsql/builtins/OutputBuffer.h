@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-namespace engine::server {
+namespace engine::plsql {
 
 class OutputBuffer {
 public:
@@ -32,4 +32,4 @@ private:
     std::string partial_;
 };
 
-} // namespace engine::server
+} // namespace engine::plsql

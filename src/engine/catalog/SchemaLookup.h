@@ -1,0 +1,59 @@
+// What the SQL compiler asks of the dictionary while it resolves names. CatalogLookup answers it
+// over the catalog for the session that compiles.
+#pragma once
+
+#include "engine/Cursor.h"
+#include "engine/Value.h"
+#include "engine/catalog/CatalogSchema.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::catalog {
+
+struct ColumnInfo {
+    std::string name;            // upper-cased
+    OraType type = OraType::Varchar2;
+    std::string typeName;        // as declared: VARCHAR2, NUMBER, DATE, ...
+    int length = 0;
+    int precision = 0;           // 0 when none
+    int scale = 0;
+    bool nullable = true;
+    std::string defaultText;     // the DEFAULT expression as written, or empty
+};
+
+// A table, view, sequence or stored unit, after synonyms have been followed.
+struct ObjectInfo {
+    std::int64_t objectId = 0;
+    std::string owner;
+    std::string name;
+    ObjectType type = catalog::ObjectType::Table;
+    std::string sqliteName;      // the SQLite table or view to read ("PLOM.PR107PAR")
+    std::vector<ColumnInfo> columns;
+    std::string link;            // non-empty when the object lives behind a database link
+};
+
+class SchemaLookup {
+public:
+    virtual ~SchemaLookup() = default;
+
+    virtual std::string currentUser() const = 0;    // USER
+    virtual std::string currentSchema() const = 0;  // the default schema for unqualified names
+
+    // Resolves `owner.name` (owner empty for unqualified names: current schema, then private
+    // synonym, then public synonym) and, when `link` is given, on the database behind it.
+    // Returns nothing when no such object exists or the session may not see it.
+    virtual std::optional<ObjectInfo> findObject(const std::string& owner, const std::string& name,
+                                                 const std::string& link = {}) = 0;
+
+    // True when the session may use the object as `privilege` (SELECT, INSERT, UPDATE, DELETE,
+    // EXECUTE). The compiler raises ORA-00942 (or ORA-01031 for DML on a visible object) otherwise.
+    virtual bool mayAccess(const ObjectInfo& object, const std::string& privilege) = 0;
+
+    // True when triggers hang on the table or view: its DML then runs row by row.
+    virtual bool hasTriggers(std::int64_t objectId) { (void)objectId; return false; }
+};
+
+} // namespace engine::catalog

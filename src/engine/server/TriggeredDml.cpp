@@ -1,0 +1,213 @@
+// Triggers fire in Oracle's order: BEFORE statement, then for each row BEFORE row, the change,
+// AFTER row, and last AFTER statement. The rows are read before the first change, so that the
+// statement works on what it saw; while row triggers run, their table is mutating (ORA-04091).
+#include "engine/server/TriggeredDml.h"
+
+#include "engine/OraError.h"
+#include "engine/catalog/CatalogLookup.h"
+#include "engine/plsql/Interpreter.h"
+#include "engine/plsql/PlCompileError.h"
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionEnvironment.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/StatementRunner.h"
+#include "engine/sqlite/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace engine::plsql {
+
+namespace {
+
+bool hasEvent(const Unit& unit, const char* event) { return unit.triggerEvents.find(event) != std::string::npos; }
+
+// Only a trigger's own errors name it; the error a trigger passes on keeps its first code.
+OraError inTrigger(const OraError& e, const CompiledUnit& unit) {
+    return OraError(e.code(), e.message() + "\nORA-04088: error during execution of trigger '" + unit.qualifiedName() + "'",
+                    e.offset());
+}
+
+// A nested statement (one a trigger or a function runs) is atomic on its own: its savepoint
+// undoes it, and the changes recorded for it are forgotten with it.
+class NestedSavepoint {
+public:
+    NestedSavepoint(server::DatabaseState& db, server::SessionState& session, int depth)
+        : db_(db), session_(session), name_("\"ORA$TRG" + std::to_string(depth) + "\""),
+          recorded_(session.work.changes.size()) {
+        sqlite::SqliteStatement(db_.connection(), "SAVEPOINT " + name_).run();
+    }
+    void release() {
+        sqlite::SqliteStatement(db_.connection(), "RELEASE " + name_).run();
+        released_ = true;
+    }
+    ~NestedSavepoint() {
+        if (released_) return;
+        sqlite3_exec(db_.connection(), ("ROLLBACK TO " + name_ + "; RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
+        if (session_.work.changes.size() > recorded_) session_.work.changes.resize(recorded_);
+    }
+
+private:
+    server::DatabaseState& db_;
+    server::SessionState& session_;
+    std::string name_;
+    std::size_t recorded_;
+    bool released_ = false;
+};
+
+} // namespace
+
+void TriggeredDml::collect() {
+    event_ = statement_.verb == sql::Verb::Insert ? 'I' : statement_.verb == sql::Verb::Update ? 'U' : 'D';
+    const char* event = event_ == 'I' ? "INSERT" : event_ == 'U' ? "UPDATE" : "DELETE";
+    std::vector<catalog::TriggerName> names;
+    env_.locked([&] { names = catalog::enabledTriggersOn(env_.db().connection(), *statement_.targetObject); });
+    for (const auto& name : names) {
+        std::shared_ptr<const CompiledUnit> unit;
+        try {
+            unit = env_.loadUnit(name.owner, name.name, catalog::ObjectType::Trigger);
+        } catch (const PlCompileError&) {
+            unit.reset();
+        }
+        if (!unit)
+            throw OraError(4098, "ORA-04098: trigger '" + name.owner + "." + name.name +
+                                     "' is invalid and failed re-validation");
+        const Unit& u = unit->unit;
+        if (!hasEvent(u, event)) continue;
+        if (event_ == 'U' && !u.triggerUpdateColumns.empty()) {
+            bool named = false;
+            for (const auto& c : u.triggerUpdateColumns)
+                for (const auto& set : plan_.setColumns) named = named || c == set;
+            if (!named) continue;
+        }
+        Trigger t;
+        t.unit = unit;
+        t.instead = u.triggerTiming == "INSTEAD OF";
+        t.before = u.triggerTiming == "BEFORE";
+        t.row = u.forEachRow || t.instead;
+        triggers_.push_back(std::move(t));
+    }
+}
+
+void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow) {
+    for (const auto& t : triggers_) {
+        if (t.instead != instead || (!instead && (t.before != before || t.row != row))) continue;
+        Interpreter::TriggerCall call;
+        call.event = event_;
+        call.updatedColumns = plan_.setColumns;
+        if (row) {
+            call.newRow = newRow;
+            call.oldRow = oldRow;
+        }
+        auto definer = env_.runAs(t.unit->owner);
+        try {
+            Interpreter(env_).runTrigger(*t.unit, call);
+        } catch (const OraError& e) {
+            throw inTrigger(e, *t.unit);
+        }
+    }
+}
+
+bool TriggeredDml::run(BindSet& binds, long long& rows, std::vector<std::vector<Value>>& returned) {
+    collect();
+    if (triggers_.empty()) {
+        // A view takes DML only through INSTEAD OF triggers.
+        if (plan_.view) throw oraError(1732, "data manipulation operation not legal on this view");
+        return false;
+    }
+    bool anyInstead = false, anyOther = false;
+    for (const auto& t : triggers_) (t.instead ? anyInstead : anyOther) = true;
+    if (plan_.view && !anyInstead) throw oraError(1732, "data manipulation operation not legal on this view");
+
+    auto& state = env_.plState();
+    NestedSavepoint savepoint(env_.db(), env_.sessionState(), state.triggerDepth);
+    ++state.triggerDepth;
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{state.triggerDepth};
+
+    fire(true, false, false, nullptr, nullptr);
+    std::vector<std::vector<Value>> touched;
+    {
+        sqlite::SqliteStatement q(env_.db().connection(), plan_.rowsSql);
+        server::bindParameters(q.handle(), statement_, binds);
+        int width = q.columnCount();
+        while (q.step()) {
+            std::vector<Value> row;
+            row.reserve(width);
+            for (int i = 0; i < width; ++i) row.push_back(q.value(i));
+            touched.push_back(std::move(row));
+        }
+    }
+    applyRows(touched, binds, rows, returned);
+    fire(false, false, false, nullptr, nullptr);
+    savepoint.release();
+    return true;
+}
+
+void TriggeredDml::applyRows(const std::vector<std::vector<Value>>& touched, BindSet& binds, long long& count,
+                             std::vector<std::vector<Value>>& returned) {
+    const std::size_t n = plan_.columns.size();
+    auto& mutating = env_.plState().mutating;
+    std::int64_t table = *statement_.targetObject;
+    bool marks = !plan_.singleRowInsert && !mutating.count(table);
+    if (marks) mutating[table] = env_.db().sqliteNameOf(table);
+    struct Unmark {
+        std::map<std::int64_t, std::string>& m;
+        std::int64_t t;
+        bool on;
+        ~Unmark() {
+            if (on) m.erase(t);
+        }
+    } unmark{mutating, table, marks};
+
+    std::unique_ptr<sqlite::SqliteStatement> apply, returning;
+    sqlite3* db = env_.db().connection();
+    if (!plan_.applySql.empty()) apply = std::make_unique<sqlite::SqliteStatement>(db, plan_.applySql);
+    if (!plan_.returningSql.empty()) returning = std::make_unique<sqlite::SqliteStatement>(db, plan_.returningSql);
+    auto readReturning = [&](std::int64_t rowid) {
+        if (!returning) return;
+        server::bindParameters(returning->handle(), statement_, binds);
+        returning->bind(static_cast<int>(statement_.parameters.size()) + 1, rowid);
+        if (returning->step()) {
+            std::vector<Value> values;
+            for (int i = 0; i < returning->columnCount(); ++i) values.push_back(returning->value(i));
+            returned.push_back(std::move(values));
+        }
+        returning->reset();
+    };
+
+    for (const auto& row : touched) {
+        env_.checkBreak();
+        std::vector<Value> newRow(n), oldRow(n);
+        Value rowid;
+        if (event_ == 'I') {
+            newRow.assign(row.begin(), row.begin() + n);
+        } else {
+            rowid = row[0];
+            oldRow.assign(row.begin() + 1, row.begin() + 1 + n);
+            if (event_ == 'U') newRow.assign(row.begin() + 1 + n, row.begin() + 1 + 2 * n);
+        }
+        if (plan_.view) {
+            fire(false, true, true, &newRow, &oldRow);
+            ++count;
+            continue;
+        }
+        fire(true, true, false, &newRow, &oldRow);
+        if (event_ == 'D') readReturning(rowid.asInteger());
+        if (event_ == 'D') {
+            apply->bind(1, rowid);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) apply->bind(static_cast<int>(i) + 1, newRow[i]);
+            if (event_ == 'U') apply->bind(static_cast<int>(n) + 1, rowid);
+        }
+        apply->run();
+        apply->reset();
+        if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
+        if (event_ != 'D') readReturning(rowid.asInteger());
+        ++count;
+        fire(false, true, false, &newRow, &oldRow);
+    }
+}
+
+} // namespace engine::plsql

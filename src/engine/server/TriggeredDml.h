@@ -1,0 +1,42 @@
+// DML on a table or view with triggers, run row by row: statement triggers around it, row
+// triggers around each row's change, INSTEAD OF triggers in place of it.
+#pragma once
+
+#include "engine/Binds.h"
+#include "engine/plsql/CompiledUnit.h"
+#include "engine/sql/CompiledStatement.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine::plsql {
+
+class SessionEnvironment;
+
+class TriggeredDml {
+public:
+    TriggeredDml(SessionEnvironment& env, const sql::CompiledStatement& statement)
+        : env_(env), statement_(statement), plan_(*statement.rowPlan) {}
+
+    // False when no enabled trigger applies to the statement. Throws the first error; what the
+    // statement and its triggers changed is then undone by the caller's statement savepoint.
+    bool run(BindSet& binds, long long& rows, std::vector<std::vector<Value>>& returned);
+
+private:
+    struct Trigger {
+        std::shared_ptr<const CompiledUnit> unit;
+        bool before = false, instead = false, row = false;
+    };
+    void collect();
+    void fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow);
+    void applyRows(const std::vector<std::vector<Value>>& rows, BindSet& binds, long long& count,
+                   std::vector<std::vector<Value>>& returned);
+
+    SessionEnvironment& env_;
+    const sql::CompiledStatement& statement_;
+    const sql::RowPlan& plan_;
+    char event_ = 'I';
+    std::vector<Trigger> triggers_;
+};
+
+} // namespace engine::plsql
