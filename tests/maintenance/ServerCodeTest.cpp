@@ -105,4 +105,21 @@ TEST_F(ServerCodeTest, TheAuditServerWritesChangesWhileAuditingIsOnAndEndsOnItsS
     EXPECT_TRUE(waitUntil([&] { return dbaValue(QStringLiteral("select count(*) from dba_jobs")) == QLatin1String("0"); }));
 }
 
+TEST_F(ServerCodeTest, AChangedRowReachesTheAuditThroughItsTrigger) {
+    dbaExecute(QStringLiteral("update plom.pr107par set val1_107 = 'TRUE' where attr_007 = 'Auditing'"));
+    queueProcesses(1);
+    submitAsPlom(QStringLiteral("begin plom.pckAuditServer.server; end;"));
+    ASSERT_TRUE(serving(QStringLiteral("AUDIT")));
+    const QString key = dbaValue(QStringLiteral("select min(sifra_artikla) from plom.artikli"));
+    ASSERT_FALSE(key.isEmpty());
+    dbaExecute(QStringLiteral("update plom.artikli set cena = 0.25 where sifra_artikla = '%1'").arg(key));
+    EXPECT_TRUE(waitUntil([&] {
+        return dbaValue(QStringLiteral("select aud_action || ' ' || aud_key || ' ' || aud_new from orvi_audit.aud_artikli")) ==
+               QStringLiteral("U %1 NAZIV=").arg(key) + dbaValue(QStringLiteral("select naziv from plom.artikli where sifra_artikla = '%1'").arg(key)) +
+                   QStringLiteral(",CENA=.25");
+    })) << dbaRows(QStringLiteral("select aud_action || ' ' || aud_key || ' ' || aud_new from orvi_audit.aud_artikli")).join(u';').toStdString();
+    call(QStringLiteral("begin plom.PCKAUDITKLIENT.SHUTDOWNAUDIT; end;"));
+    EXPECT_TRUE(waitUntil([&] { return dbaValue(QStringLiteral("select count(*) from dba_jobs")) == QLatin1String("0"); }));
+}
+
 } // namespace
