@@ -1,8 +1,12 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
+#include "deployment/ErrorsDriver.h"
 #include "deployment/ScriptDriver.h"
+#include "deployment/TfmCheckVersion.h"
+#include "deployment/TfmErrors.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
+#include "deployment/VersionDriver.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
 #include "maintenance/TfmDisTrigg.h"
@@ -12,6 +16,7 @@
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/TfmEditPL.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QApplication>
@@ -25,6 +30,8 @@ namespace {
 // fails in the run with a message that names it.
 void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
+    windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
+    windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -36,6 +43,15 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmMoreUsers(main);
+    });
+    openers.add(QStringLiteral("fmEditPL"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmEditPL(main);
+    });
+    openers.add(QStringLiteral("fmErrors"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmErrors(main);
+    });
+    openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmCheckVersion(main);
     });
     openers.add(QStringLiteral("fmLock"), workspace::OpenMode::Single,
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLock(main); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/TextEncoding.h"
+#include "ui/TextLines.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -23,7 +24,7 @@ class OracleSqlLexer;
 // editor itself adds (a new line, an inserted or appended text) gets the line end of the text it
 // joins (that of the loaded text, CR LF for a new one).
 // Every call works on a read-only editor too: read-only stops the user, not the window.
-class CodeEditor : public QsciScintilla {
+class CodeEditor : public QsciScintilla, public TextLines {
     Q_OBJECT
 public:
     // The error marks, for windows that want them styled otherwise.
@@ -35,15 +36,15 @@ public:
 
     // The whole text exactly as it stands (the base class's text() stops at a NUL character).
     using QsciScintilla::text;
-    QString text() const;
+    QString text() const override;
     // Replaces the text without an undo step, and removes the error marks.
     void setText(const QString& text) override;
     // Empties the text and removes the error marks.
     void clear() override;
 
-    int lineCount() const;
+    int lineCount() const override;
     // The line without its line end; empty when there is no such line.
-    QString lineText(int line) const;
+    QString lineText(int line) const override;
     QStringList textLines() const;
     // The lines, each followed by CR LF, as the text of a string list is made.
     void setTextLines(const QStringList& lines);

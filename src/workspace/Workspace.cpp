@@ -2,8 +2,11 @@
 #include "workspace/Workspace.h"
 
 #include "access/OracleError.h"
+#include "platform/Clipboard.h"
 #include "platform/TextFile.h"
+#include "workspace/MacroFile.h"
 #include "workspace/SessionSetup.h"
+#include "workspace/Templates.h"
 #include "workspace/TextRules.h"
 #include "workspace/WorkspaceQueries.h"
 
@@ -155,13 +158,14 @@ bool Workspace::sporocilo(const QString& niz) {
 }
 
 bool Workspace::SessionInTransaction() const {
+    const QString database = osOracle.logonDatabase();
     for (const TransactionProbe& probe : transactionProbes_)
-        if (probe.window && probe.inTransaction())
+        if (probe.window && probe.inTransaction(database))
             return true;
     return false;
 }
 
-void Workspace::addTransactionProbe(QObject* window, std::function<bool()> inTransaction) {
+void Workspace::addTransactionProbe(QObject* window, std::function<bool(const QString& ime)> inTransaction) {
     std::erase_if(transactionProbes_, [](const TransactionProbe& probe) { return probe.window.isNull(); });
     transactionProbes_.push_back({window, std::move(inTransaction)});
 }
@@ -197,6 +201,38 @@ void Workspace::mmActivateLargeRBClick() {
     mmActivateLargeRB.setChecked(!mmActivateLargeRB.isChecked());
     if (!declRunParam)
         dialogs_.messageBox(platform::message(currLargeRBName + QStringLiteral(" :") + state));
+}
+
+void Workspace::readMacroTables() {
+    if (!mcKeys.isEmpty() || nrMacros != 0)
+        return;
+    mcUkaz = 0;
+    for (const MacroEntry& entry : MacroFile::parse(currMacros)) {
+        if (entry.kind == MacroEntry::Kind::Shortcut) {
+            if (mcUkaz == static_cast<int>(mcMacro.size()))
+                continue;
+            mcKeys << entry.key;
+            mcMacro[static_cast<std::size_t>(mcUkaz++)] = entry.body;
+        } else {
+            if (nrMacros == static_cast<int>(stMacro.size()))
+                continue;
+            mcMacroHeader[static_cast<std::size_t>(nrMacros)] = entry.caption;
+            stMacro[static_cast<std::size_t>(nrMacros++)] = entry.body;
+        }
+    }
+}
+
+QString Workspace::prepareInsertTemplate(bool newline, const QString& templateText) const {
+    return workspace::prepareInsertTemplate(newline, templateText, getClipboard(), p_newLine);
+}
+
+QString Workspace::getClipboard() {
+    const QString text = platform::Clipboard::text().value_or(QString());
+    return text.size() > kTemplateClipboardLength ? QString() : text;
+}
+
+QString Workspace::brezNL(const QString& text) {
+    return workspace::brezNL(text);
 }
 
 bool Workspace::changeDateFormat(dbaccess::Session& session, const QString& format) {

@@ -121,7 +121,8 @@ public:
     QStringList meMU;
     QStringList currMacros;   // replaced at every activation
 
-    // --- Macro tables -------------------------------------------------------------------------
+    // --- Macro tables (filled once per run by readMacroTables) ---------------------------------
+    // One element per shortcut, its key character; empty for an entry no key opens.
     QStringList mcKeys;
     std::array<QString, 50> mcMacro;
     std::array<QString, 50> mcMacroHeader;
@@ -173,10 +174,26 @@ public:
     // The date format of the settings on a session (Wrong DATE FORMAT on refusal).
     bool changeDateFormat(dbaccess::Session& session, const QString& format);
 
-    // True when a window working on the main session's database holds an open transaction of its
-    // own. Windows that can hold one register a probe for as long as they live.
+    // True when a window holds an open transaction on the main session's logon database. Windows
+    // that can hold one register a probe for as long as they live; it is asked with that
+    // database's connect string (jeVTransakciji of the worksheets).
     bool SessionInTransaction() const;
-    void addTransactionProbe(QObject* window, std::function<bool()> inTransaction);
+    void addTransactionProbe(QObject* window, std::function<bool(const QString& ime)> inTransaction);
+
+    // Logs `session` on through the connect dialog for the window `connForm` (the dialog sets its
+    // caption), as a worksheet logs on its private session. The shell installs it at start-up;
+    // true when the session is connected afterwards.
+    std::function<bool(dbaccess::Session& session, QObject* connForm)> connectSession;
+
+    // --- Macro file and templates -------------------------------------------------------------
+    // Parses currMacros into the macro tables while they are empty (so once per run, by the
+    // first editor window that finds entries). The first 50 shortcuts and 25 pop-up macros are kept.
+    void readMacroTables();
+    // The template ready for insertion at an editor's caret (see workspace/Templates.h).
+    QString prepareInsertTemplate(bool newline, const QString& templateText) const;
+    // The clipboard's text; empty when it is longer than 10 characters or cannot be read.
+    static QString getClipboard();
+    static QString brezNL(const QString& text);
 
     // Multi-installation: whether "vecInstalacij" in the current folder lists `server` with TRUE
     // (its lines go to meMU), and the installation of the connected user.
@@ -192,7 +209,7 @@ private:
     mutable platform::ReportingDialogs dialogs_;
     struct TransactionProbe {
         QPointer<QObject> window;
-        std::function<bool()> inTransaction;
+        std::function<bool(const QString&)> inTransaction;
     };
     std::vector<TransactionProbe> transactionProbes_;
 };

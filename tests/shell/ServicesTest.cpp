@@ -11,7 +11,6 @@ using platform::DialogResult;
 
 namespace {
 
-// Stands in for a worksheet: the shell asks it through its invokable jeVTransakciji().
 class ServicesTest : public TfmMainFixture {
 protected:
     void SetUp() override {
@@ -123,19 +122,24 @@ TEST_F(ServicesTest, SporociloIsTrueOnlyForYes) {
 TEST_F(ServicesTest, SessionInTransactionAsksEveryLivingWindowThatRegistered) {
     EXPECT_FALSE(main->SessionInTransaction());
     QObject idle;
-    main->addTransactionProbe(&idle, [] { return false; });
+    main->addTransactionProbe(&idle, [](const QString&) { return false; });
     EXPECT_FALSE(main->SessionInTransaction());
     {
         auto gone = std::make_unique<QObject>();
-        main->addTransactionProbe(gone.get(), [] { return true; });
+        main->addTransactionProbe(gone.get(), [](const QString&) { return true; });
         EXPECT_TRUE(main->SessionInTransaction());
     }
     EXPECT_FALSE(main->SessionInTransaction()) << "a closed window holds no transaction";
     bool busy = false;
+    QString asked;
     QObject worksheet;
-    main->addTransactionProbe(&worksheet, [&busy] { return busy; });
+    main->addTransactionProbe(&worksheet, [&busy, &asked](const QString& ime) {
+        asked = ime;
+        return busy;
+    });
     busy = true;
     EXPECT_TRUE(main->SessionInTransaction());
+    EXPECT_EQ(asked, connectString()) << "the probe is asked about the main session's logon database";
 }
 
 TEST_F(ServicesTest, LiveQueryWithGroupByIsRefusedWithAMessage) {

@@ -59,7 +59,25 @@ std::optional<ObjectInfo> CatalogLookup::findObject(const std::string& owner, co
     auto object = resolve("main", owner, name, identity_.schema, identity_.user, 0);
     if (!object || !object->link.empty()) return object;
     if (!visible(*object)) return std::nullopt;
+    if (object->type == ObjectType::View) validateView(*object);
     return object;
+}
+
+void CatalogLookup::validateView(ObjectInfo& view) {
+    if (!identity_.recompileView) return;
+    {
+        SqliteStatement q(db_, "SELECT \"STATUS\" FROM \"SYS.OBJ$\" WHERE \"OBJ#\" = ?1");
+        q.bind(1, view.objectId);
+        if (!q.step() || q.integer(0) == 1) return;
+    }
+    try {
+        identity_.recompileView(view.objectId);
+    } catch (const OraError& e) {
+        if (e.code() == 1013) throw;
+        throw oraError(4063, "view \"" + view.owner + "." + view.name + "\" has errors");
+    }
+    view.columns.clear();
+    loadColumns("main", view);
 }
 
 std::optional<ObjectInfo> CatalogLookup::resolve(const std::string& alias, const std::string& owner,

@@ -19,6 +19,9 @@ struct LookupIdentity {
     bool sysdba = false;
     // HOST of a link -> the alias of the attached database; throws ORA-12154.
     std::function<std::string(const std::string& host)> openLink;
+    // Compiles an INVALID view again before a statement uses it; throws its compile error.
+    // Without it an INVALID view is used as it stands.
+    std::function<void(std::int64_t viewId)> recompileView;
 };
 
 class CatalogLookup : public SchemaLookup {
@@ -49,6 +52,8 @@ private:
     std::optional<ObjectInfo> findRemote(const std::string& owner, const std::string& name, const std::string& link);
     void loadColumns(const std::string& alias, ObjectInfo& object);
     bool visible(const ObjectInfo& object);
+    // A local view left INVALID is compiled again (ORA-04063 when it does not compile).
+    void validateView(ObjectInfo& view);
 
     sqlite3* db_;
     LookupIdentity identity_;

@@ -123,9 +123,19 @@ void DdlCatalog::renameObject(std::int64_t id, const std::string& name, const st
 
 void DdlCatalog::deleteObject(std::int64_t id) {
     static const char* tables[] = {"SYS.OBJ$", "SYS.COL$", "SYS.COM$", "SYS.OBJAUTH$", "SYS.TAB$", "SYS.VIEW$",
-                                   "SYS.SEQ$", "SYS.SYN$", "SYS.IND$", "SYS.ICOL$"};
+                                   "SYS.SEQ$", "SYS.SYN$", "SYS.IND$", "SYS.ICOL$", "SYS.ERROR$"};
     for (const char* table : tables) sqlite::deleteRows(db_, table, "OBJ#", id);
     sqlite::deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
+}
+
+void DdlCatalog::storeViewError(std::int64_t id, const std::string* text, int messageNumber) {
+    sqlite::deleteRows(db_, "SYS.ERROR$", "OBJ#", id);
+    if (!text) return;
+    SqliteStatement s(db_, "INSERT INTO \"SYS.ERROR$\" (\"OBJ#\", \"SEQUENCE#\", \"LINE\", \"POSITION#\", \"TEXTLENGTH\", "
+                           "\"TEXT\", \"PROPERTY\", \"MESSAGE_NUMBER\") VALUES (?1, 1, 0, 0, ?2, ?3, 0, ?4)");
+    s.bind(1, id).bind(2, static_cast<std::int64_t>(text->size())).bind(3, *text)
+        .bind(4, static_cast<std::int64_t>(messageNumber));
+    s.run();
 }
 
 void DdlCatalog::deleteConstraint(std::int64_t constraintId) {

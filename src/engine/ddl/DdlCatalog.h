@@ -52,6 +52,10 @@ public:
     // dependencies, columns); type-specific rows are the caller's.
     void deleteObject(std::int64_t id);
 
+    // The ERROR$ row of a view whose query does not compile, at line 0 and position 0 as Oracle
+    // lists it; null removes it.
+    void storeViewError(std::int64_t id, const std::string* text, int messageNumber);
+
     // Removes a constraint's CON$ row and its CCOL$ columns.
     void deleteConstraint(std::int64_t constraintId);
 

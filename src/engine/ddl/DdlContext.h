@@ -34,6 +34,10 @@ public:
     // Called after an object was created, altered or dropped: the server drops cached
     // statements and marks dependants INVALID.
     virtual void objectChanged(std::int64_t objectId) = 0;
+
+    // Compiles a view again from its text (ViewCompiler.h); the server does it with the rights
+    // and schema of the view's owner. Throws the compile error, the view then being INVALID.
+    virtual void recompileView(std::int64_t viewId);
 };
 
 } // namespace engine::ddl

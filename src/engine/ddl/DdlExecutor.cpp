@@ -116,7 +116,8 @@ void alter(DdlStatement& st) {
     if (p.acceptWords({"ROLLBACK", "SEGMENT"})) return alterRollbackSegment(st);
     if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
     if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
-    if (isStoredUnitWord(p) || p.isWord("VIEW")) storedUnits(p);
+    if (p.acceptWord("VIEW")) return alterView(st);
+    if (isStoredUnitWord(p)) storedUnits(p);
     p.fail(940, "invalid ALTER command");
 }
 

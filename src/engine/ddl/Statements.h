@@ -23,6 +23,8 @@ void alterSequence(DdlStatement& statement);
 void dropSequence(DdlStatement& statement);
 // Views.cpp
 void createView(DdlStatement& statement, bool orReplace, bool force);
+// ALTER VIEW name COMPILE; a view that does not compile stays INVALID without an error.
+void alterView(DdlStatement& statement);
 void dropView(DdlStatement& statement);
 void renameViewTo(DdlStatement& statement, const ObjectRow& view, const std::string& to, int offset);
 // Synonyms.cpp

@@ -1,8 +1,10 @@
-// CREATE [OR REPLACE] [FORCE] VIEW and DROP VIEW: an SQLite view over the compiled query, the
-// text as written in VIEW$, the described columns in COL$, what it reads in DEPENDENCY$.
+// CREATE [OR REPLACE] [FORCE] VIEW, ALTER VIEW ... COMPILE and DROP VIEW: an SQLite view over the
+// compiled query, the text as written in VIEW$, the described columns in COL$, what it reads in
+// DEPENDENCY$.
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/EmbeddedSql.h"
 #include "engine/ddl/Statements.h"
+#include "engine/ddl/ViewCompiler.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -14,12 +16,9 @@ using sqlite::quoteIdentifier;
 
 namespace {
 
-// The view's SQLite object, columns and dependencies from its compiled query. Throws the
-// compiler's error when the query does not compile.
-void defineView(DdlStatement& st, const ObjectRow& view, const std::string& text, int textOffset,
-                const std::vector<std::string>& names, int namesOffset) {
-    sqlite3* db = st.db();
-    sql::CompiledStatement query = compileQuery(st.context, text, textOffset);
+// The view's SQLite object, columns and dependencies from its compiled query.
+void defineView(sqlite3* db, const ObjectRow& view, const sql::CompiledStatement& query,
+                const std::vector<std::string>& names, int namesOffset, int textOffset) {
     if (!query.parameters.empty())
         throw oraError(1027, "bind variables not allowed for data definition operations", textOffset);
     std::vector<ColumnDef> columns = describedColumns(query, names, namesOffset, textOffset, false);
@@ -36,6 +35,31 @@ void defineView(DdlStatement& st, const ObjectRow& view, const std::string& text
         dep.bind(1, view.id).bind(2, used);
         dep.run();
     }
+}
+
+// Throws the compiler's error when the query does not compile.
+void defineView(DdlStatement& st, const ObjectRow& view, const std::string& text, int textOffset,
+                const std::vector<std::string>& names, int namesOffset) {
+    defineView(st.db(), view, compileQuery(st.context, text, textOffset), names, namesOffset, textOffset);
+}
+
+// A view forced over missing objects keeps the column names it was given, for the compile that
+// defines it later; their types are known only then.
+void keepGivenNames(sqlite3* db, std::int64_t viewId, const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ColumnDef column;
+        column.name = names[i];
+        column.typeName = "VARCHAR2";
+        insertColumnRow(db, viewId, static_cast<int>(i + 1), column);
+    }
+}
+
+std::vector<std::string> columnNames(sqlite3* db, std::int64_t viewId) {
+    std::vector<std::string> names;
+    SqliteStatement q(db, "SELECT \"NAME\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
+    q.bind(1, viewId);
+    while (q.step()) names.push_back(q.text(0));
+    return names;
 }
 
 void setStatus(sqlite3* db, std::int64_t id, int status, double now) {
@@ -98,17 +122,72 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
             defineView(st, *view, text, textOffset, names, namesOffset);
             execSql(st.db(), "RELEASE kv_view");
             setStatus(st.db(), view->id, 1, st.now());
-        } catch (const OraError&) {
+            st.catalog.storeViewError(view->id, nullptr, 0);
+        } catch (const OraError& e) {
             execSql(st.db(), "ROLLBACK TO kv_view; RELEASE kv_view");
             execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
             sqlite::deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
+            keepGivenNames(st.db(), view->id, names);
             setStatus(st.db(), view->id, 5, st.now());
+            st.catalog.storeViewError(view->id, &e.message(), e.code());
         }
     } else {
         defineView(st, *view, text, textOffset, names, namesOffset);
         setStatus(st.db(), view->id, 1, st.now());
+        st.catalog.storeViewError(view->id, nullptr, 0);
     }
     st.objectChanged(view->id);
+}
+
+void recompileView(DdlContext& context, std::int64_t viewId) {
+    sqlite3* db = context.connection();
+    auto view = DdlCatalog(db).objectById(viewId);
+    if (!view) throw oraError(942);
+    std::string text;
+    {
+        SqliteStatement q(db, "SELECT \"TEXT\" FROM \"SYS.VIEW$\" WHERE \"OBJ#\" = ?1");
+        q.bind(1, view->id);
+        if (q.step()) text = q.text(0);
+    }
+    SqliteStatement status(db, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1");
+    execSql(db, "SAVEPOINT kv_view");
+    try {
+        sql::CompiledStatement query = compileQuery(context, text, 0);
+        // The names the view was given (or found at its last compile) stay while the query
+        // still has as many columns.
+        std::vector<std::string> names = columnNames(db, view->id);
+        if (names.size() != query.columns.size()) names.clear();
+        defineView(db, *view, query, names, 0, 0);
+        execSql(db, "RELEASE kv_view");
+    } catch (const OraError& e) {
+        execSql(db, "ROLLBACK TO kv_view; RELEASE kv_view");
+        status.bind(1, view->id).bind(2, static_cast<std::int64_t>(5)).run();
+        // The view's error is listed in ALL_ERRORS at line 0, as Oracle lists it.
+        if (e.code() != 1013)
+            DdlCatalog(db).storeViewError(view->id, &e.message(), e.code());
+        throw;
+    }
+    status.bind(1, view->id).bind(2, static_cast<std::int64_t>(1)).run();
+    DdlCatalog(db).storeViewError(view->id, nullptr, 0);
+}
+
+void DdlContext::recompileView(std::int64_t viewId) { ddl::recompileView(*this, viewId); }
+
+void alterView(DdlStatement& st) {
+    DdlParser& p = st.parser;
+    QualifiedName name = p.qualifiedName(903);
+    p.expectWord("COMPILE");
+    p.expectEnd();
+    UserRow owner = st.schemaOf(name);
+    st.requireSchemaPrivilege(owner, "ALTER ANY TABLE", name.offset);
+    auto view = st.catalog.findObject(owner.id, name.name, {catalog::ObjectType::View});
+    if (!view) throw oraError(942, {}, name.offset);
+    try {
+        st.context.recompileView(view->id);
+    } catch (const OraError&) {
+        // Altered with compilation errors: the view stays INVALID and the statement succeeds.
+    }
+    st.catalog.touchObject(view->id, st.now());
 }
 
 void dropView(DdlStatement& st) {

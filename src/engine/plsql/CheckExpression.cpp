@@ -106,6 +106,9 @@ bool Checker::resolveName(Expr& e) {
     if (s) {
         if (s->kind == Symbol::Kind::Subprograms) return false;
         if (s->kind != Symbol::Kind::Variable) undeclared(p, e.pos);
+        if (s->broken == Symbol::Broken::Declaration)
+            error(320, "the declaration of the type of this expression is incomplete or malformed", e.pos);
+        if (s->broken == Symbol::Broken::LoopIndex) error(364, "loop index variable '" + p[0] + "' use is invalid", e.pos);
         e.ref.kind = RefKind::Variable;
         e.ref.depth = level_ - s->level;
         e.ref.slot = s->slot;
@@ -123,6 +126,7 @@ bool Checker::resolveName(Expr& e) {
         if (p.size() > rest) {
             if (!s->type.record || p.size() > rest + 1) undeclared(p, e.pos);
             int f = s->type.record->index(p[rest]);
+            if (f < 0 && s->correlation) error(49, "bad bind variable '" + dotted(p) + "'", e.pos);
             if (f < 0)
                 error(302, "component '" + p[rest] + "' must be declared", e.pos);
             e.ref.field = f;

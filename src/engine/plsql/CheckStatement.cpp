@@ -17,32 +17,46 @@ void Checker::checkHandlers(std::vector<Handler>& handlers) {
     for (auto& h : handlers) {
         h.codes.clear();
         h.userExceptions.clear();
-        for (const auto& name : h.names) {
+        for (const auto& name : h.names) guarded(nullptr, h.pos, [&] {
             if (name == "OTHERS") {
                 h.codes.push_back(0);
                 h.userExceptions.push_back(nullptr);
-                continue;
+                return;
             }
             const Symbol* s = name.find('.') == std::string::npos ? lookup(name) : nullptr;
             if (s && s->kind == Symbol::Kind::Exception) {
                 h.codes.push_back(s->exception->code);
                 h.userExceptions.push_back(s->exception);
-                continue;
+                return;
             }
             std::string plain = name.rfind("STANDARD.", 0) == 0 ? name.substr(9) : name;
             if (int code = predefinedExceptionCode(plain)) {
                 h.codes.push_back(code);
                 h.userExceptions.push_back(nullptr);
-                continue;
+                return;
             }
             undeclared({name}, h.pos);
-        }
+        });
         checkStmts(h.body);
     }
 }
 
 void Checker::checkStmts(std::vector<StmtPtr>& stmts) {
-    for (auto& s : stmts) checkStmt(*s);
+    for (auto& s : stmts) {
+        // A statement with embedded SQL is ignored as an SQL statement, at the place of its SQL.
+        bool sql = s->sql && (s->kind == StmtKind::Sql || s->kind == StmtKind::ForCursor || s->kind == StmtKind::OpenFor);
+        guarded(sql ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored", sql ? s->sql->pos : s->pos,
+                [&] { checkStmt(*s); });
+    }
+}
+
+void Checker::checkCondition(Expr& e) {
+    PlType t = checkExpr(e);
+    // Only what certainly is no BOOLEAN: a function's declared result is trusted as it is.
+    bool plain = e.kind == ExprKind::Literal || e.kind == ExprKind::Binary ||
+                 (e.kind == ExprKind::Name && (e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable));
+    bool scalar = t.isCharacter() || t.isNumeric() || t.base == BaseType::Date;
+    if (plain && scalar) error(382, "expression is of wrong type", e.pos);
 }
 
 const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
@@ -87,22 +101,29 @@ const Symbol* Checker::cursorSymbol(Expr& cursor, bool allowRefCursor) {
 
 void Checker::checkCursorFor(Stmt& stmt) {
     PlType rowType;
-    if (stmt.sql) {
-        checkSql(*stmt.sql);
-        rowType = recordOfColumns(stmt.sql->compiled->columns, stmt.sql->hiddenRowid);
-    } else {
-        const Symbol* s = cursorSymbol(*stmt.cursor, false);
-        const CursorDecl* c = s->cursor;
-        if (!bindArguments(*stmt.cursor, c->params))
-            error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
-        rowType = s->type;
-    }
+    bool broken = false;
+    const char* companion = stmt.sql ? "PL/SQL: SQL Statement ignored" : "PL/SQL: Statement ignored";
+    std::size_t before = collected_.size();
+    guarded(companion, stmt.sql ? stmt.sql->pos : stmt.pos, [&] {
+        if (stmt.sql) {
+            checkSql(*stmt.sql);
+            rowType = recordOfColumns(stmt.sql->compiled->columns, stmt.sql->hiddenRowid);
+        } else {
+            const Symbol* s = cursorSymbol(*stmt.cursor, false);
+            const CursorDecl* c = s->cursor;
+            if (!bindArguments(*stmt.cursor, c->params))
+                error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
+            rowType = s->type;
+        }
+    });
+    broken = collected_.size() != before;
     stmt.loopType = rowType;
     pushScope();
     Symbol record;
     record.kind = Symbol::Kind::Variable;
     record.slot = stmt.loopSlot = newSlot();
     record.type = rowType;
+    if (broken) record.broken = Symbol::Broken::LoopIndex;
     declare(stmt.loopVar, record, stmt.pos);
     ++loopDepth_;
     checkStmts(stmt.body);
@@ -122,27 +143,30 @@ void Checker::checkStmt(Stmt& stmt) {
         break;
     }
     case StmtKind::If:
+        // A condition that does not check ignores the IF; its branches are still checked.
         for (auto& [cond, body] : stmt.branches) {
-            checkExpr(*cond);
+            guarded("PL/SQL: Statement ignored", stmt.pos, [&] { checkCondition(*cond); });
             checkStmts(body);
         }
         checkStmts(stmt.elseBody);
         break;
     case StmtKind::Loop:
     case StmtKind::While:
-        if (stmt.value) checkExpr(*stmt.value);
+        if (stmt.value) guarded("PL/SQL: Statement ignored", stmt.pos, [&] { checkCondition(*stmt.value); });
         ++loopDepth_;
         checkStmts(stmt.body);
         --loopDepth_;
         break;
     case StmtKind::ForRange: {
-        if (stmt.indicesOf) {
-            if (checkExpr(*stmt.indicesOf).base != BaseType::Collection)
-                error(306, "wrong number or types of arguments in call to 'INDICES OF'", stmt.indicesOf->pos);
-        } else {
-            checkExpr(*stmt.low);
-            checkExpr(*stmt.high);
-        }
+        guarded("PL/SQL: Statement ignored", stmt.pos, [&] {
+            if (stmt.indicesOf) {
+                if (checkExpr(*stmt.indicesOf).base != BaseType::Collection)
+                    error(306, "wrong number or types of arguments in call to 'INDICES OF'", stmt.indicesOf->pos);
+            } else {
+                checkExpr(*stmt.low);
+                checkExpr(*stmt.high);
+            }
+        });
         pushScope();
         Symbol index;
         index.kind = Symbol::Kind::Variable;
@@ -159,7 +183,7 @@ void Checker::checkStmt(Stmt& stmt) {
     case StmtKind::ForCursor: checkCursorFor(stmt); break;
     case StmtKind::Exit:
         if (loopDepth_ == 0) error(376, "illegal EXIT/CONTINUE statement; it must appear inside a loop", stmt.pos);
-        if (stmt.value) checkExpr(*stmt.value);
+        if (stmt.value) checkCondition(*stmt.value);
         break;
     case StmtKind::Return:
         if (stmt.value) {

@@ -5,6 +5,8 @@
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/sql/Lexer.h"
 
+#include <algorithm>
+
 namespace engine::plsql {
 
 namespace {
@@ -35,6 +37,7 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     result_->unit = std::move(unit);
     Unit& u = result_->unit;
     scopes_.clear();
+    collected_.clear();
     pushScope();
     level_ = 0;
     frameSizes_ = {0};
@@ -55,8 +58,15 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
         break;
     case UnitKind::Procedure:
     case UnitKind::Function:
-        declareSubprogram(*u.sub, u.sub->pos);
-        checkSubprogramBody(*u.sub);
+        // A signature that does not check leaves nothing to analyse.
+        try {
+            declareSubprogram(*u.sub, u.sub->pos);
+            checkSubprogramBody(*u.sub);
+        } catch (const PlCompileError& e) {
+            record(e);
+            record(PlCompileError("PL/SQL: Compilation unit analysis terminated", -1, 0, 0, 0), true);
+            throwCollected();
+        }
         break;
     case UnitKind::Package:
         checkDecls(u.packageDecls);
@@ -73,15 +83,50 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
             if (symbol.kind != Symbol::Kind::Subprograms) continue;
             for (const Subprogram* s : symbol.subs)
                 if (!result_->implementations.count(s))
-                    error(323, "subprogram or cursor '" + name + "' is declared in a package specification and must be defined in the package body", s->pos);
+                    // At its place in the package header, as Oracle reports it: no offset in this text.
+                    record(PlCompileError(plsText(323, "subprogram or cursor '" + name + "' is declared in a package specification and must be defined in the package body"),
+                                          -1, s->pos.line, s->pos.column, 323));
         }
         checkStmts(u.initBody);
         checkHandlers(u.initHandlers);
         break;
     }
     }
+    if (!collected_.empty()) throwCollected();
     result_->frameSize = frameSizes_[0];
     return result_;
+}
+
+Checker::Saved Checker::saveState() const {
+    return Saved{scopes_.size(), frameSizes_.size(), subprograms_.size(), level_, loopDepth_};
+}
+
+void Checker::restoreState(const Saved& saved) {
+    scopes_.resize(saved.scopes);
+    frameSizes_.resize(saved.frames);
+    subprograms_.resize(saved.subprograms);
+    level_ = saved.level;
+    loopDepth_ = saved.loops;
+}
+
+void Checker::record(const PlCompileError& e, bool companion) {
+    // Oracle keeps one row per error; a cap keeps a runaway unit's list finite.
+    constexpr std::size_t kMostErrors = 5000;
+    if (collected_.size() < kMostErrors) collected_.push_back(Collected{e, companion});
+}
+
+void Checker::throwCollected() {
+    // In line and column order; a companion row stands before the error at its place.
+    std::stable_sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
+        return std::pair(a.error.line(), a.error.column()) < std::pair(b.error.line(), b.error.column());
+    });
+    std::vector<PlCompileError> all;
+    const PlCompileError* first = nullptr;
+    for (const auto& c : collected_) {
+        all.push_back(c.error);
+        if (!first && !c.companion) first = &c.error;
+    }
+    throw PlCompileErrors(std::move(all), first ? *first : collected_.front().error);
 }
 
 std::shared_ptr<const CompiledUnit> Checker::storedUnitAt(const sql::ObjectInfo& object, SourcePos pos) {
@@ -118,6 +163,7 @@ void Checker::declareCorrelations(const Unit& u) {
         s.slot = newSlot();
         s.type = type;
         (name == newName ? result_->newRowSlot : result_->oldRowSlot) = s.slot;
+        s.correlation = true;
         declare(name, s, u.block->pos);
     }
 }
@@ -157,29 +203,41 @@ void Checker::undeclared(const std::vector<std::string>& parts, SourcePos pos) c
 void Checker::checkDecls(std::vector<Decl>& decls) {
     for (auto& d : decls) {
         switch (d.kind) {
-        case Decl::Kind::Variable: checkVar(*d.var); break;
-        case Decl::Kind::Cursor: checkCursor(*d.cursor); break;
-        case Decl::Kind::Type: checkTypeDecl(*d.type); break;
+        case Decl::Kind::Variable:
+            guarded("PL/SQL: Item ignored", d.var->pos, [&] { checkVar(*d.var); });
+            if (!scopes_.back().names.count(d.var->name)) {
+                Symbol s;
+                s.kind = Symbol::Kind::Variable;
+                s.slot = d.var->slot = newSlot();
+                s.broken = Symbol::Broken::Declaration;
+                scopes_.back().names[d.var->name] = s;
+            }
+            break;
+        case Decl::Kind::Cursor: guarded("PL/SQL: Item ignored", d.cursor->pos, [&] { checkCursor(*d.cursor); }); break;
+        case Decl::Kind::Type: guarded("PL/SQL: Item ignored", d.type->pos, [&] { checkTypeDecl(*d.type); }); break;
         case Decl::Kind::Exception: {
             Symbol s;
             s.kind = Symbol::Kind::Exception;
             s.exception = d.exception.get();
-            declare(d.exception->name, s, d.exception->pos);
+            guarded("PL/SQL: Item ignored", d.exception->pos, [&] { declare(d.exception->name, s, d.exception->pos); });
             break;
         }
-        case Decl::Kind::Pragma: {
-            if (d.pragmaName.empty()) break;
-            const Symbol* s = lookup(d.pragmaName);
-            if (!s || s->kind != Symbol::Kind::Exception) undeclared({d.pragmaName}, d.pos);
-            // Oracle's numbers are negative, bar 100 (NO_DATA_FOUND); a user error has no number
-            if ((d.pragmaCode >= 0 && d.pragmaCode != 100) || d.pragmaCode < -1000000)
-                error(701, "illegal ORACLE error number " + std::to_string(d.pragmaCode) + " for PRAGMA EXCEPTION_INIT", d.pos);
-            const_cast<ExceptionDecl*>(s->exception)->code = d.pragmaCode == 100 ? 1403 : -d.pragmaCode;
+        case Decl::Kind::Pragma:
+            guarded("PL/SQL: Item ignored", d.pos, [&] {
+                if (d.pragmaName.empty()) return;
+                const Symbol* s = lookup(d.pragmaName);
+                if (!s || s->kind != Symbol::Kind::Exception) undeclared({d.pragmaName}, d.pos);
+                // Oracle's numbers are negative, bar 100 (NO_DATA_FOUND); a user error has no number
+                if ((d.pragmaCode >= 0 && d.pragmaCode != 100) || d.pragmaCode < -1000000)
+                    error(701, "illegal ORACLE error number " + std::to_string(d.pragmaCode) + " for PRAGMA EXCEPTION_INIT", d.pos);
+                const_cast<ExceptionDecl*>(s->exception)->code = d.pragmaCode == 100 ? 1403 : -d.pragmaCode;
+            });
             break;
-        }
         case Decl::Kind::Subprogram:
-            declareSubprogram(*d.sub, d.pos);
-            if (d.sub->body) checkSubprogramBody(*d.sub);
+            guarded("PL/SQL: Declaration ignored", d.pos, [&] {
+                declareSubprogram(*d.sub, d.pos);
+                if (d.sub->body) checkSubprogramBody(*d.sub);
+            });
             break;
         }
     }

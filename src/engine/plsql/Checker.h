@@ -1,5 +1,7 @@
 // Binds every name of a parsed unit: variables to frame slots, calls to subprograms, embedded
-// SQL to compiled statements with PL/SQL names as binds. Stops at the first error.
+// SQL to compiled statements with PL/SQL names as binds. A statement or declaration that does
+// not check is reported with Oracle's companion row and the check goes on with the next one, so
+// that a unit reports every such error at once.
 #pragma once
 
 #include "engine/plsql/CheckEnvironment.h"
@@ -19,7 +21,8 @@ class Checker : private sql::NameScope {
 public:
     explicit Checker(CheckEnvironment& env) : env_(env) {}
 
-    // Throws PlCompileError; `header` (the package header) is given for a package body.
+    // Throws PlCompileErrors with every error found, or PlCompileError when the unit cannot be
+    // checked at all; `header` (the package header) is given for a package body.
     std::shared_ptr<CompiledUnit> check(Unit unit, const std::string& owner, std::string source,
                                         std::shared_ptr<const CompiledUnit> header = nullptr);
 
@@ -38,6 +41,36 @@ private:
     [[noreturn]] void error(int pls, const std::string& text, SourcePos pos) const;
     [[noreturn]] void undeclared(const std::vector<std::string>& parts, SourcePos pos) const;
     static std::string dotted(const std::vector<std::string>& parts);   // "A.B.C"
+
+    // collected errors (Checker.cpp)
+    struct Collected {
+        PlCompileError error;
+        bool companion;   // "PL/SQL: Statement ignored" and its kin
+    };
+    // What a failed check may leave half done, put back before the check goes on.
+    struct Saved {
+        std::size_t scopes, frames, subprograms;
+        int level, loops;
+    };
+    Saved saveState() const;
+    void restoreState(const Saved& saved);
+    void record(const PlCompileError& e, bool companion = false);
+    // Runs `check`; an error it throws is recorded, followed by the `companion` row at `at` (none
+    // when null), and checking goes on after it.
+    template <class Check>
+    void guarded(const char* companion, SourcePos at, Check&& check) {
+        Saved saved = saveState();
+        try {
+            check();
+        } catch (const PlCompileError& e) {
+            restoreState(saved);
+            if (companion) record(PlCompileError(companion, at.offset, at.line, at.column, 0), true);
+            record(e);
+        }
+    }
+    [[noreturn]] void throwCollected();
+    // A condition must be BOOLEAN (PLS-00382).
+    void checkCondition(Expr& e);
 
     // declarations (Checker.cpp)
     void declareCorrelations(const Unit& unit);
@@ -93,6 +126,7 @@ private:
     SqlText* currentSql_ = nullptr;
     std::shared_ptr<CompiledUnit> result_;
     int loopDepth_ = 0;
+    std::vector<Collected> collected_;
 };
 
 } // namespace engine::plsql

@@ -20,6 +20,10 @@ struct Symbol {
     int slot = -1;
     PlType type;
     bool readOnly = false;    // constants, IN parameters, FOR loop indexes
+    // A variable whose declaration (or whose cursor FOR loop's query) did not check: every use
+    // is an error of its own instead of an undeclared name.
+    enum class Broken { No, Declaration, LoopIndex } broken = Broken::No;
+    bool correlation = false; // a trigger's :NEW or :OLD row
     const CursorDecl* cursor = nullptr;
     const ExceptionDecl* exception = nullptr;
     std::vector<const Subprogram*> subs;

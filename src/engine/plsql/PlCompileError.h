@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine::plsql {
 
@@ -21,6 +22,19 @@ public:
 private:
     std::string text_;
     int offset_, line_, column_, number_;
+};
+
+// Every error of a unit that does not compile, in the order of their places, with the rows
+// Oracle adds beside them ("PL/SQL: Statement ignored"). As a PlCompileError it is the first
+// error that is not such a companion row, which is what a block's ORA-06550 reports.
+class PlCompileErrors : public PlCompileError {
+public:
+    explicit PlCompileErrors(std::vector<PlCompileError> all, const PlCompileError& first)
+        : PlCompileError(first), all_(std::move(all)) {}
+    const std::vector<PlCompileError>& all() const { return all_; }
+
+private:
+    std::vector<PlCompileError> all_;
 };
 
 // "PLS-00201: identifier 'X' must be declared" and the like.

@@ -163,9 +163,13 @@ bool DatabaseState::userConnected(const std::string& user) {
 
 double DatabaseState::now() {
     if (auto fixed = hooks_->fixedClock()) return *fixed;
+    // A DATE holds whole seconds. The day and the second of the day are added as a client adds
+    // them when it binds a date, so that the same second gives the same value both ways and a
+    // time read back compares equal to the time stored.
     using namespace std::chrono;
-    double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    return 2440587.5 + seconds / 86400.0;   // the Unix epoch as a Julian day
+    const std::int64_t seconds = duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
+    const std::int64_t days = seconds / 86400;
+    return (2440587.5 + static_cast<double>(days)) + static_cast<double>(seconds % 86400) / 86400.0;   // from the Unix epoch
 }
 
 void DatabaseState::schemaChanged() {

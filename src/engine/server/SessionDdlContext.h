@@ -22,6 +22,8 @@ public:
     double now() override;
     bool userConnected(const std::string& user) override;
     void objectChanged(std::int64_t objectId) override;
+    // With the rights and default schema of the view's owner, whoever uses the view.
+    void recompileView(std::int64_t viewId) override;
 
 private:
     DatabaseState& db_;

@@ -66,11 +66,11 @@ public:
     std::shared_ptr<const CompiledUnit> loadUnit(const std::string& owner, const std::string& name, catalog::ObjectType type);
 
     // Compiles a stored unit's source (as SOURCE$ keeps it: from PROCEDURE/PACKAGE/... on) with
-    // its owner's rights. On failure `error` holds the first error, positioned as Oracle
-    // reports it for the unit (for a trigger, from the body's DECLARE or BEGIN).
+    // its owner's rights. On failure `errors` holds every error, positioned as Oracle reports
+    // them for the unit (for a trigger, from the body's DECLARE or BEGIN).
     struct Compilation {
         std::shared_ptr<const CompiledUnit> unit;
-        std::optional<UnitError> error;
+        std::vector<UnitError> errors;
         Unit parsed;               // the parsed header, when the text parses at all
         bool parsedOk = false;
     };

@@ -130,6 +130,9 @@ public:
     StatementWork work;
     IoStatistics io;
     std::set<QueryCursor*> openCursors;
+    // Views being compiled again on their first use, innermost last: a view met again while it
+    // is compiled has a circular definition.
+    std::vector<std::int64_t> viewsRecompiling;
 };
 
 } // namespace engine::server

@@ -41,6 +41,13 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
         UnitError error;
         error.text = e.text();
         error.messageNumber = e.messageNumber();
+        if (e.offset() < 0) {
+            // A place in another text (the package header), or line 0 for the unit as a whole.
+            error.line = e.line();
+            error.column = e.line() == 1 ? e.column() - kCreatePrefixLength : e.column();
+            result.errors.push_back(error);
+            return;
+        }
         int offset = std::max(e.offset(), kCreatePrefixLength);
         lineColumnOf(text, offset, error.line, error.column);
         if (error.line == 1) error.column -= kCreatePrefixLength;
@@ -54,7 +61,7 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
             if (error.line < 1) error.line = 1;
             if (error.column < 1) error.column = 1;
         }
-        result.error = error;
+        result.errors.push_back(error);
     };
     const BindSet* savedBinds = blockBinds_;
     blockBinds_ = nullptr;
@@ -79,6 +86,9 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
         }
         auto definer = runAs(owner);
         result.unit = Checker(*this).check(std::move(unit), owner, text, header);
+    } catch (const PlCompileErrors& all) {
+        result.unit.reset();
+        for (const auto& e : all.all()) place(e);
     } catch (const PlCompileError& e) {
         result.unit.reset();
         place(e);
@@ -92,8 +102,7 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
 
 void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& compilation,
                                        std::set<std::int64_t> extra) {
-    std::vector<UnitError> errors;
-    if (compilation.error) errors.push_back(*compilation.error);
+    const std::vector<UnitError>& errors = compilation.errors;
     if (compilation.unit && compilation.unit->header) extra.insert(compilation.unit->header->objectId);
     if (row.type == catalog::ObjectType::PackageBody && !compilation.unit) {
         if (auto header = UnitCatalog(db().connection()).find(row.owner, row.name, catalog::ObjectType::Package))

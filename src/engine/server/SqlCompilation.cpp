@@ -4,6 +4,7 @@
 #include "engine/Database.h"
 #include "engine/OraError.h"
 #include "engine/server/DatabaseState.h"
+#include "engine/server/SessionDdlContext.h"
 #include "engine/server/SessionState.h"
 #include "engine/sql/Compiler.h"
 
@@ -22,6 +23,7 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
         if (target.get() != &db.database()) db.links().keepOpen(target);
         return db.links().aliasFor(target->path());
     };
+    identity.recompileView = [&db, &session](std::int64_t viewId) { SessionDdlContext(db, session).recompileView(viewId); };
     return identity;
 }
 

@@ -23,10 +23,8 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
         sql::Lexer lexer(text);
         sql::Token first = lexer.next();
         if (first.isWord("DROP") || first.isWord("ALTER")) {
-            // ALTER VIEW goes with the units: its only form here is COMPILE.
             sql::Token t = lexer.next();
-            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
-                   (first.isWord("ALTER") && t.isWord("VIEW"));
+            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER");
         }
         if (!first.isWord("CREATE")) return false;
         sql::Token t = lexer.next();

@@ -1,9 +1,10 @@
-// ALTER PROCEDURE/FUNCTION/PACKAGE/TRIGGER/VIEW ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and
+// ALTER PROCEDURE/FUNCTION/PACKAGE/TRIGGER ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and
 // DROP of stored units. A compilation with errors leaves the unit INVALID without an
 // exception, as Oracle's "altered with compilation errors".
 #include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
+#include "engine/ddl/DdlCatalog.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -37,29 +38,6 @@ void UnitDdl::compileStored(const UnitRow& row) {
     });
 }
 
-void UnitDdl::alterView(const Name& n) {
-    std::string owner = changeableSchema(n, "ALTER ANY TABLE");
-    env_.locked([&] {
-        sqlite3* conn = env_.db().connection();
-        UnitCatalog catalog(conn);
-        auto view = catalog.find(owner, n.name, catalog::ObjectType::View);
-        if (!view) throw oraError(942, {}, n.offset);
-        sqlite::SqliteStatement q(conn, "SELECT \"TEXT\" FROM \"SYS.VIEW$\" WHERE \"OBJ#\" = ?1");
-        q.bind(1, view->id);
-        std::string query = q.step() ? q.text(0) : std::string();
-        bool valid = true;
-        try {
-            auto definer = env_.runAs(owner);
-            env_.compileSql(query, BindSet(), nullptr);
-        } catch (const OraError&) {
-            valid = false;
-        }
-        sqlite::SqliteStatement status(conn, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3 WHERE \"OBJ#\" = ?1");
-        status.bind(1, view->id).bind(2, static_cast<std::int64_t>(valid ? kStatusValid : kStatusInvalid))
-            .bind(3, Value::real(env_.db().now())).run();
-    });
-}
-
 void UnitDdl::alter() {
     bool trigger = false;
     bool package = false;
@@ -72,11 +50,6 @@ void UnitDdl::alter() {
     } else if (accept("TRIGGER")) {
         type = catalog::ObjectType::Trigger;
         trigger = true;
-    } else if (accept("VIEW")) {
-        Name n = qualifiedName();
-        expect("COMPILE");
-        expectEnd();
-        return alterView(n);
     } else {
         throw oraError(940, "invalid ALTER command", peek().offset);
     }

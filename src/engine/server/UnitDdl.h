@@ -33,7 +33,6 @@ private:
     void alter();
     void drop();
     void compileStored(const UnitRow& row);
-    void alterView(const Name& name);
 
     // tokens
     const sql::Token& peek(std::size_t ahead = 0) const;

@@ -55,24 +55,24 @@ TEST_F(StoredUnitTest, CompileErrorsGoToTheDictionaryWithoutAnException) {
         const char* name;
         const char* type;
         const char* ddl;
-        const char* error;
+        std::vector<std::string> errors;
     } cases[] = {
         {"P_ERR", "PROCEDURE", "CREATE OR REPLACE PROCEDURE p_err IS\n  n NUMBER;\nBEGIN\n  n := nosuch + 1;\nEND;",
-         "PROCEDURE 4:8 PLS-00201: identifier 'NOSUCH' must be declared"},
+         {"PROCEDURE 4:3 PL/SQL: Statement ignored", "PROCEDURE 4:8 PLS-00201: identifier 'NOSUCH' must be declared"}},
         {"F_ERR", "FUNCTION", "CREATE OR REPLACE FUNCTION f_err RETURN NUMBER IS\n  n NUMBER;\nBEGIN\n"
                               "  SELECT count(*) INTO n FROM no_table;\n  RETURN n;\nEND;",
-         "FUNCTION 4:31 PL/SQL: ORA-00942: table or view does not exist"},
+         {"FUNCTION 4:3 PL/SQL: SQL Statement ignored", "FUNCTION 4:31 PL/SQL: ORA-00942: table or view does not exist"}},
         {"PK_ERR", "PACKAGE BODY", "CREATE OR REPLACE PACKAGE BODY pk_err IS\n  PROCEDURE x IS BEGIN NULL; END;\nEND;",
-         "PACKAGE BODY 1:14 PLS-00201: identifier 'PK_ERR' must be declared"},
+         {"PACKAGE BODY 1:14 PLS-00201: identifier 'PK_ERR' must be declared"}},
         {"TR_ERR", "TRIGGER", "CREATE OR REPLACE TRIGGER tr_err\n  BEFORE INSERT ON pr107par\n  FOR EACH ROW\n"
                               "DECLARE\n  n NUMBER;\nBEGIN\n  n := nosuch;\nEND;",
-         "TRIGGER 4:8 PLS-00201: identifier 'NOSUCH' must be declared"},
+         {"TRIGGER 4:3 PL/SQL: Statement ignored", "TRIGGER 4:8 PLS-00201: identifier 'NOSUCH' must be declared"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf(*plom_, c.ddl), 0) << "success with compilation errors";
         EXPECT_EQ(status(c.name, c.type), "INVALID");
-        EXPECT_EQ(errors(c.name), std::vector<std::string>{c.error});
+        EXPECT_EQ(errors(c.name), c.errors);
     }
     EXPECT_EQ(call("BEGIN\n  p_err;\nEND;"),
               "ORA-06550: line 2, column 3: | PLS-00905: object PLOM.P_ERR is invalid");

@@ -3,6 +3,8 @@
 
 #include "engine/server/RowId.h"
 
+#include <cmath>
+
 using namespace engine;
 using namespace engine::testing;
 
@@ -52,6 +54,31 @@ TEST_F(ServerFunctions, SequencesCountPerCallAndCurrvalNeedsNextvalFirst) {
     // CURRVAL belongs to the session.
     auto other = logon("plom", "plom");
     EXPECT_EQ(errorOf(*other, "select seq.currval from dual"), 8002);
+}
+
+} // namespace
+
+namespace {
+
+// A DATE as a client binds one: the day's start plus a whole number of seconds over 86400.
+bool isWholeSecond(double julian) {
+    const double dayStart = std::floor(julian + 0.5) - 0.5;
+    const double seconds = std::round((julian - dayStart) * 86400.0);
+    return julian == dayStart + seconds / 86400.0;
+}
+
+TEST_F(ServerFunctions, SysdateAndObjectTimesAreWholeSecondsAsAClientBindsThem) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create or replace procedure whole_second_probe is begin null; end;");
+    for (const char* sql : {"select sysdate from dual",
+                            "select o.mtime from sys.obj$ o where o.name = 'WHOLE_SECOND_PROBE'"}) {
+        BindSet binds;
+        auto result = s->execute(sql, binds);
+        std::vector<Value> row;
+        ASSERT_TRUE(result.cursor->fetch(row)) << sql;
+        ASSERT_TRUE(row[0].isReal()) << sql;
+        EXPECT_TRUE(isWholeSecond(row[0].asReal())) << sql;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Server code of the application's schemas: login parameters, key numbers and grants run with the owner's rights.
+// Each unit carries its version as the constant ORVI_VERSION, which version files record.
 #include "engine/seed/servercode/ServerCode.h"
 
 namespace engine::seed {
@@ -8,6 +9,7 @@ namespace {
 // Both application owners run granted statements the same way; only the schema differs.
 std::string grantRunner(const std::string& owner) {
     return "CREATE OR REPLACE PROCEDURE " + owner + R"(.dodeliPravice(pStmt IN VARCHAR2) IS
+  ORVI_VERSION CONSTANT VARCHAR2(6) := 'V01.00';
 BEGIN
   -- Runs with this owner's rights, so that a GRANT on the owner's objects needs no other
   -- privilege; a failing statement raises to the caller, who counts it.
@@ -20,10 +22,12 @@ END dodeliPravice;)";
 std::vector<std::string> applicationServerCode() {
     return {
         R"(CREATE OR REPLACE PACKAGE PLOM.pckOrviLog IS
+  ORVI_VERSION CONSTANT VARCHAR2(6) := 'V02.01';
   -- Whether the application user may log on; selected beside each user in lists.
   FUNCTION userIsValid(pUserDef1 IN VARCHAR2) RETURN VARCHAR2;
 END pckOrviLog;)",
         R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckOrviLog IS
+  ORVI_VERSION_BODY CONSTANT VARCHAR2(6) := 'V02.01';
   FUNCTION userIsValid(pUserDef1 IN VARCHAR2) RETURN VARCHAR2 IS
   BEGIN
     RETURN 'T';
@@ -31,6 +35,7 @@ END pckOrviLog;)",
 END pckOrviLog;)",
 
         R"(CREATE OR REPLACE PACKAGE PLOM.pckLogParam IS
+  ORVI_VERSION CONSTANT VARCHAR2(6) := 'V01.04';
   -- The application user this session works for, until the session ends.
   PROCEDURE InitParam(pUser IN VARCHAR2);
   FUNCTION getUser RETURN VARCHAR2;
@@ -38,6 +43,7 @@ END pckOrviLog;)",
   FUNCTION CanUseLargeRB RETURN VARCHAR2;
 END pckLogParam;)",
         R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckLogParam IS
+  ORVI_VERSION_BODY CONSTANT VARCHAR2(6) := 'V01.04';
   gUser VARCHAR2(100);
 
   PROCEDURE InitParam(pUser IN VARCHAR2) IS
@@ -57,6 +63,7 @@ END pckLogParam;)",
 END pckLogParam;)",
 
         R"(CREATE OR REPLACE FUNCTION PLOM.getSequence(pTable IN VARCHAR2) RETURN NUMBER IS
+  ORVI_VERSION CONSTANT VARCHAR2(6) := 'V01.00';
   nId NUMBER;
 BEGIN
   -- Each keyed table has its sequence SEQ_<table>. The name is checked before it goes into

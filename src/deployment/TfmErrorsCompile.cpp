@@ -1,0 +1,107 @@
+// The errors window's compiling: the current object or every listed one, object by object on the statement runner.
+#include "deployment/TfmErrors.h"
+
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace deployment {
+
+void TfmErrors::tbCompileClick() {
+    const int row = DBGrid1->currentRow();
+    if (!idle() || !tbCompile->isEnabled() || !quInvalid.isOpen() || row < 0)
+        return;
+    startPass(PassKind::One, {InvalidObjects::objectAt(quInvalid, row)});
+}
+
+void TfmErrors::tbCompileAllClick() {
+    if (!idle())
+        return;
+    firstRow();
+    std::vector<ObjectRef> list;
+    try {
+        list = InvalidObjects::objectsOf(quInvalid);
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+    }
+    startPass(PassKind::All, std::move(list));
+}
+
+void TfmErrors::startPass(PassKind kind, std::vector<ObjectRef> list) {
+    passKind_ = kind;
+    passObjects_ = std::move(list);
+    passNext_ = 0;
+    cancelShown_ = false;
+    cbPrekini->setChecked(false);
+    setCompiling(true);
+    compileNextObject();
+}
+
+void TfmErrors::compileNextObject() {
+    if (passKind_ == PassKind::None)
+        return;
+    // A check of "Cancel" made while the last object compiled stops the pass here.
+    if (passNext_ >= passObjects_.size() || (passKind_ == PassKind::All && cbPrekini->isChecked())) {
+        endPass();
+        return;
+    }
+    if (passKind_ == PassKind::All)
+        DBGrid1->dataModel()->setCurrentRow(static_cast<int>(passNext_));
+    lNapaka = false;
+    const ObjectRef object = passObjects_[passNext_];
+    workerRun_ = runner_.run(main_.osOracle, [this, object] { lastResult_ = objects.compile(object); });
+}
+
+void TfmErrors::objectCompiled(quint64 run, const std::optional<dbaccess::OracleError>& error) {
+    if (run != workerRun_ || passKind_ == PassKind::None)
+        return;
+    const CompileResult result = error ? CompileResult{CompileOutcome::Failed, error} : lastResult_;
+    ++passNext_;
+    if (result.outcome == CompileOutcome::StillInvalid) {
+        lNapaka = true;
+        // Unchecked once, when it first appears: a later check is the user's and stops the pass.
+        if (passKind_ == PassKind::All && !cancelShown_) {
+            cancelShown_ = true;
+            cbPrekini->setChecked(false);
+            cbPrekini->show();
+        }
+    } else if (result.outcome == CompileOutcome::Failed) {
+        // The object stays as it was; the pass goes on with the next one.
+        showError(result.error->message());
+    }
+    // Back to the event loop between objects: "Cancel", repaints and the window stay served.
+    QTimer::singleShot(0, this, &TfmErrors::compileNextObject);
+}
+
+void TfmErrors::endPass() {
+    const PassKind kind = passKind_;
+    passKind_ = PassKind::None;
+    passObjects_.clear();
+    setCompiling(false);
+    if (kind == PassKind::All) {
+        tbInvalidClick();
+        cbPrekini->hide();
+        cbPrekini->setChecked(false);
+    }
+    emit passEnded();
+}
+
+void TfmErrors::setCompiling(bool compiling) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tbInvalid, tbSP, tbErrors, tbCompileAll, edOwner, edSearch, btRefresh,
+                                                      btDropObject, rbType, rbObject, rbLast, cbInvalid})
+        w->setEnabled(!compiling);
+    if (compiling) {
+        compileAllowed_ = tbCompile->isEnabled();
+        tbCompile->setEnabled(false);
+    } else {
+        tbCompile->setEnabled(compileAllowed_);
+    }
+}
+
+} // namespace deployment

@@ -1,0 +1,275 @@
+// The errors window driven headless: listings, compiling with "Cancel", dropping, searching and the errors page.
+#include "InvalidObjectsFixture.h"
+#include "../ui/UiTestSupport.h"
+
+#include "deployment/TfmErrors.h"
+#include "ui/DataSetModel.h"
+#include "ui/TThemedDBGrid.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using deployment::TfmErrors;
+
+// Does what a user watching the window does when "Cancel" appears.
+class OnShow : public QObject {
+public:
+    explicit OnShow(std::function<void()> act) : act_(std::move(act)) {}
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            act_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+class TfmErrorsTest : public InvalidObjectsFixture {
+protected:
+    void TearDown() override {
+        if (errors)
+            delete errors.data();
+        InvalidObjectsFixture::TearDown();
+    }
+
+    TfmErrors& open() {
+        main->currOwner = QStringLiteral("PLOM");
+        errors = new TfmErrors(*main);
+        errors->show();
+        return *errors;
+    }
+
+    static bool waitForPass(TfmErrors& w) {
+        return uitest::waitUntil([&w] { return w.idle(); });
+    }
+
+    static QStringList listedNames(TfmErrors& w) {
+        QStringList names;
+        w.quInvalid.fetchAll();
+        for (int row = 0; row < w.quInvalid.recordCount(); ++row)
+            names << w.quInvalid.field(row, w.quInvalid.fieldIndex(QStringLiteral("OBJECT_NAME"))).asString();
+        return names;
+    }
+
+    static void selectRow(TfmErrors& w, const QString& name, const QString& type = {}) {
+        w.quInvalid.fetchAll();
+        for (int row = 0; row < w.quInvalid.recordCount(); ++row) {
+            const deployment::ObjectRef object = deployment::InvalidObjects::objectAt(w.quInvalid, row);
+            if (object.name == name && (type.isEmpty() || object.type == type)) {
+                w.DBGrid1->dataModel()->setCurrentRow(row);
+                return;
+            }
+        }
+        ADD_FAILURE() << "not listed: " << name.toStdString();
+    }
+
+    QPointer<TfmErrors> errors;
+};
+
+TEST_F(TfmErrorsTest, OpensOnTheInvalidObjectsOfTheCurrentOwner) {
+    createInvalidSchema();
+    TfmErrors& w = open();
+    EXPECT_EQ(w.edOwner->text(), QStringLiteral("PLOM"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("INVALID OBJECTS"));
+    EXPECT_EQ(w.currAction, QStringLiteral("INVALID"));
+    EXPECT_TRUE(w.tbCompile->isEnabled());
+    EXPECT_EQ(w.PCMain->currentWidget(), w.tabInvalid);
+    EXPECT_TRUE(w.gbOrder->isHidden());
+    EXPECT_TRUE(w.btDropObject->isHidden());
+    EXPECT_FALSE(w.btRefresh->isHidden());
+    EXPECT_EQ(listedNames(w), (QStringList{"GETSEQUENCE", "KV_PKG", "KV_PKG", "KV_F", "KV_P", "KV_TR", "KV_V"}));
+    EXPECT_TRUE(w.cbPrekini->isHidden());
+}
+
+TEST_F(TfmErrorsTest, RecompileAllMakesEveryObjectValidAndListsAgain) {
+    createInvalidSchema();
+    TfmErrors& w = open();
+    int passes = 0;
+    QObject::connect(&w, &TfmErrors::passEnded, [&passes] { ++passes; });
+    w.tbCompileAllClick();
+    EXPECT_FALSE(w.idle());
+    EXPECT_FALSE(w.tbInvalid->isEnabled()) << "the commands wait for the pass";
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(listedNames(w).isEmpty());
+    EXPECT_TRUE(w.tbInvalid->isEnabled());
+    EXPECT_EQ(status(QStringLiteral("KV_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("KV_V"), QStringLiteral("VIEW")), QStringLiteral("VALID"));
+
+    // With nothing listed, a pass only lists again.
+    w.tbCompileAllClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_EQ(passes, 2);
+}
+
+TEST_F(TfmErrorsTest, BodyThatStaysInvalidShowsCancelAndACheckStopsThePassBeforeTheNextObject) {
+    createInvalidSchema(true);
+    TfmErrors& w = open();
+    w.cbPrekini->setChecked(true);   // a check left from before does not count
+    OnShow user([&w] { w.cbPrekini->setChecked(true); });
+    w.cbPrekini->installEventFilter(&user);
+    w.tbCompileAllClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_TRUE(w.lNapaka);
+    EXPECT_EQ(status(QStringLiteral("GETSEQUENCE"), QStringLiteral("FUNCTION")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("KV_F"), QStringLiteral("FUNCTION")), QStringLiteral("INVALID"));
+    EXPECT_TRUE(w.cbPrekini->isHidden());
+    EXPECT_FALSE(w.cbPrekini->isChecked());
+    EXPECT_EQ(listedNames(w), (QStringList{"KV_PKG", "KV_F", "KV_P", "KV_TR", "KV_V"}));
+}
+
+TEST_F(TfmErrorsTest, CancelUncheckedOnceGoesOnPastFurtherInvalidObjects) {
+    createInvalidSchema(true);
+    dbaExecute(QStringLiteral("create or replace procedure plom.kv_p is begin select nosuch into x from plom.kv_t; end;"));
+    TfmErrors& w = open();
+    OnShow user([] {});
+    w.cbPrekini->installEventFilter(&user);
+    w.tbCompileAllClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_EQ(status(QStringLiteral("KV_V"), QStringLiteral("VIEW")), QStringLiteral("VALID"));
+    EXPECT_EQ(listedNames(w), (QStringList{"KV_PKG", "KV_P"}));
+}
+
+TEST_F(TfmErrorsTest, SameNamedInvalidObjectOfAnotherOwnerShowsNoCancel) {
+    createInvalidSchema();
+    dbaExecute(QStringLiteral("create or replace function direru.kv_f return number is begin return nosuch; end;"));
+    TfmErrors& w = open();
+    OnShow user([] {});
+    w.cbPrekini->installEventFilter(&user);
+    w.tbCompileAllClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_EQ(user.shown, 0);
+    EXPECT_FALSE(w.lNapaka);
+    EXPECT_TRUE(listedNames(w).isEmpty());
+}
+
+TEST_F(TfmErrorsTest, CompileCompilesTheCurrentObjectOnly) {
+    createInvalidSchema();
+    TfmErrors& w = open();
+    selectRow(w, QStringLiteral("KV_P"));
+    w.tbCompileClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_FALSE(w.lNapaka);
+    EXPECT_EQ(status(QStringLiteral("KV_P"), QStringLiteral("PROCEDURE")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("KV_F"), QStringLiteral("FUNCTION")), QStringLiteral("INVALID"));
+    EXPECT_TRUE(w.tbCompile->isEnabled());
+
+    breakPackageBody();
+    w.tbInvalidClick();
+    selectRow(w, QStringLiteral("KV_PKG"), QStringLiteral("PACKAGE BODY"));
+    w.tbCompileClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_TRUE(w.lNapaka);
+    EXPECT_TRUE(w.cbPrekini->isHidden()) << "Cancel belongs to Recompile All";
+}
+
+TEST_F(TfmErrorsTest, FailingCompileShowsTheServersMessageAndThePassGoesOn) {
+    createInvalidSchema();
+    TfmErrors& w = open();
+    dbaExecute(QStringLiteral("drop procedure plom.kv_p"));   // dropped after it was listed
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-04043"));
+    w.tbCompileAllClick();
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_EQ(status(QStringLiteral("KV_V"), QStringLiteral("VIEW")), QStringLiteral("VALID"));
+    EXPECT_TRUE(listedNames(w).isEmpty());
+}
+
+TEST_F(TfmErrorsTest, ClosingIsRefusedWhileCompiling) {
+    createInvalidSchema();
+    TfmErrors& w = open();
+    w.tbCompileAllClick();
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("still being compiled"));
+    EXPECT_FALSE(w.close());
+    ASSERT_TRUE(waitForPass(w));
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(TfmErrorsTest, DropActsAtOnceAndTheRowStaysListed) {
+    createInvalidSchema();
+    TfmErrors& w = open();
+    w.tbSPClick();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("OBJECTS STATE"));
+    EXPECT_FALSE(w.tbCompile->isEnabled());
+    EXPECT_FALSE(w.btDropObject->isHidden());
+    const int rows = listedNames(w).size();
+    selectRow(w, QStringLiteral("KV_P"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("PLOM.KV_P PROCEDURE  DROPED"));
+    w.btDropObjectClick();
+    EXPECT_EQ(status(QStringLiteral("KV_P"), QStringLiteral("PROCEDURE")), QStringLiteral("<none>"));
+    EXPECT_EQ(listedNames(w).size(), rows);
+
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON DROPPING PLOM.KV_P PROCEDURE"));
+    w.btDropObjectClick();
+}
+
+TEST_F(TfmErrorsTest, FullListingSearchesNamesAndNarrowsToTheInvalid) {
+    createInvalidSchema();
+    dbaExecute(QStringLiteral("create or replace procedure plom.kv_p_valid is begin null; end;"));
+    TfmErrors& w = open();
+    w.tbSPClick();
+    w.rbObject->setChecked(true);
+    w.edSearch->setText(QStringLiteral("KV_P"));
+    w.btRefreshClick();
+    EXPECT_EQ(listedNames(w), (QStringList{"KV_P", "KV_PKG", "KV_PKG", "KV_P_VALID"}));
+    w.cbInvalid->setChecked(true);
+    w.btRefreshClick();
+    EXPECT_EQ(listedNames(w), (QStringList{"KV_P", "KV_PKG", "KV_PKG"}));
+    // Another order keeps the search.
+    w.rbType->setChecked(true);
+    w.rbTypeClick();
+    EXPECT_EQ(listedNames(w), (QStringList{"KV_PKG", "KV_PKG", "KV_P"}));
+}
+
+TEST_F(TfmErrorsTest, ErrorsPageShowsTheOwnersCompileErrorsWithTheCurrentText) {
+    createInvalidSchema(true);
+    dbaExecute(QStringLiteral("create or replace procedure plom.kv_bad is begin nosuch_call; end;"));
+    const qint64 expected = dbaCount(QStringLiteral("select count(*) from all_errors where owner='PLOM'"));
+    ASSERT_GE(expected, 2);
+    TfmErrors& w = open();
+    w.tbErrorsClick();
+    EXPECT_EQ(w.PCMain->currentWidget(), w.tabErrors);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ERRORS"));
+    EXPECT_TRUE(w.paDesno->isHidden());
+    EXPECT_FALSE(w.tbCompile->isEnabled());
+    w.quErrors.fetchAll();
+    EXPECT_EQ(w.DBGrid2->dataModel()->rowCount(), expected);
+    for (int row : {0, static_cast<int>(expected) - 1}) {
+        w.DBGrid2->dataModel()->setCurrentRow(row);
+        EXPECT_EQ(w.meText->toPlainText(), w.quErrors.field(row, w.quErrors.fieldIndex(QStringLiteral("TEXT"))).asString());
+    }
+    EXPECT_FALSE(w.meText->toPlainText().isEmpty());
+
+    w.tbInvalidClick();
+    EXPECT_FALSE(w.paDesno->isHidden()) << "the invalid listing shows the panel partly";
+}
+
+TEST_F(TfmErrorsTest, SlovenianTexts) {
+    main->currLanguage = QStringLiteral("SLO");
+    TfmErrors& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("OBJEKTI Z NAPAKAMI"));
+    EXPECT_EQ(w.nizDroped, QStringLiteral("BRISAN"));
+    EXPECT_EQ(w.tbCompileAll->toolTip(), QStringLiteral("Prevedi vse objekte"));
+    EXPECT_EQ(w.cbPrekini->text(), QStringLiteral("Prekini"));
+    w.tbSPClick();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("OBJEKTI-STANJE,ZADNJI POPRAVKI"));
+}
+
+} // namespace
