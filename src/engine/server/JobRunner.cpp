@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/Session.h"
+#include "engine/server/CallScope.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/JobExecution.h"
 #include "engine/server/SessionState.h"
@@ -231,8 +232,6 @@ void JobRunner::startDueRuns(int capacity) {
 }
 
 void JobRunner::work(Run& run) {
-    Session& session = *run.session;
-    JobOutcome outcome;
     std::optional<catalog::JobRow> job;
     std::optional<catalog::SchedulerJobRow> schedulerJob;
     {
@@ -241,7 +240,27 @@ void JobRunner::work(Run& run) {
         if (run.job) job = catalog.job(*run.job);
         else schedulerJob = catalog.schedulerJob(run.schedulerJob->first, run.schedulerJob->second);
     }
-    const double started = db_.now();
+    const JobOutcome outcome = execute(run, job, schedulerJob, db_.now());
+    finishRun(run, outcome);
+    // The session logs off before the run counts as ended, so that its work is over when STOP_JOB returns.
+    std::unique_ptr<Session> gone;
+    {
+        std::lock_guard lock(mutex_);
+        gone = std::move(run.session);
+        run.state = nullptr;
+    }
+    gone.reset();
+    std::lock_guard lock(mutex_);
+    run.finished = true;
+    changed_.notify_all();
+}
+
+JobOutcome JobRunner::execute(Run& run, const std::optional<catalog::JobRow>& job,
+                              const std::optional<catalog::SchedulerJobRow>& schedulerJob, double started) {
+    Session& session = *run.session;
+    // The job's session is busy with one call for the whole run, as V$SESSION shows it.
+    CallScope call(session.state());
+    JobOutcome outcome;
     try {
         if (run.stopRequested) throw oraError(1013);
         if (job) {
@@ -258,18 +277,7 @@ void JobRunner::work(Run& run) {
         outcome.errorCode = e.code();
         outcome.error = e.message();
     }
-    finishRun(run, outcome);
-    // The session logs off before the run counts as ended, so that its work is over when STOP_JOB returns.
-    std::unique_ptr<Session> gone;
-    {
-        std::lock_guard lock(mutex_);
-        gone = std::move(run.session);
-        run.state = nullptr;
-    }
-    gone.reset();
-    std::lock_guard lock(mutex_);
-    run.finished = true;
-    changed_.notify_all();
+    return outcome;
 }
 
 void JobRunner::finishRun(Run& run, const JobOutcome& outcome) {

@@ -70,6 +70,8 @@ private:
     // Claims due jobs up to `capacity` and gives each a session; runs them on threads of their own.
     void startDueRuns(int capacity);
     void work(Run& run);
+    struct JobOutcome execute(Run& run, const std::optional<catalog::JobRow>& job,
+                              const std::optional<catalog::SchedulerJobRow>& schedulerJob, double started);
     void finishRun(Run& run, const struct JobOutcome& outcome);
     std::unique_ptr<Session> sessionFor(const std::string& user);
     void breakRun(Run& run);

@@ -84,8 +84,9 @@ TEST_F(DbmsJobTest, TheRunnerRunsADueJobInItsOwnSessionAndRemovesItAfterItsOnlyR
     ASSERT_TRUE(waitUntil([&] { return value(*admin, "SELECT count(*) FROM dba_jobs_running WHERE job = " + job) == "1"; }));
     const std::string sid = value(*admin, "SELECT sid FROM dba_jobs_running WHERE job = " + job);
     EXPECT_NE(sid, std::to_string(plom->sessionId()));
-    EXPECT_EQ(value(*admin, "SELECT username || ' ' || status || ' ' || program FROM v$session WHERE sid = " + sid),
-              "PLOM ACTIVE oracle (J000)");
+    // The run is registered just before its session starts its call.
+    const std::string session = "SELECT username || ' ' || status || ' ' || program FROM v$session WHERE sid = " + sid;
+    EXPECT_TRUE(waitUntil([&] { return value(*admin, session) == "PLOM ACTIVE oracle (J000)"; })) << value(*admin, session);
     EXPECT_EQ(value(*admin, "SELECT count(*) FROM dba_jobs WHERE this_date IS NOT NULL AND job = " + job), "1");
 
     exec(*plom, "DECLARE r NUMBER; BEGIN DBMS_PIPE.PACK_MESSAGE('go'); r := DBMS_PIPE.SEND_MESSAGE('JOBWAIT'); END;");
