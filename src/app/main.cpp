@@ -17,6 +17,7 @@
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QApplication>
@@ -66,6 +67,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmDisTrigg(main);
+    });
+    openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return sqltools::TfmWorkSheet::create(main);
     });
 }
 
