@@ -44,6 +44,41 @@ TEST_F(ServerJobSupportTest, TheRunnerFollowsTheQueueSizeAtOnce) {
     EXPECT_EQ(value(*admin, "SELECT count(*) FROM plom.ran"), "1");
 }
 
+// The runner does not keep the database open: closing it breaks the runs (their work rolls back),
+// and the next open runs them again as after an instance restart.
+TEST_F(ServerJobSupportTest, ClosingBreaksRunningJobsAndTheNextOpenRunsThemAgain) {
+    exec(*plom, "CREATE TABLE plom.ran (n NUMBER)");
+    const auto job = std::to_string(
+        submit(*plom, "INSERT INTO plom.ran VALUES (1); DECLARE r NUMBER; BEGIN r := DBMS_PIPE.RECEIVE_MESSAGE('J1'); END;"));
+    plom->commit();
+    for (const std::string name : {"RESTARTS", "STAYS"})
+        exec(*plom, "BEGIN DBMS_SCHEDULER.CREATE_JOB('PLOM." + name + "', 'PLSQL_BLOCK', 'DECLARE r NUMBER; BEGIN "
+                    "r := DBMS_PIPE.RECEIVE_MESSAGE(''" + name + "''); END;', auto_drop => FALSE); "
+                    "DBMS_SCHEDULER.SET_ATTRIBUTE('PLOM." + name + "', 'RESTART_ON_RECOVERY', " +
+                    (name == "RESTARTS" ? "TRUE" : "FALSE") + "); DBMS_SCHEDULER.ENABLE('PLOM." + name + "'); END;");
+    queueProcesses(3);
+    const std::string running = "SELECT (SELECT count(*) FROM dba_jobs_running) || ' ' || "
+                                "(SELECT count(*) FROM all_scheduler_jobs WHERE state = 'RUNNING') FROM dual";
+    ASSERT_TRUE(waitUntil([&] { return value(*admin, running) == "1 2"; })) << value(*admin, running);
+    ASSERT_TRUE(waitUntil([&] { return value(*admin, "SELECT count(*) FROM plom.ran") == "1"; }));
+
+    admin.reset();
+    plom.reset();
+    db_.reset();
+    db_ = server_->open(file("db.kdb"));
+    plom = logon("PLOM", "PLOM");
+    admin = logon("ADMIN", "ADMIN");
+
+    EXPECT_EQ(value(*plom, "SELECT state FROM all_scheduler_jobs WHERE job_name = 'STAYS'"), "STOPPED");
+    ASSERT_TRUE(waitUntil([&] { return value(*admin, running) == "1 1"; })) << value(*admin, running);
+    EXPECT_EQ(value(*plom, "SELECT state FROM all_scheduler_jobs WHERE job_name = 'RESTARTS'"), "RUNNING");
+    EXPECT_EQ(value(*admin, "SELECT job FROM dba_jobs_running"), job);
+    // Once the new run has ended, only its row is there: the broken run's insert was rolled back.
+    exec(*admin, "DECLARE r NUMBER; BEGIN DBMS_PIPE.PACK_MESSAGE('go'); r := DBMS_PIPE.SEND_MESSAGE('J1'); END;");
+    ASSERT_TRUE(waitUntil([&] { return value(*admin, "SELECT count(*) FROM dba_jobs WHERE job = " + job) == "0"; }));
+    EXPECT_EQ(value(*admin, "SELECT count(*) FROM plom.ran"), "1");
+}
+
 TEST_F(ServerJobSupportTest, SystemPrivilegesListDirectGrantsOnly) {
     const std::vector<std::pair<std::string, std::string>> cases = {{"PLOM", "1"}, {"ADMIN", "1"}, {"SYSTEM", "0"}, {"JANEZ", "0"}};
     for (const auto& [user, count] : cases)
