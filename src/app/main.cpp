@@ -8,13 +8,17 @@
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
+#include "maintenance/CompareDriver.h"
+#include "maintenance/SystemCheckDriver.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
+#include "maintenance/TfmCmpStru.h"
 #include "maintenance/TfmDisTrigg.h"
 #include "maintenance/TfmGenReplProc.h"
 #include "maintenance/TfmLock.h"
 #include "maintenance/TfmLockOra19.h"
 #include "maintenance/TfmPipes.h"
+#include "maintenance/TfmSysCheck.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -36,6 +40,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
     windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
+    windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
+    windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -78,6 +84,12 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
+    });
+    openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmCmpStru(main);
+    });
+    openers.add(QStringLiteral("fmSysCheck"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmSysCheck(main);
     });
 }
 

@@ -18,6 +18,8 @@ std::vector<std::string> toolServerCode();
 std::vector<std::string> lockServerCode();
 // The audit server (pckAuditServer), its client package PCKAUDITKLIENT and the audit triggers.
 std::vector<std::string> auditServerCode();
+// ORVI_UTIL.PCKSTRUKTURE, the structure dump of the compare window, and its grant.
+std::vector<std::string> structureServerCode();
 
 // Creates every unit through the engine on the session of SYS, so that each shows in the
 // dictionary (ALL_OBJECTS, ALL_SOURCE, ALL_ARGUMENTS) like any other code. A unit that does
