@@ -7,6 +7,7 @@
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
+#include "deployment/TfmtableUtil.h"
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
 #include "maintenance/SystemCheckDriver.h"
@@ -50,6 +51,9 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
 void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
+    });
+    openers.add(QStringLiteral("fmtableUtil"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmtableUtil(main);
     });
     openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmMoreUsers(main);
