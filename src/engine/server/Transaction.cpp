@@ -40,6 +40,7 @@ void Transaction::commit(DatabaseState& db, SessionState& session) {
     if (session.hasUndo()) UndoLog::discard(db, session);
     db.group().commit();
     endTransaction(db, session);
+    db.jobQueue().transactionEnded(session, true);
 }
 
 void Transaction::rollback(DatabaseState& db, SessionState& session) {
@@ -56,6 +57,7 @@ void Transaction::rollback(DatabaseState& db, SessionState& session) {
     }
     db.group().commit();
     endTransaction(db, session);
+    db.jobQueue().transactionEnded(session, false);
 }
 
 void Transaction::savepoint(SessionState& session, const std::string& name) {
