@@ -90,6 +90,18 @@ TEST_F(SchemaSeed, ParametersOfTheApplicationAreCurrent) {
     EXPECT_EQ(rows("select count(*) from PLOM.PR107PAR where ATTR_007 = 'aiLockingMode'"), (Rows{"3"}));
 }
 
+// The job panels and the login log filter the demo rows by these values; rows outside them
+// would show in no panel.
+TEST_F(SchemaSeed, JobPanelRowsMatchWhatThePanelsSelect) {
+    EXPECT_EQ(rows("select distinct messType from ORVI_UTIL.IMON_WARNING"), (Rows{"TS_FREESPACE"}));
+    // Table names are stored without their owner, as the overview joins them with ORVI_DT_TABLES.
+    EXPECT_EQ(rows("select tableOfDT, count(*) from orvi_util.orvi_dt_col group by tableOfDT order by 1"),
+              (Rows{"ISEC_USERS|2", "PR107PAR|2"}));
+    EXPECT_EQ(rows("select count(*) from orvi_util.orvi_dt_col c, orvi_util.orvi_dt_tables t where t.table_name = c.tableOfDT"),
+              (Rows{"2"}));
+    EXPECT_EQ(rows("select count(*) from plom.log_login where log_terminate not in ('X', 'K', 'O', 'P')"), (Rows{"0"}));
+}
+
 TEST_F(SchemaSeed, ApplicationAdministratorAndOrdinaryUser) {
     EXPECT_EQ(rows("select USERNAME, USERADMI from PLOM.ISEC_USERS where UPPER(USERNAME) in ('ADMIN', 'JANEZ') order by 1"),
               (Rows{"ADMIN|1", "JANEZ|0"}));
