@@ -190,8 +190,9 @@ TEST_F(SchemaSeed, DemoTablesShowKeysViewsTriggersAndComments) {
     EXPECT_EQ(rows("select owner, r_owner, r_constraint_name, delete_rule from all_constraints "
                    "where constraint_name = 'FK_RACUNI_PARTNERJI'"),
               Rows{"DIRERU|PLOM|PK_PARTNERJI|SET NULL"});
-    EXPECT_EQ(rows("select trigger_name, status from all_triggers where owner = 'PLOM' and table_name = 'ARTIKLI'"),
-              Rows{"TRG_ARTIKLI_NAZIV|DISABLED"});
+    // The audit trigger is the audit server's; the demo's own trigger is disabled.
+    EXPECT_EQ(rows("select trigger_name, status from all_triggers where owner = 'PLOM' and table_name = 'ARTIKLI' order by 1"),
+              (Rows{"AUDIT_ARTIKLI|ENABLED", "TRG_ARTIKLI_NAZIV|DISABLED"}));
     EXPECT_EQ(rows("select comments from all_col_comments where owner = 'PLOM' and table_name = 'ARTIKLI' "
                    "and comments is not null"),
               Rows{"Enota mere"});
