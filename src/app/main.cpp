@@ -19,6 +19,7 @@
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "shell/TfmSistemskiParametri.h"
 #include "sqltools/EditPLHandOff.h"
 #include "sqltools/SqlPartDriver.h"
 #include "sqltools/TfmEditPL.h"
@@ -50,6 +51,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
 // window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
 // that has not joined leaves its menu item and tool button disabled.
 void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmSistemskiParametri"), workspace::OpenMode::NewModal,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new shell::TfmSistemskiParametri(main); });
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
     });
