@@ -6,6 +6,7 @@
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmGrantAll.h"
+#include "deployment/TfmInstUsers.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
@@ -53,6 +54,9 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
 void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmSistemskiParametri"), workspace::OpenMode::NewModal,
                 [](workspace::Workspace& main, platform::Dialogs&) { return new shell::TfmSistemskiParametri(main); });
+    openers.add(QStringLiteral("fmInstUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmInstUsers(main);
+    });
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
     });

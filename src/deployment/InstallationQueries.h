@@ -242,4 +242,10 @@ inline QStringList objectView() {
     return {QStringLiteral("select * from all_views"), QStringLiteral("where owner=:upor and view_name=:objekt")};
 }
 
+// --- Installation records (ORVI_UTIL.ORVI_INST) ------------------------------------------------
+
+inline QStringList instUsers() {
+    return {QStringLiteral("select xxx.*,xxx.rowid from orvi_util.orvi_inst xxx"), QStringLiteral("where inst_desc like :uporabnik")};
+}
+
 } // namespace deployment::InstallationQueries
