@@ -91,6 +91,11 @@ void TestHooks::setServerVersion(const std::string& version) {
     compatible.bind(1, joined(parts(version))).run();
 }
 
+void TestHooks::setUndoMemoryCap(std::size_t bytes) {
+    server::StatementLock lock(db_, nullptr);
+    db_.setUndoMemoryCap(bytes);
+}
+
 void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
     server::StatementLock lock(db_, nullptr);
     sqlite::SqliteStatement q(db_.connection(),
@@ -103,6 +108,14 @@ void TestHooks::markCorrupt(const std::string& owner, const std::string& table, 
 void TestHooks::executeSqlite(const std::string& sql) {
     server::StatementLock lock(db_, nullptr);
     sqlite::execSql(db_.connection(), sql);
+    // It may have changed the dictionary behind the server's back.
+    db_.schemaChanged();
+}
+
+std::string TestHooks::querySqlite(const std::string& sql) {
+    server::StatementLock lock(db_, nullptr);
+    sqlite::SqliteStatement q(db_.connection(), sql);
+    return q.step() ? q.text(0) : std::string();
 }
 
 ExecResult TestHooks::executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds) {

@@ -35,11 +35,16 @@ public:
     void setServerVersion(const std::string& version);
     static std::string bannerFor(const std::string& version);
 
+    // Undo a session keeps in memory before it goes to SYS.UNDO$ (16 MB unless set).
+    void setUndoMemoryCap(std::size_t bytes);
+
     // Reads of OWNER.TABLE reaching row `fromRow` are to fail with ORA-01578.
     void markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow);
 
     // Plain SQLite on the database's connection, for setting up what a test needs.
     void executeSqlite(const std::string& sql);
+    // The first column of the first row of a plain SQLite query, as text ("" when none).
+    std::string querySqlite(const std::string& sql);
     // Runs a statement compiled by hand as if `session` had sent it.
     ExecResult executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds);
 

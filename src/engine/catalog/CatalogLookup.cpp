@@ -218,6 +218,37 @@ bool CatalogLookup::hasTriggers(std::int64_t objectId) {
     return q.step();
 }
 
+TableRules CatalogLookup::tableRules(std::int64_t objectId) {
+    TableRules rules;
+    rules.hasTriggers = hasTriggers(objectId);
+    {
+        SqliteStatement q(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE \"OBJ#\" = ?1 AND \"TYPE#\" = 2");
+        q.bind(1, objectId);
+        if (!q.step()) return rules;   // a view or a remote object: no keys are known
+    }
+    {
+        SqliteStatement q(db_, "SELECT 1 FROM \"SYS.CON$\" r JOIN \"SYS.CON$\" p ON p.\"CON#\" = r.\"R_CON#\" "
+                               "WHERE p.\"OBJ#\" = ?1 AND r.\"TYPE\" = 'R' AND r.\"STATUS\" = 'ENABLED' "
+                               "AND r.\"DELETE_RULE\" IN ('CASCADE', 'SET NULL')");
+        q.bind(1, objectId);
+        rules.cascades = q.step();
+    }
+    SqliteStatement keys(db_, "SELECT c.\"CON#\", cc.\"NAME\" FROM \"SYS.CON$\" c JOIN \"SYS.CCOL$\" cc ON cc.\"CON#\" = c.\"CON#\" "
+                              "WHERE c.\"OBJ#\" = ?1 AND c.\"TYPE\" IN ('P', 'U') AND c.\"STATUS\" = 'ENABLED' "
+                              "UNION ALL SELECT -i.\"OBJ#\", ic.\"NAME\" FROM \"SYS.IND$\" i JOIN \"SYS.ICOL$\" ic "
+                              "ON ic.\"OBJ#\" = i.\"OBJ#\" WHERE i.\"BO#\" = ?1 AND i.\"UNIQUENESS\" = 'UNIQUE' ORDER BY 1");
+    keys.bind(1, objectId);
+    std::optional<std::int64_t> current;
+    while (keys.step()) {
+        if (!current || *current != keys.integer(0)) {
+            rules.keys.emplace_back();
+            current = keys.integer(0);
+        }
+        rules.keys.back().push_back(keys.text(1));
+    }
+    return rules;
+}
+
 std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId) {
     SqliteStatement q(db, "SELECT t.\"OBJ#\", u.\"NAME\", o.\"NAME\" FROM \"SYS.TRIGGER$\" t "
                           "JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = t.\"OBJ#\" JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "

@@ -34,6 +34,7 @@ public:
                                               const std::string& link = {}) override;
     bool mayAccess(const ObjectInfo& object, const std::string& privilege) override;
     bool hasTriggers(std::int64_t objectId) override;
+    TableRules tableRules(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }
 

@@ -35,6 +35,13 @@ struct ObjectInfo {
     std::string link;            // non-empty when the object lives behind a database link
 };
 
+// What makes a statement on a table touch more rows than it names.
+struct TableRules {
+    std::vector<std::vector<std::string>> keys;   // enabled primary and unique keys, unique indexes
+    bool hasTriggers = true;                      // any trigger, enabled or not
+    bool cascades = true;                         // a foreign key deletes or changes rows of others
+};
+
 class SchemaLookup {
 public:
     virtual ~SchemaLookup() = default;
@@ -54,6 +61,12 @@ public:
 
     // True when triggers hang on the table or view: its DML then runs row by row.
     virtual bool hasTriggers(std::int64_t objectId) { (void)objectId; return false; }
+
+    // The keys and triggers of a table; what is not known counts as triggers and cascades.
+    virtual TableRules tableRules(std::int64_t objectId) {
+        (void)objectId;
+        return {};
+    }
 };
 
 } // namespace engine::catalog

@@ -118,6 +118,16 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// ORA_NEW_ROWID(OBJ#): the row id of a row being inserted, never one another session's
+// uncommitted delete still holds.
+void newRowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    try {
+        sqlite3_result_int64(ctx, stateOf(ctx).newRowid(sqlite3_value_int64(argv[0])));
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, DatabaseState& state) {
@@ -128,6 +138,7 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_NEXTVAL", 1, flags, &state, nextvalFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_CURRVAL", 1, flags, &state, currvalFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_CALL", -1, flags, &state, callFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace engine::server
