@@ -73,7 +73,9 @@ TfmInstUsers::TfmInstUsers(workspace::Workspace& main, QWidget* parent)
     quInstUsers.setRefreshAfterPost(true);
     dsInstUsers = new ui::DataSetModel(this);
     dsInstUsers->setDataSet(&quInstUsers);
-    dsInstUsers->setEvents({.beforePost = [this] { return quInstUsersBeforePost(); }});
+    ui::DataSetEvents events;
+    events.beforePost = [this] { return quInstUsersBeforePost(); };
+    dsInstUsers->setEvents(std::move(events));
 
     pcInstalations = ui::named(new QTabWidget(this), "pcInstalations");
     tabParam = ui::named(new QWidget(pcInstalations), "tabParam");
