@@ -6,6 +6,7 @@
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmGrantAll.h"
+#include "deployment/TfmInstUsers.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
@@ -25,6 +26,7 @@
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "shell/TfmSistemskiParametri.h"
 #include "sqltools/EditPLHandOff.h"
 #include "sqltools/SqlPartDriver.h"
 #include "sqltools/TfmEditPL.h"
@@ -59,6 +61,11 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
 // window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
 // that has not joined leaves its menu item and tool button disabled.
 void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmSistemskiParametri"), workspace::OpenMode::NewModal,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new shell::TfmSistemskiParametri(main); });
+    openers.add(QStringLiteral("fmInstUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmInstUsers(main);
+    });
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
     });
