@@ -10,8 +10,14 @@
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
 #include "maintenance/SystemCheckDriver.h"
+#include "maintenance/TfmAudit.h"
+#include "maintenance/TfmAuditOra19.h"
 #include "maintenance/TfmCmpStru.h"
+#include "maintenance/TfmDisTrigg.h"
 #include "maintenance/TfmGenReplProc.h"
+#include "maintenance/TfmLock.h"
+#include "maintenance/TfmLockOra19.h"
+#include "maintenance/TfmPipes.h"
 #include "maintenance/TfmSysCheck.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
@@ -56,6 +62,20 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
+    });
+    openers.add(QStringLiteral("fmLock"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLock(main); });
+    openers.add(QStringLiteral("fmLockOra19"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLockOra19(main); });
+    openers.add(QStringLiteral("fmAudit"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAudit(main); });
+    openers.add(QStringLiteral("fmAuditOra19"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAuditOra19(main); });
+    openers.add(QStringLiteral("fmPipes"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmPipes(main);
+    });
+    openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmDisTrigg(main);
     });
     openers.add(QStringLiteral("fmProject"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmProject(main);

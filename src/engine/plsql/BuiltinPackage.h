@@ -7,6 +7,7 @@
 #include "engine/Value.h"
 #include "engine/plsql/PlType.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,15 @@ public:
     virtual std::string currentError() { return {}; }
     // Where that error was raised, as DBMS_UTILITY.FORMAT_ERROR_BACKTRACE gives it.
     virtual std::string errorBacktrace() { return {}; }
+
+    // Who calls: the session, and the user whose rights the call runs with (the owner of stored
+    // code). Private pipes belong to that user; SYS and SYSDBA reach every pipe.
+    struct Caller {
+        int sessionId = 0;
+        std::int64_t rightsUserId = 0;
+        bool rightsSysdba = false;
+    };
+    virtual Caller caller() { return {}; }
 };
 
 class BuiltinPackage {

@@ -169,6 +169,7 @@ public:
     double now() override { return session_.now(); }
     std::shared_ptr<void>& sessionSlot(const std::string& package) override { return session_.sessionSlot(package); }
     std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
+    Caller caller() override { return session_.caller(); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
 

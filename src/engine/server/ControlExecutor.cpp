@@ -9,6 +9,7 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/server/SystemParameterRules.h"
 #include "engine/server/Transaction.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -124,11 +125,19 @@ void ControlExecutor::requireAlterSystem() {
 
 void ControlExecutor::alterSystemSet(const Setting& s) {
     requireAlterSystem();
-    StatementLock lock(db_, &session_);
-    sqlite::SqliteStatement q(db_.connection(),
-                 "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES (?1, ?2) "
-                 "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
-    q.bind(1, lower(s.name)).bind(2, s.value).run();
+    const std::string name = lower(s.name);
+    std::string value;
+    {
+        StatementLock lock(db_, &session_);
+        sqlite::SqliteStatement type(db_.connection(), "SELECT \"TYPE\" FROM \"SYS.PARAMETER$\" WHERE \"NAME\" = ?1");
+        type.bind(1, name);
+        value = checkedSystemValue(name, s.value, type.step() ? std::optional<int>(static_cast<int>(type.integer(0))) : std::nullopt,
+                                   s.offset);
+        sqlite::SqliteStatement q(db_.connection(), "UPDATE \"SYS.PARAMETER$\" SET \"VALUE\" = ?2 WHERE \"NAME\" = ?1");
+        q.bind(1, name).bind(2, value).run();
+    }
+    // The job runner follows its size at once.
+    if (name == "job_queue_processes") db_.jobQueue().setProcesses(std::stoi(value));
 }
 
 void ControlExecutor::setRestricted(bool on) {

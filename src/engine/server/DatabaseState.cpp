@@ -49,6 +49,8 @@ DatabaseState::DatabaseState(Server& server, Database& database, std::string pat
       functionHost_(std::make_unique<SessionFunctionHost>(*this)) {}
 
 DatabaseState::~DatabaseState() {
+    // Running jobs end first: they use everything below.
+    if (jobQueue_) jobQueue_->shutdown();
     prepared_.clear();
     if (db_) sqlite3_close_v2(db_);
 }
@@ -78,10 +80,14 @@ void DatabaseState::open() {
         hasCatalog = q.step();
     }
     setPlSqlEngine(plsql::createPlSqlEngine());
+    // The job packages reach the queue through the engine; the queue outlives every call into it.
+    jobQueue_ = std::make_unique<JobQueue>(*this);
+    plsql_->databaseSlot(JobQueue::kSlot) = std::shared_ptr<plsql::JobQueueService>(jobQueue_.get(), [](auto*) {});
     if (!existed || !hasCatalog) createNewDatabase();
     else recover();
     // A new instance starts unrestricted.
     sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+    jobQueue_->start();
 }
 
 void DatabaseState::registerFunctions() {
@@ -109,7 +115,7 @@ void DatabaseState::createNewDatabase() {
 void DatabaseState::recover() { UndoLog::recoverAll(*this); }
 
 std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, std::int64_t userId, bool sysdba,
-                                                      const ClientInfo& client) {
+                                                      const ClientInfo& client, bool keepsOpen) {
     auto state = std::make_unique<SessionState>(database_, *this);
     state->user = user;
     state->userId = userId;
@@ -117,7 +123,7 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
     state->sysdba = sysdba;
     state->client = client;
     state->logonTime = now();
-    state->keepOpen = database_.shared_from_this();
+    if (keepsOpen) state->keepOpen = database_.shared_from_this();
     SessionState* raw = state.get();
     {
         std::lock_guard lock(sessionsMutex_);

@@ -11,8 +11,11 @@
 #include "engine/server/TriggeredDml.h"
 #include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
+#include "engine/plsql/builtins/DbmsPipe.h"
+#include "engine/plsql/builtins/PipeRegistry.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementCache.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::plsql {
 
@@ -135,6 +138,20 @@ void PlSqlEngineImpl::sessionEnded(int sid) {
     if (it == sessions_.end()) return;
     gone = std::move(it->second);
     sessions_.erase(it);
+}
+
+void PlSqlEngineImpl::refreshPipes(sqlite3* db) {
+    sqlite::execSql(db, "DELETE FROM \"SYS.X$DB_PIPES\"");
+    auto* package = dynamic_cast<DbmsPipe*>(builtin("DBMS_PIPE"));
+    if (!package) return;
+    sqlite::SqliteStatement insert(db, "INSERT INTO \"SYS.X$DB_PIPES\" (\"OWNERID\", \"NAME\", \"TYPE\", \"PIPE_SIZE\") "
+                                       "VALUES (?1, ?2, ?3, ?4)");
+    for (const PipeInfo& pipe : package->registry(databaseSlot(package->name()))->pipes()) {
+        insert.reset();
+        insert.bind(1, pipe.ownerId ? Value::integer(*pipe.ownerId) : Value::null());
+        insert.bind(2, pipe.name).bind(3, std::string(pipe.isPrivate ? "PRIVATE" : "PUBLIC")).bind(4, pipe.size);
+        insert.run();
+    }
 }
 
 void PlSqlEngineImpl::addBuiltin(std::unique_ptr<BuiltinPackage> package) {

@@ -225,6 +225,10 @@ OutputBuffer& SessionEnvironment::output() { return session_.output; }
 
 double SessionEnvironment::now() { return db().now(); }
 
+BuiltinContext::Caller SessionEnvironment::caller() {
+    return Caller{session_.sid, session_.rightsUserId(), session_.rightsSysdba()};
+}
+
 std::shared_ptr<void>& SessionEnvironment::sessionSlot(const std::string& package) { return state_.builtinSlots[package]; }
 
 std::shared_ptr<void>& SessionEnvironment::databaseSlot(const std::string& package) { return engine_.databaseSlot(package); }

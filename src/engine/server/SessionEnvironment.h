@@ -82,6 +82,7 @@ public:
     std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override;
     OutputBuffer& output() override;
     double now() override;
+    Caller caller() override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;
 

@@ -27,6 +27,7 @@ void Transaction::commit(DatabaseState& db, SessionState& session) {
         UndoLog::discard(db, session.sid);
     }
     endTransaction(db, session);
+    db.jobQueue().transactionEnded(session, true);
 }
 
 void Transaction::rollback(DatabaseState& db, SessionState& session) {
@@ -35,6 +36,7 @@ void Transaction::rollback(DatabaseState& db, SessionState& session) {
         UndoLog::rollback(db, session.sid, 1);
     }
     endTransaction(db, session);
+    db.jobQueue().transactionEnded(session, false);
 }
 
 void Transaction::savepoint(SessionState& session, const std::string& name) {
