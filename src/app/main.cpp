@@ -9,6 +9,7 @@
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
+#include "maintenance/RefreshDriver.h"
 #include "maintenance/SystemCheckDriver.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
@@ -18,6 +19,7 @@
 #include "maintenance/TfmLock.h"
 #include "maintenance/TfmLockOra19.h"
 #include "maintenance/TfmPipes.h"
+#include "maintenance/TfmRefresh.h"
 #include "maintenance/TfmSysCheck.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
@@ -42,6 +44,7 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
     windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
     windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
+    windows.add(QStringLiteral("REFRESH"), std::make_unique<maintenance::RefreshDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -73,6 +76,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAuditOra19(main); });
     openers.add(QStringLiteral("fmPipes"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmPipes(main);
+    });
+    openers.add(QStringLiteral("fmRefresh"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmRefresh(main);
     });
     openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmDisTrigg(main);
