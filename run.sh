@@ -28,6 +28,10 @@ fi
 if [ ! -e "$KALVENDO_HOME/TNSNAMES.INI" ]; then
     printf '[ALIAS]\r\nDEMO=embedded:%s\r\n' "$data_dir/demo.kdb" > "$KALVENDO_HOME/TNSNAMES.INI"
 fi
+# DEMO2, a second embedded database, is the source of the refresh demo (see the README).
+if ! grep -q '^DEMO2=' "$KALVENDO_HOME/TNSNAMES.INI"; then
+    printf 'DEMO2=embedded:%s\r\n' "$data_dir/demo2.kdb" >> "$KALVENDO_HOME/TNSNAMES.INI"
+fi
 
 # The demo's script project DEMO names the source file #SRC\PCKDEMO.SQL, that is
 # C:\KALVENDO\SRC\PCKDEMO.SQL under the drive map (KALVENDO_DRIVES).
@@ -50,6 +54,24 @@ if [ ! -e "$src_dir/PCKDEMO.SQL" ]; then
         '  END;' \
         'END PCKDEMO;' \
         '/' > "$src_dir/PCKDEMO.SQL"
+fi
+
+# The refresh demo: DEMO2's partners differ from DEMO's, DEMO's PLOM reaches them through the link
+# DEMO2, and C:\RFS\DEMO.RFS names the refresh. One unattended run without a display sets it up.
+rfs_dir="$drives/C/RFS"
+if [ ! -e "$rfs_dir/DEMO.RFS" ]; then
+    mkdir -p "$rfs_dir"
+    printf '%s\r\n' \
+        "UPDATE PLOM.PARTNERJI SET KRAJ = 'Maribor' WHERE SIFRA_PARTNERJA = 2;" \
+        "INSERT INTO PLOM.PARTNERJI (SIFRA_PARTNERJA, NAZIV, NASLOV, KRAJ, DAVCNA) VALUES (3, 'Pekarna Zrno d.o.o.', 'Trzaska 5', 'Koper', 'SI11223344');" \
+        'COMMIT;' > "$rfs_dir/DEMO2.SQL"
+    printf '%s\r\n' "CREATE DATABASE LINK DEMO2 CONNECT TO PLOM IDENTIFIED BY PLOM USING 'DEMO2';" > "$rfs_dir/DEMOLINK.SQL"
+    printf '%s\r\n' 'CONNECT PLOM PLOM DEMO2' 'SCRIPT DEMO2 C:\RFS' 'CONNECT PLOM PLOM DEMO' 'SCRIPT DEMOLINK C:\RFS' \
+        > "$rfs_dir/setup.txt"
+    (cd "$rfs_dir" && KALVENDO_DRIVES="$drives" QT_QPA_PLATFORM=offscreen "$program" @setup.txt) \
+        || echo "The refresh demo could not be set up; see the messages above." >&2
+    printf '%s\r\n' '#PLOM.PARTNERJI from DEMO2' 'OWNERS=PLOM' 'TABLES=PARTNERJI' 'DBLD=DEMO2' 'OWNERD=PLOM' \
+        'TABLED=PARTNERJI' 'UPDATE=TRUE' '#' > "$rfs_dir/DEMO.RFS"
 fi
 
 cd "$caller"
