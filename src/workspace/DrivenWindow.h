@@ -40,6 +40,8 @@ struct DrivenCommand {
 enum class DrivenResult {
     Done,       // the window did its work, or reported its failure to the user and closed
     KeepOpen,   // a failure the user must still see: the program stays open after the run
+    Failed,     // the window reported its failure (to standard error in a run) and closed: the
+                // run goes on and the program closes as after Done, but the run counts as failed
     LeftOpen,   // the work succeeded and the window stays for the user to read (the system check,
                 // the log viewer): the program stays open with a display, but the run succeeded
 };

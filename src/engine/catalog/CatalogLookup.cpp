@@ -47,7 +47,7 @@ OraType oraTypeFromName(const std::string& typeName) {
 }
 
 CatalogLookup::CatalogLookup(sqlite3* db, LookupIdentity identity)
-    : db_(db), identity_(std::move(identity)), privileges_(db, identity_.userId, identity_.sysdba) {}
+    : db_(db), identity_(std::move(identity)), privileges_(db, identity_.userId, identity_.sysdba, identity_.roles) {}
 
 bool CatalogLookup::isPublicDictionaryName(const std::string& name) {
     return startsWith(name, "ALL_") || startsWith(name, "USER_") || name == "DUAL";

@@ -17,6 +17,7 @@ struct LookupIdentity {
     std::int64_t userId = 0;
     std::string schema;
     bool sysdba = false;
+    bool roles = true;   // false: direct grants only (a job's session)
     // HOST of a link -> the alias of the attached database; throws ORA-12154.
     std::function<std::string(const std::string& host)> openLink;
     // Compiles an INVALID view again before a statement uses it; throws its compile error.

@@ -119,7 +119,7 @@ void ControlExecutor::alterSession(const Setting& s) {
 
 void ControlExecutor::requireAlterSystem() {
     StatementLock lock(db_, &session_);
-    catalog::Privileges privileges(db_.connection(), session_.rightsUserId(), session_.rightsSysdba());
+    catalog::Privileges privileges(db_.connection(), session_.rightsUserId(), session_.rightsSysdba(), session_.rolesEnabled);
     if (!privileges.hasSystemPrivilege("ALTER SYSTEM")) throw oraError(1031);
 }
 

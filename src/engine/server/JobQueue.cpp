@@ -245,7 +245,7 @@ catalog::SchedulerJobRow JobQueue::schedulerJob(SessionState& session, const Sch
     auto row = catalog::JobCatalog(db_.connection()).schedulerJob(name.first, name.second);
     if (!row) throw unknownJob(name);
     if (name.first != session.rightsUser()) {
-        catalog::Privileges privileges(db_.connection(), session.rightsUserId(), session.rightsSysdba());
+        catalog::Privileges privileges(db_.connection(), session.rightsUserId(), session.rightsSysdba(), session.rolesEnabled);
         if (!privileges.hasSystemPrivilege("CREATE ANY JOB")) throw oraError(27486, "insufficient privileges");
     }
     return *row;
@@ -287,7 +287,7 @@ void JobQueue::createJob(plsql::BuiltinContext& caller, const plsql::SchedulerJo
     }
     {
         StatementLock lock(db_, &session);
-        catalog::Privileges privileges(db_.connection(), session.rightsUserId(), session.rightsSysdba());
+        catalog::Privileges privileges(db_.connection(), session.rightsUserId(), session.rightsSysdba(), session.rolesEnabled);
         const bool own = name.first == session.rightsUser();
         if (!privileges.hasSystemPrivilege(own ? "CREATE JOB" : "CREATE ANY JOB")) throw oraError(27486, "insufficient privileges");
         catalog::JobCatalog catalog(db_.connection());

@@ -167,7 +167,10 @@ std::unique_ptr<Session> JobRunner::sessionFor(const std::string& user) {
     const std::string process = "J" + std::string(nextProcess_ < 10 ? "00" : nextProcess_ < 100 ? "0" : "") +
                                 std::to_string(nextProcess_);
     nextProcess_ = (nextProcess_ + 1) % 1000;
-    return db_.createSession(user, *userId, false, ClientInfo{"oracle", "", "oracle (" + process + ")"}, false);
+    auto session = db_.createSession(user, *userId, false, ClientInfo{"oracle", "", "oracle (" + process + ")"}, false);
+    // As in Oracle, a job works with its owner's direct grants: roles are not enabled in it.
+    session->state().rolesEnabled = false;
+    return session;
 }
 
 void JobRunner::startDueRuns(int capacity) {

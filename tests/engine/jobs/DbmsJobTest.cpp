@@ -110,5 +110,26 @@ TEST_F(DbmsJobTest, AnUncommittedSubmissionNeverRunsAndAFailureCounts) {
     EXPECT_EQ(value(*admin, "SELECT count(*) FROM dba_jobs WHERE job = " + std::to_string(pending)), "0");
 }
 
+// As in Oracle, a job works with its owner's direct grants: a privilege held through a role
+// serves the owner's own session but not the job.
+TEST_F(DbmsJobTest, AJobHasItsOwnersDirectGrantsOnly) {
+    for (const char* sql : {"CREATE ROLE maker", "GRANT CREATE ANY TABLE TO maker", "CREATE USER jx IDENTIFIED BY jx",
+                            "GRANT CREATE SESSION TO jx", "GRANT maker TO jx"})
+        exec(*plom, sql);
+    auto jx = logon("JX", "JX");
+    exec(*jx, "CREATE TABLE direru.by_session (n NUMBER)");
+    queueProcesses(1);
+    const auto refused = std::to_string(submit(*jx, "EXECUTE IMMEDIATE 'CREATE TABLE direru.by_role (n NUMBER)';", "SYSDATE + 1"));
+    jx->commit();
+    ASSERT_TRUE(waitUntil([&] { return value(*admin, "SELECT nvl(failures, 0) FROM dba_jobs WHERE job = " + refused) == "1"; }));
+    EXPECT_EQ(value(*admin, "SELECT count(*) FROM all_tables WHERE owner = 'DIRERU' AND table_name = 'BY_ROLE'"), "0");
+
+    exec(*plom, "GRANT CREATE ANY TABLE TO jx");
+    const auto granted = std::to_string(submit(*jx, "EXECUTE IMMEDIATE 'CREATE TABLE direru.by_grant (n NUMBER)';"));
+    jx->commit();
+    ASSERT_TRUE(waitUntil([&] { return value(*admin, "SELECT count(*) FROM dba_jobs WHERE job = " + granted) == "0"; }));
+    EXPECT_EQ(value(*admin, "SELECT count(*) FROM all_tables WHERE owner = 'DIRERU' AND table_name = 'BY_GRANT'"), "1");
+}
+
 } // namespace
 } // namespace engine::testing
