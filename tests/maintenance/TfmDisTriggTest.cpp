@@ -49,7 +49,8 @@ TEST_F(TfmDisTriggTest, ListsAnOwnersTriggersByStatusAsTheOwnerIsTyped) {
     window->FormActivate();
     QStringList disabled = listed();
     disabled.sort();
-    EXPECT_EQ(disabled, (QStringList{QStringLiteral("AUDIT_LOG_LOGIN"), QStringLiteral("AUDIT_ORVI_ALM")}));
+    EXPECT_EQ(disabled, (QStringList{QStringLiteral("AUDIT_LOG_LOGIN"), QStringLiteral("AUDIT_ORVI_ALM"),
+                                     QStringLiteral("TRG_ARTIKLI_NAZIV")}));
     EXPECT_TRUE(window->dbmBody->isHidden());
     window->cbShowMemo->setChecked(true);
     window->cbShowMemoClick();
@@ -65,24 +66,25 @@ TEST_F(TfmDisTriggTest, ListsAnOwnersTriggersByStatusAsTheOwnerIsTyped) {
 
 TEST_F(TfmDisTriggTest, EnablesTheCurrentTriggerOrEveryListedOne) {
     window->btRefreshClick();
-    ASSERT_EQ(listed().size(), 2);
+    ASSERT_EQ(listed().size(), 3);
     const QString first = listed().first();
     window->btEnableClick();
     ASSERT_TRUE(settle(*window));
     EXPECT_EQ(status(first), QStringLiteral("ENABLED"));
-    EXPECT_EQ(listed().size(), 2);   // the list stays until it is read again
+    EXPECT_EQ(listed().size(), 3);   // the list stays until it is read again
 
     window->cbAll->setChecked(true);
     window->btEnableClick();
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(dbaValue(QStringLiteral("select count(*) from all_triggers where trigger_name like 'AUDIT%' and status = 'ENABLED'")),
               QStringLiteral("6"));
+    EXPECT_EQ(status(QStringLiteral("TRG_ARTIKLI_NAZIV")), QStringLiteral("ENABLED"));
 }
 
 TEST_F(TfmDisTriggTest, AFailingAlterStopsTheWalk) {
     logonAs(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
     window->btRefreshClick();
-    ASSERT_EQ(listed().size(), 2);
+    ASSERT_EQ(listed().size(), 3);
     window->cbAll->setChecked(true);
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-01031"));
     window->btEnableClick();
@@ -93,7 +95,7 @@ TEST_F(TfmDisTriggTest, AFailingAlterStopsTheWalk) {
 
 TEST_F(TfmDisTriggTest, AnOwnerWithAQuoteIsRefusedBeforeAnyAlter) {
     window->btRefreshClick();
-    ASSERT_EQ(listed().size(), 2);
+    ASSERT_EQ(listed().size(), 3);
     window->edOwner->setText(QStringLiteral("PLOM' x"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Invalid owner name: PLOM' x"));
     window->btEnableClick();

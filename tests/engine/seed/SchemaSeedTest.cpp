@@ -179,7 +179,7 @@ TEST_F(SchemaSeed, DemoTablesShowKeysViewsTriggersAndComments) {
                    "where constraint_name = 'FK_RACUNI_PARTNERJI'"),
               Rows{"DIRERU|PLOM|PK_PARTNERJI|SET NULL"});
     EXPECT_EQ(rows("select trigger_name, status from all_triggers where owner = 'PLOM' and table_name = 'ARTIKLI'"),
-              Rows{"TRG_ARTIKLI_NAZIV|DISABLED"});
+              (Rows{"AUDIT_ARTIKLI|ENABLED", "TRG_ARTIKLI_NAZIV|DISABLED"}));
     EXPECT_EQ(rows("select comments from all_col_comments where owner = 'PLOM' and table_name = 'ARTIKLI' "
                    "and comments is not null"),
               Rows{"Enota mere"});
