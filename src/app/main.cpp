@@ -13,6 +13,7 @@
 #include "deployment/TfmtableUtil.h"
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
+#include "maintenance/RefreshDriver.h"
 #include "maintenance/SystemCheckDriver.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
@@ -22,6 +23,7 @@
 #include "maintenance/TfmLock.h"
 #include "maintenance/TfmLockOra19.h"
 #include "maintenance/TfmPipes.h"
+#include "maintenance/TfmRefresh.h"
 #include "maintenance/TfmSysCheck.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
@@ -53,6 +55,7 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
     windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
     windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
+    windows.add(QStringLiteral("REFRESH"), std::make_unique<maintenance::RefreshDriver>());
     windows.add(QStringLiteral("GRANT"), std::make_unique<deployment::GrantDriver>());
     windows.add(QStringLiteral("IZVEDISQL"), std::make_unique<sqltools::SqlPartDriver>());
 }
@@ -97,6 +100,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAuditOra19(main); });
     openers.add(QStringLiteral("fmPipes"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmPipes(main);
+    });
+    openers.add(QStringLiteral("fmRefresh"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmRefresh(main);
     });
     openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmDisTrigg(main);

@@ -52,7 +52,8 @@ enum class DrivenResult {
 //
 // run() creates the window on `workspace`, sets its automatic-mode fields from `command` and shows
 // it: modally, returning when the window has closed, or, for windows that run on after the list
-// has moved on (CHECK_TABLES, REFRESH), without waiting. The window shows its own errors and
+// has moved on (CHECK_TABLES, REFRESH), without waiting. Such a window holds back the program's
+// close through Workspace::holdClose until the user closes it. The window shows its own errors and
 // writes the shared flags as its own description says (the script executor sets
 // pExecuteScriptNapaka after a stop on error, which the run also reads; the version check sets
 // VersionOK). An OracleError that escapes ends the run with its message, and the program stays

@@ -100,7 +100,7 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     f.unit = &unit;
     f.line = sub.pos.line;
     if (depth_ >= kMaxCallDepth) throw OraError(6500, "ORA-06500: PL/SQL: storage error");
-    auto definer = unit.unit.kind == UnitKind::Anonymous ? nullptr : env_.runAs(unit.owner);
+    auto definer = unit.runsWithOwnerRights() ? env_.runAs(unit.owner) : nullptr;
     ++depth_;
     try {
         for (std::size_t i = 0; i < sub.params.size(); ++i) {
