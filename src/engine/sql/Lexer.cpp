@@ -56,7 +56,10 @@ void Lexer::skipSpaceAndComments() {
             while (peek() != '\0' && peek() != '\n' && peek() != '\r') advance();
         } else if (c == '/' && peek(1) == '*') {
             advance(2);
+            const int start = pos_;
             while (peek() != '\0' && !(peek() == '*' && peek(1) == '/')) advance();
+            // Hints stay with the token they precede; the query block reads them.
+            if (pos_ > start && text_[start] == '+') hint_ = std::string(text_.substr(start + 1, pos_ - start - 1));
             advance(2);
         } else {
             return;
@@ -83,6 +86,8 @@ Token Lexer::next() {
     t.line = line_;
     t.column = column_;
     char c = peek();
+    t.hint = std::move(hint_);
+    hint_.clear();
     auto finish = [&](TokenKind kind, std::string text) {
         t.kind = kind;
         t.text = std::move(text);
