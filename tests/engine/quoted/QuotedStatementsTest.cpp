@@ -537,7 +537,7 @@ const std::vector<QuotedCase> kScriptCases = {
     {.name = "StoredDropOfMissingTable", .user = "plom", .sql = "DROP TABLE PLOM.TMP_NIMA", .error = 942},
     {.name = "ReferencingForeignKeys", .user = "plom", .sql = kReferencingKeys,
      .binds = {{"upor", OraType::Varchar2, "PLOM"}, {"tabela", OraType::Varchar2, "PARTNERJI"}},
-     .rows = {"PLOM|ARTIKLI|FK_ARTIKLI_PARTNERJI"}},
+     .rows = {"PLOM|ARTIKLI|FK_ARTIKLI_PARTNERJI", "DIRERU|RACUNI|FK_RACUNI_PARTNERJI"}},
     {.name = "ReferencingForeignKeysNone", .user = "plom", .sql = kReferencingKeys,
      .binds = {{"upor", OraType::Varchar2, "PLOM"}, {"tabela", OraType::Varchar2, "ARTIKLI"}}, .rows = {}},
     {.name = "ForeignKeyDisabled", .user = "plom",
