@@ -7,6 +7,10 @@
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
+#include "maintenance/TfmDisRef.h"
+#include "maintenance/TfmRepairTable.h"
+#include "maintenance/TfmValiStru.h"
+#include "maintenance/ValidationDriver.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -26,6 +30,7 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
     windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
+    windows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -46,6 +51,15 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
+    });
+    openers.add(QStringLiteral("fmDisRef"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmDisRef(main);
+    });
+    openers.add(QStringLiteral("fmRepairTable"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmRepairTable(main);
+    });
+    openers.add(QStringLiteral("fmValiStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmValiStru(main);
     });
 }
 
