@@ -1,6 +1,7 @@
 // The data grid's model over a large query: the time to its first page and the memory it holds then,
 // beside reading every row of the same query through the access layer into a vector.
 #include "BenchSupport.h"
+#include "BigTable.h"
 
 #include "access/DataSet.h"
 #include "access/Environment.h"
@@ -35,15 +36,6 @@ constexpr int kReadBuffer = 100;
 
 // Resident memory of this process in kilobytes, after giving freed memory back to the system,
 // so that the growth between two readings is what the work between them still holds.
-long residentKb() {
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // One database for the whole run: a table of tableRows() rows written by one INSERT ... SELECT over
 // a cross join of a ten-row table, so that setting it up takes seconds, not minutes.
 class BigTable {
@@ -64,28 +56,7 @@ private:
     BigTable() : session_(environment_) {
         session_.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"),
                        QStringLiteral("embedded:") + dir_.filePath(QStringLiteral("ui.sqlite")));
-        run("create table digits (n number(1))");
-        for (int i = 0; i < 10; ++i)
-            run(QStringLiteral("insert into digits values (%1)").arg(i));
-        run("create table big (id number(10) primary key, name varchar2(40), qty number(10), price number(12,2), at date)");
-        const int digits = static_cast<int>(std::lround(std::log10(tableRows())));
-        QStringList terms;
-        QStringList tables;
-        for (int d = 0; d < digits; ++d) {
-            terms << QStringLiteral("d%1.n * %2").arg(d).arg(static_cast<qlonglong>(std::pow(10, digits - 1 - d)));
-            tables << QStringLiteral("digits d%1").arg(d);
-        }
-        const QString id = QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" + 1)");
-        run(QStringLiteral("insert into big select %1, 'item ' || %1, mod(%1, 100), %1 * 0.25, "
-                           "to_date('01.01.2020', 'DD.MM.YYYY') + mod(%1, 1000) from %2")
-                .arg(id, tables.join(QStringLiteral(", "))));
-        session_.commit();
-    }
-
-    void run(const QString& sql) {
-        dbaccess::Query q(session_);
-        q.setSqlText(sql);
-        q.execute();
+        bench::makeBigTable(session_, tableRows());
     }
 
     QTemporaryDir dir_;
@@ -115,11 +86,11 @@ void gridFirstPage(benchmark::State& state) {
         benchmark::DoNotOptimize(showFirstPage(dataSet, model, rows));
     }
     // The memory a grid holds after its first page, measured once beside the timed runs.
-    const long before = residentKb();
+    const long before = bench::residentKb();
     dbaccess::DataSet dataSet(session);
     ui::DataSetModel model;
     showFirstPage(dataSet, model, rows);
-    state.counters["rss_growth_kb"] = static_cast<double>(residentKb() - before);
+    state.counters["rss_growth_kb"] = static_cast<double>(bench::residentKb() - before);
     state.counters["rows_fetched"] = model.rowCount();
 }
 
@@ -130,7 +101,7 @@ void readAllRows(benchmark::State& state) {
     std::size_t read = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const long before = residentKb();
+        const long before = bench::residentKb();
         state.ResumeTiming();
         std::vector<QVariantList> all;
         dbaccess::Query query(session);
@@ -144,7 +115,7 @@ void readAllRows(benchmark::State& state) {
             all.push_back(std::move(row));
         }
         state.PauseTiming();
-        growth = residentKb() - before;
+        growth = bench::residentKb() - before;
         read = all.size();
         all.clear();
         state.ResumeTiming();

@@ -45,12 +45,13 @@ QString DataSet::effectiveText(VariableList& variables) const {
         masterLink_->bind(variables);
         conditions << masterLink_->condition();
     }
+    const QString text = conditions.isEmpty() ? sqlText() : SelectText(sqlText()).withCondition(conditions.join(QStringLiteral(" and ")));
+    // Conditions by example apply to the rows as the query gives them, computed columns and
+    // groups included: the query becomes an inline view.
     const QString example = QueryByExample::build(example_, variables);
-    if (!example.isEmpty())
-        conditions << example;
-    if (conditions.isEmpty())
-        return sqlText();
-    return SelectText(sqlText()).withCondition(conditions.join(QStringLiteral(" and ")));
+    if (example.isEmpty())
+        return text;
+    return QStringLiteral("select * from (\n") + text + QStringLiteral("\n) where ") + example;
 }
 
 void DataSet::open() {

@@ -1,7 +1,6 @@
 // Query by example: from typed conditions to a WHERE condition with its variables.
 #include "access/QueryByExample.h"
 
-#include "access/SqlTokenizer.h"
 #include "access/VariableList.h"
 
 #include <QRegularExpression>
@@ -10,17 +9,18 @@ namespace dbaccess {
 
 namespace {
 
-bool startsWithComparison(const QString& text) {
-    const std::vector<SqlToken> tokens = SqlTokenizer::tokenize(text);
-    if (tokens.empty())
-        return false;
-    const SqlToken& first = tokens.front();
-    if (first.kind == SqlToken::Kind::Symbol)
-        return QStringLiteral("=<>!").contains(text.at(first.begin));
-    for (const char* word : {"LIKE", "NOT", "IN", "BETWEEN", "IS"})
-        if (first.isWord(text, QLatin1StringView(word)))
-            return true;
-    return false;
+// The comparison a condition starts with, longest first; empty when it starts with none.
+QString leadingOperator(const QString& condition) {
+    for (const char* op : {"<>", "!=", "<=", ">=", "=", "<", ">"})
+        if (condition.startsWith(QLatin1StringView(op)))
+            return QString::fromLatin1(op);
+    return {};
+}
+
+bool isNullTest(const QString& condition) {
+    static const QRegularExpression nullTest(QStringLiteral("^is\\s+(not\\s+)?null$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return nullTest.match(condition).hasMatch();
 }
 
 // A name the server takes as written; any other is quoted as the result spells it.
@@ -41,16 +41,17 @@ QString QueryByExample::build(const QList<ExampleCondition>& example, VariableLi
         if (condition.isEmpty())
             continue;
         const QString column = columnReference(entry.field);
-        if (startsWithComparison(condition)) {
-            // In parentheses and on a line of its own, so that an OR or a trailing comment
-            // stays inside its own condition.
-            terms << QStringLiteral("(") + column + u' ' + condition + QStringLiteral("\n)");
+        if (isNullTest(condition)) {
+            terms << column + u' ' + condition;
             continue;
         }
+        QString op = leadingOperator(condition);
+        const QString value = condition.mid(op.size()).trimmed();
+        if (op.isEmpty())
+            op = value.contains(u'%') || value.contains(u'_') ? QStringLiteral("like") : QStringLiteral("=");
         const QString name = QStringLiteral("KV_QBE_%1").arg(++bound);
-        variables.declare(name, VariableType::String).value = condition;
-        const bool pattern = condition.contains(u'%') || condition.contains(u'_');
-        terms << column + (pattern ? QStringLiteral(" like :") : QStringLiteral(" = :")) + name;
+        variables.declare(name, VariableType::String).value = value;
+        terms << column + u' ' + op + QStringLiteral(" :") + name;
     }
     return terms.join(QStringLiteral(" and "));
 }

@@ -44,6 +44,13 @@ public:
     // Interrupts the call running on this session from any thread; it fails with ORA-01013.
     void breakExecution();
 
+    // Keeps the session's calls to the calling thread until the reservation ends: other threads'
+    // calls wait meanwhile. A worker that makes several calls for one request makes them with no
+    // other window's call in between, so that a break while it holds the session can only reach
+    // its own call.
+    using Reservation = std::unique_lock<std::recursive_mutex>;
+    Reservation reserve() const { return Reservation(callMutex_); }
+
     // Server output (DBMS_OUTPUT). getLine gives status 0 with a line, 1 when none is left.
     void enableServerOutput(int bufferSize);
     void disableServerOutput();

@@ -15,6 +15,7 @@
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmValiStru"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmValiStru(main);
+    });
+    openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return sqltools::TfmWorkSheet::create(main);
     });
 }
 

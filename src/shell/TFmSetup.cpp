@@ -43,9 +43,7 @@ TFmSetup::TFmSetup(workspace::Workspace& main, QWidget* parent, std::optional<QP
     pcSetup->tabBar()->hide();
     TabParam = buildParamPage();
     pcSetup->addTab(TabParam, QString());
-    // The shortcut and macro page arrives with the macro file's editor; until then it stays empty.
-    TabSM = new QWidget;
-    TabSM->setObjectName(QStringLiteral("TabSM"));
+    TabSM = buildMacroPage();
     pcSetup->addTab(TabSM, QStringLiteral("Shortcuts/Macros"));
     TabPrazno = new QWidget;
     TabPrazno->setObjectName(QStringLiteral("TabPrazno"));
@@ -76,6 +74,10 @@ void TFmSetup::FormCreate()
     edMacroFile->setText(main_.currMacroFile);
     fillParamPage();
     pcSetup->setCurrentWidget(TabParam);
+    // The macro grids are filled when the editor opens and on Read only, so that what was typed
+    // into them survives a message box and a failed save.
+    edShortFile->setText(main_.currMacroFile);
+    btReadClick();
 }
 
 void TFmSetup::fillParamPage()

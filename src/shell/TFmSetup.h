@@ -4,8 +4,11 @@
 #include <QDialog>
 #include <QPoint>
 
+#include "platform/TextEncoding.h"
+
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QCheckBox;
@@ -17,7 +20,10 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
+class QTableWidget;
 class QTabWidget;
+class QToolButton;
 class QTimer;
 class QWidget;
 
@@ -177,6 +183,22 @@ public:
     QPushButton* btChangeParam = nullptr;
     QPushButton* btExit = nullptr;
 
+    // Page TabSM: the shortcuts and pop-up macros of the macro file.
+    QLabel* laShortFile = nullptr;
+    QLineEdit* edShortFile = nullptr;
+    QPushButton* btRead = nullptr;
+    QToolButton* spNew = nullptr;
+    QToolButton* spDelete = nullptr;
+    QToolButton* spSave = nullptr;
+    QLabel* laStat = nullptr;
+    QStackedWidget* pcSM = nullptr;
+    QWidget* tab1Short = nullptr;
+    QTableWidget* sgMacro = nullptr;   // key, shortcut value; one row per shortcut
+    QWidget* Tab1Macro = nullptr;
+    QTableWidget* sgMC = nullptr;      // caption; one row per pop-up macro
+    QPlainTextEdit* meMacro = nullptr;
+    QStringList lPopMemo;              // the body of each row of sgMC, row for row
+
     // Page tabOrviSys.
     QLabel* laSysOpis = nullptr;
     QLabel* laSysVersion = nullptr;
@@ -206,6 +228,18 @@ public:
     void mmParamsClick();
     void mmExitClick();
 
+    // Macro file.
+    void btReadClick();
+    void spNewClick();
+    void spDeleteClick();
+    void spSaveClick();
+    void sgMCDrawCell();
+    void meMacroChange();
+    void sgMCRowMoved(int fromIndex, int toIndex);
+    void sgMacroRowMoved(int fromIndex, int toIndex);
+    void mmShortCutsClick();
+    void mmMacrosPopUpClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -213,11 +247,16 @@ private:
     void buildMenu();
     QWidget* buildParamPage();
     QWidget* buildSpecialPage();
+    QWidget* buildMacroPage();
+    QString macroFilePath() const;
     void fillParamPage();
     void showMessage(const QString& text, bool error = false);
 
     workspace::Workspace& main_;
     std::optional<QPoint> foldedMainPlace_;
+    // The macro file is written back in the encoding it was read in.
+    platform::TextEncoding macroFileEncoding_ = platform::TextEncoding::Windows1250;
+    bool showingMacro_ = false;
 };
 
 } // namespace shell

@@ -68,15 +68,14 @@ void TFmSetup::buildMenu()
     mmShortcutsMacros = named(mmSetup->addMenu(QStringLiteral("Shortcuts/Macros")), "mmShortcutsMacros");
     mmShortCuts = named(mmShortcutsMacros->addAction(QStringLiteral("ShortCuts")), "mmShortCuts");
     mmMacrosPopUp = named(mmShortcutsMacros->addAction(QStringLiteral("Macros-PopUp")), "mmMacrosPopUp");
-    // The shortcut and macro page is not part of the program yet.
-    mmShortCuts->setEnabled(false);
-    mmMacrosPopUp->setEnabled(false);
     mmSpecial = named(mmSetup->addAction(QStringLiteral("Special")), "mmSpecial");
     mmExit = named(mmSetup->addAction(QStringLiteral("Exit")), "mmExit");
 
     connect(mmSave, &QAction::triggered, this, &TFmSetup::btSaveToDiskClick);
     connect(mmParams, &QAction::triggered, this, &TFmSetup::mmParamsClick);
     connect(mmSpecial, &QAction::triggered, this, &TFmSetup::mmSpecialClick);
+    connect(mmShortCuts, &QAction::triggered, this, &TFmSetup::mmShortCutsClick);
+    connect(mmMacrosPopUp, &QAction::triggered, this, &TFmSetup::mmMacrosPopUpClick);
     connect(mmExit, &QAction::triggered, this, &TFmSetup::mmExitClick);
 }
 

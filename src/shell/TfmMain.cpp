@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "shell/ConnectCommand.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/TKript.h"
 #include "shell/TaskWindows.h"
@@ -44,6 +45,10 @@ TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs,
     buildOpeners();
     fitMenuBar();
     enableConnectedActions(false);
+    // Task windows log their own sessions on through the same dialog, without knowing it.
+    connectSession = [this](dbaccess::Session& session, QObject* connForm) {
+        return showConnectDialog(*this, this->dialogs(), session, qobject_cast<QWidget*>(connForm), false, false);
+    };
     FormCreate();
 }
 

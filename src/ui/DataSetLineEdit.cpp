@@ -16,21 +16,13 @@ DataSetLineEdit::DataSetLineEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void DataSetLineEdit::setSource(DataSetModel* model, const QString& fieldName) {
-    for (const QMetaObject::Connection& connection : std::as_const(modelConnections_))
-        disconnect(connection);
-    modelConnections_.clear();
+    disconnect(handOverConnection_);
     model_ = model;
     fieldName_ = fieldName;
     typed_ = false;
-    if (model_) {
-        const auto show = [this] { showField(); };
-        modelConnections_ << connect(model_, &DataSetModel::currentRowChanged, this, show)
-                          << connect(model_, &DataSetModel::dataSetStateChanged, this, show)
-                          << connect(model_, &QAbstractItemModel::modelReset, this, show)
-                          << connect(model_, &QAbstractItemModel::dataChanged, this, show)
-                          << connect(model_, &QAbstractItemModel::rowsRemoved, this, show)
-                          << connect(model_, &DataSetModel::updatingRecord, this, &DataSetLineEdit::handOver);
-    }
+    follower_.follow(model_, this, [this] { showField(); });
+    if (model_)
+        handOverConnection_ = connect(model_, &DataSetModel::updatingRecord, this, &DataSetLineEdit::handOver);
     showField();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/DataSetModel.h"
+#include "ui/RecordFollower.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -34,7 +35,8 @@ private:
     QPointer<DataSetModel> model_;
     QString fieldName_;
     bool typed_ = false;   // the text differs from the field and is not handed over yet
-    QList<QMetaObject::Connection> modelConnections_;
+    RecordFollower follower_;
+    QMetaObject::Connection handOverConnection_;
 };
 
 } // namespace ui

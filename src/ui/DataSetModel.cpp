@@ -238,6 +238,14 @@ bool DataSetModel::refresh() {
     return post() && guarded([&] { dataSet_->refresh(); });
 }
 
+bool DataSetModel::enterQueryByExample() {
+    return post() && guarded([&] { dataSet_->enterQueryByExample(); });
+}
+
+bool DataSetModel::executeQueryByExample() {
+    return guarded([&] { dataSet_->executeQueryByExample(); });
+}
+
 void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QString& text) {
     emit errorOccurred(dbaccess::OracleError(
         0, QStringLiteral("'%1' is not a valid %2").arg(text, def.type == FieldType::Date ? QStringLiteral("date") : QStringLiteral("number"))));
@@ -265,6 +273,11 @@ bool DataSetModel::setFieldText(const QString& fieldName, const QString& text) {
         return false;
     }
     return true;
+}
+
+bool DataSetModel::setFieldValue(const QString& fieldName, const QVariant& value) {
+    const int fieldAt = dataSet_ ? dataSet_->fieldIndex(fieldName) : -1;
+    return fieldAt >= 0 && setCurrentValue(fieldAt, value);
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {

@@ -78,9 +78,15 @@ public:
     bool editRecord();
     bool deleteRecord();
     bool refresh();
+    // Query by example: the one row of conditions, and the data set opened again narrowed by them.
+    bool enterQueryByExample();
+    bool executeQueryByExample();
     // Puts typed text into a field of the current record (by the field's kind, as a cell takes
     // it), starting an edit first.
     bool setFieldText(const QString& fieldName, const QString& text);
+    // Puts a value as it is (a memo's whole text, a picture's bytes) into a field of the current
+    // record, starting an edit first.
+    bool setFieldValue(const QString& fieldName, const QVariant& value);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

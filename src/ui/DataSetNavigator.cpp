@@ -18,7 +18,7 @@ struct ButtonLook {
     const char16_t* hint;   // the class library's hints
 };
 
-constexpr std::array<ButtonLook, 10> kLooks{{
+constexpr std::array<ButtonLook, 12> kLooks{{
     {u"|\u25C0", u"First record"},
     {u"\u25C0", u"Prior record"},
     {u"\u25B6", u"Next record"},
@@ -29,6 +29,8 @@ constexpr std::array<ButtonLook, 10> kLooks{{
     {u"\u2714", u"Post edit"},
     {u"\u2716", u"Cancel edit"},
     {u"\u21BB", u"Refresh data"},
+    {u"?", u"Enter query"},
+    {u"!", u"Execute query"},
 }};
 
 } // namespace
@@ -43,7 +45,13 @@ DataSetNavigator::DataSetNavigator(QWidget* parent) : QToolBar(parent) {
         connect(button, &QAction::triggered, this, [this, which] { click(which); });
         actions_[i] = button;
     }
+    action(Button::EnterQuery)->setVisible(false);
+    action(Button::ExecuteQuery)->setVisible(false);
     updateButtons();
+}
+
+void DataSetNavigator::setCommand(Button button, std::function<bool()> command) {
+    commands_[static_cast<std::size_t>(button)] = std::move(command);
 }
 
 void DataSetNavigator::setModel(DataSetModel* model) {
@@ -85,6 +93,8 @@ void DataSetNavigator::click(Button button) {
 }
 
 bool DataSetNavigator::perform(Button button) {
+    if (const auto& command = commands_[static_cast<std::size_t>(button)])
+        return command();
     switch (button) {
     case Button::First:
         return model_->setCurrentRow(0);
@@ -108,6 +118,10 @@ bool DataSetNavigator::perform(Button button) {
         return model_->cancel();
     case Button::Refresh:
         return model_->refresh();
+    case Button::EnterQuery:
+        return model_->enterQueryByExample();
+    case Button::ExecuteQuery:
+        return model_->executeQueryByExample();
     }
     return false;
 }
@@ -133,6 +147,8 @@ void DataSetNavigator::updateButtons() {
     enable(Button::Post, modifiable && editing);
     enable(Button::Cancel, modifiable && editing);
     enable(Button::Refresh, active && !editing);
+    enable(Button::EnterQuery, active && !editing);
+    enable(Button::ExecuteQuery, state == DataSetState::QueryByExample);
 }
 
 } // namespace ui

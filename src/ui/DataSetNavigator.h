@@ -21,7 +21,8 @@ class DataSetNavigator : public QToolBar {
     Q_OBJECT
 
 public:
-    enum class Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    // The two query-by-example buttons start hidden; the others show.
+    enum class Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh, EnterQuery, ExecuteQuery };
     Q_ENUM(Button)
 
     explicit DataSetNavigator(QWidget* parent = nullptr);
@@ -30,12 +31,16 @@ public:
     void setModel(DataSetModel* model);
     DataSetModel* model() const { return model_; }
 
-    // The buttons shown, in their fixed order; all by default.
+    // The buttons shown, in their fixed order; all but the query-by-example pair by default.
     void setVisibleButtons(const QList<Button>& buttons);
     bool buttonVisible(Button button) const;
     // Delete removes the record once `confirm` says yes (the window asks through its dialogs);
     // without a confirmation it deletes at once.
     void setDeleteConfirmation(std::function<bool()> confirm) { confirmDelete_ = std::move(confirm); }
+
+    // A command of the window's own in place of the button's (a refresh that reopens the data set
+    // on a worker); it returns whether it was carried out.
+    void setCommand(Button button, std::function<bool()> command);
 
     QAction* action(Button button) const { return actions_[static_cast<std::size_t>(button)]; }
     bool buttonEnabled(Button button) const;
@@ -51,7 +56,8 @@ private:
     void updateButtons();
 
     QPointer<DataSetModel> model_;
-    std::array<QAction*, 10> actions_{};
+    std::array<QAction*, 12> actions_{};
+    std::array<std::function<bool()>, 12> commands_{};
     std::function<bool()> confirmDelete_;
     QList<QMetaObject::Connection> modelConnections_;
 };

@@ -148,6 +148,38 @@ TEST_P(DataSetLinkTest, QueryByExample_NarrowsTheRowsByTheTypedConditions) {
     EXPECT_EQ(names(ds).size(), 5);
 }
 
+TEST_P(DataSetLinkTest, QueryByExample_BindsEveryValueAndAppliesToTheResultAsItIs) {
+    DataSet ds(*session);
+    ds.setSqlText("select e.id, e.name, e.id * 10 tens, e.rowid from emp e order by id");
+    ds.open();
+    const auto narrowed = [&](const QString& field, const QString& condition) {
+        ds.enterQueryByExample();
+        for (const QString& name : {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("TENS")})
+            ds.setFieldValue(name, name == field ? condition : QString());
+        ds.executeQueryByExample();
+        return names(ds);
+    };
+    EXPECT_EQ(narrowed("TENS", ">= 40"), QStringList({"BROWN", "CLARK"})) << "a computed column";
+    EXPECT_EQ(narrowed("ID", "<> 1"), QStringList({"ALLEN", "BLAKE", "BROWN", "CLARK"}));
+    EXPECT_EQ(narrowed("NAME", "=ADAMS"), QStringList({"ADAMS"}));
+    EXPECT_EQ(narrowed("NAME", "_LLEN"), QStringList({"ALLEN"}));
+    EXPECT_EQ(narrowed("NAME", "x' or '1'='1"), QStringList()) << "a value never becomes statement text";
+    EXPECT_EQ(narrowed("NAME", "IS NOT NULL").size(), 5);
+    EXPECT_EQ(narrowed("NAME", "is null").size(), 0);
+
+    // The rows found can still be edited by their ROWID.
+    narrowed("NAME", "BLAKE");
+    ds.setCachedUpdates(true);
+    ds.edit();
+    ds.setFieldValue("NAME", "BLACK");
+    ds.post();
+    ds.applyUpdates(true);
+    DataSet check(*session);
+    check.setSqlText("select name from emp where id = 3");
+    check.open();
+    EXPECT_EQ(check.field(0).asString(), "BLACK");
+}
+
 TEST_P(DataSetLinkTest, QueryByExample_WithATypingErrorFailsWithTheServersError) {
     DataSet ds(*session);
     ds.setSqlText("select * from emp");

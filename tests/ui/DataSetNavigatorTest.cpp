@@ -95,3 +95,20 @@ TEST_F(DataSetNavigatorTest, CommandsRunTheRowHandlersAndDeleteAsksFirst) {
     navigator.click(Button::Refresh);
     EXPECT_EQ(staff->recordCount(), 6);
 }
+
+TEST_F(DataSetNavigatorTest, QueryByExampleButtonsShowOnRequestAndAWindowCanTakeOverACommand) {
+    EXPECT_FALSE(navigator.buttonVisible(Button::EnterQuery));
+    EXPECT_FALSE(navigator.buttonVisible(Button::ExecuteQuery));
+    navigator.setVisibleButtons({Button::Refresh, Button::EnterQuery, Button::ExecuteQuery});
+    EXPECT_FALSE(navigator.buttonEnabled(Button::ExecuteQuery)) << "nothing typed to execute";
+    navigator.click(Button::EnterQuery);
+    EXPECT_EQ(model.state(), DataSetState::QueryByExample);
+    EXPECT_TRUE(navigator.buttonEnabled(Button::ExecuteQuery));
+
+    int reopened = 0;
+    navigator.setCommand(Button::ExecuteQuery, [&reopened] { return ++reopened > 0; });
+    navigator.click(Button::ExecuteQuery);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(model.state(), DataSetState::QueryByExample) << "the window's command ran instead";
+    EXPECT_EQ(clicked.last(), Button::ExecuteQuery);
+}

@@ -15,6 +15,9 @@
 #include "engine/server/Transaction.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sql/Lexer.h"
+#include "engine/sqlite/SqliteError.h"
+
+#include <sqlite3.h>
 
 namespace engine::server {
 
@@ -39,6 +42,15 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
     }
 }
 
+bool StatementExecutor::isExplainPlan(std::string_view text) {
+    try {
+        sql::Lexer lexer(text);
+        return lexer.next().isWord("EXPLAIN");
+    } catch (const OraError&) {
+        return false;
+    }
+}
+
 ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
     db_.hooks().checkFault(text);
     StatementKind kind = Session::classify(text);
@@ -48,6 +60,7 @@ ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
     case StatementKind::PlSql: runPlSql(text, binds, false); break;
     case StatementKind::Ddl:
         if (isStoredUnitDdl(text) && db_.plsql()) runPlSql(text, binds, true);
+        else if (isExplainPlan(text)) runExplainPlan(text);
         else if (ddl::DdlExecutor::handles(text)) runDdl(text);
         else throw oraError(900);
         break;
@@ -95,6 +108,32 @@ void StatementExecutor::runDdl(std::string_view text) {
         db_.schemaChanged();
     }
     Transaction::commit(db_, session_);
+}
+
+// EXPLAIN PLAN is DML: its plan rows join the session's transaction and go with its rollback,
+// and nothing the session had open is committed by it.
+void StatementExecutor::runExplainPlan(std::string_view text) {
+    StatementLock lock(db_, &session_);
+    auto& work = session_.work;
+    work.clear();
+    sqlite::execSql(db_.connection(), "SAVEPOINT \"ORA$STMT\"");
+    try {
+        SessionDdlContext context(db_, session_);
+        work.recording = true;
+        ddl::DdlExecutor().execute(text, context);
+        work.recording = false;
+        if (work.conflict) throw oraError(54);
+        UndoLog::flush(db_, session_);
+        sqlite::execSql(db_.connection(), "RELEASE \"ORA$STMT\"");
+    } catch (...) {
+        work.recording = false;
+        sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
+        db_.locks().releaseRows(session_.sid, work.acquiredRows);
+        work.clear();
+        throw;
+    }
+    session_.inTransaction = true;
+    work.clear();
 }
 
 void StatementExecutor::runPlSql(std::string_view text, BindSet& binds, bool unitDdl) {

@@ -20,10 +20,12 @@ public:
 
     // CREATE [OR REPLACE] PROCEDURE / FUNCTION / PACKAGE / TRIGGER / TYPE.
     static bool isStoredUnitDdl(std::string_view text);
+    static bool isExplainPlan(std::string_view text);
 
 private:
     ExecResult runSql(std::string_view text, BindSet& binds);
     void runDdl(std::string_view text);
+    void runExplainPlan(std::string_view text);
     void runPlSql(std::string_view text, BindSet& binds, bool unitDdl);
 
     DatabaseState& db_;

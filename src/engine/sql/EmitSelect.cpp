@@ -102,10 +102,20 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
+    // The path orders the rows depth first. Without PRIOR over a table of one row (LEVEL over
+    // DUAL) every row has the same one parent: LEVEL alone orders them, and a path growing with
+    // the level would make the walk quadratic.
+    std::string path = "'/' || printf('%012d', " + child + ".rowid)";
+    std::string childPath = cte + ".\"path\" || " + path;
+    if (!h.namesParent) {
+        std::string single = "(SELECT count(*) FROM (SELECT 1 FROM " + table + " LIMIT 2)) <= 1";
+        path = "CASE WHEN " + single + " THEN '' ELSE " + path + " END";
+        childPath = "CASE WHEN " + single + " THEN '' ELSE " + childPath + " END";
+    }
     std::string carriedColumns;
     for (const auto& c : h.carried) carriedColumns += ", " + quoteIdentifier(c.column);
     out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\"" + carriedColumns + ") AS (SELECT " + child +
-           ".rowid, 1, '/' || printf('%012d', " + child + ".rowid)";
+           ".rowid, 1, " + path;
     for (const auto& c : h.carried) {
         out += ", ";
         emitExpr(*c.start, out);
@@ -115,8 +125,7 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
         out += " WHERE ";
         emitExpr(*h.startWith, out);
     }
-    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + cte + ".\"path\" || '/' || printf('%012d', " +
-           child + ".rowid)";
+    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + childPath;
     for (const auto& c : h.carried) {
         out += ", ";
         emitExpr(*c.step, out);
@@ -275,7 +284,8 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         return;
     }
     if (b.hierarchy && b.orderBy.empty()) {
-        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\"";
+        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\", " + quoteIdentifier(b.hierarchy->cteName) + "." +
+               quoteIdentifier(b.hierarchy->levelColumn);
     }
     emitOrder(b.orderBy, out);
     if (b.limit) {

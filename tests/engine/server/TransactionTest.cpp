@@ -35,6 +35,22 @@ TEST_F(Transactions, RollbackUndoesInsertUpdateAndDeleteOfTheSession) {
     EXPECT_FALSE(owner->inTransaction());
 }
 
+TEST_F(Transactions, ExplainPlanRowsJoinTheTransactionAndGoWithItsRollback) {
+    exec(*owner, "create table plan_rows (statement_id varchar2(30), id number, parent_id number, "
+                 "operation varchar2(30), options varchar2(30), object_name varchar2(30), position number)");
+    exec(*owner, "insert into t values (3, 'three')");
+    exec(*owner, "explain plan into plan_rows for select * from t where id = 1");
+    EXPECT_TRUE(owner->inTransaction());
+    EXPECT_NE(rows(*owner, "select count(*) from plan_rows"), std::vector<std::string>{"0"});
+    owner->rollback();
+    EXPECT_EQ(rows(*owner, "select count(*) from plan_rows"), std::vector<std::string>{"0"});
+    EXPECT_EQ(table(), (std::vector<std::string>{"1|one", "2|two"})) << "the explain committed nothing before it";
+
+    exec(*owner, "explain plan into plan_rows for select * from t");
+    owner->commit();
+    EXPECT_NE(rows(*other, "select count(*) from plom.plan_rows"), std::vector<std::string>{"0"});
+}
+
 TEST_F(Transactions, RollbackLeavesOtherSessionsChangesAlone) {
     exec(*owner, "update t set name = 'mine' where id = 1");
     exec(*other, "update plom.t set name = 'theirs' where id = 2");

@@ -125,6 +125,10 @@ TEST(CompilerQuery, ConnectByLevelWithoutPriorGeneratesRows) {
         {"select deptno, level from dept start with deptno = 10 connect by level <= 2", "10|1;10|2;20|2;30|2"},
         {"select count(*) from dept connect by level <= 2", "12"},
         {"select level, count(*) from dept connect by level <= 3 group by level order by 1", "1|3;2|9;3|27"},
+        // Each level over DUAL costs the same, so large counts are cheap.
+        {"select count(*), max(level) from dual connect by level <= 200000", "200000|200000"},
+        {"select level from dual connect by level <= 200000 minus select level from dual connect by level <= 199997",
+         "199998;199999;200000"},
     });
 }
 

@@ -1,0 +1,266 @@
+// Execute: the run or break of the editor's statement, its worker, its completion, and Commit and Rollback.
+#include "sqltools/TfmWorkSheet.h"
+
+#include "access/OracleError.h"
+#include "access/Session.h"
+#include "sqltools/ElapsedTime.h"
+#include "sqltools/ErrorPane.h"
+#include "sqltools/TSQLThread.h"
+#include "sqltools/TSelectThread.h"
+#include "ui/CodeEditor.h"
+#include "ui/CommitButtons.h"
+#include "ui/DataMemo.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace sqltools {
+
+namespace {
+constexpr const char* kPrivilegeMissing = "SELECT ANY DICTIONARY privileg is missing";
+}
+
+void TfmWorkSheet::spExeClick() {
+    if (running_) {
+        if (pTipkaF9) {
+            // The keyboard asks for a run; one is under way, and only the button breaks it.
+            pTipkaF9 = false;
+            spExe->setChecked(true);
+            return;
+        }
+        tiCas->stop();
+        showElapsedTime(true);
+        control_.request(*currDataBase);
+        tiBreak_->start();
+        spExe->setToolTip(nizSpExeHint);
+        pTipkaF9 = false;
+        return;
+    }
+    if (!spExe->isChecked() && !pTipkaF9)
+        return;
+
+    spExe->setToolTip(nizSpExeHintBreak);
+    pTipkaF9 = false;
+    QString editorText = StatementPreparation::editorText(meWork->textLines());
+    QString trimmed = editorText;
+    while (!trimmed.isEmpty() && (trimmed.back() == u' ' || trimmed.back() == u'\r' || trimmed.back() == u'\n'))
+        trimmed.chop(1);
+    const PreparedStatement statement = StatementPreparation::prepare(editorText);
+    if (trimmed.isEmpty() || statement.text.isEmpty()) {
+        spExe->setChecked(false);
+        spExe->setToolTip(nizSpExeHint);
+        emit executionFinished();
+        return;
+    }
+    meRespError->clear();
+    meWork->clearErrors();
+    spExe->setChecked(true);
+    dbmMemo->bind(nullptr, QString());
+    dbmMemo->hide();
+    meWork->setFocus();
+    startRun(statement);
+}
+
+void TfmWorkSheet::startRun(const PreparedStatement& statement) {
+    runStatement_ = statement;
+    lSelect = statement.lSelect;
+    lUpdate = statement.lUpdate;
+    lDelete = statement.lDelete;
+    lInsert = statement.lInsert;
+
+    StatementRequest request;
+    request.statement = statement;
+    request.enableOutput = mmDBMS_Output->isChecked();
+    request.statistics = mmStatisticsView->isEnabled();
+    request.sid = ORACLESid;
+    if (statement.isQuery()) {
+        launch(new TSelectThread(*this, statements(), control_, request), QStringLiteral("GRID"));
+        return;
+    }
+    if (mmClearOutputON->isChecked())
+        meRespSQL->clear();
+    else
+        meRespSQL->appendPlainText(QString());
+    launch(new TSQLThread(*this, statements(), control_, request), QStringLiteral("MEMO"));
+}
+
+bool TfmWorkSheet::reopenResult(bool executeQuery) {
+    const dbaccess::DataSet& result = statements().quDynWork;
+    if (running_ || (!result.isOpen() && result.state() != dbaccess::DataSetState::QueryByExample))
+        return false;
+    StatementRequest request;
+    request.open = executeQuery ? StatementRequest::Open::QueryByExample : StatementRequest::Open::Refresh;
+    request.statement = runStatement_;
+    spExe->setChecked(true);
+    spExe->setToolTip(nizSpExeHintBreak);
+    launch(new TSelectThread(*this, statements(), control_, request), QStringLiteral("GRID"));
+    return true;
+}
+
+void TfmWorkSheet::launch(WorkSheetThread* worker, const QString& screen) {
+    zadnjiEkran = screen;
+    lError = true;
+    setCursor(Qt::WaitCursor);
+    control_.reset();
+    currdt = QDateTime::currentDateTime();
+    elapsed_.start();
+    tiCas->start();
+    running_ = true;
+    // A worker that opens the result has it to itself: the grid lets go of it meanwhile.
+    if (screen == QStringLiteral("GRID"))
+        dbgSelect->setDataSet(nullptr);
+    worker_ = worker;
+    currentRun_ = runner_.start(worker, *currDataBase);
+}
+
+void TfmWorkSheet::workerDone(quint64 run) {
+    if (run != currentRun_)
+        return;
+    tiBreak_->stop();
+    running_ = false;
+    rememberLogonDatabase();
+    if (WorkSheetThread* worker = worker_) {
+        worker_.clear();
+        worker->deloKoncano();
+    }
+    emit executionFinished();
+    if (closeAfterRun_)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TfmWorkSheet::attachResult() {
+    dbgSelect->setDataSet(&statements().quDynWork);
+}
+
+void TfmWorkSheet::queryCompleted(TSelectThread& worker) {
+    tiCas->stop();
+    iFigures = worker.outcome.before.value_or(IoFigures{});
+    attachResult();
+    // The final time shows after a failure too, so that the label never shows an earlier run's.
+    showElapsedTime(true);
+    if (worker.napakaT) {
+        showStatementError(worker.errorL, worker.errorP, worker.errorMSG);
+        pcResp->setCurrentWidget(TabRespError);
+    } else {
+        lError = false;
+        pcResp->setCurrentWidget(TabRespGrid);
+    }
+    finishExecution(worker.outcome);
+}
+
+void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
+    tiCas->stop();
+    const StatementOutcome& outcome = worker.outcome;
+    iFigures = outcome.before.value_or(IoFigures{});
+    dtOra = outcome.dtOra;
+    showElapsedTime(true);
+    bool failed = worker.napakaT;
+    if (failed) {
+        showStatementError(worker.errorL, worker.errorP, worker.errorMSG);
+        pcResp->setCurrentWidget(TabRespError);
+    } else {
+        if (outcome.probed && !outcome.probeFailed) {
+            meRespError->clear();
+            for (const QString& line : outcome.compileErrors)
+                meRespError->appendPlainText(line);
+            pcResp->setCurrentWidget(TabRespError);
+            failed = !outcome.compileErrors.isEmpty();
+        }
+        if (outcome.probeFailed)
+            showMessage(QString::fromLatin1(kPrivilegeMissing), platform::MessageKind::Warning);
+        enableCommitButtons(outcome.inTransaction);
+    }
+    if (!failed) {
+        lError = false;
+        meRespSQL->appendPlainText(main_.nizDone);
+        if (mmEchoON->isChecked()) {
+            for (const QString& line : meWork->textLines())
+                meRespSQL->appendPlainText(u'>' + line);
+            meRespSQL->appendPlainText(QString());
+        }
+        if (lDelete || lUpdate || lInsert)
+            meRespSQL->appendPlainText(QString::number(worker.iRowsProcessed) + QStringLiteral(" rows processed"));
+        pcResp->setCurrentWidget(TabRespSQL);
+    }
+    if (meRespSQL->toPlainText().isEmpty())
+        meRespSQL->setPlainText(QStringLiteral("Statement processed"));
+    showOutputLines(outcome.output, failed);
+    finishExecution(outcome);
+}
+
+void TfmWorkSheet::showOutputLines(const QStringList& lines, bool toErrorPane) {
+    QPlainTextEdit* pane = toErrorPane ? meRespError : meRespSQL;
+    for (const QString& line : lines)
+        pane->appendPlainText(line);
+}
+
+void TfmWorkSheet::showStatementError(quint32 errorL, quint32 errorP, const QString& message) {
+    meRespError->clear();
+    const ErrorPane::Place place =
+        ErrorPane::editorPlace(runStatement_, static_cast<int>(errorL), static_cast<int>(errorP));
+    meRespError->setPlainText(ErrorPane::text(meWork->textLines(), place, message).join(u'\n'));
+    if (place.line > 0)
+        meWork->markError(place.line, place.position);
+}
+
+void TfmWorkSheet::finishExecution(const StatementOutcome& outcome) {
+    unsetCursor();
+    if (outcome.statisticsError) {
+        mmStatisticsView->setEnabled(false);
+        mmStatistics->setEnabled(false);
+        mmStatistics->setChecked(false);
+        iFigures = IoFigures{};
+        sFigures = IoFigures{};
+        showMessage(nizErrStat, platform::MessageKind::Error);
+    }
+    if (!lError)
+        showStatistics(outcome);
+    ring.store(StatementPreparation::editorText(meWork->textLines()));
+    meWork->selectAll();
+    spExe->setChecked(false);
+    spExe->setToolTip(nizSpExeHint);
+}
+
+void TfmWorkSheet::showStatistics(const StatementOutcome& outcome) {
+    sFigures = outcome.after.value_or(IoFigures{});
+    laBlocks->setText(QString::number(sFigures.blockGets - iFigures.blockGets));
+    laConsGets->setText(QString::number(sFigures.consistentGets - iFigures.consistentGets));
+    laPhReads->setText(QString::number(sFigures.physicalReads - iFigures.physicalReads));
+    laBlockChanges->setText(QString::number(sFigures.blockChanges - iFigures.blockChanges));
+    laConsChanges->setText(QString::number(sFigures.consistentChanges - iFigures.consistentChanges));
+    if (mmStatistics->isChecked())
+        pcResp->setCurrentWidget(tabSesStat);
+}
+
+void TfmWorkSheet::tiCasTimer() {
+    showElapsedTime(false);
+}
+
+void TfmWorkSheet::showElapsedTime(bool final) {
+    laTime->setText(ElapsedTime::text(elapsed_.isValid() ? elapsed_.elapsed() : 0, final));
+}
+
+void TfmWorkSheet::enableCommitButtons(bool enabled) {
+    commitButtons_->enableCommitButtons(enabled);
+}
+
+void TfmWorkSheet::btCommitClick() {
+    try {
+        commitButtons_->commit();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error);
+    }
+}
+
+void TfmWorkSheet::btRollbackClick() {
+    commitButtons_->rollback();
+}
+
+} // namespace sqltools

@@ -1,0 +1,93 @@
+// The worksheet's private session: Connect logs it on through the connect dialog and moves every statement to it; Disconnect logs it off.
+#include "sqltools/TfmWorkSheet.h"
+
+#include "access/OracleError.h"
+#include "access/Session.h"
+#include "sqltools/CompileErrorQuery.h"
+#include "ui/CommitButtons.h"
+#include "ui/DataMemo.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/OracleVersion.h"
+#include "workspace/Workspace.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace sqltools {
+
+void TfmWorkSheet::mmConnectClick() {
+    if (running_)
+        return;
+    try {
+        if (currDataBase->isConnected() && (currDataBase->inTransaction() || btCommit->isEnabled()))
+            askCommit();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error);
+    }
+    main_.connPassword.clear();
+    tmpDataBase->setThreadSafe(true);
+    if (main_.connectSession)
+        main_.connectSession(*tmpDataBase, this);
+    if (!tmpDataBase->isConnected()) {
+        mmDisconnectClick();
+        return;
+    }
+
+    // The private logon has its own version; the main window's version fields stay those of
+    // the main session.
+    QString pinned;
+    QString description;
+    main_.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
+    try {
+        ORACLEVersion = workspace::getOracleVersion(*tmpDataBase, pinned).major;
+    } catch (const dbaccess::OracleError&) {
+        ORACLEVersion.clear();
+    }
+    main_.changeDateFormat(*tmpDataBase, main_.currentDateFormat);
+    setToolTip(QString());
+    moveStatementsTo(*tmpDataBase);
+    compileErrorQuery = buildCompileErrorQuery(ORACLEVersion);
+    statements().quError.setSql(compileErrorQuery);
+    paSQLLeft->setEnabled(true);
+    pcResp->setCurrentWidget(TabRespError);
+    findSessionId();
+    // The history is the private user's, read on the private session.
+    edOwner->setText(tmpDataBase->logonUsername().toUpper());
+    loadHistory();
+    commitButtons_->followTransaction();
+    rememberLogonDatabase();
+}
+
+void TfmWorkSheet::moveStatementsTo(dbaccess::Session& session) {
+    dbmMemo->bind(nullptr, QString());
+    dbmMemo->hide();
+    dbgSelect->setDataSet(nullptr);
+    dbgHist->setDataSet(nullptr);
+    const bool queryAllRecords = statements().quDynWork.queryAllRecords();
+    statements_ = std::make_unique<WorkSheetStatements>(session);
+    statements().quDynWork.setQueryAllRecords(queryAllRecords);
+    currDataBase = &session;
+    commitButtons_->setTarget(currDataBase, {&statements().quDynWork});
+    dbgSelect->setDataSet(&statements().quDynWork);
+}
+
+void TfmWorkSheet::mmDisconnectClick() {
+    if (running_)
+        return;
+    try {
+        if (currDataBase->isConnected() && currDataBase != &main_.osOracle) {
+            if (currDataBase->inTransaction() || btCommit->isEnabled())
+                askCommit();
+            currDataBase->logoff();
+        }
+    } catch (const dbaccess::OracleError& error) {
+        showError(error);
+    }
+    paSQLLeft->setEnabled(false);
+    setWindowTitle(sCaption);
+    setToolTip(sCaption);
+    pcResp->setCurrentWidget(TabRespError);
+}
+
+} // namespace sqltools

@@ -1,0 +1,144 @@
+// The worksheet's tools: the plan, the live query, the grid as text, the column memo, the source-string conversion and the BLOB viewer.
+#include "sqltools/TfmWorkSheet.h"
+
+#include "access/OracleError.h"
+#include "access/Session.h"
+#include "sqltools/SourceString.h"
+#include "sqltools/TfmGetPict.h"
+#include "sqltools/WorkSheetQueries.h"
+#include "ui/CodeEditor.h"
+#include "ui/DataMemo.h"
+#include "ui/GridText.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
+
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+namespace sqltools {
+
+void TfmWorkSheet::spExplainClick() {
+    if (running_)
+        return;
+    try {
+        if (currDataBase->inTransaction()) {
+            // The plan statements are committed: they would take the open work along.
+            showMessage(nizErrExp);
+            enableCommitButtons(true);
+            return;
+        }
+    } catch (const dbaccess::OracleError& error) {
+        showError(error);
+        return;
+    }
+    pcResp->setCurrentWidget(tabExplain);
+    dbaccess::DataSet& quTmp = statements().quTmp;
+    if (!runDictionaryStatement(queries::truncatePlanTable(), quTmp))
+        return;
+    // Line by line, each after one blank: a "--" comment ends with its line, not the statement.
+    QStringList lines = meWork->textLines();
+    for (QString& line : lines)
+        line.prepend(u' ');
+    const QString explain = queries::explainPlanFor() + lines.join(u'\n');
+    dbaccess::DataSet& quExplain = statements().quExplain;
+    quExplain.close();
+    if (!runDictionaryStatement(explain, quTmp))
+        return;
+    try {
+        quExplain.open();
+        meExplain->clear();
+        for (; !quExplain.isEmpty() && !quExplain.eof(); quExplain.next())
+            meExplain->appendPlainText(quExplain.field(QStringLiteral("ZAPOREDJE")).asString());
+        quExplain.close();
+        currDataBase->commit();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error);
+    }
+    meExplain->setFocus();
+}
+
+bool TfmWorkSheet::runDictionaryStatement(const QString& statement, dbaccess::DataSet& dataSet) {
+    try {
+        dataSet.close();
+        dataSet.deleteVariables();
+        dataSet.setSqlText(statement);
+        dataSet.open();
+        dataSet.close();
+        return true;
+    } catch (const dbaccess::OracleError&) {
+        showMessage(nizErrOn + statement, platform::MessageKind::Error);
+        return false;
+    }
+}
+
+void TfmWorkSheet::btLiveClick() {
+    meWork->setText(main_.postaviLiveQuery(meWork->text()));
+}
+
+void TfmWorkSheet::MakeQueryLive1Click() {
+    btLiveClick();
+}
+
+void TfmWorkSheet::spConvertToAsciiClick() {
+    if (running_)
+        return;
+    meRespSQL->appendPlainText(QStringLiteral(">>>"));
+    try {
+        for (const QString& line : ui::gridText(*dbgSelect->dataModel(), main_.pretvoriDescriptor()))
+            meRespSQL->appendPlainText(line);
+    } catch (const dbaccess::OracleError& error) {
+        showError(error);
+    }
+    pcResp->setCurrentWidget(TabRespSQL);
+}
+
+void TfmWorkSheet::mmStringToSqlClick() {
+    const std::optional<QStringList> lines = SourceString::toStatement(meWork->text());
+    if (!lines) {
+        showMessage(nizErrStr, platform::MessageKind::Warning);
+        return;
+    }
+    meWork->clear();
+    meWork->setTextLines(*lines);
+}
+
+void TfmWorkSheet::dbgSelectTitleClick(int column) {
+    if (dbmMemo->isVisible()) {
+        dbmMemo->hide();
+        dbmMemo->bind(nullptr, QString());
+        return;
+    }
+    const ui::DataSetModel* model = dbgSelect->dataModel();
+    if (column < 0 || column >= model->columnCount())
+        return;
+    dbmMemo->bind(dbgSelect->dataModel(), model->columns()[column].fieldName);
+    dbmMemo->setReadOnly(!statements().quDynWork.cachedUpdates());
+    dbmMemo->show();
+}
+
+void TfmWorkSheet::dbgSelectDblClick() {
+    if (running_)
+        return;
+    ui::DataSetModel* model = dbgSelect->dataModel();
+    dbaccess::DataSet* result = model->dataSet();
+    const int column = dbgSelect->currentIndex().column();
+    const int fieldAt = model->fieldIndex(column);
+    if (!result || !result->isOpen() || fieldAt < 0)
+        return;
+    const dbaccess::FieldDef& def = result->fieldDefs()[fieldAt];
+    if (def.type != dbaccess::FieldType::Blob && def.type != dbaccess::FieldType::Memo)
+        return;
+    auto* viewer = new TfmGetPict(main_.dialogs(), this);
+    viewer->OpenPictureDialog.initialFolder = main_.CurrentEditInitDir;
+    viewer->OpenMemoDialog.initialFolder = main_.CurrentEditInitDir;
+    viewer->popravljanje = result->cachedUpdates() && result->canModify();
+    if (def.type == dbaccess::FieldType::Blob)
+        viewer->bindPicture(model, def.name);
+    else
+        viewer->bindText(model, def.name);
+    getPict = viewer;
+    viewer->show();
+}
+
+} // namespace sqltools
