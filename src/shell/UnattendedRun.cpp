@@ -238,7 +238,7 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
             return ListEnd::Completed;
         if (multiInstallation && word == QStringLiteral("SCRIPT") && scriptHasRowsForOwner(command.value1))
             return ListEnd::Completed;
-        workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
+        workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation, {}};
         if (!driveWindow(driven) && !multiInstallation)
             state.closePermission = false;
     } else if (!word.isEmpty() && !isCommandWord(word)) {
