@@ -115,6 +115,8 @@ void TfmValiStru::buildLayout() {
     valid->addWidget(paGumbi);
     paValid->hide();
     layout->addWidget(paValid, 1);
+    // Keeps the owner row at the top while the list is hidden.
+    layout->addStretch(0);
 
     connect(btRefresh, &QPushButton::clicked, this, [this] { btRefreshClick(); });
     connect(btRepair, &QPushButton::clicked, this, &TfmValiStru::btRepairClick);
