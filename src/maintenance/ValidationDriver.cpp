@@ -79,6 +79,16 @@ workspace::DrivenResult ValidationDriver::run(workspace::Workspace& main, worksp
     });
     QObject::connect(window, &QObject::destroyed, [report] { report(workspace::DrivenResult::Done); });
 
+    // The list of the automatic run is read after the run has moved on: what it tells the user
+    // still belongs to this command line.
+    QObject::disconnect(window->tiStart, nullptr, window, nullptr);
+    QObject::connect(window->tiStart, &QTimer::timeout, window, [&main, window, line] {
+        platform::ReportingDialogs& report = main.runReport();
+        const QString previous = report.commandLine();
+        report.setCommandLine(line);
+        window->tiStartTimer();
+        report.setCommandLine(previous);
+    });
     window->tiStart->start();
     window->show();
     return workspace::DrivenResult::RunsOn;

@@ -107,6 +107,14 @@ TEST_F(CheckTablesRunTest, WithoutADisplayTheFindingsAreReportedAndTheProgramEnd
     EXPECT_EQ(main->runExitCode(), 1);
 }
 
+TEST_F(CheckTablesRunTest, AnOwnerWithAQuoteIsRefusedUnderItsCommandLine) {
+    run("CONNECT system manager srv1\r\nCHECK_TABLES O'X\r\n", true);
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(report, QStringList{QStringLiteral("CHECK_TABLES O'X: Owner: a name cannot contain a quote.")});
+    EXPECT_TRUE(closes());
+    EXPECT_EQ(main->runExitCode(), 1);
+}
+
 TEST_F(CheckTablesRunTest, ANullOwnerKeepsTheCurrentOwner) {
     run("CONNECT system manager srv1\r\nOWNER CHK\r\nCHECK_TABLES NULL T\r\n");
     ASSERT_EQ(validations().size(), 1u);
