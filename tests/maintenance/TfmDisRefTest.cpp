@@ -1,4 +1,4 @@
-// The disabled references window driven headless: the demo's cross-schema key, its orphan, enabling, several columns.
+// The disabled references window driven headless: the demo's keys and orphans (one across schemas), enabling, several columns.
 #include "MaintenanceFixture.h"
 
 #include "maintenance/TfmDisRef.h"
@@ -56,7 +56,8 @@ protected:
 TEST_F(TfmDisRefTest, ListsTheDemosKeyInAnotherSchemaAndItsOrphan) {
     auto& w = open();
     EXPECT_TRUE(w.edUser->text().isEmpty()) << "no current owner: every owner's keys";
-    ASSERT_EQ(listedKeys(), QStringList{QStringLiteral("FK_RACUNI_PARTNERJI")});
+    ASSERT_EQ(listedKeys(), (QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI"), QStringLiteral("FK_RACUNI_PARTNERJI")}));
+    select(QStringLiteral("FK_RACUNI_PARTNERJI"));
     EXPECT_EQ(w.laTabela->text(), QStringLiteral("DIRERU.RACUNI"));
     EXPECT_EQ(w.laKolone->text(), QStringLiteral(" SIFRA_PARTNERJA "));
     EXPECT_EQ(w.quNapake.sqlText(),
@@ -75,15 +76,19 @@ TEST_F(TfmDisRefTest, ListsTheDemosKeyInAnotherSchemaAndItsOrphan) {
 }
 
 TEST_F(TfmDisRefTest, EnablingFailsOnTheOrphanAndSucceedsWithoutIt) {
+    // With a current owner the window starts on the connected user's keys.
+    main->currOwner = QStringLiteral("PLOM");
     auto& w = open();
+    EXPECT_EQ(w.edUser->text(), QStringLiteral("PLOM"));
+    ASSERT_EQ(listedKeys(), QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI")});
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-02298"));
     w.btEnableClick();
-    EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("FK_RACUNI_PARTNERJI")});
+    EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI")});
 
-    execute(QStringLiteral("delete direru.racuni where stevilka = 2"));
+    execute(QStringLiteral("delete plom.dobavnice where stevilka = 2"));
     w.btEnableClick();
     EXPECT_TRUE(listedKeys().isEmpty());
-    EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'FK_RACUNI_PARTNERJI'")),
+    EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'FK_DOBAVNICE_PARTNERJI'")),
               QStringLiteral("ENABLED"));
 
     // Without a key there is no query, and "&Errors" runs nothing.
@@ -117,10 +122,12 @@ TEST_F(TfmDisRefTest, KeysOfSeveralColumnsTestEveryColumn) {
 
 TEST_F(TfmDisRefTest, RefusesAnOwnerWithAQuote) {
     auto& w = open();
+    const QStringList before = listedKeys();
+    ASSERT_FALSE(before.isEmpty());
     w.edUser->setText(QStringLiteral("PL'OM"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("User: a name cannot contain a quote"));
     w.btRefrNapClick();
-    EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("FK_RACUNI_PARTNERJI")}) << "the list stays as it was";
+    EXPECT_EQ(listedKeys(), before) << "the list stays as it was";
 }
 
 } // namespace
