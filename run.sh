@@ -29,5 +29,28 @@ if [ ! -e "$KALVENDO_HOME/TNSNAMES.INI" ]; then
     printf '[ALIAS]\r\nDEMO=embedded:%s\r\n' "$data_dir/demo.kdb" > "$KALVENDO_HOME/TNSNAMES.INI"
 fi
 
+# The demo's script project DEMO names the source file #SRC\PCKDEMO.SQL, that is
+# C:\KALVENDO\SRC\PCKDEMO.SQL under the drive map (KALVENDO_DRIVES).
+drives="${KALVENDO_DRIVES:-$data_dir/drives}"
+[ "${drives#/}" = "$drives" ] && drives="$caller/$drives"
+src_dir="$drives/C/KALVENDO/SRC"
+if [ ! -e "$src_dir/PCKDEMO.SQL" ]; then
+    mkdir -p "$src_dir"
+    printf '%s\r\n' \
+        'CREATE OR REPLACE PACKAGE PLOM.PCKDEMO AS' \
+        '  FUNCTION stevilo_partnerjev RETURN NUMBER;' \
+        'END PCKDEMO;' \
+        '/' \
+        'CREATE OR REPLACE PACKAGE BODY PLOM.PCKDEMO AS' \
+        '  FUNCTION stevilo_partnerjev RETURN NUMBER IS' \
+        '    n NUMBER;' \
+        '  BEGIN' \
+        '    SELECT COUNT(*) INTO n FROM PLOM.PARTNERJI;' \
+        '    RETURN n;' \
+        '  END;' \
+        'END PCKDEMO;' \
+        '/' > "$src_dir/PCKDEMO.SQL"
+fi
+
 cd "$caller"
 exec "$program" "$@"

@@ -5,15 +5,18 @@
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmMoreUsers.h"
+#include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
 #include "maintenance/TfmDisRef.h"
+#include "maintenance/TfmGenReplProc.h"
 #include "maintenance/TfmRepairTable.h"
 #include "maintenance/TfmValiStru.h"
 #include "maintenance/ValidationDriver.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "sqltools/EditPLHandOff.h"
 #include "sqltools/TfmEditPL.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
@@ -62,6 +65,11 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmValiStru"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmValiStru(main);
     });
+    openers.add(QStringLiteral("fmProject"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmProject(main);
+    });
+    openers.add(QStringLiteral("fmGenReplProc"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
     });
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
     fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
     registerDrivenWindows(fmMain.drivenWindows);
     registerTaskWindows(fmMain.windowOpeners);
+    sqltools::installEditPLHandOff(fmMain);
     if (quitAfterStart)
         return 0;
 

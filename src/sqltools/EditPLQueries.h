@@ -1,25 +1,9 @@
-// The statements of the PL/SQL editor and its block compiler.
+// The statements of the PL/SQL editor's tools panel.
 #pragma once
 
 #include <QString>
 
 namespace sqltools::queries {
-
-// The server's time before a block runs; units the block changes are at least this new.
-inline QString serverTime() {
-    return QStringLiteral("select  sysdate cas from dual");
-}
-
-// The compile errors of the unit a block has just changed (:tip its type, or "PACKAGE%" for a
-// package compiled with its body): the newest version of it only, in the server's order of its errors.
-inline QString compileErrors() {
-    return QStringLiteral("select e.name object,e.line,e.position,e.text,o.last_ddl_time\n"
-                          "from all_errors e,all_objects o\n"
-                          "where e.owner=:upor and e.name=:ime and e.type like :tip\n"
-                          "and o.owner=e.owner and o.object_name=e.name\n"
-                          "and o.object_type=e.type and o.last_ddl_time>=:TrenCas\n"
-                          "order by o.last_ddl_time desc,e.sequence");
-}
 
 inline QString users() {
     return QStringLiteral("SELECT USERNAME FROM ALL_USERS\norder by USERNAME");

@@ -5,9 +5,9 @@
 #include "access/Query.h"
 #include "platform/DialogTypes.h"
 #include "sqltools/EditorFileHistory.h"
-#include "sqltools/PlSqlBlockCompiler.h"
 #include "ui/StatementRunner.h"
 #include "workspace/KeyMacro.h"
+#include "workspace/PlSqlBlockCompiler.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -158,7 +158,7 @@ public:
     int SirinaLeft = 480;
     int SirinaAll = 620;
     int pozicijaLeft = 0;
-    PlSqlBlockCompiler compiler;
+    workspace::PlSqlBlockCompiler compiler;
     // The editor's key macros (lastKey, currNow, lastMacro) over the main window's shortcuts.
     workspace::KeyMacro keyMacros;
     int stNapak = 0;
@@ -220,6 +220,8 @@ public:
     void spFindEQClick();
 
 signals:
+    // A compile has ended, however it ended (before an error-free AutoCompile closes the window).
+    void compileEnded();
     // The window is closing (the project window goes on with its next file).
     void closed();
 
@@ -255,10 +257,10 @@ private:
     workspace::Workspace& main_;
     ui::StatementRunner runner_;
     bool compiling_ = false;
-    std::vector<PlSqlBlock> blocks_;
+    std::vector<workspace::PlSqlBlock> blocks_;
     std::size_t nextBlock_ = 0;
     quint64 blockRun_ = 0;
-    PlSqlBlockCompiler::BlockRun blockOutcome_;
+    workspace::PlSqlBlockCompiler::BlockRun blockOutcome_;
     bool closing_ = false;
 };
 

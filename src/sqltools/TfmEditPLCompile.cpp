@@ -15,6 +15,10 @@
 
 namespace sqltools {
 
+using workspace::PlSqlBlock;
+using workspace::PlSqlBlockCompiler;
+using workspace::TNapake;
+
 namespace {
 
 constexpr int kErrorPanelHeight = 100;
@@ -93,6 +97,7 @@ void TfmEditPL::stopCompileOnLookup(const dbaccess::OracleError& error) {
     edStatus->setText(QStringLiteral("NOK"));
     spCompile->setEnabled(true);
     showError(error.message());
+    emit compileEnded();
 }
 
 void TfmEditPL::endCompile() {
@@ -108,10 +113,12 @@ void TfmEditPL::endCompile() {
         spCompile->setEnabled(true);
         if (cbTranslate->isChecked() && !mePLSQL->saveToFile(QDir::current().filePath(QStringLiteral("ZOPAK"))))
             showError(QStringLiteral("ZOPAK: ") + QDir::current().filePath(QStringLiteral("ZOPAK")));
+        emit compileEnded();
         return;
     }
     edStatus->setText(QStringLiteral("OK"));
     spCompile->setEnabled(true);
+    emit compileEnded();
     if (AutoCompile) {
         AutoCompile = false;
         close();

@@ -25,11 +25,11 @@
 //                "fmEditPL", "fmScript", "fmTableStru", "fmplSQLStru", "fmGrantAll", "fmErrors",
 //                "fmShowLog", "fmOrviLog", "fmBeriFile", "fmPipes", "fmLongLogins", "fmRefresh",
 //                "fmCmpStru", "fmValiStru", "fmRepairTable", "fmDisRef", "fmDisTrigg", "fmSQLUtl",
-//                "fmtableUtil", "fmSysCheck", "fmGenReplProc", "fmMoreUsers", "fmKocka",
+//                "fmtableUtil", "fmSysCheck", "fmMoreUsers", "fmKocka",
 //                "fmOrviMonitor", "FmDolTabel", "fmAly"
 //   new modal:   "fmSistemskiParametri"
 //   single:      "fmLock", "fmLockOra19", "fmAudit", "fmAuditOra19" (the main window picks the pair
-//                by the server's major version)
+//                by the server's major version), "fmGenReplProc"
 #pragma once
 
 #include <QString>

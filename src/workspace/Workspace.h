@@ -9,6 +9,7 @@
 #include "platform/ReportingDialogs.h"
 #include "workspace/DrivenWindows.h"
 #include "workspace/MainSettings.h"
+#include "workspace/PlSqlEditorHandOff.h"
 #include "workspace/WindowOpeners.h"
 
 #include <QPointer>
@@ -184,6 +185,10 @@ public:
     // caption), as a worksheet logs on its private session. The shell installs it at start-up;
     // true when the session is connected afterwards.
     std::function<bool(dbaccess::Session& session, QObject* connForm)> connectSession;
+
+    // Opens a file in a new PL/SQL editor for the windows that cannot create one themselves (the
+    // project window); the program installs it at start-up.
+    OpenPlSqlEditor openPlSqlEditor;
 
     // --- Macro file and templates -------------------------------------------------------------
     // Parses currMacros into the macro tables while they are empty (so once per run, by the

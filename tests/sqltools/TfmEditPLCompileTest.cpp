@@ -1,6 +1,6 @@
 // The editor's compile against the embedded database: blocks in order, the rejected block's box, the error list with caret and mark, the 100 cap, AutoCompile, ZOPAK, the refusal during a transaction, a failing error query.
 #include "EditPLFixture.h"
-#include "StringListLines.h"
+#include "workspace/StringLines.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -148,12 +148,12 @@ TEST_F(TfmEditPLCompileTest, ErrorsOfAnotherSchemaAndOfUnitsCompiledInTheSameSec
 TEST_F(TfmEditPLCompileTest, EveryCompileOfAFaultyUnitFindsItsErrors) {
     // The block's start time, read back through the access layer, must not pass the time the
     // server gives the unit it compiles, whatever fraction of a second the compile starts at.
-    sqltools::PlSqlBlockCompiler compiler(*main);
-    StringListLines lines({"CREATE OR REPLACE PROCEDURE p_again IS", "BEGIN", "  x := 1;", "END;"});
-    const std::vector<sqltools::PlSqlBlock> blocks = compiler.splitBlocks(lines);
+    workspace::PlSqlBlockCompiler compiler(*main);
+    workspace::StringLines lines({"CREATE OR REPLACE PROCEDURE p_again IS", "BEGIN", "  x := 1;", "END;"});
+    const std::vector<workspace::PlSqlBlock> blocks = compiler.splitBlocks(lines);
     ASSERT_EQ(blocks.size(), 1u);
     for (int i = 0; i < 40; ++i) {
-        const auto run = sqltools::PlSqlBlockCompiler::runBlock(main->osOracle, blocks[0]);
+        const auto run = workspace::PlSqlBlockCompiler::runBlock(main->osOracle, blocks[0]);
         ASSERT_FALSE(run.rejected || run.lookupFailed);
         ASSERT_EQ(run.rows.size(), 2u) << "compile " << i;
     }

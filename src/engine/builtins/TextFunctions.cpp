@@ -117,6 +117,16 @@ Value pad(SqlFunctionCall& call, bool left) {
 Value lpad(SqlFunctionCall& call) { return pad(call, true); }
 Value rpad(SqlFunctionCall& call) { return pad(call, false); }
 
+// A value stored into a CHAR(width) column: blanks added up to the width, never cut, so that a
+// value too long still meets the column's length check.
+Value charPad(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    Text s = chars(call, 0);
+    const auto width = static_cast<std::size_t>(std::max(call.real(1), 0.0));
+    if (s.size() < width) s.append(width - s.size(), U' ');
+    return textValue(s);
+}
+
 Text trimmed(const Text& s, const Text& set, bool leading, bool trailing) {
     std::size_t first = 0;
     std::size_t last = s.size();
@@ -250,6 +260,7 @@ const SqlFunctionSpec kSpecs[] = {
     {"ORA_INITCAP", 1, 1, true, initcap},
     {"ORA_LPAD", 2, 3, true, lpad},
     {"ORA_RPAD", 2, 3, true, rpad},
+    {"ORA_CHAR_PAD", 2, 2, true, charPad},
     {"ORA_LTRIM", 1, 2, true, ltrim},
     {"ORA_RTRIM", 1, 2, true, rtrim},
     {"ORA_TRIM", 1, 1, true, trim},

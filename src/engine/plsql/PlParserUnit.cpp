@@ -47,7 +47,6 @@ Unit PlParser::parseCreate() {
     } else {
         unexpected("PROCEDURE FUNCTION PACKAGE TRIGGER");
     }
-    acceptOp("/");
     if (!peek().is(sql::TokenKind::End)) unexpected("end-of-file");
     return unit;
 }

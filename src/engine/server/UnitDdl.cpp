@@ -23,14 +23,6 @@ std::string trimmedRight(const std::string& s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// A trailing "/" line of a script is no part of the unit.
-std::string withoutSlashLine(std::string s) {
-    s = trimmedRight(s);
-    if (s.size() >= 2 && s.back() == '/' && (s[s.size() - 2] == '\n' || s[s.size() - 2] == '\r'))
-        s = trimmedRight(s.substr(0, s.size() - 1));
-    return s;
-}
-
 std::string triggerType(const Unit& u) {
     if (u.triggerTiming == "INSTEAD OF") return "INSTEAD OF";
     return u.triggerTiming + (u.forEachRow ? " EACH ROW" : " STATEMENT");
@@ -149,7 +141,8 @@ void UnitDdl::create(const std::string& text) {
         int nameStart = tokens_[nameToken + 2].offset;
         source = text.substr(unitOffset, ownerStart - unitOffset) + text.substr(nameStart);
     }
-    source = withoutSlashLine(source);
+    // Kept as sent: a script's "/" line sent along is part of the text, and the compile says so.
+    source = trimmedRight(source);
 
     auto& db = env_.db();
     env_.locked([&] {

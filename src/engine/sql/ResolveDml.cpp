@@ -92,23 +92,25 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         // the statement for the columns it leaves out.
         std::vector<std::pair<const ColumnInfo*, ExprPtr>> computed;
         for (const auto& c : dml.target.columns) {
-            if (c.defaultText.empty() || isPlainDefault(c.defaultText) ||
+            // A CHAR column's default is padded as any value it stores, which SQLite's own cannot do.
+            if (c.defaultText.empty() || (isPlainDefault(c.defaultText) && c.type != OraType::Char) ||
                 std::find(dml.insertColumns.begin(), dml.insertColumns.end(), c.name) != dml.insertColumns.end())
                 continue;
             Parser parser(Lexer::tokenize(c.defaultText));
             Scope none;
-            computed.emplace_back(&c, types::convertTo(resolveExpr(*parser.parseExpression(), none, Clause::Values), c.type));
+            computed.emplace_back(&c, types::convertToColumn(resolveExpr(*parser.parseExpression(), none, Clause::Values), c));
         }
         if (insert.query) {
             dml.query = resolveQuery(*insert.query, nullptr);
             if (dml.query->columns.size() < targets.size()) context_.fail(947, insert.query->offset);
             if (dml.query->columns.size() > targets.size()) context_.fail(913, insert.query->offset);
+            for (std::size_t i = 0; i < targets.size(); ++i) padForColumn(*dml.query, i, *targets[i]);
         } else {
             if (insert.values.size() < targets.size()) context_.fail(947, insert.valuesOffset);
             if (insert.values.size() > targets.size()) context_.fail(913, insert.values[targets.size()]->offset);
             Scope none;
             for (std::size_t i = 0; i < insert.values.size(); ++i)
-                dml.values.push_back(types::convertTo(resolveExpr(*insert.values[i], none, Clause::Values), targets[i]->type));
+                dml.values.push_back(types::convertToColumn(resolveExpr(*insert.values[i], none, Clause::Values), *targets[i]));
         }
         for (auto& [column, value] : computed) {
             dml.insertColumns.push_back(column->name);
@@ -129,7 +131,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             }
             ExprPtr value;
             if (targets.size() == 1) {
-                value = types::convertTo(resolveExpr(*set.value, scope, Clause::Set), targets[0]->type);
+                value = types::convertToColumn(resolveExpr(*set.value, scope, Clause::Set), *targets[0]);
             } else {
                 if (set.value->kind != ast::ExprKind::Subquery) context_.fail(936, set.value->offset);
                 if (dml.rowByRow) context_.fail(3001, set.value->offset, "multi-column SET on a table with triggers");
@@ -153,6 +155,17 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     return dml;
 }
 
+void Resolver::padForColumn(bound::Query& query, std::size_t index, const ColumnInfo& column) {
+    if (column.type != OraType::Char) return;
+    if (query.block) {
+        auto& output = query.block->columns[index].expr;
+        output = types::convertToColumn(output, column);
+        return;
+    }
+    if (query.left) padForColumn(*query.left, index, column);
+    if (query.right) padForColumn(*query.right, index, column);
+}
+
 void Resolver::resolveDefaults(bound::Dml& dml) {
     Scope none;
     for (const auto& column : dml.target.columns) {
@@ -160,7 +173,7 @@ void Resolver::resolveDefaults(bound::Dml& dml) {
         bool listed = std::find(dml.insertColumns.begin(), dml.insertColumns.end(), column.name) != dml.insertColumns.end();
         if (!listed && !column.defaultText.empty()) {
             Parser parser(Lexer::tokenize(column.defaultText));
-            value = types::convertTo(resolveExpr(*parser.parseExpression(), none, Clause::Values), column.type);
+            value = types::convertToColumn(resolveExpr(*parser.parseExpression(), none, Clause::Values), column);
         }
         dml.defaults.push_back(value);
     }

@@ -3,6 +3,7 @@
 
 #include "engine/sqlite/SqliteQuote.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -97,9 +98,80 @@ ExprPtr convertTo(ExprPtr e, OraType target) {
     return e;
 }
 
+ExprPtr convertToColumn(ExprPtr e, const ColumnInfo& column) {
+    e = convertTo(e, column.type);
+    if (column.type != OraType::Char || column.length <= 0 || (e->kind == Kind::Literal && !isStringLiteral(e))) return e;
+    auto padded = makeCall("ORA_CHAR_PAD", {e, makeLiteral(std::to_string(column.length), OraType::Number, e->offset)},
+                           OraType::Char, e->offset);
+    padded->size = column.length;
+    return padded;
+}
+
+namespace {
+
+// The value of a SQLite string literal.
+std::string literalValue(const std::string& quoted) {
+    std::string value;
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        value += quoted[i];
+        if (quoted[i] == '\'' && quoted[i + 1] == '\'') ++i;
+    }
+    return value;
+}
+
+std::size_t characterCount(const std::string& utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string withoutTrailingBlanks(std::string value) {
+    value.erase(value.find_last_not_of(' ') + 1);
+    return value;
+}
+
+ExprPtr textLiteral(const std::string& value, int offset) {
+    auto e = makeLiteral(sqlite::quoteLiteral(value), OraType::Char, offset);
+    e->size = static_cast<int>(characterCount(value));
+    return e;
+}
+
+ExprPtr withoutTrailingBlanks(const ExprPtr& e) { return makeCall("rtrim", {e}, OraType::Char, e->offset); }
+
+// Blank-padded comparison: the shorter side counts as padded with blanks. A literal against a
+// CHAR column, whose values are stored padded, is padded to the column's length so that the
+// column is compared as it is (and its index serves); otherwise both sides lose their trailing
+// blanks.
+void compareBlankPadded(ExprPtr& left, ExprPtr& right) {
+    const bool leftLiteral = isStringLiteral(left), rightLiteral = isStringLiteral(right);
+    if (leftLiteral && rightLiteral) {
+        left = textLiteral(withoutTrailingBlanks(literalValue(left->text)), left->offset);
+        right = textLiteral(withoutTrailingBlanks(literalValue(right->text)), right->offset);
+        return;
+    }
+    if (leftLiteral || rightLiteral) {
+        ExprPtr& literal = leftLiteral ? left : right;
+        ExprPtr& other = leftLiteral ? right : left;
+        const std::string value = withoutTrailingBlanks(literalValue(literal->text));
+        const std::size_t length = characterCount(value);
+        if (other->kind == Kind::Column && other->size > 0 && length <= static_cast<std::size_t>(other->size)) {
+            literal = textLiteral(value + std::string(static_cast<std::size_t>(other->size) - length, ' '), literal->offset);
+            return;
+        }
+        literal = textLiteral(value, literal->offset);
+        other = withoutTrailingBlanks(other);
+        return;
+    }
+    if (left->kind == Kind::Literal || right->kind == Kind::Literal) return;   // NULL, or a typed probe
+    left = withoutTrailingBlanks(left);
+    right = withoutTrailingBlanks(right);
+}
+
+} // namespace
+
 void unifyForComparison(ExprPtr& left, ExprPtr& right) {
     OraType l = left->type, r = right->type;
-    if (l == OraType::Date && isText(r)) right = toDate(right);
+    if (l == OraType::Char && r == OraType::Char) compareBlankPadded(left, right);
+    else if (l == OraType::Date && isText(r)) right = toDate(right);
     else if (r == OraType::Date && isText(l)) left = toDate(left);
     else if (isNumber(l) && isText(r)) right = toNumber(right);
     else if (isNumber(r) && isText(l)) left = toNumber(left);

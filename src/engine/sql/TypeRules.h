@@ -16,8 +16,12 @@ bound::ExprPtr toNumber(bound::ExprPtr e);   // text -> ORA_TEXT_TO_NUMBER (nume
 bound::ExprPtr toDate(bound::ExprPtr e);     // text -> ORA_TO_DATE(text, NULL)
 bound::ExprPtr toText(bound::ExprPtr e);     // DATE -> ORA_TO_CHAR_DATE, NUMBER -> ORA_TO_CHAR_NUMBER
 bound::ExprPtr convertTo(bound::ExprPtr e, OraType target);   // for assignment to a column of `target`
+// For storing into `column`: converted to its type, and blank-padded to its length when it is CHAR.
+bound::ExprPtr convertToColumn(bound::ExprPtr e, const ColumnInfo& column);
 
-// Makes two operands comparable the Oracle way: text meets NUMBER as a number, DATE as a date.
+// Makes two operands comparable the Oracle way: text meets NUMBER as a number, DATE as a date;
+// CHAR meets CHAR (a CHAR column or variable, a text literal) blank-padded, while a VARCHAR2 on
+// either side compares the values as they are.
 void unifyForComparison(bound::ExprPtr& left, bound::ExprPtr& right);
 
 // A CASE (or DECODE, NVL2) takes the type of its first typed result at `resultIndexes`;

@@ -37,7 +37,7 @@ TEST_F(StoredUnitTest, HeaderVariantsCompile) {
         const char* type;
         const char* ddl;
     } cases[] = {
-        {"P_AS", "PROCEDURE", "-- leading comment\ncreate or replace procedure p_as as begin null; end;\n/"},
+        {"P_AS", "PROCEDURE", "-- leading comment\ncreate or replace procedure p_as as begin null; end;\n"},
         {"F_DET", "FUNCTION", "CREATE FUNCTION \"PLOM\".f_det(a NUMBER) RETURN NUMBER DETERMINISTIC IS BEGIN RETURN a; END f_det;"},
         {"P_AUTHID", "PROCEDURE", "CREATE PROCEDURE p_authid AUTHID CURRENT_USER IS BEGIN NULL; END;"},
         {"PK_AUTHID", "PACKAGE", "CREATE PACKAGE pk_authid AUTHID DEFINER AS c CONSTANT NUMBER := 1; END pk_authid;"},

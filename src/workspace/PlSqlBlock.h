@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace sqltools {
+namespace workspace {
 
 struct PlSqlBlock {
     int firstLine = 0;     // editor line (from 0) where the block begins
@@ -28,4 +28,4 @@ struct PlSqlBlock {
     int vrstaOf(int serverLine) const { return blockOffset + lineOffset + std::max(serverLine, 1); }
 };
 
-} // namespace sqltools
+} // namespace workspace

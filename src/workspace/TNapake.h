@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace sqltools {
+namespace workspace {
 
 struct TNapake {
     QString objekt;   // ALL_ERRORS.NAME of the unit that has the error
@@ -12,4 +12,4 @@ struct TNapake {
     QString napaka;   // the server's text
 };
 
-} // namespace sqltools
+} // namespace workspace

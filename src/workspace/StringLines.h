@@ -1,13 +1,15 @@
-// Lines of text from a string list, standing in for the code editor where a test needs no window.
+// Lines of text held in a string list, for the block compiler where no code editor holds them (a file, a test).
 #pragma once
 
-#include "ui/TextLines.h"
+#include "workspace/TextLines.h"
 
 #include <QStringList>
 
-class StringListLines : public ui::TextLines {
+namespace workspace {
+
+class StringLines : public TextLines {
 public:
-    explicit StringListLines(QStringList lines = {}) : lines_(std::move(lines)) {}
+    explicit StringLines(QStringList lines = {}) : lines_(std::move(lines)) {}
 
     int lineCount() const override { return static_cast<int>(lines_.size()); }
     QString lineText(int line) const override { return line >= 0 && line < lines_.size() ? lines_[line] : QString(); }
@@ -25,3 +27,5 @@ public:
 private:
     QStringList lines_;
 };
+
+} // namespace workspace

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "access/OracleError.h"
-#include "sqltools/PlSqlBlock.h"
-#include "sqltools/TNapake.h"
+#include "workspace/PlSqlBlock.h"
+#include "workspace/TNapake.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,15 +15,10 @@ namespace dbaccess {
 class Session;
 }
 
-namespace ui {
-class TextLines;
-}
-
 namespace workspace {
-class Workspace;
-}
 
-namespace sqltools {
+class TextLines;
+class Workspace;
 
 // The text is a script: blocks separated by lines whose first character is "/" (a line that
 // opens a "/*" comment is none). Blank lines are never sent, so the server counts a unit's lines
@@ -34,13 +29,13 @@ class PlSqlBlockCompiler {
 public:
     static constexpr int kMostErrors = 100;
 
-    explicit PlSqlBlockCompiler(workspace::Workspace& main);
+    explicit PlSqlBlockCompiler(Workspace& main);
 
     // The text with the installation's owners in place of the application's (kind "SKRIPTA").
-    void translate(ui::TextLines& lines) const;
+    void translate(TextLines& lines) const;
 
     // Every block of the text in order; a block of blank lines only is left out.
-    std::vector<PlSqlBlock> splitBlocks(const ui::TextLines& lines) const;
+    std::vector<PlSqlBlock> splitBlocks(const TextLines& lines) const;
 
     // One row of ALL_ERRORS of the block's unit.
     struct ErrorRow {
@@ -65,7 +60,7 @@ public:
     const std::vector<TNapake>& errors() const { return errors_; }
 
     // The editor line (from 0) that is the vrsta-th non-blank line; -1 when there are fewer.
-    static int lineOfVrsta(const ui::TextLines& lines, int vrsta);
+    static int lineOfVrsta(const TextLines& lines, int vrsta);
 
     // A line the compiler leaves out: empty once blanks and control characters are trimmed.
     static bool isBlank(const QString& line);
@@ -78,8 +73,8 @@ public:
     static void readHeader(PlSqlBlock& block, const QString& defaultOwner);
 
 private:
-    workspace::Workspace& main_;
+    Workspace& main_;
     std::vector<TNapake> errors_;
 };
 
-} // namespace sqltools
+} // namespace workspace

@@ -1,14 +1,14 @@
 // The PL/SQL editor's block compiler: splitting, placing, running and error lookup.
-#include "sqltools/PlSqlBlockCompiler.h"
+#include "workspace/PlSqlBlockCompiler.h"
 
 #include "access/Query.h"
 #include "access/SqlTokenizer.h"
 #include "platform/TrimText.h"
-#include "sqltools/EditPLQueries.h"
-#include "ui/TextLines.h"
+#include "workspace/TextLines.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceQueries.h"
 
-namespace sqltools {
+namespace workspace {
 
 namespace {
 
@@ -32,7 +32,7 @@ bool isName(const SqlToken& token) {
 
 } // namespace
 
-PlSqlBlockCompiler::PlSqlBlockCompiler(workspace::Workspace& main) : main_(main) {}
+PlSqlBlockCompiler::PlSqlBlockCompiler(Workspace& main) : main_(main) {}
 
 bool PlSqlBlockCompiler::isBlank(const QString& line) {
     return platform::trimmed(line).isEmpty();
@@ -42,11 +42,11 @@ bool PlSqlBlockCompiler::isSeparator(const QString& line) {
     return line.startsWith(u'/') && !line.startsWith(QStringLiteral("/*"));
 }
 
-void PlSqlBlockCompiler::translate(ui::TextLines& lines) const {
+void PlSqlBlockCompiler::translate(TextLines& lines) const {
     lines.setText(main_.zamenjave(lines.text(), QStringLiteral("SKRIPTA")));
 }
 
-std::vector<PlSqlBlock> PlSqlBlockCompiler::splitBlocks(const ui::TextLines& lines) const {
+std::vector<PlSqlBlock> PlSqlBlockCompiler::splitBlocks(const TextLines& lines) const {
     std::vector<PlSqlBlock> blocks;
     const int count = lines.lineCount();
     int nonBlankAbove = 0;
@@ -233,7 +233,7 @@ void PlSqlBlockCompiler::addErrors(const PlSqlBlock& block, const std::vector<Er
     }
 }
 
-int PlSqlBlockCompiler::lineOfVrsta(const ui::TextLines& lines, int vrsta) {
+int PlSqlBlockCompiler::lineOfVrsta(const TextLines& lines, int vrsta) {
     int seen = 0;
     for (int line = 0; line < lines.lineCount(); ++line) {
         if (!isBlank(lines.lineText(line)) && ++seen == vrsta)
@@ -242,4 +242,4 @@ int PlSqlBlockCompiler::lineOfVrsta(const ui::TextLines& lines, int vrsta) {
     return -1;
 }
 
-} // namespace sqltools
+} // namespace workspace

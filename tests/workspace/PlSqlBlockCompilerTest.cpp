@@ -1,24 +1,23 @@
 // The block compiler over plain lists of lines: how the text splits into blocks, where the server's lines land in the editor, which unit a block names.
-#include "StringListLines.h"
-
 #include "access/Environment.h"
 #include "platform/ScriptedDialogs.h"
-#include "sqltools/PlSqlBlockCompiler.h"
+#include "workspace/PlSqlBlockCompiler.h"
+#include "workspace/StringLines.h"
 #include "workspace/Workspace.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sqltools::PlSqlBlock;
-using sqltools::PlSqlBlockCompiler;
+using workspace::PlSqlBlock;
+using workspace::PlSqlBlockCompiler;
 
 class PlSqlBlockCompilerTest : public ::testing::Test {
 protected:
     PlSqlBlockCompilerTest() { main.connUser = QStringLiteral("PLOM"); }
 
     std::vector<PlSqlBlock> split(const QStringList& lines) {
-        return compiler.splitBlocks(StringListLines(lines));
+        return compiler.splitBlocks(workspace::StringLines(lines));
     }
 
     dbaccess::Environment environment;
@@ -70,7 +69,7 @@ TEST_F(PlSqlBlockCompilerTest, AnErrorOfTheSecondBlockLandsOnItsEditorLine) {
     compiler.addErrors(blocks[1], {{QStringLiteral("X"), 3, 12, QStringLiteral("PLS-00201")}});
     ASSERT_EQ(compiler.errors().size(), 1u);
     EXPECT_EQ(compiler.errors()[0].vrsta, 14);
-    const StringListLines editor(lines);
+    const workspace::StringLines editor(lines);
     const int line = PlSqlBlockCompiler::lineOfVrsta(editor, 14);
     EXPECT_EQ(editor.lineText(line), QStringLiteral("begin  n := x; end;"));
     EXPECT_EQ(PlSqlBlockCompiler::lineOfVrsta(editor, 15), -1) << "beyond the text";
@@ -140,7 +139,7 @@ TEST_F(PlSqlBlockCompilerTest, TheBlockHeaderNamesTheUnitAndWhereItsLinesStart) 
 TEST_F(PlSqlBlockCompilerTest, TranslateModePutsTheInstallationsOwnersInTheText) {
     main.currUserAsPlom = QStringLiteral("PLOM_2");
     main.currUserAsFaktur = QStringLiteral("DIRERU_2");
-    StringListLines lines({"create or replace procedure plom.p is", "begin delete from direru.t; end;"});
+    workspace::StringLines lines({"create or replace procedure plom.p is", "begin delete from direru.t; end;"});
     compiler.translate(lines);
     EXPECT_EQ(lines.lines(),
               (QStringList{"create or replace procedure PLOM_2.p is", "begin delete from DIRERU_2.t; end;"}));
