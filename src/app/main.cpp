@@ -8,9 +8,13 @@
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
 #include "deployment/VersionDriver.h"
+#include "maintenance/CompareDriver.h"
+#include "maintenance/SystemCheckDriver.h"
+#include "maintenance/TfmCmpStru.h"
 #include "maintenance/TfmDisRef.h"
 #include "maintenance/TfmGenReplProc.h"
 #include "maintenance/TfmRepairTable.h"
+#include "maintenance/TfmSysCheck.h"
 #include "maintenance/TfmValiStru.h"
 #include "maintenance/ValidationDriver.h"
 #include "platform/TIFileInfo.h"
@@ -34,6 +38,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("SCRIPT"), std::make_unique<deployment::ScriptDriver>());
     windows.add(QStringLiteral("ERRORS"), std::make_unique<deployment::ErrorsDriver>());
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
+    windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
+    windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
     windows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
 }
 
@@ -72,6 +78,12 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
+    });
+    openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmCmpStru(main);
+    });
+    openers.add(QStringLiteral("fmSysCheck"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmSysCheck(main);
     });
 }
 

@@ -12,10 +12,14 @@
 #include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
 #include "engine/server/SessionState.h"
+#include "engine/server/StatementCache.h"
 
 namespace engine::plsql {
 
 namespace {
+
+// Blocks a session keeps checked; a client that builds every block anew fills it and starts over.
+constexpr std::size_t kMaxCachedBlocks = 64;
 
 // What the client sees of a block that does not compile.
 OraError blockError(const PlCompileError& e) {
@@ -46,14 +50,26 @@ PlSqlEngineImpl::~PlSqlEngineImpl() = default;
 
 void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Session& session) {
     server::SessionState& state = session.state();
-    SessionEnvironment env(*this, state, stateFor(state.sid), false);
+    SessionPlState& plState = stateFor(state.sid);
+    SessionEnvironment env(*this, state, plState, false);
     env.setBlockBinds(&binds);
+    // What the checker resolved holds until the next DDL, for the same text and bind types.
+    const std::string key =
+        server::StatementCache::key(text, binds, state.rightsUser(), state.schema, state.nlsDateFormat);
+    const std::int64_t generation = env.schemaGeneration();
     std::shared_ptr<CompiledUnit> unit;
-    try {
-        Unit parsed = PlParser(text).parseAnonymous();
-        unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
-    } catch (const PlCompileError& e) {
-        throw blockError(e);
+    if (auto cached = plState.blocks.find(key);
+        cached != plState.blocks.end() && cached->second.generation == generation) {
+        unit = cached->second.unit;
+    } else {
+        try {
+            Unit parsed = PlParser(text).parseAnonymous();
+            unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
+        } catch (const PlCompileError& e) {
+            throw blockError(e);
+        }
+        if (plState.blocks.size() >= kMaxCachedBlocks) plState.blocks.clear();
+        plState.blocks[key] = CachedBlock{unit, generation};
     }
     Interpreter(env).runAnonymous(*unit, binds);
 }

@@ -20,8 +20,17 @@ struct CachedUnit {
     std::int64_t generation = 0;                // the schema generation it was last checked against
 };
 
+// An anonymous block as checked for one text, user, schema and set of bind types.
+struct CachedBlock {
+    std::shared_ptr<CompiledUnit> unit;
+    std::int64_t generation = 0;                // the schema generation it was checked against
+};
+
 struct SessionPlState {
     std::map<std::string, CachedUnit> units;              // "OWNER.NAME#TYPE#"
+    // Blocks this session ran: a client calling the same block again and again (a package
+    // function read line by line) skips the checker while the schema stands still.
+    std::map<std::string, CachedBlock> blocks;
     std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
     std::map<std::string, std::shared_ptr<void>> builtinSlots;
     std::set<std::string> loading;                        // units being compiled now (recursion guard)

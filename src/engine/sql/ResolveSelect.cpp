@@ -32,6 +32,40 @@ void collectOuterJoinNames(const ast::Expr& e, std::vector<const ast::Expr*>& ou
         if (a) collectOuterJoinNames(*a, out);
 }
 
+// The sources a bound condition reads directly (its subqueries read their own).
+void collectSourceAliases(const bound::Expr& e, std::vector<std::string>& out) {
+    if (e.kind == Kind::Column || e.kind == Kind::Rowid || e.kind == Kind::RowNumber) out.push_back(e.text);
+    for (const auto& a : e.args)
+        if (a) collectSourceAliases(*a, out);
+}
+
+// Outer-joined sources in an order where each follows every outer-joined source its conditions
+// read, whatever the FROM order: SQLite's ON may only name tables to its left. Of those that
+// may come next, the earliest in the FROM clause does.
+std::vector<bound::Source> orderOuterJoined(std::vector<bound::Source> joined, CompileContext& context,
+                                            int offset) {
+    std::vector<std::vector<std::size_t>> needs(joined.size());
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        std::vector<std::string> read;
+        for (const auto& condition : joined[i].on) collectSourceAliases(*condition, read);
+        for (std::size_t j = 0; j < joined.size(); ++j)
+            if (j != i && std::find(read.begin(), read.end(), joined[j].alias) != read.end()) needs[i].push_back(j);
+    }
+    std::vector<bool> placed(joined.size(), false);
+    std::vector<bound::Source> ordered;
+    while (ordered.size() < joined.size()) {
+        std::size_t next = joined.size();
+        for (std::size_t i = 0; i < joined.size() && next == joined.size(); ++i) {
+            if (placed[i]) continue;
+            if (std::all_of(needs[i].begin(), needs[i].end(), [&](std::size_t j) { return placed[j]; })) next = i;
+        }
+        if (next == joined.size()) context.fail(1416, offset, "two tables cannot be outer-joined to each other");
+        placed[next] = true;
+        ordered.push_back(std::move(joined[next]));
+    }
+    return ordered;
+}
+
 bool isRownum(const ast::Expr& e) {
     return e.kind == ast::ExprKind::Name && e.parts.size() == 1 && e.parts[0] == "ROWNUM";
 }
@@ -316,7 +350,7 @@ std::shared_ptr<bound::Block> Resolver::resolveBlock(const ast::Query& query, co
         }
         if (inner.empty()) context_.fail(1416, block.offset, "two tables cannot be outer-joined to each other");
         inner[0].join = SourceJoin::First;
-        for (auto& s : joined) inner.push_back(std::move(s));
+        for (auto& s : orderOuterJoined(std::move(joined), context_, block.offset)) inner.push_back(std::move(s));
         out->sources = std::move(inner);
     }
     applyIndexHints(block.hint, *out);

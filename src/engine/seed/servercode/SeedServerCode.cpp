@@ -27,6 +27,7 @@ void run(Session& session, const char* schemas, const std::vector<std::string>& 
 
 void seedServerCode(Session& sys) {
     run(sys, "ORVI_UTIL", toolServerCode());
+    run(sys, "ORVI_UTIL", structureServerCode());
     run(sys, "PLOM", applicationServerCode());
 }
 

@@ -14,6 +14,8 @@ namespace engine::seed {
 std::vector<std::string> applicationServerCode();
 // The same for ORVI_UTIL.
 std::vector<std::string> toolServerCode();
+// ORVI_UTIL.PCKSTRUKTURE, the structure dump of the compare window, and its grant.
+std::vector<std::string> structureServerCode();
 
 // Creates every unit through the engine on the session of SYS, so that each shows in the
 // dictionary (ALL_OBJECTS, ALL_SOURCE, ALL_ARGUMENTS) like any other code. A unit that does
