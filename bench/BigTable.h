@@ -27,9 +27,14 @@ inline long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The table `big` (id, name, qty, price, at) with `rows` rows (a power of ten), written by one
-// INSERT ... SELECT over a cross join of a ten-row table, and committed.
-inline void makeBigTable(dbaccess::Session& session, int rows) {
+// Numbers 1 to `rows` (a power of ten) as rows: the ten-row table `digits` crossed with itself,
+// `id` the number of each row of `from`.
+struct CountedRows {
+    QString id;
+    QString from;
+};
+
+inline CountedRows countedRows(dbaccess::Session& session, int rows) {
     const auto run = [&session](const QString& sql) {
         dbaccess::Query q(session);
         q.setSqlText(sql);
@@ -38,8 +43,6 @@ inline void makeBigTable(dbaccess::Session& session, int rows) {
     run(QStringLiteral("create table digits (n number(1))"));
     for (int i = 0; i < 10; ++i)
         run(QStringLiteral("insert into digits values (%1)").arg(i));
-    run(QStringLiteral("create table big (id number(10) primary key, name varchar2(40), qty number(10), "
-                       "price number(12,2), at date)"));
     const int digits = static_cast<int>(std::lround(std::log10(rows)));
     QStringList terms;
     QStringList tables;
@@ -47,10 +50,24 @@ inline void makeBigTable(dbaccess::Session& session, int rows) {
         terms << QStringLiteral("d%1.n * %2").arg(d).arg(static_cast<qlonglong>(std::pow(10, digits - 1 - d)));
         tables << QStringLiteral("digits d%1").arg(d);
     }
-    const QString id = QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" + 1)");
+    return {QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" + 1)"),
+            tables.join(QStringLiteral(", "))};
+}
+
+// The table `big` (id, name, qty, price, at) with `rows` rows (a power of ten), written by one
+// INSERT ... SELECT over a cross join of a ten-row table, and committed.
+inline void makeBigTable(dbaccess::Session& session, int rows) {
+    const auto run = [&session](const QString& sql) {
+        dbaccess::Query q(session);
+        q.setSqlText(sql);
+        q.execute();
+    };
+    run(QStringLiteral("create table big (id number(10) primary key, name varchar2(40), qty number(10), "
+                       "price number(12,2), at date)"));
+    const CountedRows counted = countedRows(session, rows);
     run(QStringLiteral("insert into big select %1, 'item ' || %1, mod(%1, 100), %1 * 0.25, "
                        "to_date('01.01.2020', 'DD.MM.YYYY') + mod(%1, 1000) from %2")
-            .arg(id, tables.join(QStringLiteral(", "))));
+            .arg(counted.id, counted.from));
     session.commit();
 }
 

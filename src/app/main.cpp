@@ -1,12 +1,15 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
 #include "deployment/ErrorsDriver.h"
+#include "deployment/GrantDriver.h"
 #include "deployment/ScriptDriver.h"
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
+#include "deployment/TfmGrantAll.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
+#include "deployment/TfmtableUtil.h"
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
 #include "maintenance/SystemCheckDriver.h"
@@ -21,7 +24,10 @@
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
 #include "sqltools/EditPLHandOff.h"
+#include "sqltools/SqlPartDriver.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmSQLPart.h"
+#include "sqltools/TfmTableStru.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
 
@@ -40,6 +46,8 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
     windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
     windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
+    windows.add(QStringLiteral("GRANT"), std::make_unique<deployment::GrantDriver>());
+    windows.add(QStringLiteral("IZVEDISQL"), std::make_unique<sqltools::SqlPartDriver>());
     windows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
 }
 
@@ -50,8 +58,14 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
     });
+    openers.add(QStringLiteral("fmtableUtil"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmtableUtil(main);
+    });
     openers.add(QStringLiteral("fmMoreUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmMoreUsers(main);
+    });
+    openers.add(QStringLiteral("fmTableStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmTableStru(main);
     });
     openers.add(QStringLiteral("fmEditPL"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new sqltools::TfmEditPL(main);
@@ -84,6 +98,12 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmSysCheck"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmSysCheck(main);
+    });
+    openers.add(QStringLiteral("fmSQLPart"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmSQLPart(main);
+    });
+    openers.add(QStringLiteral("fmGrantAll"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmGrantAll(main);
     });
 }
 

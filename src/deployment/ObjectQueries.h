@@ -1,4 +1,4 @@
-// The statements of the errors window and the version check: listings, compile errors and version tags.
+// The statements of the errors window, the version check and the bulk grants: listings, compile errors, version tags, grants.
 #pragma once
 
 #include <QString>
@@ -57,6 +57,94 @@ inline QStringList verTagLines() {
 inline QStringList verTriggers() {
     return {QStringLiteral("select trigger_name,trigger_body from all_triggers"), QStringLiteral("  where owner=:upor  "),
             QStringLiteral("order by trigger_name")};
+}
+
+// --- Bulk grants ---------------------------------------------------------------------------------
+
+// The grant block, with `runStatement` the lines that run the statement held in lUkaz and raise
+// when it fails, `prepare` what comes before the loop and `finish` what comes after it (and after
+// a failure of the block as a whole). Binds: :vFilter, :vAkcija, :vUporabnik, :vTip, :vPravice, :vLastnik in, :vIzhod
+// out ("OK" or the names that failed, one a line). DODELIPRAVICE is never granted: whoever could
+// run it could run any statement as the owner. A package body takes no statement of its own: its
+// specification's statement covers it, and the type test collects the specification with it.
+inline QString grantBlock(const QString& runStatement, const QString& prepare = {}, const QString& finish = {}) {
+    return QStringLiteral(
+               "declare\n"
+               "  lFilter    varchar2(100) := :vFilter;\n"
+               "  lAkcija    varchar2(20) := upper(:vAkcija);\n"
+               "  lUporabnik varchar2(128) := :vUporabnik;\n"
+               "  tip        varchar2(100) := :vTip;\n"
+               "  lPravice   varchar2(100) := :vPravice;\n"
+               "  lLastnik   varchar2(128) := :vLastnik;\n"
+               "  lVeznik    varchar2(10);\n"
+               "  lIme       varchar2(128);\n"
+               "  lUkaz      varchar2(32767);\n"
+               "  lNapake    varchar2(32767);\n"
+               "  lStevec    pls_integer := 0;\n"
+               "  lCursor    integer;\n"
+               "  CURSOR cObj IS select object_name, object_type from all_objects where \n"
+               "                     owner=lLastnik and object_name like upper(lFilter) and\n"
+               "                     instr(tip,object_type)>0  and \n"
+               "                     object_name not in ('PCKSEMAPHORSERVER','DODELIPRAVICE');\n"
+               "begin\n"
+               "  if lAkcija is null or lAkcija not in ('GRANT','REVOKE') then\n"
+               "    :vIzhod := 'ACTION IS GRANT OR REVOKE!';\n"
+               "  else\n"
+               "    if lAkcija = 'REVOKE' then\n"
+               "      lVeznik := ' FROM ';\n"
+               "    else\n"
+               "      lVeznik := ' TO ';\n"
+               "    end if;\n")
+           + prepare
+           + QStringLiteral(
+               "    for rObj in cObj loop\n"
+               "      if rObj.object_type <> 'PACKAGE BODY' then\n"
+               "        lIme := rObj.object_name;\n"
+               "        if rObj.object_type = 'TABLE' then\n"
+               "          lUkaz := lAkcija || ' ' || lPravice || ' ON ' || lIme || lVeznik || lUporabnik;\n"
+               "        else\n"
+               "          lUkaz := lAkcija || ' EXECUTE ON ' || lIme || lVeznik || lUporabnik;\n"
+               "        end if;\n"
+               "        begin\n")
+           + runStatement
+           + QStringLiteral(
+               "        exception\n"
+               "          when others then\n"
+               "            lStevec := lStevec + 1;\n"
+               "            lNapake := lNapake || lIme || chr(10);\n"
+               "        end;\n"
+               "        if lStevec > 50 then\n"
+               "          lNapake := lNapake || ' VEČ KOT 50 NAPAK' || chr(10);\n"
+               "          exit;\n"
+               "        end if;\n"
+               "      end if;\n"
+               "    end loop;\n")
+           + finish
+           + QStringLiteral(
+               "    if lStevec = 0 then\n"
+               "      :vIzhod := 'OK';\n"
+               "    else\n"
+               "      :vIzhod := lNapake;\n"
+               "    end if;\n"
+               "  end if;\n")
+           + (finish.isEmpty() ? QString() : QStringLiteral("exception\n  when others then\n") + finish + QStringLiteral("    raise;\n"))
+           + QStringLiteral("end;");
+}
+
+// quPravice: the connected user's own objects; DBMS_SQL runs a GRANT or REVOKE at its parse. One
+// cursor serves every statement: a cursor can be parsed again, also after a failed parse.
+inline QString pravice() {
+    return grantBlock(QStringLiteral("          dbms_sql.parse(lCursor, lUkaz, dbms_sql.native);\n"),
+                      QStringLiteral("    lCursor := dbms_sql.open_cursor;\n"),
+                      QStringLiteral("    if dbms_sql.is_open(lCursor) then\n"
+                                     "      dbms_sql.close_cursor(lCursor);\n"
+                                     "    end if;\n"));
+}
+
+// quPraviceRazlicenUser: another owner's objects, each statement run by that owner's own
+// procedure, so with the owner's rights; "XXXXX" stands for the owner.
+inline QString praviceRazlicenUser() {
+    return grantBlock(QStringLiteral("          XXXXX.dodeliPravice(lUkaz);\n"));
 }
 
 } // namespace deployment::queries

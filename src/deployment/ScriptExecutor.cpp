@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "access/Session.h"
+#include "deployment/ListRowWriter.h"
 #include "deployment/ScriptParser.h"
 #include "deployment/ScriptQueries.h"
 #include "platform/TextFile.h"
@@ -158,17 +159,8 @@ RowOutcome ScriptExecutor::execute(const QString& statement) {
 }
 
 void ScriptExecutor::writeBack(dbaccess::DataSet& list, int row, const RowOutcome& outcome) {
-    list.setRecNo(row + 1);
-    try {
-        list.edit();
-        list.setFieldValue(QStringLiteral("SCRIPT_STAT"), outcome.status);
-        list.setFieldValue(QStringLiteral("SCRIPT_ERR"), outcome.error.left(errorWidth));
-        list.post();
-    } catch (const dbaccess::OracleError&) {
-        if (list.state() != dbaccess::DataSetState::Browse)
-            list.cancel();
-        throw;
-    }
+    writeListRow(list, row,
+                 {{QStringLiteral("SCRIPT_STAT"), outcome.status}, {QStringLiteral("SCRIPT_ERR"), outcome.error.left(errorWidth)}});
 }
 
 QString ScriptExecutor::longText(const ScriptRow& row, bool withOwner) {

@@ -114,6 +114,11 @@ LoadResult ScriptLoader::load(const QStringList& lines, const LoadOptions& optio
     // The whole script is parsed (its conditions run and commit as they always have) before the
     // first row goes in; then its rows go in as one transaction, so that a failure, a full disk
     // or a killed program leaves no part of the script behind.
+    LoadResult result;
+    if (const auto line = ScriptParser::unterminatedLine(lines)) {
+        result.unterminatedFrom = line;
+        return result;
+    }
     std::vector<ScriptStatement> statements;
     ScriptParser parser([this](const QString& condition) { return conditionVerdict(condition); },
                         options.installationNames);
@@ -136,7 +141,6 @@ LoadResult ScriptLoader::load(const QStringList& lines, const LoadOptions& optio
         quInsEXS.declareVariable(QStringLiteral("script_owner"), dbaccess::VariableType::String);
     const QString owner = options.owner.toUpper();
 
-    LoadResult result;
     int counter = 0;
     try {
         for (const ScriptStatement& statement : statements) {

@@ -52,6 +52,9 @@ struct LoadFailure {
 struct LoadResult {
     int stored = 0;
     std::optional<LoadFailure> failure;   // nothing of the script was stored
+    // The script ends in a statement without its "/" line, which begins here (counted from 1):
+    // nothing was parsed or stored.
+    std::optional<int> unterminatedFrom;
 };
 
 class ScriptLoader {
@@ -68,7 +71,8 @@ public:
     ScriptStatuses statuses(const QString& scriptName, const QString& owner = {});
 
     // Parses `lines` and inserts the stored statements (shraniVTabelo): all of them, committed
-    // once, or none.
+    // once, or none. A script whose last statement has no "/" line stores nothing, and runs none
+    // of its conditions: the user adds the line and loads again.
     LoadResult load(const QStringList& lines, const LoadOptions& options);
 
     // The verdict of a "#IF" condition: a "REZULTAT" query is true when its first value is not 0,

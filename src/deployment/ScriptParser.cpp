@@ -34,6 +34,29 @@ bool ScriptParser::endsStatement(const QString& line) {
     return false;
 }
 
+std::optional<int> ScriptParser::unterminatedLine(const QStringList& lines) {
+    qsizetype afterLastEnd = 0;
+    for (qsizetype i = lines.size(); i > 0; --i) {
+        if (endsStatement(lines[i - 1])) {
+            afterLastEnd = i;
+            break;
+        }
+    }
+    std::optional<int> first;
+    QString rest;
+    for (qsizetype i = afterLastEnd; i < lines.size(); ++i) {
+        const QString line = trimmed(lines[i]);
+        if (line.isEmpty() || line.startsWith(QStringLiteral("--")))
+            continue;
+        if (!first)
+            first = static_cast<int>(i + 1);
+        rest += line;
+    }
+    if (rest.size() > 5)
+        return first;
+    return std::nullopt;
+}
+
 bool ScriptParser::isDroppedComment(const QString& line) {
     return line.startsWith(QStringLiteral("--"));
 }

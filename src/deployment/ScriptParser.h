@@ -49,6 +49,10 @@ public:
 
     const std::vector<ScriptVariable>& variables() const { return variables_; }
 
+    // The line (counted from 1) where a statement begins that no "/" line ends: the text after
+    // the last "/" line, without blank and comment lines, is longer than a statement that is
+    // dropped anyway. None when every statement is ended.
+    static std::optional<int> unterminatedLine(const QStringList& lines);
     // A line whose first non-blank character is "/" ends the statement before it.
     static bool endsStatement(const QString& line);
     // Only a "--" in the very first column drops the line; an indented one stays in its statement.

@@ -86,6 +86,66 @@ inline QStringList getLong(bool withOwner) {
     return lines;
 }
 
+// The names a script-list filter finds; it names SCRIPT_OWNER, so it needs the optional columns.
+inline QStringList fltScripts() {
+    return {QStringLiteral("SELECT  script_name FROM ORVI_UTIL.ORVI_EXS exs"), QStringLiteral("    WHERE "),
+            QStringLiteral("           (:lastnik='*' or SCRIPT_OWNER=:lastnik) and"),
+            QStringLiteral("           SCRIPT_NAME  like :SKRIPTA and"),
+            QStringLiteral("           (:stat='A' or SCRIPT_STAT=:stat) and"),
+            QStringLiteral("           ( :napaka ='A' or  instr( upper(script_err),:napaka)<>0)  and "),
+            QStringLiteral("           ( :filter ='A' or  orvi_util.getMemoFiltExs(rowid,:filter) ='T' )"), QString(),
+            QStringLiteral("GROUP  BY SCRIPT_NAME")};
+}
+
+// Every stored statement through the search page's filters; restricted to an owner (:lastnik)
+// on a server that hosts several installations. The error filter is case-sensitive here.
+inline QStringList find(bool ownerRestricted) {
+    QStringList lines{QStringLiteral("SELECT exs.*,exs.rowid FROM ORVI_UTIL.ORVI_EXS exs"),
+                      QStringLiteral("    WHERE (:skripte='A' or script_name like :skripte) and")};
+    if (ownerRestricted)
+        lines << QStringLiteral("           SCRIPT_OWNER=:lastnik and");
+    lines << QStringLiteral("           (:stat ='A' or SCRIPT_STAT=:stat) AND")
+          << QStringLiteral("           (:napaka='A' or  instr(script_err,:napaka)<>0 )   AND ")
+          << QStringLiteral("           (:filter='A' or orvi_util.getMemoFiltExs(rowid,:filter) ='T')")
+          << QStringLiteral("ORDER BY SCRIPT_NAME,SCRIPT_COUNTER");
+    return lines;
+}
+
+// Rows per script, insert second and status. A null date sorts as 1.1.2000, converted with its
+// own mask so that no session date format can fail it.
+inline QString stat(bool ownerRestricted) {
+    return ownerRestricted
+        ? QStringLiteral(" select /*+ INDEX(orvi_exs, ORVI_EX1)*/ script_owner,script_name,script_date,script_stat,count(*) stevec"
+                         " from orvi_util.orvi_exs  where (:skripta='A' or script_name like :skripta)    and script_owner=:lastnik "
+                         "   group by script_owner,script_name,script_date ,script_stat"
+                         "   order by nvl(script_date,to_date('1.1.2000','DD.MM.YYYY')) desc,script_name desc,script_stat desc")
+        : QStringLiteral(" select /*+ INDEX(orvi_exs, ORVI_EX1)*/ script_name,script_date,script_stat,count(*) stevec"
+                         " from orvi_util.orvi_exs   where (:skripta='A' or script_name like :skripta)"
+                         "    group by script_name,script_date,script_stat"
+                         "  order by nvl(script_date,to_date('1.1.2000','DD.MM.YYYY')) desc,script_name desc,script_stat desc");
+}
+
+// The reset to "not executed" (quDyn); restricted to an owner on a multi-installation server.
+inline QString resetStatuses(bool ownerRestricted) {
+    QString text = QStringLiteral("update  ORVI_UTIL.ORVI_EXS set script_stat='N',script_err=''  where  SCRIPT_NAME= :skripta");
+    if (ownerRestricted)
+        text += QStringLiteral(" and SCRIPT_OWNER=:lastnik");
+    return text;
+}
+
+// A whole script deleted (quSql); restricted to an owner on a multi-installation server.
+inline QStringList deleteScript(bool ownerRestricted) {
+    QStringList lines{QStringLiteral("DELETE ORVI_UTIL.ORVI_EXS WHERE SCRIPT_NAME=:skripta")};
+    if (ownerRestricted)
+        lines << QStringLiteral(" and SCRIPT_OWNER=:lastnik");
+    return lines;
+}
+
+// One listed row deleted.
+inline QString deleteRow() {
+    return QStringLiteral("DELETE ORVI_UTIL.ORVI_EXS WHERE ROWID=:rid");
+}
+
 inline QStringList largeRB() {
     return {QStringLiteral("select * from v$rollstat  where usn in"),
             QStringLiteral(" (select usn  from v$rollname where name=:largeRB)")};

@@ -14,7 +14,8 @@ struct ScriptRow {
     QString owner;   // empty without the optional columns
     QString rowid;
 
-    QString key() const { return name + QString::number(counter); }
+    // Two installations may each have a script of the same name, so the owner is part of the key.
+    QString key() const { return name + QString::number(counter) + u'/' + owner; }
 };
 
 } // namespace deployment

@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
+#include "deployment/WindowParts.h"
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
@@ -16,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -26,28 +29,16 @@
 
 namespace deployment {
 
-namespace {
+using parts::forceUpperCase;
+using parts::named;
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text) {
     auto* button = named(new QToolButton(parent), name);
     button->setText(text);
     button->setAutoRaise(true);
     return button;
-}
-
-// The edit keeps what is typed in upper case, as the names and folders are stored so.
-void forceUpperCase(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
 }
 
 } // namespace
@@ -59,6 +50,9 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
       quSkripte(main.osOracle),
       quStevecUkazov(main.osOracle),
       quLargerb(main.osOracle),
+      quFltScripts(main.osOracle),
+      quFind(main.osOracle),
+      store(main.osOracle),
       main_(main) {
     setObjectName(QStringLiteral("fmScript"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,6 +68,9 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     pcExec->addWidget(tabEmpty);
     buildFilePage();
     buildExecPage();
+    buildDeletePage();
+    buildSearchPage();
+    buildStatPage();
     layout->addWidget(pcExec, 1);
 
     tiClose = named(new QTimer(this), "tiClose");
@@ -88,7 +85,13 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     FormCreate();
 }
 
-TfmScript::~TfmScript() = default;
+TfmScript::~TfmScript() {
+    // No focus change while the widgets go may reach the data sets, which have gone already.
+    meLong->removeEventFilter(this);
+    // The grids let go of the data sets before these go.
+    dbgSkripte->setDataSet(nullptr);
+    dbgSearch->setDataSet(nullptr);
+}
 
 void TfmScript::buildTop() {
     auto* tools = named(new QWidget(this), "paTools");
@@ -96,15 +99,18 @@ void TfmScript::buildTop() {
     row->setContentsMargins(0, 0, 0, 0);
     tbOpenF = toolButton(tools, "tbOpenF", QStringLiteral("Open"));
     tbRun = toolButton(tools, "tbRun", QStringLiteral("Run"));
+    tbSearch = toolButton(tools, "tbSearch", QStringLiteral("Search"));
+    tbStat = toolButton(tools, "tbStat", QStringLiteral("Statistics"));
     tbLargeRB = toolButton(tools, "tbLargeRB", QStringLiteral("RB"));
     tbLargeRB->setCheckable(true);
+    ToolButton2 = toolButton(tools, "ToolButton2", QStringLiteral("Errors"));
+    tbDeleteMore = toolButton(tools, "tbDeleteMore", QStringLiteral("Delete scripts"));
     tbExit = toolButton(tools, "tbExit", QStringLiteral("Exit"));
     laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
     laVerzija = named(new QLabel(tools), "laVerzija");
     laVerzija->setStyleSheet(QStringLiteral("color: olive"));
-    for (QWidget* w : {static_cast<QWidget*>(tbOpenF), static_cast<QWidget*>(tbRun), static_cast<QWidget*>(tbLargeRB),
-                       static_cast<QWidget*>(tbExit)})
-        row->addWidget(w);
+    for (QToolButton* b : {tbOpenF, tbRun, tbSearch, tbStat, tbLargeRB, ToolButton2, tbDeleteMore, tbExit})
+        row->addWidget(b);
     row->addStretch();
     row->addWidget(laLastVersion);
     row->addWidget(laVerzija);
@@ -118,35 +124,62 @@ void TfmScript::buildTop() {
     cbAllScripts->setEditable(true);
     cbAllScripts->setMaxVisibleItems(25);
     cbAllScripts->setMinimumWidth(220);
+    cbAllScripts->setInsertPolicy(QComboBox::NoInsert);
+    forceUpperCase(cbAllScripts->lineEdit());
+    cbAllScripts->installEventFilter(this);
+    cbAllScripts->lineEdit()->installEventFilter(this);
+    pmScripts = named(new QMenu(cbAllScripts), "pmScripts");
+    pmScripts->addAction(QStringLiteral("Delete"), this, &TfmScript::pmDeleteClick);
+    cbAllScripts->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cbAllScripts->lineEdit(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmScripts->popup(cbAllScripts->lineEdit()->mapToGlobal(at)); });
+    Label5 = named(new QLabel(QStringLiteral("Type: "), paGlava), "Label5");
+    cbStat = named(new QComboBox(paGlava), "cbStat");
+    cbStat->setEditable(true);
+    cbStat->setInsertPolicy(QComboBox::NoInsert);
+    cbStat->setMinimumWidth(150);
     edFilter = named(new QLineEdit(paGlava), "edFilter");
     edNapaka = named(new QLineEdit(paGlava), "edNapaka");
     forceUpperCase(edNapaka);
+    spFltScript = named(new QPushButton(QStringLiteral("Refresh"), paGlava), "spFltScript");
+    spFltScript->setToolTip(QStringLiteral("Izberi skripte"));
+    spFltScript->setAutoDefault(false);
     btRefresh = named(new QPushButton(QStringLiteral("Refresh"), paGlava), "btRefresh");
     btRefresh->setAutoDefault(false);
+    btRefresh->hide();
     head->addWidget(laSkripta);
     head->addWidget(cbAllScripts);
+    head->addWidget(Label5);
+    head->addWidget(cbStat);
     laFilter = named(new QLabel(QStringLiteral("Filter:"), paGlava), "laFilter");
     laFltErr = named(new QLabel(QStringLiteral("Filt./Error:"), paGlava), "laFltErr");
     head->addWidget(laFilter);
     head->addWidget(edFilter);
     head->addWidget(laFltErr);
     head->addWidget(edNapaka);
+    head->addWidget(spFltScript);
     head->addWidget(btRefresh);
     head->addStretch();
 
     connect(tbOpenF, &QToolButton::clicked, this, &TfmScript::tbOpenFClick);
     connect(tbRun, &QToolButton::clicked, this, &TfmScript::tbRunClick);
+    connect(tbSearch, &QToolButton::clicked, this, &TfmScript::tbSearchClick);
+    connect(tbStat, &QToolButton::clicked, this, &TfmScript::tbStatClick);
+    connect(ToolButton2, &QToolButton::clicked, this, &TfmScript::ToolButton2Click);
+    connect(tbDeleteMore, &QToolButton::clicked, this, &TfmScript::tbDeleteMoreClick);
     connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(tbLargeRB, &QToolButton::clicked, this, [this] {
         main_.mmActivateLargeRBClick();
         tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
     connect(btRefresh, &QPushButton::clicked, this, &TfmScript::btRefreshClick);
-    connect(cbAllScripts, &QComboBox::textActivated, this, [this](const QString& text) {
-        main_.currentScript = text.toUpper();
-        if (pcExec->currentWidget() != tabOpenFile)
-            tbRunClick();
-    });
+    // The hidden default button: Enter in the filter edits refreshes the statement list.
+    for (QLineEdit* edit : {edFilter, edNapaka})
+        connect(edit, &QLineEdit::returnPressed, btRefresh, &QPushButton::click);
+    connect(spFltScript, &QPushButton::clicked, this, &TfmScript::spFltScriptClick);
+    connect(cbAllScripts, &QComboBox::textActivated, this, &TfmScript::cbAllScriptsClick);
+    connect(cbAllScripts->lineEdit(), &QLineEdit::textEdited, this, &TfmScript::cbAllScriptsChange);
+    connect(cbStat, &QComboBox::textActivated, this, &TfmScript::cbShowTypeChange);
 }
 
 void TfmScript::buildFilePage() {
@@ -222,6 +255,8 @@ void TfmScript::buildExecPage() {
     spDeleteAll = named(new QPushButton(QStringLiteral("Del"), tabExec), "spDeleteAll");
     cbShowType = named(new QComboBox(tabExec), "cbShowType");
     cbShowType->setEditable(true);
+    cbShowType->setInsertPolicy(QComboBox::NoInsert);
+    cbShowType->setMinimumWidth(150);
     for (QPushButton* b : {spExecOne, spExecAllScript, btStop, btCommit, btRollback, sbNeizvedeno, spDelete, spDeleteAll})
         b->setAutoDefault(false);
     for (QWidget* w : std::initializer_list<QWidget*>{spExecOne, spExecAllScript, cbStopOnError, cbThread, cbMess, btStop,
@@ -278,15 +313,14 @@ void TfmScript::buildExecPage() {
     connect(spExecAllScript, &QPushButton::clicked, this, &TfmScript::spExecAllScriptClick);
     connect(btStop, &QPushButton::clicked, this, &TfmScript::btStopClick);
     connect(btCommit, &QPushButton::clicked, this, &TfmScript::btCommitClick);
-    connect(btRollback, &QPushButton::clicked, this, [this] {
-        btCommit->setEnabled(false);
-        btRollback->setEnabled(false);
-    });
-    connect(cbShowType, &QComboBox::textActivated, this, [this] {
-        cbShowType->setEditText(cbShowType->currentText().toUpper());
-        listLayout();
-        btRefreshClick();
-    });
+    connect(btRollback, &QPushButton::clicked, this, &TfmScript::btRollbackClick);
+    connect(sbNeizvedeno, &QPushButton::clicked, this, &TfmScript::sbNeizvedenoClick);
+    connect(spDelete, &QPushButton::clicked, this, &TfmScript::spDeleteClick);
+    connect(spDeleteAll, &QPushButton::clicked, this, &TfmScript::spDeleteAllClick);
+    connect(cbShowType, &QComboBox::textActivated, this, &TfmScript::cbShowTypeChange);
+    connect(dbgSkripte, &QAbstractItemView::doubleClicked, this, &TfmScript::spDeleteClick);
+    // Leaving the statement memo writes a changed text into its row.
+    meLong->installEventFilter(this);
     connect(dbgSkripte, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
         if (!isRunning())
             napolniSkriptoIzTabele();
@@ -295,6 +329,8 @@ void TfmScript::buildExecPage() {
 
 void TfmScript::FormCreate() {
     p_auto = false;
+    brezVprasanja = false;
+    p_zadVnosFilterSkripta.clear();
     threadNadaljuj = true;
     forgetShownRow();
     pcExec->setCurrentWidget(tabEmpty);
@@ -302,6 +338,8 @@ void TfmScript::FormCreate() {
     if (main_.currLanguage != QStringLiteral("SLO"))
         setWindowTitle(windowTitle() + QStringLiteral("  (") + main_.connUser + u'@' + main_.connServer + u')');
     edDir->setText(main_.currentScriptDir);
+    // The errors window joins the program's windows on its own; until it has, there is nothing to open.
+    ToolButton2->setEnabled(main_.windowOpeners.isAvailable(QStringLiteral("fmErrors")));
     laVerzija->setText(main_.GetLastVer(main_.connServer, main_.connUser));
     setupExecutor();
 
@@ -343,6 +381,18 @@ void TfmScript::setupExecutor() {
 void TfmScript::forgetShownRow() {
     // Matches no SCRIPT_NAME followed by a counter, so the next row shown is read afresh.
     zadnjaSkripta = QStringLiteral("#-NO-ROW-#");
+}
+
+bool TfmScript::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && (watched == cbAllScripts || watched == cbAllScripts->lineEdit())
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        if (cbAllScripts->isEnabled())
+            cbAllScriptsKeyDown();
+        return true;   // the key deletes a script, never a character
+    }
+    if (watched == meLong && e->type() == QEvent::FocusOut)
+        meLongExit();
+    return QDialog::eventFilter(watched, e);
 }
 
 bool TfmScript::event(QEvent* e) {

@@ -6,6 +6,8 @@
 #include "deployment/ScriptExecutor.h"
 #include "deployment/ScriptLoader.h"
 #include "deployment/ScriptRow.h"
+#include "deployment/ScriptStatistics.h"
+#include "deployment/ScriptStore.h"
 #include "platform/DialogTypes.h"
 #include "platform/TextEncoding.h"
 #include "ui/StatementRunner.h"
@@ -19,9 +21,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTableWidget;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -44,6 +49,7 @@ namespace deployment {
 // stays responsive between and during statements. While a run is under way every command that
 // starts, changes or filters a run is disabled, only Stop stays enabled, and every way of closing
 // the window (its close button, Esc, Exit, the main window closing) is refused until the run ends.
+// Every write of the window (a status, an edited statement, a reset, a delete) is committed at once.
 class TfmScript : public QDialog {
     Q_OBJECT
     // Read by the main window's close query without knowing this class.
@@ -62,18 +68,26 @@ public:
     // --- Components ---------------------------------------------------------------------------
     QToolButton* tbOpenF = nullptr;
     QToolButton* tbRun = nullptr;
+    QToolButton* tbSearch = nullptr;
+    QToolButton* tbStat = nullptr;
     QToolButton* tbLargeRB = nullptr;
+    QToolButton* ToolButton2 = nullptr;   // "Errors": a new errors window
+    QToolButton* tbDeleteMore = nullptr;
     QToolButton* tbExit = nullptr;
     QLabel* laVerzija = nullptr;
     QWidget* paGlava = nullptr;
     QComboBox* cbAllScripts = nullptr;
+    QMenu* pmScripts = nullptr;   // the script list's pop-up menu: "Delete"
+    QComboBox* cbStat = nullptr;
     QLineEdit* edFilter = nullptr;
     QLineEdit* edNapaka = nullptr;
-    QPushButton* btRefresh = nullptr;
+    QPushButton* spFltScript = nullptr;
+    QPushButton* btRefresh = nullptr;   // hidden; Enter in the header refreshes the statement list
     // Captions the language routine sets.
     QLabel* laSkripta = nullptr;
     QLabel* laFilter = nullptr;
     QLabel* laFltErr = nullptr;
+    QLabel* Label5 = nullptr;
     QLabel* laLastVersion = nullptr;
     QLabel* LabelType = nullptr;
     QLabel* laCurrentTitle = nullptr;
@@ -85,6 +99,9 @@ public:
     QWidget* tabEmpty = nullptr;
     QWidget* tabOpenFile = nullptr;
     QWidget* tabExec = nullptr;
+    QWidget* TabDeleteMore = nullptr;
+    QWidget* TabSearch = nullptr;
+    QWidget* tabStat = nullptr;
 
     QLineEdit* edSkripta = nullptr;
     QLineEdit* edDir = nullptr;
@@ -119,17 +136,47 @@ public:
     QPlainTextEdit* dbmError = nullptr;
     QTimer* tiClose = nullptr;
 
+    // Multi-delete page.
+    QListWidget* lbSkripte = nullptr;
+    QPushButton* btDelete = nullptr;
+    // Search page.
+    ui::TThemedDBGrid* dbgSearch = nullptr;   // over quFind
+    QPlainTextEdit* meFindCont = nullptr;     // the found row's SCRIPT_CONT
+    QPlainTextEdit* meFindErr = nullptr;      // and its SCRIPT_ERR
+    QLineEdit* edFindScript = nullptr;
+    QLineEdit* edFindFlt = nullptr;
+    QLineEdit* edFindErr = nullptr;
+    QComboBox* cbFIndStat = nullptr;
+    QPushButton* btFind = nullptr;
+    // Statistics page.
+    QTableWidget* sgStat = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* edStatScript = nullptr;
+    QCheckBox* cbN = nullptr;
+    QCheckBox* cbE = nullptr;
+    QCheckBox* cbD = nullptr;
+    QPushButton* btStatRefresh = nullptr;
+    QPushButton* btShowScript = nullptr;
+
     // --- Statements on the main session -------------------------------------------------------
     ScriptLoader loader;       // quInsEXS, quDyn of the conditions, quCount
     ScriptExecutor executor;   // quDyn of the statements, quAllFK, quGetLong
     dbaccess::DataSet quSkripte;
     dbaccess::DataSet quStevecUkazov;
     dbaccess::DataSet quLargerb;
+    dbaccess::DataSet quFltScripts;
+    dbaccess::DataSet quFind;
+    ScriptStore store;   // the reset (quDyn) and the deletes (quSql)
 
     // --- State --------------------------------------------------------------------------------
     QString currFile;
     bool p_scriptDateOwner = false;
     bool p_owner = false;
+    bool brezVprasanja = false;          // the permanent delete asks nothing (the Delete key)
+    QString p_zadVnosFilterSkripta;      // the text last typed into the script list
+    // The statement as its row holds it, with its own line ends: what meLong showed when entered,
+    // and what leaving the memo compares its text with.
+    QString tekocaScr;
     bool p_napaka = false;
     bool konec = false;
     bool threadsqlNapaka = false;
@@ -140,6 +187,11 @@ public:
     QString nizErrorAdd, nizActScript, nizSkrPrazna, nizRec, nizNoFile;
     QString nizUspesno, nizNeuspesno, nizEnaUspesno, nizEnaNeUspesno, nizDoesntExist, nizAll;
     QString nizNoRead;   // the automatic run cannot read its script file
+    QString nizdelPerm, nizChange, nizNi, nizDelete;
+    QString nizNoStatements;   // Execute All found no row to run
+    QString nizNoEndLine;      // "%1" is the line where the statement without its "/" begins
+    QString nizLastVerNotSaved;
+    static constexpr const char* nizNotSelected = "NI IZBRANEGA";
 
     // The most of a statement that boxes and the progress pane show; the whole text stays in the
     // table and in the statement memo.
@@ -168,7 +220,31 @@ public:
     // List.
     void tbRunClick();
     void btRefreshClick();
+    void cbAllScriptsClick();
+    void cbAllScriptsChange(const QString& typed);
+    void cbAllScriptsKeyDown();   // the Delete key: the chosen script goes at once
+    void pmDeleteClick();         // the pop-up "Delete" only names the chosen script
+    void spFltScriptClick();
+    void cbShowTypeChange();      // shared by the three status combos
     void napolniSkriptoIzTabele();
+    // The statement memo left: a changed text goes into its row (also before a run).
+    void meLongExit();
+    // The current row between "D" and "N" (spDelete, a double click on the list).
+    void spDeleteClick();
+    void btRollbackClick();
+    void sbNeizvedenoClick();
+    void spDeleteAllClick();
+
+    // Pages.
+    void tbSearchClick();
+    void btFindClick();
+    void dbgSearchDblClick();
+    void tbStatClick();
+    void btStatRefreshClick();
+    void btShowScriptClick();
+    void tbDeleteMoreClick();
+    void btDeleteClick();
+    void ToolButton2Click();
     int currentRow() const;   // -1 without a current row
     void setCurrentRow(int row);
     // The listed rows of quSkripte, in counter order, as far as fetched.
@@ -198,6 +274,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;   // Esc: the same rule as closing
 
@@ -205,9 +282,24 @@ private:
     void buildTop();
     void buildFilePage();
     void buildExecPage();
+    void buildDeletePage();
+    void buildSearchPage();
+    void buildStatPage();
+    void showPage(QWidget* page, bool withHeader);
+    QString selectedScript() const;   // the list entry the script list's text names; empty when none
+    // The listed rows, or the whole script when the list is unfiltered "ALL" (or the Delete key asks).
+    void deleteListedRows();
+    void deleteWholeScript();
+    // Writes a changed statement memo into its row; false when the write failed (the memo keeps it).
+    bool writeBackStatement();
+    // The status combo's first character, as the list binds it.
+    QString listedStatus() const;
+    QString ownerFilter() const;   // the connected user where lists are owner-restricted, else empty
     void listLayout();
     void progressLayout();
     void showError(const QString& text);
+    // The program message dialog's Yes/No question; true for Yes.
+    bool askYesNo(const QString& question);
     void setupExecutor();
     void forgetShownRow();   // the next row shown reads its text from the table again
     // Tells the user why the window stays open while a run is under way.
@@ -250,7 +342,8 @@ private:
     QString listScript_;
     QString listNapaka_ = QStringLiteral("A");
     QString listFilter_ = QStringLiteral("A");
-    QString loadedLong_;   // meLong's text as read, with its own line ends
+    int shownRow_ = -1;    // the list position of the row meLong shows
+    bool stopped_ = false; // Stop ended the run of all rows
     void openList(const QString& stat, bool allRows);
 };
 

@@ -12,108 +12,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
 namespace deployment {
-
-void TfmScript::tbRunClick() {
-    pcExec->setCurrentWidget(tabExec);
-    paGlava->show();
-    btRefreshClick();
-}
-
-void TfmScript::btRefreshClick() {
-    listNapaka_ = edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text();
-    QString filter = edFilter->text();
-    while (filter.endsWith(u' '))
-        filter.chop(1);
-    listFilter_ = filter.isEmpty() ? QStringLiteral("A") : edFilter->text();
-    if (main_.currentScript.isEmpty()) {
-        listOpen_ = false;
-        quSkripte.close();
-        dbmError->clear();
-        return;
-    }
-    listScript_ = main_.currentScript;
-    try {
-        openList(cbShowType->currentText().left(1), false);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
-    napolniSkriptoIzTabele();
-}
-
-void TfmScript::openList(const QString& stat, bool allRows) {
-    listOpen_ = false;
-    quSkripte.close();
-    quSkripte.setSqlText(queries::skripte(p_owner));
-    quSkripte.deleteVariables();
-    if (p_owner) {
-        quSkripte.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
-        quSkripte.setVariable(QStringLiteral("lastnik"), main_.connUser);
-    }
-    for (const char* name : {"skripta", "stat", "napaka", "filter"})
-        quSkripte.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-    quSkripte.setVariable(QStringLiteral("skripta"), listScript_);
-    quSkripte.setVariable(QStringLiteral("stat"), stat);
-    quSkripte.setVariable(QStringLiteral("napaka"), listNapaka_);
-    quSkripte.setVariable(QStringLiteral("filter"), listFilter_);
-    // A run takes every row it will execute up front; the list fetches as the user scrolls.
-    quSkripte.setQueryAllRecords(allRows);
-    quSkripte.open();
-    listOpen_ = true;
-}
-
-int TfmScript::rowCount() const {
-    return listOpen_ ? quSkripte.recordCount() : 0;
-}
-
-ScriptRow TfmScript::rowAt(int row) const {
-    const auto text = [this, row](const char* name) {
-        const int index = quSkripte.fieldIndex(QString::fromLatin1(name));
-        return index < 0 ? QString() : quSkripte.field(row, index).asString();
-    };
-    ScriptRow r;
-    r.name = text("SCRIPT_NAME");
-    r.counter = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_COUNTER"))).asInteger();
-    r.stat = text("SCRIPT_STAT");
-    r.cont = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_CONT"))).asMemo();
-    r.err = text("SCRIPT_ERR");
-    r.owner = text("SCRIPT_OWNER");
-    r.rowid = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("ROWID"))).asRowid();
-    return r;
-}
-
-int TfmScript::currentRow() const {
-    return listOpen_ && !quSkripte.isEmpty() ? quSkripte.recNo() - 1 : -1;
-}
-
-void TfmScript::setCurrentRow(int row) {
-    if (listOpen_ && row >= 0)
-        quSkripte.setRecNo(row + 1);
-}
-
-void TfmScript::napolniSkriptoIzTabele() {
-    if (!listOpen_)
-        return;
-    const int current = currentRow();
-    if (current < 0) {
-        dbmError->clear();
-        return;
-    }
-    const ScriptRow row = rowAt(current);
-    dbmError->setPlainText(row.err);
-    if (row.key() == zadnjaSkripta)
-        return;   // the memo may hold the user's edits of this very row
-    zadnjaSkripta = row.key();
-    loadedLong_ = executor.longText(row, p_scriptDateOwner);
-    meLong->setText(loadedLong_);
-}
 
 QString TfmScript::preview(const QString& statement) {
     if (statement.size() <= kPreviewLength)
@@ -126,10 +33,15 @@ void TfmScript::setRunning(RunKind kind) {
     const bool idle = kind == RunKind::None;
     enDisButtons(idle);
     // Whatever starts, changes or filters a run waits for its end; Stop is the one way in.
-    for (QWidget* w : std::initializer_list<QWidget*>{tbOpenF, tbRun, tbLargeRB, edFilter, edNapaka, btScriptPut,
-                                                      btOpenFile, cbStopOnError, cbThread, cbMess, btCommit,
-                                                      btRollback})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             tbOpenF, tbRun, tbSearch, tbStat, tbLargeRB, ToolButton2, tbDeleteMore, cbStat, edFilter, edNapaka,
+             spFltScript, btScriptPut, btOpenFile, cbStopOnError, cbThread, cbMess, btCommit, btRollback, btDelete,
+             lbSkripte, btFind, dbgSearch, btStatRefresh, btShowScript, sgStat})
         w->setEnabled(idle && (w != btCommit && w != btRollback && w != btScriptPut));
+    if (idle)
+        ToolButton2->setEnabled(main_.windowOpeners.isAvailable(QStringLiteral("fmErrors")));
+    // The statement under way is the memo's; it is not edited meanwhile.
+    meLong->setReadOnly(!idle);
     btStop->setEnabled(kind == RunKind::All);
     if (idle)
         emit runEnded();
@@ -145,7 +57,7 @@ void TfmScript::ExecScript() {
     napolniSkriptoIzTabele();
     // Execute Current runs what the memo shows, the user's edits included; a run of all rows
     // runs the texts as stored.
-    const QString statement = runKind_ == RunKind::One ? meLong->text() : loadedLong_;
+    const QString statement = runKind_ == RunKind::One ? meLong->text() : tekocaScr;
     meLong->clearErrors();
 
     const PreparedStatement prepared = executor.prepare(statement);
@@ -262,8 +174,12 @@ void TfmScript::listLayout() {
 void TfmScript::spExecAllScriptClick() {
     if (isRunning())
         return;   // a click queued during a run must not start another
+    // An edited statement goes into its row first, so that the row runs and keeps what was run.
+    if (!writeBackStatement())
+        return;
     progressLayout();
     konec = false;
+    stopped_ = false;
     try {
         quStevecUkazov.close();
         quStevecUkazov.setSql(queries::stevecUkazov());
@@ -318,7 +234,7 @@ void TfmScript::stopRunOnError() {
     konec = true;
     if (cbMess->isChecked()) {
         platform::MessageRequest request;
-        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(loadedLong_);
+        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(tekocaScr);
         request.kind = platform::MessageKind::Confirmation;
         request.buttons = platform::DialogButton::Yes;
         main_.dialogs().programMessage(request, main_.currLanguage);
@@ -334,10 +250,13 @@ void TfmScript::endRunAll() {
     setRunning(RunKind::None);
     btCommitClick();
     main_.pExecuteScriptNapaka = false;
+    // The success box claims a complete run: something ran, nothing failed and Stop did not end it.
     if (!runAllSucceeded_) {
         p_auto = false;
         showMessagePoSQL(nizNeuspesno);
-    } else if (!p_auto) {
+    } else if (!p_auto && runCurrent_ == 0) {
+        showMessagePoSQL(nizNoStatements);
+    } else if (!p_auto && !stopped_) {
         showMessagePoSQL(nizUspesno);
     }
     edSkripta->clear();
@@ -346,6 +265,8 @@ void TfmScript::endRunAll() {
 
 void TfmScript::spExecOneClick() {
     if (isRunning())
+        return;
+    if (!writeBackStatement())
         return;
     setRunning(RunKind::One);
     ExecScript();
@@ -357,6 +278,7 @@ void TfmScript::btStopClick() {
         return;
     }
     konec = true;
+    stopped_ = true;
 }
 
 void TfmScript::btCommitClick() {

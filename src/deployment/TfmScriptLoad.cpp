@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -168,7 +169,8 @@ bool TfmScript::btScriptPutClick() {
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
     if (main_.ShraniLastVer(main_.connServer, main_.connUser, edSkripta->text(), ini)
         == workspace::MainSettings::LastVersionSave::Failed)
-        showError(QStringLiteral("Cannot write the last version to ") + ini.path());
+        showError(nizLastVerNotSaved + ini.path());
+    laVerzija->setText(main_.GetLastVer(main_.connServer, main_.connUser));
     return true;
 }
 
@@ -184,6 +186,11 @@ bool TfmScript::shraniVTabelo() {
 
     // The lines as the editor holds them: every character as the file has it.
     const LoadResult result = loader.load(meVse->textLines(), options);
+    if (result.unterminatedFrom) {
+        // The user adds the "/" in the text and loads again.
+        showError(nizNoEndLine.arg(*result.unterminatedFrom));
+        return false;
+    }
     if (result.failure) {
         showError(nizErrorAdd + QString::number(result.failure->counter) + u'\n'
                   + result.failure->sourceLines.join(u'\n') + u'\n' + result.failure->error);

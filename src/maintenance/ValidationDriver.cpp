@@ -74,6 +74,8 @@ workspace::DrivenResult ValidationDriver::run(workspace::Workspace& main, worksp
         if (main.runReport().answersAlone()) {
             reportFindings(main, *window, line);
             QTimer::singleShot(0, window, [window] { window->close(); });
+            report(workspace::DrivenResult::Failed);
+            return;
         }
         report(workspace::DrivenResult::KeepOpen);
     });

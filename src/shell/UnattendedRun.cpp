@@ -81,7 +81,7 @@ void UnattendedRun::endRun() {
 
 void UnattendedRun::windowEnded(workspace::DrivenResult result) {
     --windowsRunningOn_;
-    if (result == workspace::DrivenResult::KeepOpen)
+    if (result == workspace::DrivenResult::KeepOpen || result == workspace::DrivenResult::Failed)
         main_.markRunFailed();
     if (result == workspace::DrivenResult::KeepOpen || result == workspace::DrivenResult::LeftOpen)
         windowKeptOpen_ = true;

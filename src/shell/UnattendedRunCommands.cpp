@@ -82,9 +82,10 @@ bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
         ++windowsRunningOn_;
         return true;
     }
-    // A window left open for the user to read is a success that keeps the program open.
-    bool succeeded = result == workspace::DrivenResult::Done;
-    if (result == workspace::DrivenResult::KeepOpen)
+    // A window left open for the user to read is a success that keeps the program open; a
+    // failure the window has reported and closed on lets the program close.
+    bool succeeded = result == workspace::DrivenResult::Done || result == workspace::DrivenResult::Failed;
+    if (result == workspace::DrivenResult::KeepOpen || result == workspace::DrivenResult::Failed)
         main_.markRunFailed();
     if (word == QStringLiteral("SCRIPT")) {
         succeeded = succeeded && !main_.pExecuteScriptNapaka;

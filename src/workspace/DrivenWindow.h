@@ -13,6 +13,8 @@ class Workspace;
 enum class DrivenResult {
     Done,       // the window did its work, or reported its failure to the user and closed
     KeepOpen,   // a failure the user must still see: the program stays open after the run
+    Failed,     // the window reported its failure (to standard error in a run) and closed: the
+                // run goes on and the program closes as after Done, but the run counts as failed
     LeftOpen,   // the work succeeded and the window stays for the user to read (the system check,
                 // the log viewer): the program stays open with a display, but the run succeeded
     RunsOn,     // the window works on after run() returned (the validation of CHECK_TABLES) and
@@ -48,7 +50,7 @@ struct DrivenCommand {
     // closes instead (ERRORS), since the next installation follows.
     bool multiInstallation = false;
     // Set by the run for a window that answers RunsOn: the window calls it once, when its work
-    // has ended (also when it is closed before), with Done, KeepOpen or LeftOpen as above.
+    // has ended (also when it is closed before), with Done, KeepOpen, Failed or LeftOpen as above.
     std::function<void(DrivenResult)> ended;
 };
 

@@ -2,10 +2,13 @@
 #include "DeploymentFixture.h"
 
 #include "deployment/ScriptLoader.h"
+#include "deployment/ScriptParser.h"
+#include "platform/IniFile.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <algorithm>
 #include <QLineEdit>
@@ -139,6 +142,7 @@ TEST_F(ScriptLoaderTest, WindowLoadsTheFileNamedByFolderAndName) {
     EXPECT_EQ(w.rowCount(), 2);
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("REL1"));
     EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("REL1"));
+    EXPECT_EQ(w.laVerzija->text(), QStringLiteral("REL1")) << "the window shows the new last version";
 }
 
 TEST_F(ScriptLoaderTest, WindowRefusesAScriptThatAlreadyHasRows) {
@@ -207,6 +211,85 @@ TEST_F(ScriptLoaderTest, WindowAsksForAnActiveScript) {
     main->currentScript.clear();
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ENTER ACTIVE SCRIPT"));
     w.btScriptPutClick();
+}
+
+// A script whose last statement has no "/" line stores nothing and says where that statement
+// begins; the last version stays that of the load before.
+TEST_F(ScriptLoaderTest, StatementWithoutEndLineStoresNothingAndSaysWhere) {
+    platform::IniFile ini(home.filePath(QStringLiteral("MONITOR.INI")));
+    main->ShraniLastVer(main->connServer, main->connUser, QStringLiteral("BEFORE"), ini);
+    struct Case {
+        const char* what;
+        const char* text;
+        int line;
+    } cases[] = {
+        {"every statement ended by a semicolon", "delete from a;\n\ndelete from b;\n", 1},
+        {"the last one without its line", "delete from a\n/\n-- the last one\n\n  delete from b\n", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& w = createWindow();
+        w.edSkripta->setText(QStringLiteral("NOEND"));
+        main->currentScript = QStringLiteral("NOEND");
+        w.meVse->setText(QString::fromLatin1(c.text));
+        dialogs.answerMessage(platform::DialogResult::Ok,
+                              QStringLiteral("STATEMENT WITHOUT \"/\" FROM LINE %1: NOTHING STORED").arg(c.line));
+        EXPECT_FALSE(w.btScriptPutClick());
+        EXPECT_TRUE(rowsOf(QStringLiteral("NOEND")).empty());
+        EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("BEFORE"));
+        delete window.data();
+    }
+    // A short remainder (a lone "exit") is no statement, and blank or comment lines are none either.
+    EXPECT_EQ(load("delete from a\n/\n\n-- done\nexit\n", QStringLiteral("ENDED")).stored, 1);
+    EXPECT_EQ(deployment::ScriptParser::unterminatedLine({QStringLiteral("x"), QStringLiteral("/"), QStringLiteral("   -- c")}),
+              std::nullopt);
+}
+
+TEST_F(ScriptLoaderTest, StatementWithoutEndLineFailsTheAutomaticRunAndRunsNothing) {
+    dbaExecute(QStringLiteral("create table plom.noend_t (a number)"));
+    writeScriptFile(QStringLiteral("C:\\SQL\\NOEND.SQL"),
+                    "insert into plom.noend_t values (1)\r\n/\r\ninsert into plom.noend_t values (2);\r\n");
+    auto& w = autoWindow(QStringLiteral("NOEND"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("STATEMENT WITHOUT \"/\" FROM LINE 3: NOTHING STORED"));
+    activate(w);
+    EXPECT_TRUE(rowsOf(QStringLiteral("NOEND")).empty());
+    EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.noend_t")), 0);
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
+    EXPECT_FALSE(w.tiClose->isActive()) << "the window stays open with the failure";
+    EXPECT_TRUE(main->GetLastVer(main->connServer, main->connUser).isEmpty());
+}
+
+// The settings file cannot be written: the load stands, and the user learns that the last
+// version was not kept.
+TEST_F(ScriptLoaderTest, UnwritableSettingsFileIsReportedAndTheRowsStay) {
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("MONITOR.INI")));   // a folder where the file would be
+    auto& w = createWindow();
+    w.edSkripta->setText(QStringLiteral("REL3"));
+    main->currentScript = QStringLiteral("REL3");
+    w.meVse->setText(QStringLiteral("delete from a\n/"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("The last version could not be saved in "));
+    EXPECT_TRUE(w.btScriptPutClick());
+    EXPECT_EQ(rowsOf(QStringLiteral("REL3")).size(), 1u);
+}
+
+// A DATE holds whole seconds: rows loaded within one second share one SCRIPT_DATE.
+TEST_F(ScriptLoaderTest, ScriptDatesAreWholeSeconds) {
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("delete from t%1").arg(i) << QStringLiteral("/");
+    ScriptLoader loader(main->osOracle);
+    LoadOptions options;
+    options.scriptName = QStringLiteral("DATES");
+    options.owner = QStringLiteral("PLOM");
+    options.scriptDateOwner = true;
+    ASSERT_EQ(loader.load(lines, options).stored, 2000);
+    const qint64 dates = dbaCount(QStringLiteral("select count(distinct script_date) from orvi_util.orvi_exs where script_name='DATES'"));
+    const qint64 seconds = dbaCount(QStringLiteral("select count(distinct to_char(script_date,'DD.MM.YYYY HH24:MI:SS')) "
+                                                   "from orvi_util.orvi_exs where script_name='DATES'"));
+    EXPECT_EQ(dates, seconds);
+    EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from orvi_util.orvi_exs where script_name='DATES' and "
+                                      "script_date <> to_date(to_char(script_date,'DD.MM.YYYY HH24:MI:SS'),'DD.MM.YYYY HH24:MI:SS')")),
+              0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QToolButton>
 
 namespace {
 
@@ -89,35 +90,50 @@ TEST_F(TfmScriptFaultTest, OpenDialogStartsInTheMappedFolderAndGivesBackAMappabl
 TEST_F(TfmScriptFaultTest, ProgressPanelAndHeaderSpeakSlovenian) {
     main->currLanguage = QStringLiteral("SLO");
     auto& w = createWindow();
-    QStringList texts;
-    for (QLabel* label : w.findChildren<QLabel*>())
-        texts << label->text();
+    QStringList texts{w.LabelType->text()};
+    for (const QWidget* panel : {w.paGlava, w.paStat, w.findChild<QWidget*>(QStringLiteral("paTools"))})
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            texts << label->text();
     for (const char* expected : {"Trenutna", "Številka skripte:", "Napaka", "Aktivna skripta:", "Flt/Napaka", " Tip:",
                                  "Zadnja verzija:"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_EQ(w.btRefresh->text(), QStringLiteral("Osveži"));
+    EXPECT_EQ(w.spFltScript->text(), QStringLiteral("Osveži"));
     for (const char* english : {"Current :", "Script number:", "Errors:", "ACTIVE SCRIPT:", "Filt./Error:", "Type:",
                                 "Last version:"})
         EXPECT_FALSE(texts.contains(QString::fromUtf8(english))) << english;
 }
 
-// A second click on All while the run is under way starts nothing: the last statement runs once.
+// A second click on All while the run is under way starts nothing, in either mode: the last
+// statement runs once. Every command that starts, changes or filters a run waits for its end.
 TEST_F(TfmScriptFaultTest, SecondAllDuringARunIsIgnored) {
     dbaExecute(QStringLiteral("create table plom.once_t (a number primary key)"));
-    storeRows(QStringLiteral("ONCE"), {QStringLiteral("begin dbms_lock.sleep(0.2); end;"),
-                                       QStringLiteral("insert into plom.once_t values (1)")});
-    auto& w = windowOn(QStringLiteral("ONCE"));
-    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
-    w.spExecAllScriptClick();
-    EXPECT_FALSE(w.spExecAllScript->isEnabled());
-    EXPECT_TRUE(w.btStop->isEnabled());
-    w.spExecAllScriptClick();
-    w.spExecOneClick();
-    ASSERT_TRUE(waitForRun(w));
-    serveEventsFor(200);
-    EXPECT_FALSE(w.isRunning());
-    EXPECT_EQ(statusesOf(QStringLiteral("ONCE")), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
-    EXPECT_TRUE(w.spExecAllScript->isEnabled());
+    for (bool worker : {false, true}) {
+        SCOPED_TRACE(worker ? "worker" : "direct");
+        const QString script = worker ? QStringLiteral("ONCE_W") : QStringLiteral("ONCE_D");
+        storeRows(script, {QStringLiteral("begin dbms_lock.sleep(0.2); end;"),
+                           QStringLiteral("insert into plom.once_t values (%1)").arg(worker ? 2 : 1)});
+        auto& w = windowOn(script);
+        w.cbThread->setChecked(worker);
+        dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+        w.spExecAllScriptClick();
+        EXPECT_TRUE(w.btStop->isEnabled());
+        for (QWidget* command : std::initializer_list<QWidget*>{
+                 w.spExecAllScript, w.spExecOne, w.sbNeizvedeno, w.spDelete, w.spDeleteAll, w.cbShowType, w.cbAllScripts,
+                 w.cbStat, w.spFltScript, w.edFilter, w.edNapaka, w.tbSearch, w.tbStat, w.tbDeleteMore, w.tbOpenF,
+                 w.tbRun, w.ToolButton2, w.btDelete, w.btFind, w.btStatRefresh, w.btShowScript})
+            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+        w.spExecAllScriptClick();
+        w.spExecOneClick();
+        w.sbNeizvedenoClick();
+        w.spDeleteAllClick();
+        ASSERT_TRUE(waitForRun(w));
+        serveEventsFor(200);
+        EXPECT_FALSE(w.isRunning());
+        EXPECT_EQ(statusesOf(script), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
+        EXPECT_TRUE(w.spExecAllScript->isEnabled());
+        delete window.data();
+    }
+    EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.once_t")), 2);
 }
 
 // A statement of a megabyte shows as a bounded preview in the progress pane and in the stop box.

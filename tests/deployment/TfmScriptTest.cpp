@@ -79,12 +79,12 @@ TEST_F(TfmScriptTest, RetriedStatementEndsExecuted) {
     EXPECT_EQ(insertedRows(), 3);
 }
 
+// Stop ends a run that is not complete: no success box claims otherwise.
 TEST_F(TfmScriptTest, StopFinishesTheCurrentStatementOnly) {
     storeThree(QStringLiteral("insert into plom.win_t values (2)"));
     auto& w = windowOn(kScript);
     // Pressed while the first statement is under way.
     QObject::connect(w.meTekocaSkripta, &QPlainTextEdit::textChanged, &w, [&w] { w.btStopClick(); });
-    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
     runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
     EXPECT_FALSE(main->pExecuteScriptNapaka);
@@ -105,12 +105,20 @@ TEST_F(TfmScriptTest, FailedWriteBackEndsTheRunAsAFailure) {
     expectListLayout(w);
 }
 
-TEST_F(TfmScriptTest, NothingToRunEndsOk) {
+// A run with nothing to run says so rather than that the scripts ran.
+TEST_F(TfmScriptTest, NothingToRunSaysSo) {
     storeRows(kScript, {QStringLiteral("insert into plom.win_t values (1)")});
     dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_stat='D' where script_name='REL7'"));
-    auto& w = windowOn(kScript);
-    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
-    runAll(w);
+    for (const char* language : {"ANG", "SLO"}) {
+        main->currLanguage = QString::fromLatin1(language);
+        auto& w = windowOn(kScript);
+        dialogs.answerMessage(platform::DialogResult::Ok, main->currLanguage == QStringLiteral("SLO")
+                                                              ? QString::fromUtf8("NI NEIZVRŠENIH UKAZOV")
+                                                              : QStringLiteral("NO STATEMENTS TO EXECUTE"));
+        runAll(w);
+        EXPECT_FALSE(main->pExecuteScriptNapaka);
+        delete window.data();
+    }
     EXPECT_EQ(insertedRows(), 0);
 }
 

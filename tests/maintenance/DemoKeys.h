@@ -1,5 +1,5 @@
-// The demo data holds disabled foreign keys with orphan rows on purpose; checks that expect a
-// healthy database put them right first.
+// The demo data holds a disabled foreign key with an orphan row on purpose; checks that expect a
+// healthy database put it right first.
 #pragma once
 
 #include "access/Query.h"
@@ -7,11 +7,10 @@
 
 #include <QString>
 
-// Deletes the orphans of the demo's disabled keys and enables the keys, on a session that may.
+// Deletes the orphan of the demo's disabled key and enables the key, on a session that may.
 inline void enableDemoKeys(dbaccess::Session& dba) {
-    for (const char* sql : {"delete plom.dobavnice where stevilka = 2", "delete direru.racuni where stevilka = 2",
-                            "alter table plom.dobavnice enable constraint fk_dobavnice_partnerji",
-                            "alter table direru.racuni enable constraint fk_racuni_partnerji"}) {
+    for (const char* sql : {"delete plom.dobavnice where stevilka = 2",
+                            "alter table plom.dobavnice enable constraint fk_dobavnice_partnerji"}) {
         dbaccess::Query query(dba);
         query.setSqlText(QString::fromLatin1(sql));
         query.execute();

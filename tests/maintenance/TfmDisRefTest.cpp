@@ -1,4 +1,4 @@
-// The disabled references window driven headless: the demo's keys and orphans (one across schemas), enabling, several columns.
+// The disabled references window driven headless: the demo's key and its orphan, a key across schemas, enabling, several columns.
 #include "MaintenanceFixture.h"
 
 #include "maintenance/TfmDisRef.h"
@@ -53,7 +53,10 @@ protected:
     std::unique_ptr<TfmDisRef> window;
 };
 
-TEST_F(TfmDisRefTest, ListsTheDemosKeyInAnotherSchemaAndItsOrphan) {
+TEST_F(TfmDisRefTest, ListsEveryOwnersKeysAndTheOrphanOfOneInAnotherSchema) {
+    // The invoices of DIRERU reference PLOM's partners: an invoice of a missing partner.
+    execute(QStringLiteral("alter table direru.racuni disable constraint fk_racuni_partnerji"));
+    execute(QStringLiteral("insert into direru.racuni (stevilka, sifra_partnerja, znesek) values (2, 9, 80)"));
     auto& w = open();
     EXPECT_TRUE(w.edUser->text().isEmpty()) << "no current owner: every owner's keys";
     ASSERT_EQ(listedKeys(), (QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI"), QStringLiteral("FK_RACUNI_PARTNERJI")}));

@@ -3,6 +3,7 @@
 
 #include "../shell/DrivesFixture.h"
 #include "../ui/UiTestSupport.h"
+#include "SessionRows.h"
 
 #include "access/DataSet.h"
 #include "access/Query.h"
@@ -73,27 +74,8 @@ protected:
         ASSERT_TRUE(waitIdle(w));
     }
 
-    void dbaExecute(const QString& sql) {
-        dbaccess::Query query(*dba);
-        query.setSqlText(sql);
-        query.execute();
-        dba->commit();
-    }
-
-    QStringList dbaRows(const QString& sql) {
-        dbaccess::DataSet rows(*dba);
-        rows.setSqlText(sql);
-        rows.setQueryAllRecords(true);
-        rows.open();
-        QStringList out;
-        for (bool more = !rows.isEmpty(); more; rows.next(), more = !rows.eof()) {
-            QStringList cells;
-            for (int i = 0; i < rows.fieldCount(); ++i)
-                cells << rows.field(i).asString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    void dbaExecute(const QString& sql) { sqltoolstest::executeCommitted(*dba, sql); }
+    QStringList dbaRows(const QString& sql) { return sqltoolstest::rowsOf(*dba, sql); }
 
     static QString text(const QPlainTextEdit* memo) { return memo->toPlainText(); }
 

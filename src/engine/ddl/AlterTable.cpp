@@ -258,7 +258,7 @@ private:
         }
         for (const auto& index : table_.indexes)
             if (involves(index.columns)) {
-                execSql(st_.db(), "DROP INDEX IF EXISTS " + q(index.sqliteName));
+                execSql(st_.db(), "DROP INDEX IF EXISTS main." + q(index.sqliteName));
                 st_.catalog.deleteObject(index.id);
             }
         reload();

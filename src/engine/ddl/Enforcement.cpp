@@ -199,8 +199,10 @@ void registerEnforcementFunctions(sqlite3* db) {
 }
 
 void dropEnforcement(sqlite3* db, const std::string& sqliteName) {
+    // Named in main: unqualified, a trigger already gone there would be looked for in an attached
+    // link to this same file, and dropping it there would wait for our own write lock.
     for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix})
-        execSql(db, "DROP TRIGGER IF EXISTS " + q(sqliteName + suffix));
+        execSql(db, "DROP TRIGGER IF EXISTS main." + q(sqliteName + suffix));
 }
 
 void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate) {

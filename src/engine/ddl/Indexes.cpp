@@ -75,7 +75,7 @@ std::int64_t createIndexObject(DdlStatement& st, const TableModel& table, std::i
 void dropIndexObject(DdlStatement& st, std::int64_t indexId) {
     auto index = st.catalog.objectById(indexId);
     if (!index) return;
-    execSql(st.db(), "DROP INDEX IF EXISTS " + quoteIdentifier(index->sqliteName));
+    execSql(st.db(), "DROP INDEX IF EXISTS main." + quoteIdentifier(index->sqliteName));
     st.catalog.deleteObject(indexId);
 }
 

@@ -31,7 +31,7 @@ void dropTableObject(DdlStatement& st, const ObjectRow& table, const std::vector
             st.objectChanged(id);
         }
     }
-    execSql(db, "DROP TABLE IF EXISTS " + quoteIdentifier(table.sqliteName));
+    execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(table.sqliteName));
     st.catalog.deleteObject(table.id);
     for (auto id : neighbours)
         if (id != table.id) rebuildEnforcement(db, id, st.checkTranslator());

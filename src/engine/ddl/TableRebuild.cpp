@@ -28,7 +28,7 @@ void recreateSqliteIndexes(sqlite3* db, const TableModel& table) {
         std::string columns;
         for (std::size_t i = 0; i < index.columns.size(); ++i)
             columns += (i ? ", " : "") + quoteIdentifier(index.columns[i]) + (index.descending[i] ? " DESC" : "");
-        execSql(db, "DROP INDEX IF EXISTS " + quoteIdentifier(index.sqliteName));
+        execSql(db, "DROP INDEX IF EXISTS main." + quoteIdentifier(index.sqliteName));
         execSql(db, "CREATE INDEX " + quoteIdentifier(index.sqliteName) + " ON " +
                         quoteIdentifier(table.object.sqliteName) + " (" + columns + ")");
     }
@@ -48,11 +48,11 @@ void rebuildSqliteTable(sqlite3* db, const TableModel& table, const std::map<std
         targets += ", " + quoteIdentifier(c.name);
         values += ", " + source;
     }
-    execSql(db, "DROP TABLE IF EXISTS " + quoteIdentifier(scratch));
+    execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(scratch));
     execSql(db, "CREATE TABLE " + quoteIdentifier(scratch) + " (" + definition + ")");
     execSql(db, "INSERT INTO " + quoteIdentifier(scratch) + " (rowid" + targets + ") SELECT rowid" + values + " FROM " +
                     quoteIdentifier(name));
-    execSql(db, "DROP TABLE " + quoteIdentifier(name));
+    execSql(db, "DROP TABLE main." + quoteIdentifier(name));
     renameSqliteTable(db, scratch, name);
     recreateSqliteIndexes(db, table);
 }

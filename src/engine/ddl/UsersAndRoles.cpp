@@ -104,11 +104,11 @@ void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
             TableModel model = loadTable(db, object);
             for (const auto& c : model.constraints) st.catalog.deleteConstraint(c.id);
             for (const auto& index : model.indexes) st.catalog.deleteObject(index.id);
-            execSql(db, "DROP TABLE IF EXISTS " + quoteIdentifier(object.sqliteName));
+            execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(object.sqliteName));
             break;
         }
-        case catalog::ObjectType::View: execSql(db, "DROP VIEW IF EXISTS " + quoteIdentifier(object.sqliteName)); break;
-        case catalog::ObjectType::Index: execSql(db, "DROP INDEX IF EXISTS " + quoteIdentifier(object.sqliteName)); break;
+        case catalog::ObjectType::View: execSql(db, "DROP VIEW IF EXISTS main." + quoteIdentifier(object.sqliteName)); break;
+        case catalog::ObjectType::Index: execSql(db, "DROP INDEX IF EXISTS main." + quoteIdentifier(object.sqliteName)); break;
         default: break;
         }
         for (const char* t : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"})

@@ -24,7 +24,7 @@ void defineView(sqlite3* db, const ObjectRow& view, const sql::CompiledStatement
     std::vector<ColumnDef> columns = describedColumns(query, names, namesOffset, textOffset, false);
     std::string list;
     for (const auto& c : columns) list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
-    execSql(db, "DROP VIEW IF EXISTS " + quoteIdentifier(view.sqliteName));
+    execSql(db, "DROP VIEW IF EXISTS main." + quoteIdentifier(view.sqliteName));
     execSql(db, "CREATE VIEW " + quoteIdentifier(view.sqliteName) + " (" + list + ") AS " + query.sqliteSql);
     sqlite::deleteRows(db, "SYS.COL$", "OBJ#", view.id);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(db, view.id, static_cast<int>(i + 1), columns[i]);
@@ -125,7 +125,7 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
             st.catalog.storeViewError(view->id, nullptr, 0);
         } catch (const OraError& e) {
             execSql(st.db(), "ROLLBACK TO kv_view; RELEASE kv_view");
-            execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
+            execSql(st.db(), "DROP VIEW IF EXISTS main." + quoteIdentifier(view->sqliteName));
             sqlite::deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
             keepGivenNames(st.db(), view->id, names);
             setStatus(st.db(), view->id, 5, st.now());
@@ -199,7 +199,7 @@ void dropView(DdlStatement& st) {
     auto view = st.catalog.findObject(owner.id, name.name, {catalog::ObjectType::View});
     if (!view) throw oraError(942, {}, name.offset);
     st.requireSchemaPrivilege(owner, "DROP ANY VIEW", name.offset);
-    execSql(st.db(), "DROP VIEW IF EXISTS " + quoteIdentifier(view->sqliteName));
+    execSql(st.db(), "DROP VIEW IF EXISTS main." + quoteIdentifier(view->sqliteName));
     st.catalog.deleteObject(view->id);
     st.objectChanged(view->id);
 }
@@ -217,7 +217,7 @@ void renameViewTo(DdlStatement& st, const ObjectRow& view, const std::string& to
     if (definition.empty()) return;   // an invalid view has no SQLite object yet
     std::string prefix = "CREATE VIEW " + quoteIdentifier(view.sqliteName);
     if (definition.compare(0, prefix.size(), prefix) != 0) throw unimplemented("RENAME of this view", offset);
-    execSql(st.db(), "DROP VIEW " + quoteIdentifier(view.sqliteName));
+    execSql(st.db(), "DROP VIEW main." + quoteIdentifier(view.sqliteName));
     execSql(st.db(), "CREATE VIEW " + quoteIdentifier(sqliteName) + definition.substr(prefix.size()));
 }
 

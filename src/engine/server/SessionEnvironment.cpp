@@ -27,6 +27,30 @@ namespace {
     throw OraError(14552, "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML ");
 }
 
+// A statement of a call made from inside SQL, taken from the database's prepared statements and
+// given back however the call ends: a function called once per row prepares its SQL only once.
+class NestedStatement {
+public:
+    NestedStatement(server::DatabaseState& db, const std::string& sql)
+        : db_(db), sql_(sql), stmt_(db.prepared().take(sql)) {}
+    ~NestedStatement() { db_.prepared().giveBack(sql_, stmt_); }
+    NestedStatement(const NestedStatement&) = delete;
+    NestedStatement& operator=(const NestedStatement&) = delete;
+
+    sqlite3_stmt* handle() const { return stmt_; }
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+    }
+
+private:
+    server::DatabaseState& db_;
+    const std::string& sql_;
+    sqlite3_stmt* stmt_;
+};
+
 } // namespace
 
 SessionEnvironment::SessionEnvironment(PlSqlEngineImpl& engine, server::SessionState& session, SessionPlState& state,
@@ -129,12 +153,12 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
     rows->columns = statement->columns;
     std::size_t width = statement->columns.size();
     if (nested_) {
-        sqlite::SqliteStatement stmt(db().connection(), statement->sqliteSql);
+        NestedStatement stmt(db(), statement->sqliteSql);
         server::bindParameters(stmt.handle(), *statement, binds);
         while ((maxRows == 0 || rows->rows.size() < maxRows) && stmt.step()) {
             std::vector<Value> row;
             row.reserve(width);
-            for (std::size_t i = 0; i < width; ++i) row.push_back(stmt.value(static_cast<int>(i)));
+            for (std::size_t i = 0; i < width; ++i) row.push_back(sqlite::columnValue(stmt.handle(), static_cast<int>(i)));
             rows->rows.push_back(std::move(row));
         }
         return rows;
@@ -170,9 +194,10 @@ long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> 
             std::vector<std::vector<Value>> returned;
             if (TriggeredDml(*this, *statement).run(binds, rows, returned)) return rows;
         }
-        sqlite::SqliteStatement stmt(db().connection(), statement->sqliteSql);
+        NestedStatement stmt(db(), statement->sqliteSql);
         server::bindParameters(stmt.handle(), *statement, binds);
-        stmt.run();
+        while (stmt.step()) {
+        }
         return sqlite3_changes64(db().connection());
     }
     return server::StatementRunner(db(), session_).run(statement, binds).rowsProcessed;

@@ -158,4 +158,32 @@ TEST_F(SchemaSeed, JobLogTakesItsKeyFromASequence) {
     EXPECT_EQ(rows("select plom.seq_job_start_log.nextval from dual"), (Rows{"1"}));
 }
 
+TEST_F(SchemaSeed, ViewSearchFunctionFindsTheTableInAViewText) {
+    struct Case { const char* owner; const char* view; const char* text; bool found; };
+    const Case cases[] = {
+        {"PLOM%", "V_ARTIKLI_PARTNERJI", "artikli", true},
+        {"PL%", "V_ARTIKLI_PARTNERJI", "PARTNERJI", true},
+        {"PLOM%", "V_ARTIKLI_PARTNERJI", "RACUNI", false},
+        {"DIRERU%", "V_ARTIKLI_PARTNERJI", "ARTIKLI", false},
+        {"PLOM%", "NO_SUCH_VIEW", "ARTIKLI", false},
+    };
+    for (const Case& c : cases) {
+        Rows found = rows(std::string("select count(*) from dual where plom.pckOrviMemo.instrAllViews('") + c.owner +
+                          "', '" + c.view + "', '" + c.text + "') > 0");
+        EXPECT_EQ(found, Rows{c.found ? "1" : "0"}) << c.owner << " " << c.view << " " << c.text;
+    }
+}
+
+TEST_F(SchemaSeed, DemoTablesShowKeysViewsTriggersAndComments) {
+    EXPECT_EQ(rows("select owner, r_owner, r_constraint_name, delete_rule from all_constraints "
+                   "where constraint_name = 'FK_RACUNI_PARTNERJI'"),
+              Rows{"DIRERU|PLOM|PK_PARTNERJI|SET NULL"});
+    EXPECT_EQ(rows("select trigger_name, status from all_triggers where owner = 'PLOM' and table_name = 'ARTIKLI'"),
+              Rows{"TRG_ARTIKLI_NAZIV|DISABLED"});
+    EXPECT_EQ(rows("select comments from all_col_comments where owner = 'PLOM' and table_name = 'ARTIKLI' "
+                   "and comments is not null"),
+              Rows{"Enota mere"});
+    EXPECT_EQ(rows("select count(*) from plom.v_artikli_partnerji"), Rows{"3"});
+}
+
 } // namespace

@@ -89,4 +89,21 @@ TEST_F(DatabaseLinks, LinkIntoTheSameFileWithRowsPendingLeavesNoLockBehindForDdl
     EXPECT_EQ(errorOf(*s, "select x from near@self"), 942);
 }
 
+TEST_F(DatabaseLinks, LinkIntoTheSameFileLeavesConstraintAndIndexDdlPossible) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table near (x number constraint ck_near check (x > 0), y number)");
+    exec(*s, "create index near_y on near (y)");
+    exec(*s, "insert into near values (1, 2)");
+    s->commit();
+    for (const char* ddl : {"alter table near disable constraint ck_near", "alter table near enable constraint ck_near",
+                            "drop index near_y", "alter table near drop constraint ck_near"}) {
+        EXPECT_EQ(rows(*s, "select count(*) from near@self"), std::vector<std::string>{"1"}) << ddl;
+        EXPECT_EQ(errorOf(*s, ddl), 0) << ddl;
+    }
+    EXPECT_EQ(rows(*s, "select count(*) from user_constraints@self where table_name = 'NEAR'"),
+              std::vector<std::string>{"0"});
+    s->commit();
+    EXPECT_EQ(errorOf(*s, "alter table near add constraint ck_near check (x > 0) disable"), 0);
+}
+
 } // namespace

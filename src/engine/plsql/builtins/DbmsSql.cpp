@@ -2,6 +2,7 @@
 #include "engine/plsql/builtins/DbmsSql.h"
 
 #include "engine/OraError.h"
+#include "engine/builtins/Utf8.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
 #include "engine/plsql/builtins/DbmsSqlCursors.h"
 
@@ -39,6 +40,11 @@ DbmsSql::DbmsSql() {
         members_.push_back({"COLUMN_VALUE", {c, inParam("POSITION", N), outParam("VALUE", t)}, std::nullopt});
         members_.push_back({"VARIABLE_VALUE", {c, inParam("NAME", V), outParam("VALUE", t)}, std::nullopt});
     }
+    members_.push_back({"DEFINE_COLUMN_LONG", {c, inParam("POSITION", N)}, std::nullopt});
+    members_.push_back({"COLUMN_VALUE_LONG",
+                        {c, inParam("POSITION", N), inParam("LENGTH", N), inParam("OFFSET", N), outParam("VALUE", V),
+                         outParam("VALUE_LENGTH", N)},
+                        std::nullopt});
     members_.push_back({"OPEN_CURSOR", {}, N});
     members_.push_back({"PARSE", {c, inParam("STATEMENT", V), inParam("LANGUAGE_FLAG", N)}, std::nullopt});
     members_.push_back({"EXECUTE", {c}, N});
@@ -81,6 +87,17 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
     } else if (m == "DEFINE_COLUMN") {
         auto position = integerArgument(args.at(1));
         cursor.define(position ? static_cast<int>(*position) : 0, member.params.at(2).type);
+    } else if (m == "DEFINE_COLUMN_LONG") {
+        auto position = integerArgument(args.at(1));
+        cursor.defineLong(position ? static_cast<int>(*position) : 0);
+    } else if (m == "COLUMN_VALUE_LONG") {
+        auto position = integerArgument(args.at(1));
+        std::string piece = cursor.columnPiece(position ? static_cast<int>(*position) : 0,
+                                               integerArgument(args.at(2)).value_or(0),
+                                               integerArgument(args.at(3)).value_or(0), context.conversion());
+        const auto length = static_cast<long long>(builtins::decodeUtf8(piece).size());
+        args.at(4) = piece.empty() ? Value::null() : Value::text(std::move(piece));
+        args.at(5) = Value::integer(length);
     } else if (m == "EXECUTE") {
         return Value::integer(cursor.execute(context));
     } else if (m == "FETCH_ROWS") {

@@ -4,6 +4,7 @@
 #include "engine/OraError.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
+#include "engine/builtins/Utf8.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
 #include "engine/sql/Lexer.h"
 #include "engine/sql/StatementClassifier.h"
@@ -64,6 +65,7 @@ void DynamicSqlCursor::parse(BuiltinContext& session, const std::string& text) {
     binds_.clear();
     placeholders_.clear();
     defines_.clear();
+    longDefines_.clear();
     columns_.clear();
     rows_.reset();
     row_.clear();
@@ -104,6 +106,11 @@ void DynamicSqlCursor::define(int position, OraType type) {
     defines_[position] = type;
 }
 
+void DynamicSqlCursor::defineLong(int position) {
+    define(position, OraType::Long);
+    longDefines_.insert(position);
+}
+
 long long DynamicSqlCursor::execute(BuiltinContext& session) {
     if (!parsed_) throw oraError(1003, "no statement parsed");
     rows_.reset();
@@ -141,6 +148,21 @@ Value DynamicSqlCursor::columnValue(int position, OraType wanted, const Conversi
     if (index >= row_.size()) throw oraError(1007, "variable not in select list");
     OraType sourceType = index < columns_.size() ? columns_[index].type : OraType::Varchar2;
     return convert(row_[index], sourceType, familyOf(wanted), session);
+}
+
+std::string DynamicSqlCursor::columnPiece(int position, long long length, long long offset,
+                                          const ConversionContext& session) const {
+    if (!longDefines_.count(position)) throw oraError(1007, "variable not in select list");
+    if (!hasRow_) throw oraError(1002, "fetch out of sequence");
+    std::size_t index = static_cast<std::size_t>(position - 1);
+    if (index >= row_.size()) throw oraError(1007, "variable not in select list");
+    if (length < 0 || offset < 0) throw oraError(6502, "PL/SQL: numeric or value error");
+    const Value& value = row_[index];
+    if (value.isNull()) return {};
+    OraType sourceType = index < columns_.size() ? columns_[index].type : OraType::Varchar2;
+    const std::u32string text = builtins::decodeUtf8(textArgument(convert(value, sourceType, Family::Text, session)));
+    if (offset >= static_cast<long long>(text.size())) return {};
+    return builtins::encodeUtf8(text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
 }
 
 Value DynamicSqlCursor::variableValue(const std::string& name, OraType wanted) const {

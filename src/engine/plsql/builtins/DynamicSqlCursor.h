@@ -22,6 +22,8 @@ public:
     void parse(BuiltinContext& session, const std::string& text);
     void bind(const std::string& name, OraType type, const Value& value, int maxSize);
     void define(int position, OraType type);
+    // DEFINE_COLUMN_LONG: the column is read in pieces by columnPiece.
+    void defineLong(int position);
     // Rows processed for DML; 0 for queries (whose rows FETCH_ROWS then reads) and DDL.
     long long execute(BuiltinContext& session);
     bool fetch();   // false at the end
@@ -30,6 +32,10 @@ public:
     // The current row's value at `position`, in the type the caller's variable has.
     Value columnValue(int position, OraType wanted, const ConversionContext& session) const;
     Value variableValue(const std::string& name, OraType wanted) const;
+    // COLUMN_VALUE_LONG: up to `length` characters of a long column from `offset` (0 is the
+    // first character); an empty piece past the end. Counted in characters, so that a piece
+    // never splits one.
+    std::string columnPiece(int position, long long length, long long offset, const ConversionContext& session) const;
 
 private:
     std::string text_;
@@ -38,6 +44,7 @@ private:
     BindSet binds_;
     std::set<std::string> placeholders_;       // the :names the statement has, upper-cased
     std::map<int, OraType> defines_;
+    std::set<int> longDefines_;                // positions defined by DEFINE_COLUMN_LONG
     std::vector<ColumnDescription> columns_;   // known after parse for queries
     std::unique_ptr<Cursor> rows_;
     std::vector<Value> row_;

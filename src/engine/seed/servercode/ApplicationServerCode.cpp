@@ -76,12 +76,34 @@ BEGIN
   RETURN nId;
 END getSequence;)",
 
+        R"(CREATE OR REPLACE PACKAGE PLOM.pckOrviMemo AUTHID CURRENT_USER IS
+  ORVI_VERSION CONSTANT VARCHAR2(6) := 'V01.00';
+  -- Where pText first occurs in the text of the view (or else the materialized view) pView
+  -- of an owner LIKE pOwner, ignoring case; 0 when it does not occur or there is no such view.
+  FUNCTION instrAllViews(pOwner IN VARCHAR2, pView IN VARCHAR2, pText IN VARCHAR2) RETURN NUMBER;
+END pckOrviMemo;)",
+        R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckOrviMemo IS
+  ORVI_VERSION_BODY CONSTANT VARCHAR2(6) := 'V01.00';
+  FUNCTION instrAllViews(pOwner IN VARCHAR2, pView IN VARCHAR2, pText IN VARCHAR2) RETURN NUMBER IS
+  BEGIN
+    -- Runs with the caller's rights, so that it sees the views the caller's dictionary lists.
+    FOR v IN (SELECT text FROM all_views WHERE owner LIKE pOwner AND view_name = pView) LOOP
+      RETURN NVL(INSTR(UPPER(v.text), UPPER(pText)), 0);
+    END LOOP;
+    FOR m IN (SELECT query FROM all_mviews WHERE owner LIKE pOwner AND mview_name = pView) LOOP
+      RETURN NVL(INSTR(UPPER(m.query), UPPER(pText)), 0);
+    END LOOP;
+    RETURN 0;
+  END instrAllViews;
+END pckOrviMemo;)",
+
         grantRunner("PLOM"),
         grantRunner("DIRERU"),
 
         R"(GRANT EXECUTE ON PLOM.pckOrviLog TO PUBLIC)",
         R"(GRANT EXECUTE ON PLOM.pckLogParam TO PUBLIC)",
         R"(GRANT EXECUTE ON PLOM.getSequence TO PUBLIC)",
+        R"(GRANT EXECUTE ON PLOM.pckOrviMemo TO PUBLIC)",
     };
 }
 

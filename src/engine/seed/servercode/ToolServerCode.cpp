@@ -21,17 +21,67 @@ BEGIN
 END activateLARGERB;)",
 
         R"(CREATE OR REPLACE FUNCTION ORVI_UTIL.getMemoFiltExs(pRowid IN ROWID, pFilter IN VARCHAR2) RETURN VARCHAR2 IS
-  vCont VARCHAR2(32767);
+  -- A piece and the end of the piece before it must fit one variable, with a filter of up to
+  -- 4000 characters (the most SQL passes).
+  cPiece  CONSTANT PLS_INTEGER := 28000;
+  vFilter VARCHAR2(4000) := UPPER(pFilter);
+  vText   VARCHAR2(32767);
+  vTail   VARCHAR2(4000);
+  vCursor INTEGER;
+  vLength INTEGER;
+  vOffset INTEGER := 0;
+  vFound  VARCHAR2(1) := 'F';
+  vIgnore INTEGER;
 BEGIN
-  -- A LONG column cannot be searched in SQL, so the text is fetched and searched here.
-  SELECT SCRIPT_CONT INTO vCont FROM ORVI_UTIL.ORVI_EXS WHERE ROWID = pRowid;
-  IF INSTR(UPPER(vCont), UPPER(pFilter)) > 0 THEN
-    RETURN 'T';
-  END IF;
-  RETURN 'F';
-EXCEPTION
-  WHEN NO_DATA_FOUND THEN
+  IF pFilter IS NULL THEN
     RETURN 'F';
+  END IF;
+  -- A LONG column cannot be searched in SQL, so the text is fetched and searched here; most
+  -- statements fit one variable.
+  BEGIN
+    SELECT SCRIPT_CONT INTO vText FROM ORVI_UTIL.ORVI_EXS WHERE ROWID = pRowid;
+    IF INSTR(UPPER(vText), vFilter) > 0 THEN
+      RETURN 'T';
+    END IF;
+    RETURN 'F';
+  EXCEPTION
+    WHEN NO_DATA_FOUND THEN
+      RETURN 'F';
+    WHEN VALUE_ERROR THEN
+      NULL;   -- longer than any variable: read below in pieces
+  END;
+  -- Each piece is searched together with the end of the piece before it, so that a match
+  -- across two pieces is found.
+  vCursor := DBMS_SQL.OPEN_CURSOR;
+  BEGIN
+    DBMS_SQL.PARSE(vCursor, 'SELECT SCRIPT_CONT FROM ORVI_UTIL.ORVI_EXS WHERE ROWID = :r', DBMS_SQL.NATIVE);
+    DBMS_SQL.BIND_VARIABLE(vCursor, 'r', pRowid);
+    DBMS_SQL.DEFINE_COLUMN_LONG(vCursor, 1);
+    vIgnore := DBMS_SQL.EXECUTE(vCursor);
+    IF DBMS_SQL.FETCH_ROWS(vCursor) > 0 THEN
+      LOOP
+        DBMS_SQL.COLUMN_VALUE_LONG(vCursor, 1, cPiece, vOffset, vText, vLength);
+        EXIT WHEN vLength = 0;
+        vText := vTail || vText;
+        IF INSTR(UPPER(vText), vFilter) > 0 THEN
+          vFound := 'T';
+          EXIT;
+        END IF;
+        IF LENGTH(vFilter) > 1 THEN
+          vTail := SUBSTR(vText, -(LENGTH(vFilter) - 1));
+        END IF;
+        vOffset := vOffset + vLength;
+      END LOOP;
+    END IF;
+    DBMS_SQL.CLOSE_CURSOR(vCursor);
+  EXCEPTION
+    WHEN OTHERS THEN
+      IF DBMS_SQL.IS_OPEN(vCursor) THEN
+        DBMS_SQL.CLOSE_CURSOR(vCursor);
+      END IF;
+      RAISE;
+  END;
+  RETURN vFound;
 END getMemoFiltExs;)",
 
         R"(GRANT EXECUTE ON ORVI_UTIL.getMemoFiltExs TO PUBLIC)",

@@ -1,0 +1,45 @@
+// The query of the D A T A page: the ticked columns of the current table, with the row id, and the filter.
+#include "sqltools/DataQueryBuilder.h"
+
+namespace sqltools {
+
+QString DataQueryBuilder::query(const QString& owner, const QString& table, const QString& link,
+                                const QStringList& ticked) {
+    QString columns;
+    QString alias;
+    QString suffix;
+    if (link.isEmpty()) {
+        if (ticked.isEmpty()) {
+            columns = QStringLiteral("XX.*,rowid");
+        } else {
+            for (int i = 0; i < ticked.size(); ++i) {
+                if (i > 0)
+                    columns += QLatin1Char(',');
+                columns += QStringLiteral("XX.") + ticked[i] + QLatin1Char(' ');
+                if ((i + 1) % 7 == 0)
+                    columns += QStringLiteral("\r\n");
+            }
+            columns += QStringLiteral(",rowid");
+        }
+        alias = QStringLiteral(" XX");
+    } else {
+        columns = ticked.isEmpty() ? QStringLiteral("*") : ticked.join(QLatin1Char(','));
+        suffix = QLatin1Char('@') + link;
+    }
+    return (QStringLiteral("select ") + columns + QStringLiteral(" from ") + owner + QLatin1Char('.') + table + suffix +
+            alias)
+        .toUpper();
+}
+
+bool DataQueryBuilder::setQuery(const QString& query) {
+    if (query == query_)
+        return false;
+    query_ = query;
+    return true;
+}
+
+QString DataQueryBuilder::sql() const {
+    return filter_.isEmpty() ? query_ : query_ + QLatin1Char('\n') + filter_;
+}
+
+} // namespace sqltools

@@ -1,0 +1,579 @@
+// The table structure browser: search, the current table, the cached pages, the constraint and index commands and the link switch.
+#include "sqltools/TfmTableStru.h"
+
+#include "access/Query.h"
+#include "platform/Dialogs.h"
+#include "sqltools/ConstraintRows.h"
+#include "sqltools/RunQueue.h"
+#include "ui/DataMemo.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace sqltools {
+
+namespace {
+
+void bindStrings(dbaccess::SqlStatement& statement, const QList<QPair<QString, QString>>& values) {
+    statement.deleteVariables();
+    for (const auto& [name, value] : values) {
+        statement.declareVariable(name, dbaccess::VariableType::String);
+        statement.setVariable(name, value);
+    }
+}
+
+QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text); }
+
+void writeGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
+    grid->clearContents();
+    grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < rows[static_cast<std::size_t>(r)].size() && c < grid->columnCount(); ++c)
+            grid->setItem(r, c, cell(rows[static_cast<std::size_t>(r)][c]));
+    grid->resizeColumnsToContents();
+}
+
+} // namespace
+
+bool TfmTableStru::isActive(QWidget* page) const { return pcTable->currentWidget() == page; }
+
+bool TfmTableStru::namesAreSafe() {
+    const std::pair<QString, QString> fields[] = {{laOwner->text(), cbUser->currentText()},
+                                                  {laTable->text(), edTabela->text()},
+                                                  {laCol->text(), edKolona->text()},
+                                                  {Label2->text(), cbDBLink->currentText()}};
+    for (const auto& [label, text] : fields)
+        if (!isSafeName(text)) {
+            main_.dialogs().messageBox(platform::message(
+                QString(label).remove(QLatin1Char('&')) + QStringLiteral(" may not hold a quote: ") + text,
+                platform::MessageKind::Warning));
+            return false;
+        }
+    return true;
+}
+
+void TfmTableStru::openDataSet(dbaccess::DataSet& dataSet, ui::TThemedDBGrid* grid, const QString& slot,
+                               std::function<void()> done) {
+    grid->setDataSet(nullptr);
+    RunQueue::Piece piece;
+    piece.slot = slot;
+    piece.work = [&dataSet] { dataSet.open(); };
+    piece.done = [grid, &dataSet, done] {
+        grid->setDataSet(&dataSet);
+        if (done)
+            done();
+    };
+    piece.failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    runs_->add(std::move(piece));
+}
+
+// --- Search -------------------------------------------------------------------------------------
+
+void TfmTableStru::btStruClick() {
+    if (!namesAreSafe())
+        return;
+    const QString owner = cbUser->currentText();
+    const QString table = edTabela->text();
+    const QString column = edKolona->text();
+    pcTable->setCurrentWidget(tabTables);
+    quTables.close();
+    quTables.setSqlText(statements_.tables());
+    bindStrings(quTables, {{QStringLiteral("upor"), owner + QLatin1Char('%')},
+                           {QStringLiteral("tabela"), table + QLatin1Char('%')}});
+    openDataSet(quTables, dbgTables, QStringLiteral("tables"), [this] {
+        dsTablesDataChange();
+        if (!cbCol->isChecked())
+            dbgTables->setFocus();
+    });
+    if (cbCol->isChecked()) {
+        dbmCol->bind(nullptr, {});
+        quColumns.close();
+        quColumns.setSqlText(statements_.columns());
+        bindStrings(quColumns, {{QStringLiteral("upor"), owner},
+                                {QStringLiteral("tabela"), table + QLatin1Char('%')},
+                                {QStringLiteral("kolona"), column + QLatin1Char('%')}});
+        openDataSet(quColumns, dbgKolone, QStringLiteral("columns"), [this] {
+            dbmCol->bind(dbgKolone->dataModel(), QStringLiteral("DATA_DEFAULT"));
+            dbgKolone->setFocus();
+        });
+    }
+}
+
+void TfmTableStru::cbColClick() {
+    const bool columns = cbCol->isChecked();
+    edKolona->setEnabled(columns);
+    dbgKolone->setVisible(columns);
+    dbmCol->setVisible(columns);
+    dbgTables->setVisible(!columns);
+    if (!columns)
+        edKolona->clear();
+}
+
+// --- The current table --------------------------------------------------------------------------
+
+void TfmTableStru::newCurrentTable(const QString& table) {
+    if (table != currTableName)
+        hideCellMemo();
+    currTableName = table;
+    laCurrTable->setText(table);
+    btPrepare->setEnabled(true);
+}
+
+void TfmTableStru::dsTablesDataChange() {
+    if (!quTables.isOpen() || quTables.isEmpty())
+        return;
+    newCurrentTable(quTables.field(QStringLiteral("TABLE_NAME")).asString());
+    edFilter->clear();
+    refreshColumnsTab();
+    if (!isActive(TabColumns))
+        pcTableChange();
+}
+
+void TfmTableStru::dsColumnsDataChange() {
+    if (!dbgKolone->hasFocus() || !quColumns.isOpen() || quColumns.isEmpty())
+        return;
+    newCurrentTable(quColumns.field(QStringLiteral("TABLE_NAME")).asString());
+}
+
+void TfmTableStru::takeCurrentTable() {
+    if (quTables.isOpen() && !quTables.isEmpty())
+        currTableName = quTables.field(QStringLiteral("TABLE_NAME")).asString();
+    currOwner = cbUser->currentText();
+    meBrisi->clear();
+    meNazaj->clear();
+}
+
+void TfmTableStru::cbUserChange() {
+    if (cbUser->currentText() == currOwner)
+        return;
+    clearTabCache();
+    currOwner = cbUser->currentText();
+}
+
+void TfmTableStru::clearTabCache() {
+    for (QString* key : {&ctConstraints, &ctIndexes, &ctTriggers, &ctViews, &ctReferences, &ctDependencies, &ctTabCol,
+                         &ctData})
+        key->clear();
+}
+
+void TfmTableStru::btRefreshClick() {
+    clearTabCache();
+    dataQuery_.clear();
+    pcTableChange();
+}
+
+void TfmTableStru::pcTableChange() {
+    QWidget* page = pcTable->currentWidget();
+    if (currTableName.isEmpty() && page != tabView)
+        return;
+    btStru->setDefault(true);
+    btWhere->setDefault(false);
+    if (page == tabIndexs)
+        fillIndexes();
+    else if (page == tabTrigg)
+        fillTriggers();
+    else if (page == tabRef)
+        fillReferences();
+    else if (page == tabDep)
+        fillDependencies();
+    else if (page == tabConstr)
+        fillConstraints();
+    else if (page == tabData)
+        buildDataQuery();
+    else if (page == TabColumns)
+        refreshColumnsTab();
+    else if (page == tabView)
+        fillViews();
+}
+
+// --- Columns ------------------------------------------------------------------------------------
+
+void TfmTableStru::refreshColumnsTab() {
+    if (ctTabCol == currTableName)
+        return;
+    ctTabCol = currTableName;
+    fillColumns(QStringLiteral("Column_id"));
+}
+
+void TfmTableStru::fillColumns(const QString& sortColumn) {
+    auto rows = std::make_shared<std::vector<QStringList>>();
+    auto types = std::make_shared<QStringList>();
+    const QString sql = statements_.tableColumns(sortColumn);
+    const QString owner = currOwner;
+    const QString table = currTableName;
+    dbaccess::Session& session = main_.osOracle;
+    RunQueue::Piece piece;
+    piece.slot = QStringLiteral("tabcol");
+    piece.work = [=, &session] {
+        dbaccess::Query query(session);
+        query.setSqlText(sql);
+        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
+        for (query.execute(); !query.eof(); query.next()) {
+            const QString type = query.field(QStringLiteral("DATA_TYPE")).asString();
+            const bool number = type == QLatin1String("NUMBER");
+            rows->push_back({QStringLiteral(" "), query.field(QStringLiteral("COLUMN_NAME")).asString(), type,
+                             query.field(number ? QStringLiteral("DATA_PRECISION") : QStringLiteral("DATA_LENGTH")).asString(),
+                             query.field(number ? QStringLiteral("DATA_SCALE") : QStringLiteral("DATA_PRECISION")).asString(),
+                             query.field(QStringLiteral("NULLABLE")).asString(),
+                             query.field(QStringLiteral("COMMENTS")).asString(),
+                             query.field(QStringLiteral("COLUMN_ID")).asString(),
+                             query.field(QStringLiteral("DATA_DEFAULT")).asMemo()});
+            *types << type;
+        }
+    };
+    piece.done = [this, rows, types] {
+        columnTypes_ = *types;
+        writeColumnsGrid(*rows);
+    };
+    piece.failed = [this](const dbaccess::OracleError& error) {
+        ctTabCol.clear();
+        showError(error);
+    };
+    piece.superseded = [this] { ctTabCol.clear(); };
+    runs_->add(std::move(piece));
+}
+
+void TfmTableStru::writeColumnsGrid(const std::vector<QStringList>& rows) {
+    writeGrid(sgColumns, rows);
+    flagFromSelection();
+}
+
+// --- Indexes and constraints ---------------------------------------------------------------------
+
+void TfmTableStru::fillIndexes() {
+    if (ctIndexes == currTableName)
+        return;
+    ctIndexes = currTableName;
+    auto rows = std::make_shared<std::vector<QStringList>>();
+    const QString owner = currOwner;
+    const QString table = currTableName;
+    const QString indexSql = statements_.indexes();
+    const QString columnSql = statements_.indexColumns();
+    dbaccess::Session& session = main_.osOracle;
+    RunQueue::Piece piece;
+    piece.slot = QStringLiteral("indexes");
+    piece.work = [=, &session] {
+        dbaccess::Query indexes(session);
+        indexes.setSqlText(indexSql);
+        bindStrings(indexes, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
+        dbaccess::Query columns(session);
+        columns.setSqlText(columnSql);
+        for (indexes.execute(); !indexes.eof(); indexes.next()) {
+            const QString name = indexes.field(QStringLiteral("INDEX_NAME")).asString();
+            bindStrings(columns, {{QStringLiteral("owner"), indexes.field(QStringLiteral("OWNER")).asString()},
+                                  {QStringLiteral("index_name"), name}});
+            QStringList names;
+            for (columns.execute(); !columns.eof(); columns.next())
+                names << columns.field(QStringLiteral("COLUMN_NAME")).asString();
+            rows->push_back({name, names.join(QStringLiteral(", "))});
+        }
+    };
+    piece.done = [this, rows] { writeGrid(sgIndex, *rows); };
+    piece.failed = [this](const dbaccess::OracleError& error) {
+        ctIndexes.clear();
+        showError(error);
+    };
+    piece.superseded = [this] { ctIndexes.clear(); };
+    runs_->add(std::move(piece));
+}
+
+void TfmTableStru::fillConstraints() {
+    if (ctConstraints == currTableName)
+        return;
+    ctConstraints = currTableName;
+    auto rows = std::make_shared<std::vector<QStringList>>();
+    const QString owner = currOwner;
+    const QString table = currTableName;
+    const QString sql = statements_.constraints();
+    dbaccess::Session& session = main_.osOracle;
+    RunQueue::Piece piece;
+    piece.slot = QStringLiteral("constraints");
+    piece.work = [=, &session] {
+        dbaccess::Query query(session);
+        query.setSqlText(sql);
+        bindStrings(query, {{QStringLiteral("UPOR"), owner}, {QStringLiteral("TABELA"), table}});
+        std::vector<ConstraintColumnRow> read;
+        for (query.execute(); !query.eof(); query.next())
+            read.push_back({query.field(0).asString(), query.field(2).asString(), query.field(3).asString(),
+                            query.field(4).asMemo(), query.field(5).asString(), query.field(6).asString()});
+        *rows = constraintRows(read);
+    };
+    piece.done = [this, rows] { writeGrid(sgConstraint, *rows); };
+    piece.failed = [this](const dbaccess::OracleError& error) {
+        ctConstraints.clear();
+        showError(error);
+    };
+    piece.superseded = [this] { ctConstraints.clear(); };
+    runs_->add(std::move(piece));
+}
+
+void TfmTableStru::pmConstraintsPopup() {
+    const int row = sgConstraint->currentRow();
+    const QTableWidgetItem* status = row >= 0 ? sgConstraint->item(row, 3) : nullptr;
+    pmEnDis->setText(status && status->text() == QLatin1String("ENABLED") ? QStringLiteral("Disable")
+                                                                          : QStringLiteral("Enable"));
+}
+
+void TfmTableStru::pmEnDisClick() {
+    const int row = sgConstraint->currentRow();
+    if (row < 0 || !sgConstraint->item(row, 0))
+        return;
+    pmConstraintsPopup();
+    const QString command = pmEnDis->text().toLower();
+    const QString name = sgConstraint->item(row, 0)->text();
+    execDyn(QStringLiteral("alter table ") + currOwner + QLatin1Char('.') + currTableName + QLatin1Char(' ') + command +
+                QStringLiteral(" constraint ") + name,
+            [this, row, name, command] {
+                if (row < sgConstraint->rowCount() && sgConstraint->item(row, 0) &&
+                    sgConstraint->item(row, 0)->text() == name)
+                    sgConstraint->setItem(row, 3,
+                                          new QTableWidgetItem(command == QLatin1String("enable") ? QStringLiteral("ENABLED")
+                                                                                                  : QStringLiteral("DISABLED")));
+            });
+}
+
+void TfmTableStru::pmDeleteClick() {
+    const int row = sgConstraint->currentRow();
+    if (row < 0 || !sgConstraint->item(row, 0))
+        return;
+    execDyn(QStringLiteral("alter table ") + currOwner + QLatin1Char('.') + currTableName +
+                QStringLiteral(" drop constraint ") + sgConstraint->item(row, 0)->text(),
+            [this] { btRefreshClick(); });
+}
+
+void TfmTableStru::pmDropClick() {
+    const int row = sgIndex->currentRow();
+    if (statements_.hasLink() || row < 0 || !sgIndex->item(row, 0))
+        return;
+    execDyn(QStringLiteral("drop index ") + currOwner + QLatin1Char('.') + sgIndex->item(row, 0)->text(),
+            [this] { btRefreshClick(); });
+}
+
+void TfmTableStru::execDyn(const QString& text, std::function<void()> succeeded) {
+    dbaccess::Session& session = main_.osOracle;
+    RunQueue::Piece piece;
+    piece.work = [text, &session] {
+        dbaccess::Query statement(session);
+        statement.setSqlText(text);
+        statement.execute();
+    };
+    piece.done = std::move(succeeded);
+    piece.failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    runs_->add(std::move(piece));
+}
+
+void TfmTableStru::spUpdateClick() {
+    const bool rows = sgIndex->selectionBehavior() == QAbstractItemView::SelectRows;
+    for (QTableWidget* grid : {sgIndex, sgConstraint}) {
+        grid->setSelectionBehavior(rows ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+        grid->setEditTriggers(rows ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+    }
+}
+
+// --- Triggers -----------------------------------------------------------------------------------
+
+void TfmTableStru::fillTriggers() {
+    if (ctTriggers == currTableName) {
+        if (!dbgTrigger->dataModel()->dataSet() && quTrigg.isOpen())
+            dbgTrigger->setDataSet(&quTrigg);
+        return;
+    }
+    ctTriggers = currTableName;
+    quTrigg.close();
+    quTrigg.setSqlText(statements_.triggers());
+    bindStrings(quTrigg, {{QStringLiteral("upor"), currOwner}, {QStringLiteral("tabela"), currTableName}});
+    openDataSet(quTrigg, dbgTrigger, QStringLiteral("triggers"));
+}
+
+void TfmTableStru::mmDisableTriggerClick() {
+    if (statements_.hasLink() || !quTrigg.isOpen() || quTrigg.isEmpty())
+        return;
+    execDyn(QStringLiteral("alter trigger ") + currOwner + QLatin1Char('.') +
+                quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString() + QStringLiteral(" disable"),
+            [this] { btRefreshClick(); });
+}
+
+void TfmTableStru::mmEnableTriggerClick() {
+    if (statements_.hasLink() || !quTrigg.isOpen() || quTrigg.isEmpty())
+        return;
+    execDyn(QStringLiteral("alter trigger ") + currOwner + QLatin1Char('.') +
+                quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString() + QStringLiteral(" enable"),
+            [this] { btRefreshClick(); });
+}
+
+// --- References and dependants ------------------------------------------------------------------
+
+ReferenceLookup TfmTableStru::referenceLookup() {
+    dbaccess::Session* session = &main_.osOracle;
+    const TableStruStatements statements = statements_;
+    ReferenceLookup lookup;
+    lookup.foreignKeys = [session, statements](const QString& owner, const QString& table) {
+        dbaccess::Query query(*session);
+        query.setSqlText(statements.foreignKeys());
+        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
+        std::vector<OwnedName> keys;
+        for (query.execute(); !query.eof(); query.next())
+            keys.push_back({query.field(QStringLiteral("R_OWNER")).asString(),
+                            query.field(QStringLiteral("R_CONSTRAINT_NAME")).asString()});
+        return keys;
+    };
+    lookup.constraintTable = [session, statements](const QString& owner, const QString& constraint) {
+        dbaccess::Query query(*session);
+        query.setSqlText(statements.constraintTable());
+        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("cons"), constraint}});
+        query.execute();
+        if (query.eof())
+            return OwnedName{owner, QString()};
+        return OwnedName{query.field(0).asString(), query.field(1).asString()};
+    };
+    lookup.constraintColumns = [session, statements](const QString& owner, const QString& constraint) {
+        dbaccess::Query query(*session);
+        query.setSqlText(statements.constraintColumns());
+        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("cons"), constraint}});
+        QStringList columns;
+        for (query.execute(); !query.eof(); query.next())
+            columns << query.field(0).asString();
+        return columns;
+    };
+    lookup.primaryKeys = [session, statements](const QString& owner, const QString& table) {
+        dbaccess::Query query(*session);
+        query.setSqlText(statements.primaryKeys());
+        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
+        std::vector<OwnedName> keys;
+        for (query.execute(); !query.eof(); query.next())
+            keys.push_back({query.field(0).asString(), query.field(1).asString()});
+        return keys;
+    };
+    lookup.dependants = [session, statements](const QString& owner, const QString& key) {
+        dbaccess::Query query(*session);
+        query.setSqlText(statements.dependants());
+        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("pk"), key}});
+        std::vector<OwnedName> tables;
+        for (query.execute(); !query.eof(); query.next())
+            tables.push_back({query.field(0).asString(), query.field(1).asString()});
+        return tables;
+    };
+    return lookup;
+}
+
+void TfmTableStru::showTree(QTreeWidget* tree, const std::vector<TreeNode>& nodes) {
+    std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&add](QTreeWidgetItem* item, const TreeNode& node) {
+        item->setText(0, node.text);
+        for (const TreeNode& child : node.children)
+            add(new QTreeWidgetItem(item), child);
+    };
+    tree->clear();
+    for (const TreeNode& node : nodes)
+        add(new QTreeWidgetItem(tree), node);
+    tree->expandAll();
+}
+
+void TfmTableStru::fillReferences() {
+    if (ctReferences == currTableName)
+        return;
+    ctReferences = currTableName;
+    tvRef->clear();
+    auto nodes = std::make_shared<std::vector<TreeNode>>();
+    RunQueue::Piece piece;
+    piece.slot = QStringLiteral("references");
+    piece.work = [nodes, lookup = referenceLookup(), owner = currOwner, table = currTableName] {
+        *nodes = referenceTree(lookup, owner, table);
+    };
+    piece.done = [this, nodes] { showTree(tvRef, *nodes); };
+    piece.failed = [this](const dbaccess::OracleError& error) {
+        ctReferences.clear();
+        showError(error);
+    };
+    piece.superseded = [this] { ctReferences.clear(); };
+    runs_->add(std::move(piece));
+}
+
+void TfmTableStru::fillDependencies() {
+    if (ctDependencies == currTableName)
+        return;
+    ctDependencies = currTableName;
+    tvDep->clear();
+    auto nodes = std::make_shared<std::vector<TreeNode>>();
+    RunQueue::Piece piece;
+    piece.slot = QStringLiteral("dependencies");
+    piece.work = [nodes, lookup = referenceLookup(), owner = currOwner, table = currTableName] {
+        *nodes = dependencyTree(lookup, owner, table);
+    };
+    piece.done = [this, nodes] { showTree(tvDep, *nodes); };
+    piece.failed = [this](const dbaccess::OracleError& error) {
+        ctDependencies.clear();
+        showError(error);
+    };
+    piece.superseded = [this] { ctDependencies.clear(); };
+    runs_->add(std::move(piece));
+}
+
+// --- Views --------------------------------------------------------------------------------------
+
+void TfmTableStru::fillViews() {
+    if (!ctViews.isEmpty() && ctViews == currTableName)
+        return;
+    if (!currTableName.isEmpty())
+        ctViews = currTableName;
+    const bool materialized = cbMaterlaizedView->isChecked();
+    dbaccess::DataSet& views = materialized ? quMViews : quViews;
+    views.close();
+    views.setSqlText(statements_.views(materialized, p_viewAll));
+    QList<QPair<QString, QString>> binds{{QStringLiteral("upor"), currOwner + QLatin1Char('%')}};
+    if (p_viewAll)
+        binds.append({QStringLiteral("tabela"), edTabela->text().isEmpty() ? QStringLiteral("*") : edTabela->text()});
+    bindStrings(views, binds);
+    DBMemo2->bind(nullptr, {});
+    openDataSet(views, dbgViews, QStringLiteral("views"), [this, materialized] {
+        DBMemo2->bind(dbgViews->dataModel(), materialized ? QStringLiteral("QUERY") : QStringLiteral("TEXT"));
+    });
+}
+
+void TfmTableStru::cbMaterlaizedViewClick() {
+    dbgViews->setDataSet(nullptr);
+    btRefreshClick();
+}
+
+// --- Database link ------------------------------------------------------------------------------
+
+void TfmTableStru::cbDBLinkChange() {
+    const QString link = cbDBLink->currentText().trimmed();
+    if (!isSafeName(link)) {
+        namesAreSafe();
+        return;
+    }
+    statements_ = TableStruStatements(link);
+    const bool local = link.isEmpty();
+    for (QWidget* page : {tabConstr, tabDep, tabEnDis, tabRef, tabView})
+        pcTable->setTabVisible(pcTable->indexOf(page), local);
+    // These act on the local database whatever the link.
+    pmDrop->setEnabled(local);
+    mmDisableTrigger->setEnabled(local);
+    mmEnableTrigger->setEnabled(local);
+    quTrigg.close();
+    dbgTrigger->setDataSet(nullptr);
+    clearTabCache();
+    if (local) {
+        cbUser->setEditText(QString());
+    } else {
+        const int listed = cbDBLink->findText(link);
+        if (listed >= 0 && listed < bDbaLinks_user.size())
+            cbUser->setEditText(bDbaLinks_user[listed]);
+    }
+}
+
+} // namespace sqltools
