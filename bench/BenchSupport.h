@@ -25,14 +25,16 @@ inline int rowCount(int full, int tiny) {
     return flag && *flag && std::string(flag) != "0" ? tiny : full;
 }
 
-// A SQLite connection set up as the embedded database sets up its own file (WAL, the same
-// durability and LIKE rules), so that the comparison measures our layers and not a setting.
+// A SQLite connection set up as the embedded database sets up its own file (WAL, every commit
+// synced, the same page cache and LIKE rules), so that the comparison measures our layers and
+// not a setting.
 class PlainSqlite {
 public:
     explicit PlainSqlite(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path);
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON;");
+        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; "
+             "PRAGMA cache_size=-65536;");
     }
     ~PlainSqlite() { sqlite3_close_v2(db_); }
     PlainSqlite(const PlainSqlite&) = delete;
@@ -90,6 +92,32 @@ struct Comparison {
     double aim;
 };
 
+// A memory figure of this process in MB, from its line in /proc/self/status (Linux).
+inline double statusMb(const std::string& field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    const std::string format = field + ": %lf kB";
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, format.c_str(), &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
+// The resident memory now, and its peak since the last resetPeakMemory().
+inline double residentMb() { return statusMb("VmRSS"); }
+inline double peakMemoryMb() { return statusMb("VmHWM"); }
+
+inline void resetPeakMemory() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 // Prints the usual console table and remembers each benchmark's time per iteration, so that
 // the ratios can be printed once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -130,9 +158,17 @@ public:
                         limit->second * 1e6, ratio);
             if (c.aim > 0)
                 std::printf("  (aim at most %.1fx: %s)", c.aim, ratio <= c.aim ? "met" : "NOT met");
+            else
+                std::printf("  (no aim)");
             std::printf("\n");
         }
         std::fflush(stdout);
+    }
+
+    // Seconds per iteration of a benchmark that ran, or a negative number.
+    double seconds(const std::string& name) const {
+        auto it = seconds_.find(name);
+        return it == seconds_.end() ? -1 : it->second;
     }
 
 private:
@@ -163,15 +199,20 @@ inline void registerPair(const std::string& name, std::function<void(benchmark::
         ->UseRealTime();
 }
 
-// Runs the registered benchmarks with the ratio reporter and prints the ratios at the end.
+// Runs the registered benchmarks with the ratio reporter and prints the ratios at the end, then
+// what `more` prints from the times.
 inline int runAndReport(int argc, char** argv, const std::vector<Comparison>& comparisons,
-                        const char* sides = "our time / SQLite time") {
+                        const char* sides = "our time / SQLite time",
+                        const std::function<void(const RatioReporter&)>& more = {}) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(comparisons, sides);
+    if (more)
+        more(reporter);
+    std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,8 +18,9 @@ long long keyFor(long long step, long long rows) {
     return (step * 7919) % rows + 1;
 }
 
-// The same table on both sides. Statements are autocommitted in SQLite, because each statement
-// of the embedded database is one SQLite transaction too (its own commit only drops the undo rows).
+// The same table on both sides. The single-row statements are compared with SQLite's
+// autocommit (each statement synced there, as our statements are made durable by the group's
+// commits), and, for information, with the same statements inside one SQLite transaction.
 class EngineBench : private bench::BenchTables {
 public:
     explicit EngineBench(int rows) : rows_(rows) {
@@ -89,6 +90,37 @@ public:
         checkScanCount(state, found, limit);
     }
 
+    // `select level from dual connect by level <= rows`, every row read.
+    void oursGenerator(benchmark::State& state, int rows) {
+        dbaccess::Query q(session_);
+        q.setSqlText(QStringLiteral("select level from dual connect by level <= %1").arg(rows));
+        for (auto _ : state) {
+            q.execute();
+            long long count = 0;
+            for (; !q.eof(); q.next())
+                count += q.field(0).asInteger() > 0;
+            if (count != rows) {
+                state.SkipWithError("the generator returned the wrong number of rows");
+                break;
+            }
+        }
+        state.counters["rows"] = rows;
+    }
+
+    // Inserts `rows` rows in one statement (not timed), then times their rollback.
+    void oursRollback(benchmark::State& state, int rows) {
+        dbaccess::Query fill(session_);
+        fill.setSqlText(QStringLiteral("insert into bench_inserted (id, name, qty, price) "
+                                       "select id + 10000000, name, qty, price from bench_rows where id <= %1").arg(rows));
+        for (auto _ : state) {
+            state.PauseTiming();
+            fill.execute();
+            state.ResumeTiming();
+            session_.rollback();
+        }
+        state.counters["rows"] = rows;
+    }
+
     // -- the same work in SQLite ---------------------------------------------------------
 
     void sqliteInsert(benchmark::State& state) {
@@ -99,6 +131,50 @@ public:
             insert.step();
             insert.reset();
         }
+    }
+
+    // The same statements inside one SQLite transaction, committed at the end.
+    void sqliteInsertInTransaction(benchmark::State& state) {
+        plain_.exec("BEGIN");
+        sqliteInsert(state);
+        plain_.exec("COMMIT");
+    }
+
+    void sqliteUpdateInTransaction(benchmark::State& state) {
+        plain_.exec("BEGIN");
+        sqliteUpdate(state);
+        plain_.exec("COMMIT");
+    }
+
+    void sqliteGenerator(benchmark::State& state, int rows) {
+        bench::Prepared q(plain_.handle(), "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " +
+                                               std::to_string(rows) + ") SELECT n FROM c");
+        for (auto _ : state) {
+            long long count = 0;
+            while (q.step())
+                count += sqlite3_column_int64(q.get(), 0) > 0;
+            q.reset();
+            if (count != rows) {
+                state.SkipWithError("SQLite returned the wrong number of rows");
+                break;
+            }
+        }
+        state.counters["rows"] = rows;
+    }
+
+    void sqliteRollback(benchmark::State& state, int rows) {
+        bench::Prepared fill(plain_.handle(), "INSERT INTO bench_inserted (id, name, qty, price) "
+                                              "SELECT id + 10000000, name, qty, price FROM bench_rows WHERE id <= " +
+                                                  std::to_string(rows));
+        for (auto _ : state) {
+            state.PauseTiming();
+            plain_.exec("BEGIN");
+            fill.step();
+            fill.reset();
+            state.ResumeTiming();
+            plain_.exec("ROLLBACK");
+        }
+        state.counters["rows"] = rows;
     }
 
     void sqliteSelect(benchmark::State& state) {
@@ -174,6 +250,7 @@ private:
 
 int main(int argc, char** argv) {
     const int rows = bench::rowCount(100000, 1000);
+    const std::vector<int> generated{bench::rowCount(10000, 100), bench::rowCount(100000, 1000)};
     std::printf("Preparing %d rows on each side...\n", rows);
     std::fflush(stdout);
     try {
@@ -185,10 +262,18 @@ int main(int argc, char** argv) {
                      benchmark::kMicrosecond);
         bench::registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s); }, [&b](S& s) { b.sqliteUpdate(s); },
                      benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("insert_single_row/sqlite_one_transaction", [&b](S& s) { b.sqliteInsertInTransaction(s); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("update_by_key/sqlite_one_transaction", [&b](S& s) { b.sqliteUpdateInTransaction(s); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
         std::vector<bench::Comparison> comparisons{
-            {"insert single row", "insert_single_row/embedded", "insert_single_row/sqlite", 1.5},
-            {"select by key", "select_by_key/embedded", "select_by_key/sqlite", 1.5},
-            {"update by key", "update_by_key/embedded", "update_by_key/sqlite", 1.5}};
+            {"insert single row", "insert_single_row/embedded", "insert_single_row/sqlite", 1.2},
+            {"select by key", "select_by_key/embedded", "select_by_key/sqlite", 1.2},
+            {"update by key", "update_by_key/embedded", "update_by_key/sqlite", 1.2},
+            {"insert single row, one transaction", "insert_single_row/embedded", "insert_single_row/sqlite_one_transaction", 0},
+            {"update by key, one transaction", "update_by_key/embedded", "update_by_key/sqlite_one_transaction", 0}};
         for (int keepOneIn : {100, 10}) {
             const int limit = 100 / keepOneIn;
             const std::string name = "scan_keep_1_in_" + std::to_string(keepOneIn);
@@ -197,7 +282,22 @@ int main(int argc, char** argv) {
             comparisons.push_back({"scan " + std::to_string(rows) + " rows, keep 1 in " + std::to_string(keepOneIn),
                                    name + "/embedded", name + "/sqlite", 1.2});
         }
-        return bench::runAndReport(argc, argv, comparisons);
+        for (int n : generated) {
+            const std::string name = "connect_by_level_" + std::to_string(n);
+            bench::registerPair(name, [&b, n](S& s) { b.oursGenerator(s, n); }, [&b, n](S& s) { b.sqliteGenerator(s, n); },
+                                benchmark::kMillisecond);
+            comparisons.push_back({"CONNECT BY LEVEL <= " + std::to_string(n), name + "/embedded", name + "/sqlite", 0});
+        }
+        bench::registerPair("rollback", [&b, rows](S& s) { b.oursRollback(s, rows); },
+                            [&b, rows](S& s) { b.sqliteRollback(s, rows); }, benchmark::kMillisecond);
+        comparisons.push_back({"rollback of " + std::to_string(rows) + " rows", "rollback/embedded", "rollback/sqlite", 0});
+        return bench::runAndReport(argc, argv, comparisons, "our time / SQLite time", [&generated](const bench::RatioReporter& r) {
+            const double small = r.seconds("connect_by_level_" + std::to_string(generated[0]) + "/embedded");
+            const double large = r.seconds("connect_by_level_" + std::to_string(generated[1]) + "/embedded");
+            if (small > 0 && large > 0)
+                std::printf("\nCONNECT BY growth: %.2f us per row at %d rows, %.2f us per row at %d rows (linear: about "
+                            "equal)\n", small * 1e6 / generated[0], generated[0], large * 1e6 / generated[1], generated[1]);
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark set-up failed: %s\n", e.what());
         return 1;

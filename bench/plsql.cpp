@@ -1,51 +1,72 @@
-// A PL/SQL block that copies a table row by row through a cursor, against the set-based
-// INSERT INTO ... SELECT of the same rows directly in SQLite (one autocommitted statement there;
-// every insert of the block is its own SQLite transaction in the embedded database).
+// PL/SQL: a block that copies a table row by row through a cursor and commits, at three sizes,
+// against the set-based INSERT INTO ... SELECT of the same rows directly in SQLite (one
+// autocommitted statement there: each side syncs one commit), with the peak memory of each
+// copy; and a package function called from a PL/SQL loop and by a client, each against the same
+// work done inline.
 #include "BenchTables.h"
+
+#include "access/PackageCall.h"
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-class CopyBench : private bench::BenchTables {
+class PlSqlBench : private bench::BenchTables {
 public:
-    explicit CopyBench(int rows) : rows_(rows) {
+    explicit PlSqlBench(std::vector<int> sizes, int calls) : sizes_(std::move(sizes)), calls_(calls) {
         for (const char* table : {"bench_source", "bench_copy"})
             createTable(table);
-        loadRows("bench_source", rows_);
+        loadRows("bench_source", sizes_.back());
+        run("create or replace package bench_pkg is function twice(n number) return number; end;");
+        run("create or replace package body bench_pkg is function twice(n number) return number is "
+            "begin return n * 2; end; end;");
     }
 
+    const std::vector<int>& sizes() const { return sizes_; }
+    int calls() const { return calls_; }
+    // The growth of the resident memory while our copy of `rows` ran, at its peak.
+    const std::map<int, double>& peakGrowthMb() const { return peakGrowth_; }
+
     // The block walks the source with a cursor and inserts each row with its own statement.
-    void oursBlock(benchmark::State& state) {
+    void oursCopy(benchmark::State& state, int rows) {
         dbaccess::Query block(session_);
         block.setSql({"declare",
-                      "  cursor c_rows is select id, name, qty, price from bench_source;",
+                      "  cursor c_rows is select id, name, qty, price from bench_source where id <= " +
+                          QString::number(rows) + ";",
                       "begin",
                       "  for r in c_rows loop",
                       "    insert into bench_copy (id, name, qty, price) values (r.id, r.name, r.qty, r.price);",
                       "  end loop;",
+                      "  commit;",
                       "end;"});
         for (auto _ : state) {
+            state.PauseTiming();
+            const double before = bench::residentMb();
+            bench::resetPeakMemory();
+            state.ResumeTiming();
             block.execute();
             state.PauseTiming();
+            peakGrowth_[rows] = std::max(peakGrowth_[rows], bench::peakMemoryMb() - before);
             const long long copied = countOurs();
             emptyOurs();
             state.ResumeTiming();
-            if (copied != rows_) {
+            if (copied != rows) {
                 state.SkipWithError(("the block copied " + std::to_string(copied) + " rows, expected " +
-                                     std::to_string(rows_)).c_str());
+                                     std::to_string(rows)).c_str());
                 break;
             }
         }
-        state.counters["rows"] = rows_;
+        state.counters["rows"] = rows;
     }
 
-    void sqliteInsertSelect(benchmark::State& state) {
-        bench::Prepared copy(plain_.handle(),
-                             "INSERT INTO bench_copy (id, name, qty, price) "
-                             "SELECT id, name, qty, price FROM bench_source");
+    void sqliteCopy(benchmark::State& state, int rows) {
+        bench::Prepared copy(plain_.handle(), "INSERT INTO bench_copy (id, name, qty, price) "
+                                              "SELECT id, name, qty, price FROM bench_source WHERE id <= " +
+                                                  std::to_string(rows));
         bench::Prepared empty(plain_.handle(), "DELETE FROM bench_copy");
         for (auto _ : state) {
             copy.step();
@@ -55,13 +76,48 @@ public:
             empty.step();
             empty.reset();
             state.ResumeTiming();
-            if (copied != rows_) {
+            if (copied != rows) {
                 state.SkipWithError(("SQLite copied " + std::to_string(copied) + " rows, expected " +
-                                     std::to_string(rows_)).c_str());
+                                     std::to_string(rows)).c_str());
                 break;
             }
         }
-        state.counters["rows"] = rows_;
+        state.counters["rows"] = rows;
+    }
+
+    // The loop calls the package function; the loop without it does the same sum inline.
+    void oursCalls(benchmark::State& state, bool call) {
+        dbaccess::Query block(session_);
+        const QString work = call ? QStringLiteral("bench_pkg.twice(i)") : QStringLiteral("i * 2");
+        block.setSql({"declare s number := 0;",
+                      "begin",
+                      "  for i in 1 .. " + QString::number(calls_) + " loop s := s + " + work + "; end loop;",
+                      "end;"});
+        for (auto _ : state)
+            block.execute();
+        state.counters["calls"] = calls_;
+    }
+
+    // A client calls the package function (PackageCall runs a block per call); the same call
+    // shape without the package does the body's work inline.
+    void oursClientCall(benchmark::State& state, bool call) {
+        dbaccess::PackageCall package(session_, QStringLiteral("bench_pkg"));
+        dbaccess::Query inline_(session_);
+        inline_.setSqlText(QStringLiteral("begin :result := :n * 2; end;"));
+        inline_.declareVariable("result", dbaccess::VariableType::Integer);
+        inline_.declareVariable("n", dbaccess::VariableType::Integer);
+        long long n = 0, sum = 0;
+        for (auto _ : state) {
+            ++n;
+            if (call) {
+                sum += package.callIntegerFunction(QStringLiteral("twice"), {QVariant(n)});
+            } else {
+                inline_.setVariable("n", n);
+                inline_.execute();
+                sum += inline_.getVariable("result").toLongLong();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
     }
 
 private:
@@ -72,26 +128,69 @@ private:
         return q.field(0).asInteger();
     }
 
-    // TRUNCATE commits the block's rows first and then drops them without undo.
+    // TRUNCATE drops the copied rows without undo.
     void emptyOurs() { run("truncate table bench_copy"); }
 
-    int rows_;
+    std::vector<int> sizes_;
+    int calls_;
+    std::map<int, double> peakGrowth_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rows = bench::rowCount(100000, 1000);
-    std::printf("Preparing %d rows on each side...\n", rows);
+    const std::vector<int> sizes{bench::rowCount(1000, 100), bench::rowCount(100000, 1000), bench::rowCount(1000000, 3000)};
+    const int calls = bench::rowCount(100000, 1000);
+    std::printf("Preparing %d rows on each side...\n", sizes.back());
     std::fflush(stdout);
     try {
-        CopyBench b(rows);
+        PlSqlBench b(sizes, calls);
         using S = benchmark::State;
-        bench::registerPair("cursor_loop_copy", [&b](S& s) { b.oursBlock(s); },
-                            [&b](S& s) { b.sqliteInsertSelect(s); }, benchmark::kMillisecond);
-        return bench::runAndReport(argc, argv,
-                                   {{"copy " + std::to_string(rows) + " rows", "cursor_loop_copy/embedded",
-                                     "cursor_loop_copy/sqlite", 5.0}});
+        std::vector<bench::Comparison> comparisons;
+        for (int rows : sizes) {
+            const std::string name = "cursor_loop_copy_" + std::to_string(rows);
+            bench::registerPair(name, [&b, rows](S& s) { b.oursCopy(s, rows); }, [&b, rows](S& s) { b.sqliteCopy(s, rows); },
+                                benchmark::kMillisecond);
+            comparisons.push_back({"copy " + std::to_string(rows) + " rows", name + "/embedded", name + "/sqlite", 5.0});
+        }
+        benchmark::RegisterBenchmark("package_calls/embedded", [&b](S& s) { b.oursCalls(s, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("package_calls_inline/embedded", [&b](S& s) { b.oursCalls(s, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("client_package_call/embedded", [&b](S& s) { b.oursClientCall(s, true); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("client_block_inline/embedded", [&b](S& s) { b.oursClientCall(s, false); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        return bench::runAndReport(argc, argv, comparisons, "our time / SQLite time", [&b](const bench::RatioReporter& r) {
+            std::printf("\nGrowth of the copy (our time per row, peak memory growth):\n");
+            for (int rows : b.sizes()) {
+                const double t = r.seconds("cursor_loop_copy_" + std::to_string(rows) + "/embedded");
+                auto peak = b.peakGrowthMb().find(rows);
+                if (t < 0 || peak == b.peakGrowthMb().end()) {
+                    std::printf("  %9d rows  skipped\n", rows);
+                    continue;
+                }
+                std::printf("  %9d rows  %8.2f us per row  peak memory +%.1f MB\n", rows, t * 1e6 / rows, peak->second);
+            }
+            const double called = r.seconds("package_calls/embedded");
+            const double inline_ = r.seconds("package_calls_inline/embedded");
+            if (called >= 0 && inline_ >= 0) {
+                const double perCall = (called - inline_) * 1e6 / b.calls();
+                std::printf("\nPackage function called from a PL/SQL loop: %.2f us per call beyond the loop's own work "
+                            "(aim at most 5 us: %s)\n", perCall, perCall <= 5.0 ? "met" : "NOT met");
+            }
+            const double client = r.seconds("client_package_call/embedded");
+            const double clientInline = r.seconds("client_block_inline/embedded");
+            if (client >= 0 && clientInline >= 0) {
+                const double beyond = (client - clientInline) * 1e6;
+                std::printf("Package function called by a client: %.2f us per call, %.2f us beyond the same block doing the "
+                            "work inline (aim at most 5 us: %s)\n", client * 1e6, beyond, beyond <= 5.0 ? "met" : "NOT met");
+            }
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark set-up failed: %s\n", e.what());
         return 1;

@@ -1,7 +1,7 @@
 // Deployment scripts: loading a generated script into ORVI_EXS, and executing its single-row inserts with
-// their status write-back and commit, beside the same inserts through the access layer and in SQLite;
-// the script window's search with a text filter and its statistics over many stored statements,
-// beside the same filter and grouping in SQLite.
+// their status write-back and commit, beside the same inserts through the access layer and in SQLite,
+// each committed on its own; the script window's search with a text filter and its statistics over
+// many stored statements, beside the same filter and grouping in SQLite.
 #include "BenchSupport.h"
 
 #include "access/Environment.h"
@@ -116,11 +116,13 @@ void BM_BareStatements(benchmark::State& state) {
         const QStringList script = generatedScript(QStringLiteral("plom.bench_t"), count);
         dbaccess::Query query(db->session);
         state.ResumeTiming();
+        // Committed one by one, as the executor commits each statement with its status row: each
+        // commit is synced, on both sides of every comparison here.
         for (int i = 0; i < script.size(); i += 2) {
             query.setSqlText(script[i]);
             query.execute();
+            db->session.commit();
         }
-        db->session.commit();
         state.PauseTiming();
         db.reset();
         state.ResumeTiming();

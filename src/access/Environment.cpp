@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QSysInfo>
 
+#include <cstdio>
 #include <mutex>
 
 namespace dbaccess {
@@ -82,6 +83,13 @@ void Environment::setClientLibrary(const QString& path) {
     if (path != impl_->clientLibrary)
         impl_->loadedClient.reset();
     impl_->clientLibrary = path;
+}
+
+void Environment::announceNewDatabases() {
+    impl_->server.setCreationNotice([](const std::string& path) {
+        std::fprintf(stderr, "KALVENDO: created a new database in %s\n", path.c_str());
+        std::fflush(stderr);
+    });
 }
 
 std::shared_ptr<oci::ClientLibrary> Environment::oracleClient() {

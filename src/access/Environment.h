@@ -42,6 +42,10 @@ public:
     // error: ..." (naming each file tried and why it failed) when it cannot be loaded.
     std::shared_ptr<oci::ClientLibrary> oracleClient();
 
+    // An unattended run says on standard error when a logon builds a new embedded database, so
+    // that a mistyped path does not pass unnoticed.
+    void announceNewDatabases();
+
     // The embedded databases open in this process; only the embedded back end and test
     // set-ups reach in here.
     engine::Server& embeddedServer();

@@ -25,7 +25,7 @@ QString rightTrimmed(const QString& text) {
 } // namespace
 
 Field::Field(const FieldDef& def, const QVariant& value, const QString& dateFormat)
-    : def_(def), value_(value), dateFormat_(dateFormat) {}
+    : def_(&def), value_(value), dateFormat_(dateFormat) {}
 
 QString Field::asString() const {
     if (value_.isNull())
@@ -51,7 +51,7 @@ QString Field::asString() const {
     if (isNumberVariant(value_))
         return NumberText::format(value_);
     const QString text = value_.toString();
-    return def_.type == FieldType::String ? rightTrimmed(text) : text;
+    return def_->type == FieldType::String ? rightTrimmed(text) : text;
 }
 
 qint64 Field::asInteger() const {

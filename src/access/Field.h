@@ -10,15 +10,17 @@
 
 namespace dbaccess {
 
-// A copy of the value, so it stays valid after the statement moves on.
+// A copy of the value, so it stays valid after the statement moves on; the description is the
+// statement's or data set's (no copy per field read) and must outlive the field. The date format
+// is shared, not copied (QString).
 class Field {
 public:
     // `dateFormat` is the QDateTime format that asString() uses for dates (the session's).
     Field(const FieldDef& def, const QVariant& value, const QString& dateFormat);
 
-    const FieldDef& def() const { return def_; }
-    const QString& name() const { return def_.name; }
-    FieldType type() const { return def_.type; }
+    const FieldDef& def() const { return *def_; }
+    const QString& name() const { return def_->name; }
+    FieldType type() const { return def_->type; }
     const QVariant& value() const { return value_; }
     bool isNull() const { return value_.isNull(); }
 
@@ -35,7 +37,7 @@ public:
     bool asBoolean() const;
 
 private:
-    FieldDef def_;
+    const FieldDef* def_;
     QVariant value_;
     QString dateFormat_;
 };

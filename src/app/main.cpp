@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
 
     dbaccess::Environment environment;
     environment.setClientLibrary(clientLibrary);
+    if (shell::ProgramArguments::from(arguments).declRunParam)
+        environment.announceNewDatabases();
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
     // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.

@@ -2,13 +2,13 @@
 #include "engine/Binds.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 
 namespace engine {
 
 static std::string normalise(const std::string& name) {
     std::string n = !name.empty() && name[0] == ':' ? name.substr(1) : name;
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(n.begin(), n.end(), n.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     return n;
 }
 
@@ -23,10 +23,26 @@ BindVariable& BindSet::declare(const std::string& name, OraType type, int maxSiz
     return binds_.back();
 }
 
+namespace {
+
+// `stored` is upper-cased already; `wanted` may have a colon and any case. Compared in place:
+// a statement looks its binds up on every run.
+bool sameName(const std::string& stored, std::string_view wanted) {
+    if (!wanted.empty() && wanted.front() == ':') wanted.remove_prefix(1);
+    if (stored.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        char c = wanted[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (stored[i] != c) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 BindVariable* BindSet::find(const std::string& name) {
-    std::string n = normalise(name);
     for (auto& b : binds_)
-        if (b.name == n) return &b;
+        if (sameName(b.name, name)) return &b;
     return nullptr;
 }
 

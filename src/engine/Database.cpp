@@ -17,6 +17,7 @@ struct Server::Impl {
     std::recursive_mutex mutex;
     std::map<std::string, std::weak_ptr<Database>> open;
     std::function<std::string(const std::string&)> resolver;
+    std::function<void(const std::string&)> creationNotice;
 };
 
 Server::Server() : impl_(std::make_unique<Impl>()) {}
@@ -32,7 +33,13 @@ std::shared_ptr<Database> Server::open(const std::string& path) {
     std::shared_ptr<Database> db(new Database(*this, canonical));
     db->state().open();
     impl_->open[canonical] = db;
+    if (db->state().created() && impl_->creationNotice) impl_->creationNotice(canonical);
     return db;
+}
+
+void Server::setCreationNotice(std::function<void(const std::string& path)> notice) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->creationNotice = std::move(notice);
 }
 
 void Server::setLinkResolver(std::function<std::string(const std::string& host)> resolver) {
@@ -49,7 +56,8 @@ std::string Server::resolveLinkHost(const std::string& host) const {
     if (resolver) return resolver(host);
     // Without a resolver, a link's host may name the file itself ("embedded:PATH" or PATH).
     std::string path = host.rfind("embedded:", 0) == 0 ? host.substr(9) : host;
-    return std::filesystem::exists(path) ? path : std::string();
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? path : std::string();
 }
 
 Database::Database(Server& server, std::string path)

@@ -31,8 +31,12 @@ public:
     Server();
     ~Server();
     // Opens (or returns the already open) database in the file at `path`; a file that does not
-    // exist is created and seeded. Throws OraError.
+    // exist is created and seeded. Throws OraError: ORA-01102 while another program has the file
+    // open, and the file errors of DatabaseFile and the SQLite mapping, each with the path.
     std::shared_ptr<class Database> open(const std::string& path);
+    // Called with the path whenever `open` builds a new database, so that an unattended run can
+    // say so (a mistyped path is then noticed).
+    void setCreationNotice(std::function<void(const std::string& path)> notice);
     // Maps a database link's HOST (an alias or a connect string) to a database file path;
     // the access layer installs the alias file lookup here.
     void setLinkResolver(std::function<std::string(const std::string& host)> resolver);

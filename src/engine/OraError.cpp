@@ -64,6 +64,7 @@ const std::map<int, const char*>& standardTexts() {
         {1476, "divisor is equal to zero"},
         {1555, "snapshot too old: rollback segment number %s with name \"\" too small"},
         {1578, "ORACLE data block corrupted (file # 1, block # %s)"},
+        {1742, "comment not properly terminated"},
         {1722, "invalid number"},
         {1821, "date format not recognized"},
         {1830, "date format picture ends before converting entire input string"},

@@ -92,11 +92,16 @@ void TestHooks::setServerVersion(const std::string& version) {
     compatible.bind(1, joined(parts(version))).run();
 }
 
+void TestHooks::setUndoMemoryCap(std::size_t bytes) {
+    server::StatementLock lock(db_, nullptr);
+    db_.setUndoMemoryCap(bytes);
+}
+
 std::int64_t TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow,
                                     std::int64_t rows) {
     server::StatementLock lock(db_, nullptr);
     sqlite::SqliteStatement q(db_.connection(),
-                         "SELECT o.\"OBJ#\", o.\"SQLITE_NAME\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
+                         "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
                          "ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = 2");
     q.bind(1, upper(owner)).bind(2, upper(table));
     if (!q.step()) throw oraError(942);
@@ -109,6 +114,14 @@ std::int64_t TestHooks::markCorrupt(const std::string& owner, const std::string&
 void TestHooks::executeSqlite(const std::string& sql) {
     server::StatementLock lock(db_, nullptr);
     sqlite::execSql(db_.connection(), sql);
+    // It may have changed the dictionary behind the server's back.
+    db_.schemaChanged();
+}
+
+std::string TestHooks::querySqlite(const std::string& sql) {
+    server::StatementLock lock(db_, nullptr);
+    sqlite::SqliteStatement q(db_.connection(), sql);
+    return q.step() ? q.text(0) : std::string();
 }
 
 ExecResult TestHooks::executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds) {

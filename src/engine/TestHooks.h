@@ -35,6 +35,9 @@ public:
     void setServerVersion(const std::string& version);
     static std::string bannerFor(const std::string& version);
 
+    // Undo a session keeps in memory before it goes to SYS.UNDO$ (16 MB unless set).
+    void setUndoMemoryCap(std::size_t bytes);
+
     // Damages a block of OWNER.TABLE: `rows` rows from its `fromRow`-th (1-based, in rowid order).
     // Statements that read one of them fail with ORA-01578, ANALYZE ... VALIDATE STRUCTURE with
     // ORA-01498; DBMS_REPAIR finds, marks and skips such blocks. Returns the block's number (0
@@ -44,6 +47,8 @@ public:
 
     // Plain SQLite on the database's connection, for setting up what a test needs.
     void executeSqlite(const std::string& sql);
+    // The first column of the first row of a plain SQLite query, as text ("" when none).
+    std::string querySqlite(const std::string& sql);
     // Runs a statement compiled by hand as if `session` had sent it.
     ExecResult executeCompiled(Session& session, const sql::CompiledStatement& statement, BindSet& binds);
 

@@ -58,4 +58,33 @@ const Blob& Value::asBlob() const {
     throw std::logic_error("Value::asBlob on a value that is not a blob");
 }
 
+Value Value::of(const ValueRef& ref) {
+    switch (ref.kind) {
+    case ValueRef::Kind::Integer: return integer(ref.integer);
+    case ValueRef::Kind::Real: return real(ref.real);
+    case ValueRef::Kind::Text: return text(std::string(ref.bytes));
+    case ValueRef::Kind::Blob: return blob(std::vector<unsigned char>(ref.bytes.begin(), ref.bytes.end()));
+    default: return null();
+    }
+}
+
+ValueRef ValueRef::of(const Value& value) {
+    ValueRef r;
+    const auto& storage = value.storage();
+    if (const auto* i = std::get_if<std::int64_t>(&storage)) {
+        r.kind = Kind::Integer;
+        r.integer = *i;
+    } else if (const auto* d = std::get_if<double>(&storage)) {
+        r.kind = Kind::Real;
+        r.real = *d;
+    } else if (const auto* t = std::get_if<std::string>(&storage)) {
+        r.kind = Kind::Text;
+        r.bytes = *t;
+    } else if (const auto* b = std::get_if<Blob>(&storage)) {
+        r.kind = Kind::Blob;
+        r.bytes = std::string_view(reinterpret_cast<const char*>(b->bytes.data()), b->bytes.size());
+    }
+    return r;
+}
+
 } // namespace engine

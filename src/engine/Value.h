@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
     }
     static Value blob(std::vector<unsigned char> v) { return Value(Storage(Blob{std::move(v)})); }
     static Value date(double julianDay) { return Value(Storage(julianDay)); }
+    static Value of(const struct ValueRef& ref);   // a copy of what the reference shows
 
     bool isNull() const { return std::holds_alternative<std::monostate>(storage_); }
     bool isInteger() const { return std::holds_alternative<std::int64_t>(storage_); }
@@ -76,6 +78,21 @@ public:
 private:
     explicit Value(Storage s) : storage_(std::move(s)) {}
     Storage storage_;
+};
+
+// A value read where it lies, in a Value or in SQLite's current row, without a copy: valid only
+// while that stays as it is (the row until the cursor moves on).
+struct ValueRef {
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind = Kind::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;   // Text (never empty: '' is NULL) and Blob
+
+    static ValueRef of(const Value& value);
+    bool isNull() const { return kind == Kind::Null; }
+    bool isNumeric() const { return kind == Kind::Integer || kind == Kind::Real; }
+    double asReal() const { return kind == Kind::Integer ? static_cast<double>(integer) : real; }
 };
 
 } // namespace engine

@@ -106,7 +106,7 @@ void DataSetModel::setReadOnly(bool on) {
 dbaccess::Field DataSetModel::field(int row, int column) const {
     const int index = fieldIndex(column);
     if (!dataSet_ || index < 0)
-        return dbaccess::Field(dbaccess::FieldDef{}, QVariant(), dateFormat());
+        return dbaccess::Field(noField_, QVariant(), dateFormat());
     const dbaccess::Field held = dataSet_->field(row, index);
     return dbaccess::Field(held.def(), held.value(), dateFormat());
 }
@@ -118,7 +118,7 @@ dbaccess::Field DataSetModel::field(int row, const QString& fieldName) const {
     // A field the grid does not show is still a field of the row.
     const int index = dataSet_ ? dataSet_->fieldIndex(fieldName) : -1;
     if (index < 0)
-        return dbaccess::Field(dbaccess::FieldDef{}, QVariant(), dateFormat());
+        return dbaccess::Field(noField_, QVariant(), dateFormat());
     const dbaccess::Field held = dataSet_->field(row, index);
     return dbaccess::Field(held.def(), held.value(), dateFormat());
 }

@@ -136,6 +136,8 @@ private:
     QList<int> fieldOfColumn_;
     QHash<QString, int> defaultColumnWidths_;
     QString dateFormat_;
+    // What a column without a field of the data set describes itself as.
+    const dbaccess::FieldDef noField_{};
     bool readOnly_ = false;
     int resetting_ = 0;
     DataSetEvents events_;

@@ -33,7 +33,8 @@ TEST(Lexer, LoneCarriageReturnEndsALine) {
 
 TEST(Lexer, MalformedTextFailsWithOffset) {
     struct Case { const char* text; int code; int offset; };
-    for (Case c : {Case{"select 'abc", 1756, 7}, Case{"select \"abc", 1740, 7}, Case{"select a ? b", 911, 9}}) {
+    for (Case c : {Case{"select 'abc", 1756, 7}, Case{"select \"abc", 1740, 7}, Case{"select a ? b", 911, 9},
+                   Case{"select 1 from dual /* open", 1742, 19}, Case{"select /*/ 1 from dual", 1742, 7}}) {
         try {
             Lexer::tokenize(c.text);
             ADD_FAILURE() << c.text;
@@ -41,5 +42,21 @@ TEST(Lexer, MalformedTextFailsWithOffset) {
             EXPECT_EQ(e.code(), c.code) << c.text;
             EXPECT_EQ(e.offset(), c.offset) << c.text;
         }
+    }
+}
+
+// A NUL is text like any other: kept inside a literal, refused elsewhere, and never the end.
+TEST(Lexer, NulIsACharacterNotTheEnd) {
+    using namespace std::string_literals;
+    auto t = Lexer::tokenize("select 'a\0b' from dual"s);
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[1].text, "a\0b"s);
+    EXPECT_TRUE(t[3].isWord("DUAL"));
+    try {
+        Lexer::tokenize("select 1\0 from dual"s);
+        ADD_FAILURE() << "a NUL outside a literal was accepted";
+    } catch (const engine::OraError& e) {
+        EXPECT_EQ(e.code(), 911);
+        EXPECT_EQ(e.offset(), 8);
     }
 }

@@ -11,24 +11,48 @@ EmbeddedCursor::EmbeddedCursor(std::shared_ptr<engine::Cursor> cursor,
 
 EmbeddedCursor::~EmbeddedCursor() = default;
 
+namespace {
+
+// Converts each row where the engine holds it into the client's values.
+class Converter : public engine::RowSink {
+public:
+    Converter(std::vector<QVariant>& out, const std::vector<int>& types) : out_(out), types_(types) {}
+    void row(const engine::ValueRef* values, std::size_t count) override {
+        for (std::size_t i = 0; i < count && i < types_.size(); ++i)
+            out_.push_back(embedded::fieldValue(values[i], static_cast<engine::OraType>(types_[i])));
+    }
+
+private:
+    std::vector<QVariant>& out_;
+    const std::vector<int>& types_;
+};
+
+} // namespace
+
 bool EmbeddedCursor::fetch(QVariantList& row) {
     if (!cursor_)
         throw OracleError::fromCode(1012, QStringLiteral("not logged on"));
-    bool more = false;
-    try {
-        more = cursor_->fetch(buffer_);
-    } catch (const engine::OraError& error) {
-        throw embedded::oracleError(error);
-    }
     row.clear();
-    if (!more)
-        return false;
-    row.reserve(static_cast<qsizetype>(buffer_.size()));
-    const std::vector<int>& types = shape_->types;
-    for (std::size_t i = 0; i < buffer_.size(); ++i) {
-        const auto type = i < types.size() ? static_cast<engine::OraType>(types[i]) : engine::OraType::Unknown;
-        row << embedded::fieldValue(buffer_[i], type);
+    const std::size_t width = shape_->types.size();
+    if (next_ >= batch_.size()) {
+        batch_.clear();
+        next_ = 0;
+        if (ended_ || width == 0)
+            return false;
+        Converter converter(batch_, shape_->types);
+        try {
+            cursor_->fetchInto(converter, kBatchRows);
+        } catch (const engine::OraError& error) {
+            throw embedded::oracleError(error);
+        }
+        ended_ = batch_.empty();
+        if (ended_)
+            return false;
     }
+    row.reserve(static_cast<qsizetype>(width));
+    for (std::size_t i = 0; i < width; ++i)
+        row.append(std::move(batch_[next_ + i]));
+    next_ += width;
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "access/CursorBackend.h"
 #include "access/embedded/ResultShapeCache.h"
 
+#include <QVariant>
+
 #include <memory>
 #include <vector>
 
@@ -28,9 +30,14 @@ public:
     void invalidate();
 
 private:
+    // Rows are asked of the engine a batch at a time; each is converted once, as it is handed out.
+    static constexpr std::size_t kBatchRows = 128;
+
     std::shared_ptr<engine::Cursor> cursor_;
     std::shared_ptr<const embedded::ResultShape> shape_;
-    std::vector<engine::Value> buffer_;
+    std::vector<QVariant> batch_;  // the rows read ahead, converted, one after the other
+    std::size_t next_ = 0;        // the first value of the next row in `batch_`
+    bool ended_ = false;          // the engine reported the end
 };
 
 } // namespace dbaccess

@@ -27,31 +27,29 @@ QDateTime toDateTime(const QVariant& value) {
     return QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
 }
 
-QByteArray bytesOf(const engine::Value& value) {
-    if (value.isBlob()) {
-        const auto& bytes = value.asBlob().bytes;
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    }
-    if (value.isText())
-        return QByteArray::fromStdString(value.asText());
+using Kind = engine::ValueRef::Kind;
+
+QByteArray bytesOf(const engine::ValueRef& value) {
+    if (value.kind == Kind::Blob || value.kind == Kind::Text)
+        return QByteArray(value.bytes.data(), static_cast<qsizetype>(value.bytes.size()));
     return QByteArray();
 }
 
-QString textOf(const engine::Value& value) {
-    if (value.isText())
-        return QString::fromStdString(value.asText());
-    if (value.isInteger())
-        return NumberText::format(static_cast<qint64>(value.asInteger()));
-    if (value.isReal())
-        return NumberText::format(value.asReal());
+QString textOf(const engine::ValueRef& value) {
+    if (value.kind == Kind::Text)
+        return QString::fromUtf8(value.bytes.data(), static_cast<qsizetype>(value.bytes.size()));
+    if (value.kind == Kind::Integer)
+        return NumberText::format(static_cast<qint64>(value.integer));
+    if (value.kind == Kind::Real)
+        return NumberText::format(value.real);
     return QString::fromUtf8(bytesOf(value));
 }
 
-QVariant numberOf(const engine::Value& value) {
-    if (value.isInteger())
-        return QVariant(static_cast<qlonglong>(value.asInteger()));
-    if (value.isReal())
-        return QVariant(value.asReal());
+QVariant numberOf(const engine::ValueRef& value) {
+    if (value.kind == Kind::Integer)
+        return QVariant(static_cast<qlonglong>(value.integer));
+    if (value.kind == Kind::Real)
+        return QVariant(value.real);
     const QString text = textOf(value).trimmed();
     bool ok = false;
     const qlonglong whole = text.toLongLong(&ok);
@@ -119,20 +117,21 @@ engine::Value engineValue(const Variable& variable) {
     return engine::Value::text(v.toString().toStdString());
 }
 
-QVariant variableValue(const engine::Value& value, VariableType type) {
+QVariant variableValue(const engine::Value& stored, VariableType type) {
+    const engine::ValueRef value = engine::ValueRef::of(stored);
     if (value.isNull())
         return QVariant();
     switch (type) {
     case VariableType::Integer:
-        if (value.isReal())
-            return QVariant(static_cast<qlonglong>(std::llround(value.asReal())));
+        if (value.kind == Kind::Real)
+            return QVariant(static_cast<qlonglong>(std::llround(value.real)));
         return QVariant(numberOf(value).toLongLong());
     case VariableType::Float:
         return QVariant(numberOf(value).toDouble());
     case VariableType::Date:
         if (value.isNumeric())
             return JulianDay::toDateTime(value.asReal());
-        return toDateTime(QString::fromStdString(value.isText() ? value.asText() : std::string()));
+        return toDateTime(value.kind == Kind::Text ? textOf(value) : QString());
     case VariableType::Blob:
     case VariableType::LongRaw:
         return bytesOf(value);
@@ -148,6 +147,10 @@ QVariant variableValue(const engine::Value& value, VariableType type) {
 }
 
 QVariant fieldValue(const engine::Value& value, engine::OraType type) {
+    return fieldValue(engine::ValueRef::of(value), type);
+}
+
+QVariant fieldValue(const engine::ValueRef& value, engine::OraType type) {
     if (value.isNull())
         return QVariant();
     switch (type) {
@@ -163,11 +166,11 @@ QVariant fieldValue(const engine::Value& value, engine::OraType type) {
         return bytesOf(value);
     case engine::OraType::Unknown:
         // An untyped expression (a bind or NULL in the select list) shows what it holds.
-        if (value.isInteger())
-            return QVariant(static_cast<qlonglong>(value.asInteger()));
-        if (value.isReal())
-            return QVariant(value.asReal());
-        if (value.isBlob())
+        if (value.kind == Kind::Integer)
+            return QVariant(static_cast<qlonglong>(value.integer));
+        if (value.kind == Kind::Real)
+            return QVariant(value.real);
+        if (value.kind == Kind::Blob)
             return bytesOf(value);
         return textOf(value);
     default:

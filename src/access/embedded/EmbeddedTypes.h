@@ -20,7 +20,9 @@ engine::OraType engineType(VariableType type);
 engine::Value engineValue(const Variable& variable);
 // A value coming back, shaped by the declared kind of its variable.
 QVariant variableValue(const engine::Value& value, VariableType type);
-// A fetched value, shaped by the Oracle type of its column.
+// A fetched value, shaped by the Oracle type of its column; from where it lies, without a copy
+// on the way.
+QVariant fieldValue(const engine::ValueRef& value, engine::OraType type);
 QVariant fieldValue(const engine::Value& value, engine::OraType type);
 FieldDef fieldDef(const engine::ColumnDescription& column);
 StatementKind statementKind(engine::StatementKind kind);

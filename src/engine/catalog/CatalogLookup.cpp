@@ -216,8 +216,10 @@ bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privi
 }
 
 std::optional<IndexInfo> CatalogLookup::findIndex(std::int64_t tableId, const std::string& name) {
-    SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"SQLITE_NAME\" FROM \"SYS.IND$\" i JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = i.\"OBJ#\" "
-                          "WHERE i.\"BO#\" = ?1 AND o.\"NAME\" = ?2");
+    // An index without a name of its own in SQLite is called OWNER.NAME there, as every object.
+    SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") "
+                          "FROM \"SYS.IND$\" i JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = i.\"OBJ#\" "
+                          "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE i.\"BO#\" = ?1 AND o.\"NAME\" = ?2");
     q.bind(1, tableId).bind(2, name);
     if (!q.step()) return std::nullopt;
     IndexInfo index;
@@ -232,6 +234,37 @@ bool CatalogLookup::hasTriggers(std::int64_t objectId) {
     SqliteStatement q(db_, "SELECT 1 FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1 LIMIT 1");
     q.bind(1, objectId);
     return q.step();
+}
+
+TableRules CatalogLookup::tableRules(std::int64_t objectId) {
+    TableRules rules;
+    rules.hasTriggers = hasTriggers(objectId);
+    {
+        SqliteStatement q(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE \"OBJ#\" = ?1 AND \"TYPE#\" = 2");
+        q.bind(1, objectId);
+        if (!q.step()) return rules;   // a view or a remote object: no keys are known
+    }
+    {
+        SqliteStatement q(db_, "SELECT 1 FROM \"SYS.CON$\" r JOIN \"SYS.CON$\" p ON p.\"CON#\" = r.\"R_CON#\" "
+                               "WHERE p.\"OBJ#\" = ?1 AND r.\"TYPE\" = 'R' AND r.\"STATUS\" = 'ENABLED' "
+                               "AND r.\"DELETE_RULE\" IN ('CASCADE', 'SET NULL')");
+        q.bind(1, objectId);
+        rules.cascades = q.step();
+    }
+    SqliteStatement keys(db_, "SELECT c.\"CON#\", cc.\"NAME\" FROM \"SYS.CON$\" c JOIN \"SYS.CCOL$\" cc ON cc.\"CON#\" = c.\"CON#\" "
+                              "WHERE c.\"OBJ#\" = ?1 AND c.\"TYPE\" IN ('P', 'U') AND c.\"STATUS\" = 'ENABLED' "
+                              "UNION ALL SELECT -i.\"OBJ#\", ic.\"NAME\" FROM \"SYS.IND$\" i JOIN \"SYS.ICOL$\" ic "
+                              "ON ic.\"OBJ#\" = i.\"OBJ#\" WHERE i.\"BO#\" = ?1 AND i.\"UNIQUENESS\" = 'UNIQUE' ORDER BY 1");
+    keys.bind(1, objectId);
+    std::optional<std::int64_t> current;
+    while (keys.step()) {
+        if (!current || *current != keys.integer(0)) {
+            rules.keys.emplace_back();
+            current = keys.integer(0);
+        }
+        rules.keys.back().push_back(keys.text(1));
+    }
+    return rules;
 }
 
 std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId) {

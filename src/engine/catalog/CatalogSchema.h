@@ -244,7 +244,8 @@ CREATE TABLE "SYS.UNDO$" (
   "OP" TEXT NOT NULL,                    -- I, U, D
   "ROW_ID" INTEGER NOT NULL,
   "OLD_VALUES" BLOB,                     -- the row before the change (U, D)
-  "SQLITE_NAME" TEXT,                    -- the changed SQLite table (also for tables outside OBJ$)
+  "SQLITE_NAME" TEXT,                    -- the changed SQLite table when it is outside OBJ$
+  "LAST_ROW_ID" INTEGER,                 -- I: the last of consecutive rows inserted (ROW_ID the first)
   PRIMARY KEY ("SESSION_ID", "SEQ")
 );
 -- Live state, refreshed by the server before a statement that reads the V$ views over it.

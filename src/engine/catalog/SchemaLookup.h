@@ -50,6 +50,13 @@ struct ObjectInfo {
     std::vector<DamagedBlock> damagedBlocks;   // tables: reading these rows fails (ORA-01578)
 };
 
+// What makes a statement on a table touch more rows than it names.
+struct TableRules {
+    std::vector<std::vector<std::string>> keys;   // enabled primary and unique keys, unique indexes
+    bool hasTriggers = true;                      // any trigger, enabled or not
+    bool cascades = true;                         // a foreign key deletes or changes rows of others
+};
+
 class SchemaLookup {
 public:
     virtual ~SchemaLookup() = default;
@@ -75,6 +82,12 @@ public:
         (void)tableId;
         (void)name;
         return std::nullopt;
+    }
+
+    // The keys and triggers of a table; what is not known counts as triggers and cascades.
+    virtual TableRules tableRules(std::int64_t objectId) {
+        (void)objectId;
+        return {};
     }
 };
 

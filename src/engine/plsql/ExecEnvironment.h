@@ -30,7 +30,8 @@ public:
     virtual void checkBreak() = 0;              // ORA-01013 after a break
     virtual std::int64_t schemaGeneration() = 0;
 
-    // Embedded SQL, compiled beforehand: all rows (up to `maxRows`, 0 = all) or the rows changed.
+    // Embedded SQL, compiled beforehand: up to `maxRows` rows read now, or for 0 a cursor that
+    // streams them (as of now) from its `source`; or the rows changed.
     virtual std::shared_ptr<OpenCursor> query(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds,
                                               std::size_t maxRows) = 0;
     virtual long long dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) = 0;

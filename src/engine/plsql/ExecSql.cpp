@@ -96,6 +96,7 @@ void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
     }
     if (sql.isQuery && sql.bulk) {
         auto rows = runQuery(sql, frame, 0);
+        rows->readAll();
         bool wholeRows = sql.into.size() == 1 && sql.into[0]->ref.type.collection->element.record;
         if (!wholeRows && sql.into.size() != rows->columns.size()) throw oraError(rows->columns.size() > sql.into.size() ? 913 : 947);
         for (std::size_t i = 0; i < sql.into.size(); ++i) fillCollection(*sql.into[i], rows->rows, i, rows->columns, frame);
@@ -152,11 +153,10 @@ void Interpreter::assignRow(const std::vector<ExprPtr>& targets, const std::vect
 
 bool Interpreter::fetchRow(OpenCursor& cursor, std::vector<Value>& row) {
     if (!cursor.open) throw oraError(1001, "invalid cursor");
-    if (cursor.next >= cursor.rows.size()) {
+    if (!cursor.take(row)) {
         cursor.found = false;
         return false;
     }
-    row = cursor.rows[cursor.next++];
     if (cursor.hiddenRowid) {
         cursor.currentRowid = row.back();
         row.pop_back();
@@ -239,8 +239,7 @@ void Interpreter::fetch(const Stmt& stmt, Frame& frame) {
 void Interpreter::closeCursor(const Stmt& stmt, Frame& frame) {
     Datum& datum = slot(stmt.cursor->ref, frame);
     if (!datum.cursor || !datum.cursor->open) throw oraError(1001, "invalid cursor");
-    datum.cursor->open = false;
-    datum.cursor->rows.clear();
+    datum.cursor->close();
 }
 
 Value Interpreter::cursorAttribute(const Expr& e, Frame& frame) {
@@ -321,12 +320,10 @@ Interpreter::Flow Interpreter::execForCursor(const Stmt& stmt, Frame& frame) {
             }
         }
     } catch (...) {
-        rows->open = false;
-        rows->rows.clear();
+        rows->close();
         throw;
     }
-    rows->open = false;
-    rows->rows.clear();
+    rows->close();
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,16 +15,62 @@
 
 namespace engine::plsql {
 
-// The rows of an open cursor, read at OPEN: later changes do not show (read consistency).
+// The rows of an open cursor as of OPEN: later changes do not show (read consistency). They are
+// read at OPEN, or streamed from `source` a batch at a time (the server keeps that consistent).
 struct OpenCursor {
     bool open = false;
     std::vector<ColumnDescription> columns;   // without the hidden row id
     std::vector<std::vector<Value>> rows;
     std::size_t next = 0;
+    std::unique_ptr<Cursor> source;
+    std::vector<Value> batch;                 // rows of `source` read ahead, one after the other
+    std::size_t batchNext = 0;
     long long rowCount = 0;
     std::optional<bool> found;                // unset until the first FETCH
     bool hiddenRowid = false;                 // each row ends with the row id of its table row
     Value currentRowid;
+
+    // The next row (with its hidden row id, if any); false at the end.
+    bool take(std::vector<Value>& row) {
+        if (!source) {
+            if (next >= rows.size()) return false;
+            row = std::move(rows[next++]);
+            return true;
+        }
+        const std::size_t width = source->columns().size();
+        if (batchNext >= batch.size()) {
+            batch.clear();
+            batchNext = 0;
+            if (source->fetchMany(batch, kBatchRows) == 0) {
+                source.reset();
+                return false;
+            }
+        }
+        row.assign(std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(batchNext)),
+                   std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(batchNext + width)));
+        batchNext += width;
+        return true;
+    }
+
+    // Reads every row still to come into `rows`: a bulk read wants them all at once.
+    void readAll() {
+        if (!source) return;
+        std::vector<std::vector<Value>> all;
+        std::vector<Value> row;
+        while (take(row)) all.push_back(std::move(row));
+        rows = std::move(all);
+        next = 0;
+    }
+
+    void close() {
+        open = false;
+        rows.clear();
+        source.reset();
+        batch.clear();
+        next = batchNext = 0;
+    }
+
+    static constexpr std::size_t kBatchRows = 256;
 };
 
 struct Collection;
@@ -65,8 +112,7 @@ public:
     explicit RowsCursor(std::shared_ptr<OpenCursor> rows) : rows_(std::move(rows)) {}
     const std::vector<ColumnDescription>& columns() const override { return rows_->columns; }
     bool fetch(std::vector<Value>& row) override {
-        if (!rows_->open || rows_->next >= rows_->rows.size()) return false;
-        row = rows_->rows[rows_->next++];
+        if (!rows_->open || !rows_->take(row)) return false;
         if (rows_->hiddenRowid && !row.empty()) row.pop_back();
         return true;
     }

@@ -54,13 +54,13 @@ void ControlExecutor::run(const ControlStatement& c) {
 }
 
 void ControlExecutor::lockTable(const ControlStatement& c) {
-    std::string table;
+    std::int64_t table = 0;
     {
         StatementLock lock(db_, &session_);
         catalog::CatalogLookup lookup(db_.connection(), lookupIdentity(db_, session_));
         auto object = lookup.findObject(c.owner, c.name);
         if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, c.nameOffset);
-        table = object->sqliteName;
+        table = object->objectId;
     }
     for (;;) {
         int holder = db_.locks().tryLockTable(session_.sid, table, c.mode);

@@ -15,7 +15,10 @@
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
+#include "engine/server/DatabaseFile.h"
+#include "engine/server/IdleCommitter.h"
 #include "engine/server/NewDatabase.h"
+#include "engine/server/QueryCursor.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/ServerFunctions.h"
 #include "engine/server/SessionFunctionHost.h"
@@ -27,13 +30,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace engine::server {
 
 namespace {
+
+// How long the group may stay open without a commit: it bounds how far the write-ahead log
+// grows and how long another connection waits. The idle committer looks this often, so a group
+// is committed 50 to 100 ms after it began.
+constexpr int kIdlePeriodMs = 50;
+
+// The page cache: 64 MB, so that the working set of a large table stays in memory.
+constexpr int kCachePages = -65536;
 
 // The catalog's own tables ("SYS.OBJ$", "SYS.UNDO$", the X$ tables) are not undone: DDL is
 // not transactional, and the undo log must not log itself.
@@ -49,39 +62,94 @@ DatabaseState::DatabaseState(Server& server, Database& database, std::string pat
       functionHost_(std::make_unique<SessionFunctionHost>(*this)) {}
 
 DatabaseState::~DatabaseState() {
+    committer_.reset();
+    checkLockOwner_ = false;
+    if (db_ && group_.isOpen()) {
+        try {
+            group_.commit();
+        } catch (const OraError&) {
+            // What is lost is what no session committed; the undo rows left are applied at the next open.
+        }
+    }
     prepared_.clear();
     if (db_) sqlite3_close_v2(db_);
+    // The file is given up only once SQLite has let go of it.
+    file_.reset();
 }
 
 void DatabaseState::open() {
-    bool existed = std::filesystem::exists(path_) && std::filesystem::file_size(path_) > 0;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    // Claimed before SQLite sees the file, so that a second program changes nothing in it: no
+    // recovery, no journal mode, no seed.
+    file_ = std::make_unique<DatabaseFile>(path_);
+    created_ = file_->isNew();
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | (created_ ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
-        std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        throw sqlite::oraErrorFromSqlite(rc, text);
+        OraError error = db_ ? sqlite::oraErrorFromSqlite(db_, rc) : sqlite::oraErrorFromSqlite(rc, sqlite3_errstr(rc), path_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw error;
     }
+    sqlite3_extended_result_codes(db_, 1);
+    // Another connection's lock (a link's, or a foreign program's) is waited for from the very
+    // first statement on.
+    sqlite3_busy_timeout(db_, 10000);
+    if (!created_) checkExistingFile();
     prepared_.attach(db_);
     links_.attach(db_);
-    // Constraints are DDL's triggers, not SQLite's foreign keys. Every Oracle statement is its
-    // own SQLite transaction; NORMAL keeps WAL consistent without a sync per statement.
-    sqlite::execSql(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
-                    "PRAGMA foreign_keys=OFF;");
-    sqlite3_busy_timeout(db_, 10000);
+    if (!created_) sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
+    // Every SQLite commit is synced, so that a COMMIT survives a power loss; statements between
+    // commits pay nothing for it. Constraints are DDL's triggers, not SQLite's foreign keys. The
+    // log is cut back after a checkpoint once it grew past 64 MB.
+    sqlite::execSql(db_, std::string("PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; PRAGMA foreign_keys=OFF; "
+                                     "PRAGMA journal_size_limit=67108864; PRAGMA cache_size=") +
+                             std::to_string(kCachePages));
     registerFunctions();
     sqlite3_preupdate_hook(db_, &DatabaseState::preupdateHook, this);
     sqlite3_progress_handler(db_, 1000, &DatabaseState::progressHandler, this);
 
-    bool hasCatalog = false;
-    {
-        sqlite::SqliteStatement q(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.OBJ$'");
-        hasCatalog = q.step();
-    }
     setPlSqlEngine(plsql::createPlSqlEngine());
-    if (!existed || !hasCatalog) createNewDatabase();
+    if (created_) createCatalogFile();
     else recover();
-    // A new instance starts unrestricted.
-    sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+    {
+        // Session numbers go on from where the last opening of the file stopped, so that no undo
+        // row can ever be taken for another session's.
+        sqlite::SqliteStatement q(db_, "SELECT max(coalesce((SELECT CAST(\"VALUE$\" AS INTEGER) FROM \"SYS.PROPS$\" "
+                                       "WHERE \"NAME\" = 'NEXT_SID'), 1), coalesce((SELECT max(\"SESSION_ID\") + 1 FROM \"SYS.UNDO$\"), 1))");
+        q.step();
+        nextSid_ = static_cast<int>(q.integer(0));
+    }
+    if (created_) seedNewDatabase();
+    {
+        StatementLock lock(*this, nullptr);
+        // A new instance starts unrestricted.
+        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+        group_.commit();
+    }
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &DatabaseState::traceStatement, this);
+    checkLockOwner_ = true;
+    committer_ = std::make_unique<IdleCommitter>(std::chrono::milliseconds(kIdlePeriodMs), [this] {
+        HeldStatementMutex lock(*this);
+        group_.commitIfOlder(std::chrono::milliseconds(kIdlePeriodMs));
+    });
+}
+
+void DatabaseState::checkExistingFile() {
+    {
+        sqlite::SqliteStatement q(db_, "SELECT count(*), coalesce(sum(name = 'SYS.OBJ$'), 0) FROM sqlite_master WHERE type = 'table'");
+        q.step();
+        if (q.integer(1) == 0)
+            file_->refuseForeign(q.integer(0) > 0 ? "it is an SQLite database of another program, not a database of this program"
+                                                  : "it is an empty SQLite database, not a database of this program");
+    }
+    {
+        sqlite::SqliteStatement q(db_, "SELECT 1 FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION' AND \"VALUE$\" = 'INCOMPLETE'");
+        if (q.step()) file_->refuseForeign("building it was cut short; delete the file to have it built anew");
+    }
+    // A damaged page shows at open rather than in the middle of someone's work.
+    sqlite::SqliteStatement check(db_, "PRAGMA quick_check(1)");
+    std::string verdict = check.step() ? check.text(0) : std::string("ok");
+    if (verdict != "ok") throw sqlite::corruptionError(path_, verdict);
 }
 
 void DatabaseState::registerFunctions() {
@@ -91,22 +159,44 @@ void DatabaseState::registerFunctions() {
     ddl::registerEnforcementFunctions(db_);
 }
 
-void DatabaseState::createNewDatabase() {
-    sqlite::execSql(db_, "BEGIN");
+void DatabaseState::createCatalogFile() {
+    // The catalog goes in as one transaction with a rollback journal, so that a crash leaves an
+    // empty file (which is built anew) rather than a bare SQLite file. Until the seed is complete
+    // the file says so, and is refused rather than used half built.
+    sqlite::execSql(db_, "PRAGMA auto_vacuum=INCREMENTAL; BEGIN");
     try {
         createCatalog(db_);
-        sqlite::execSql(db_, "COMMIT");
+        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('CREATION', 'INCOMPLETE'); COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
+}
+
+void DatabaseState::seedNewDatabase() {
+    // The seed's many commits need no sync each: until the last one clears the mark, a crash
+    // leaves a file that is refused anyway. That last commit, synced, makes all of it durable
+    // (the log is written in order).
+    sqlite::execSql(db_, "PRAGMA synchronous=OFF");
     auto sys = createSession("SYS", catalog::kSysUserId, true, ClientInfo{"", "", "kalvendo seed"});
     seed::seedSchemas(*sys);
     seed::seedServerCode(*sys);
     sys->commit();
+    StatementLock lock(*this, nullptr);
+    group_.commit();
+    sqlite::execSql(db_, "PRAGMA synchronous=FULL; DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
+    group_.commit();
 }
 
-void DatabaseState::recover() { UndoLog::recoverAll(*this); }
+void DatabaseState::recover() {
+    // Files from before inserted rows were undone as ranges lack the column for it.
+    {
+        sqlite::SqliteStatement q(db_, "SELECT 1 FROM pragma_table_info('SYS.UNDO$') WHERE name = 'LAST_ROW_ID'");
+        if (!q.step()) sqlite::execSql(db_, "ALTER TABLE \"SYS.UNDO$\" ADD COLUMN \"LAST_ROW_ID\" INTEGER");
+    }
+    if (UndoLog::recoverAll(*this) > 0) sqlite::execSql(db_, "PRAGMA incremental_vacuum");
+}
 
 std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, std::int64_t userId, bool sysdba,
                                                       const ClientInfo& client) {
@@ -120,12 +210,13 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
     state->keepOpen = database_.shared_from_this();
     SessionState* raw = state.get();
     {
+        StatementLock statement(*this, nullptr);
         std::lock_guard lock(sessionsMutex_);
-        int sid = 1;
-        while (sessions_.count(sid)) ++sid;
-        raw->sid = sid;
+        raw->sid = nextSid_++;
         raw->serial = nextSerial_++;
-        sessions_[sid] = raw;
+        sqlite::SqliteStatement q(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('NEXT_SID', ?1)");
+        q.bind(1, static_cast<std::int64_t>(nextSid_)).run();
+        sessions_[raw->sid] = raw;
     }
     auto session = std::unique_ptr<Session>(new Session(std::move(state)));
     raw->owner = session.get();
@@ -134,6 +225,8 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
 
 void DatabaseState::sessionEnded(SessionState& session) {
     {
+        // The idle committer walks the sessions under the statement lock.
+        HeldStatementMutex statement(*this);
         std::lock_guard lock(sessionsMutex_);
         sessions_.erase(session.sid);
     }
@@ -169,9 +262,23 @@ double DatabaseState::now() {
 void DatabaseState::schemaChanged() {
     ++generation_;
     compiled_.clear();
+    lookupCache_.clear();
     prepared_.clear();
     namesById_.clear();
     idsByName_.clear();
+    lastKey_ = 0;
+    highestRowids_.clear();
+}
+
+std::int64_t DatabaseState::newRowid(std::int64_t objectId) {
+    auto it = highestRowids_.find(objectId);
+    if (it == highestRowids_.end()) {
+        sqlite::SqliteStatement q(db_, "SELECT max(rowid) FROM " + sqlite::quoteIdentifier(tableName(objectId)));
+        it = highestRowids_.emplace(objectId, q.step() ? q.integer(0) : 0).first;
+    }
+    // The mark moves when the row goes in (onPreupdate): SQLite may evaluate the row id of one
+    // row more than once (for a BEFORE trigger and for the insert).
+    return it->second + 1;
 }
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
@@ -267,6 +374,16 @@ void DatabaseState::refreshSessions() {
     }
 }
 
+void DatabaseState::protectConsistentCursors(const sql::CompiledStatement* dml) {
+    if (steppingCursors_.empty()) return;
+    loadTableKeys();
+    auto isView = [this](std::int64_t id) { return viewKeys_.count(id) > 0; };
+    std::vector<QueryCursor*> stale;
+    for (auto* cursor : steppingCursors_)
+        if (cursor->mustReadOutBefore(dml, isView)) stale.push_back(cursor);
+    for (auto* cursor : stale) cursor->readOutLocked();
+}
+
 void DatabaseState::runUnlogged(const char* savepoint, const std::function<void()>& work) {
     const std::string name = sqlite::quoteIdentifier(savepoint);
     recordingSuspended_ = true;
@@ -288,29 +405,48 @@ void DatabaseState::preupdateHook(void* self, sqlite3*, int op, const char* dbNa
     static_cast<DatabaseState*>(self)->onPreupdate(op, dbName, table, oldRowid, newRowid);
 }
 
+int DatabaseState::traceStatement(unsigned, void* self, void*, void* text) {
+    auto* db = static_cast<DatabaseState*>(self);
+    if (db->checkLockOwner_ && db->lockOwner_.load() != std::this_thread::get_id()) {
+        // Without SQLite's own mutex this would be a data race on the connection.
+        std::fprintf(stderr, "KALVENDO: SQLite called without the statement lock: %s\n", static_cast<const char*>(text));
+        std::abort();
+    }
+    return 0;
+}
+
 int DatabaseState::progressHandler(void* self) {
-    auto* s = static_cast<DatabaseState*>(self)->current_;
-    if (!s) return 0;
+    auto* db = static_cast<DatabaseState*>(self);
+    auto* s = db->current_;
+    if (!s || !db->interruptible_) return 0;
     // Only the session running this statement is interrupted; others are left alone.
     return (s->breakRequested.load() || s->work.conflict) ? 1 : 0;
 }
 
 void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid,
                                 std::int64_t newRowid) {
+    if (op == SQLITE_INSERT && !highestRowids_.empty() && std::strcmp(dbName, "main") == 0) {
+        // Every insert raises the mark newRowid hands out above, whoever makes it.
+        if (auto key = keysByName_.find(std::string_view(table)); key != keysByName_.end())
+            if (auto it = highestRowids_.find(key->second); it != highestRowids_.end() && newRowid > it->second)
+                it->second = newRowid;
+    }
+    // Changes are recorded past a lock conflict too: a statement that is not interrupted runs on,
+    // and what it did is undone from them.
     SessionState* s = current_;
-    if (!s || recordingSuspended_ || !s->work.recording || s->work.conflict) return;
+    if (!s || recordingSuspended_ || !s->work.recording) return;
     if (std::strcmp(dbName, "main") != 0 || isCatalogTable(table)) return;
-    PendingChange change;
-    change.table = table;
+    UndoEntry change;
+    change.table = tableKey(table);
     if (op == SQLITE_INSERT) {
         change.op = 'I';
-        change.rowid = newRowid;
-        lockTouchedRow(*s, change.table, newRowid);
+        change.rowid = change.lastRowid = newRowid;
+        lockTouchedRow(*s, change.table, newRowid, true);
     } else {
         change.op = op == SQLITE_DELETE ? 'D' : 'U';
         change.rowid = op == SQLITE_DELETE ? oldRowid : newRowid;
-        lockTouchedRow(*s, change.table, oldRowid);
-        if (op == SQLITE_UPDATE && newRowid != oldRowid) lockTouchedRow(*s, change.table, newRowid);
+        lockTouchedRow(*s, change.table, oldRowid, false);
+        if (op == SQLITE_UPDATE && newRowid != oldRowid) lockTouchedRow(*s, change.table, newRowid, false);
         std::vector<Value> old;
         int count = sqlite3_preupdate_count(db_);
         old.reserve(count + 1);
@@ -322,18 +458,63 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
         }
         change.oldRow = packRow(old);
     }
-    if (s->work.conflict) return;
     s->io.blockChanges += 1;
     s->work.changes.push_back(std::move(change));
 }
 
-void DatabaseState::lockTouchedRow(SessionState& s, const std::string& table, std::int64_t rowid) {
-    if (!s.work.conflict) s.work.lockRow(locks_, s.sid, RowKey{table, rowid}, TableLockMode::RowExclusive);
+void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int64_t rowid, bool inserted) {
+    if (!s.work.conflict) s.work.lockRow(locks_, s.sid, RowKey{table, rowid}, TableLockMode::RowExclusive, inserted);
+}
+
+void DatabaseState::loadTableKeys() {
+    if (keysGeneration_ == generation_) return;
+    keysByName_.clear();
+    namesByKey_.clear();
+    viewKeys_.clear();
+    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\"), o.\"TYPE#\" "
+                                   "FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"TYPE#\" IN (2, 4)");
+    while (q.step()) {
+        keysByName_.emplace(q.text(1), q.integer(0));
+        namesByKey_.emplace(q.integer(0), q.text(1));
+        if (q.integer(2) == 4) viewKeys_.insert(q.integer(0));
+    }
+    for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
+    lastKey_ = 0;
+    keysGeneration_ = generation_;
+}
+
+std::int64_t DatabaseState::tableKey(const char* sqliteName) {
+    // Called from the pre-update hook, where SQLite allows no statement: the keys are loaded
+    // before the statement runs (loadTableKeys), and a table not among them is outside the
+    // dictionary.
+    if (lastKey_ != 0 && lastKeyName_ == sqliteName) return lastKey_;
+    std::string_view name(sqliteName);
+    auto it = keysByName_.find(name);
+    if (it == keysByName_.end()) {
+        outsideTables_.emplace_back(name);
+        it = keysByName_.emplace(outsideTables_.back(), -static_cast<std::int64_t>(outsideTables_.size())).first;
+    }
+    lastKeyName_ = name;
+    lastKey_ = it->second;
+    return lastKey_;
+}
+
+const std::string& DatabaseState::tableName(std::int64_t key) {
+    if (key < 0) return outsideTables_.at(static_cast<std::size_t>(-key - 1));
+    loadTableKeys();
+    if (auto it = namesByKey_.find(key); it != namesByKey_.end()) return it->second;
+    return noTable_;
 }
 
 StatementLock::StatementLock(DatabaseState& db, SessionState* session)
-    : db_(db), lock_(db.statementMutex()), previous_(db.current()) {
+    : db_(db), held_(db), previous_(db.current()) {
     db_.setCurrent(session);
+    try {
+        db_.group().begin();
+    } catch (...) {
+        db_.setCurrent(previous_);
+        throw;
+    }
 }
 
 StatementLock::~StatementLock() { db_.setCurrent(previous_); }

@@ -3,6 +3,7 @@
 
 #include "engine/OraError.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine::server {
@@ -21,12 +22,16 @@ bool compatible(TableLockMode held, TableLockMode wanted) {
 }
 
 int LockManager::rowHolder(int sid, const RowKey& key) const {
-    auto it = rows_.find(key);
-    if (it == rows_.end() || it->second == sid) return 0;
-    return it->second;
+    if (auto it = rows_.find(key); it != rows_.end() && it->second != sid) return it->second;
+    auto table = inserted_.find(key.table);
+    if (table == inserted_.end()) return 0;
+    auto after = table->second.upper_bound(key.rowid);
+    if (after == table->second.begin()) return 0;
+    const auto& [first, range] = *std::prev(after);
+    return key.rowid <= range.last && range.sid != sid ? range.sid : 0;
 }
 
-int LockManager::tableConflict(int sid, const std::string& table, TableLockMode mode) const {
+int LockManager::tableConflict(int sid, std::int64_t table, TableLockMode mode) const {
     auto it = tables_.find(table);
     if (it == tables_.end()) return 0;
     for (const auto& [holder, held] : it->second)
@@ -40,13 +45,44 @@ int LockManager::tryLockRow(int sid, const RowKey& key, bool& acquired) {
     if (int holder = rowHolder(sid, key)) return holder;
     auto [it, inserted] = rows_.emplace(key, sid);
     if (inserted) {
-        rowsBySession_[sid].insert(key);
+        rowsBySession_[sid].push_back(key);
         acquired = true;
     }
     return 0;
 }
 
-int LockManager::tryLockTable(int sid, const std::string& table, TableLockMode mode) {
+int LockManager::tryLockInserted(int sid, const RowKey& key, bool& acquired) {
+    std::lock_guard lock(mutex_);
+    acquired = false;
+    if (int holder = rowHolder(sid, key)) return holder;
+    auto& ranges = inserted_[key.table];
+    auto after = ranges.upper_bound(key.rowid);
+    if (after != ranges.begin()) {
+        auto before = std::prev(after);
+        if (key.rowid <= before->second.last) return 0;   // already this session's
+        if (before->second.sid == sid && before->second.last + 1 == key.rowid) {
+            before->second.last = key.rowid;
+            if (after != ranges.end() && after->second.sid == sid && after->first == key.rowid + 1) {
+                before->second.last = after->second.last;
+                ranges.erase(after);
+            }
+            acquired = true;
+            return 0;
+        }
+    }
+    std::int64_t last = key.rowid;
+    if (after != ranges.end() && after->second.sid == sid && after->first == key.rowid + 1) {
+        last = after->second.last;
+        ranges.erase(after);
+    }
+    ranges.emplace(key.rowid, Inserted{last, sid});
+    auto& tables = insertedTablesBySession_[sid];
+    if (std::find(tables.begin(), tables.end(), key.table) == tables.end()) tables.push_back(key.table);
+    acquired = true;
+    return 0;
+}
+
+int LockManager::tryLockTable(int sid, std::int64_t table, TableLockMode mode) {
     std::lock_guard lock(mutex_);
     if (int holder = tableConflict(sid, table, mode)) return holder;
     auto& held = tables_[table];
@@ -59,12 +95,35 @@ int LockManager::tryLockTable(int sid, const std::string& table, TableLockMode m
 void LockManager::releaseRows(int sid, const std::vector<RowKey>& keys) {
     {
         std::lock_guard lock(mutex_);
-        auto& mine = rowsBySession_[sid];
-        for (const auto& key : keys) {
-            auto it = rows_.find(key);
-            if (it != rows_.end() && it->second == sid) rows_.erase(it);
-            mine.erase(key);
+        // The session's list keeps the key; releaseAll skips what it no longer holds.
+        for (const auto& key : keys)
+            if (auto it = rows_.find(key); it != rows_.end() && it->second == sid) rows_.erase(it);
+    }
+    changed_.notify_all();
+}
+
+void LockManager::forgetInserted(int sid, std::int64_t table, std::int64_t first, std::int64_t last) {
+    auto t = inserted_.find(table);
+    if (t == inserted_.end()) return;
+    auto& ranges = t->second;
+    auto it = ranges.upper_bound(first);
+    if (it != ranges.begin()) --it;
+    while (it != ranges.end() && it->first <= last) {
+        std::int64_t from = it->first, to = it->second.last;
+        if (it->second.sid != sid || to < first) {
+            ++it;
+            continue;
         }
+        it = ranges.erase(it);
+        if (from < first) ranges.emplace(from, Inserted{first - 1, sid});
+        if (to > last) it = ranges.emplace(last + 1, Inserted{to, sid}).first;
+    }
+}
+
+void LockManager::releaseInserted(int sid, const std::vector<RowRange>& ranges) {
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& r : ranges) forgetInserted(sid, r.table, r.first, r.last);
     }
     changed_.notify_all();
 }
@@ -73,8 +132,17 @@ void LockManager::releaseAll(int sid) {
     {
         std::lock_guard lock(mutex_);
         if (auto it = rowsBySession_.find(sid); it != rowsBySession_.end()) {
-            for (const auto& key : it->second) rows_.erase(key);
+            for (const auto& key : it->second)
+                if (auto row = rows_.find(key); row != rows_.end() && row->second == sid) rows_.erase(row);
             rowsBySession_.erase(it);
+        }
+        if (auto it = insertedTablesBySession_.find(sid); it != insertedTablesBySession_.end()) {
+            for (std::int64_t table : it->second) {
+                auto& ranges = inserted_[table];
+                std::erase_if(ranges, [sid](const auto& entry) { return entry.second.sid == sid; });
+                if (ranges.empty()) inserted_.erase(table);
+            }
+            insertedTablesBySession_.erase(it);
         }
         for (auto it = tables_.begin(); it != tables_.end();) {
             it->second.erase(sid);
@@ -86,8 +154,10 @@ void LockManager::releaseAll(int sid) {
 
 bool LockManager::holdsAny(int sid) const {
     std::lock_guard lock(mutex_);
-    auto it = rowsBySession_.find(sid);
-    if (it != rowsBySession_.end() && !it->second.empty()) return true;
+    if (auto it = rowsBySession_.find(sid); it != rowsBySession_.end())
+        for (const auto& key : it->second)
+            if (auto row = rows_.find(key); row != rows_.end() && row->second == sid) return true;
+    if (insertedTablesBySession_.count(sid)) return true;
     for (const auto& [table, held] : tables_)
         if (held.count(sid)) return true;
     return false;
@@ -133,7 +203,7 @@ void LockManager::waitForRow(int sid, const RowKey& key, const std::atomic<bool>
     waitWhile(sid, [&] { return rowHolder(sid, key); }, brk);
 }
 
-void LockManager::waitForTable(int sid, const std::string& table, TableLockMode mode, const std::atomic<bool>& brk) {
+void LockManager::waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk) {
     waitWhile(sid, [&] { return tableConflict(sid, table, mode); }, brk);
 }
 

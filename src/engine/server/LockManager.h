@@ -6,37 +6,57 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <set>
-#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::server {
 
 enum class TableLockMode { RowShare, RowExclusive, Share, ShareRowExclusive, Exclusive };
 
+// A table is named by its object number (DatabaseState::tableKey: OBJ#, or a negative number
+// for an SQLite table outside the dictionary).
 struct RowKey {
-    std::string table;   // the SQLite table name ("PLOM.PR107PAR")
+    std::int64_t table = 0;
     std::int64_t rowid = 0;
-    auto operator<=>(const RowKey&) const = default;
+    bool operator==(const RowKey&) const = default;
+};
+
+struct RowKeyHash {
+    std::size_t operator()(const RowKey& k) const noexcept {
+        return std::hash<std::int64_t>()(k.rowid * 1000003 ^ k.table);
+    }
+};
+
+// Consecutive rows one statement inserted: locked and given back as one.
+struct RowRange {
+    std::int64_t table = 0;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
 };
 
 // Locks live until their session's transaction ends; a lock another session holds is
 // reported, never waited for here: the caller first gives up the database mutex, then waits.
+// Rows a session inserted are kept as ranges of row ids, so that a long loading transaction
+// holds a few entries rather than one per row.
 class LockManager {
 public:
     // Returns the SID that holds the row, or 0 when `sid` now holds it. `acquired` tells
     // whether the lock is new (so that a failed statement can give it back).
     int tryLockRow(int sid, const RowKey& key, bool& acquired);
+    // The same for a row `sid` has just inserted; a new lock joins the session's range of rows
+    // just before it.
+    int tryLockInserted(int sid, const RowKey& key, bool& acquired);
     // Returns a SID holding a conflicting mode, or 0 when `sid` now holds `mode` (or stronger).
-    int tryLockTable(int sid, const std::string& table, TableLockMode mode);
+    int tryLockTable(int sid, std::int64_t table, TableLockMode mode);
 
     void releaseRows(int sid, const std::vector<RowKey>& keys);
+    void releaseInserted(int sid, const std::vector<RowRange>& ranges);
     void releaseAll(int sid);   // the transaction of `sid` ended
 
     // Blocks until the row or table no longer conflicts. Throws ORA-00060 when waiting would
     // close a cycle of waiting sessions, ORA-01013 when `brk` becomes true.
     void waitForRow(int sid, const RowKey& key, const std::atomic<bool>& brk);
-    void waitForTable(int sid, const std::string& table, TableLockMode mode, const std::atomic<bool>& brk);
+    void waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk);
 
     // Wakes the waiters, so that they look at their break flags.
     void wake();
@@ -45,16 +65,24 @@ public:
     bool isWaiting(int sid) const;   // for V$ views and tests that wait for a waiter
 
 private:
+    struct Inserted {
+        std::int64_t last = 0;
+        int sid = 0;
+    };
     int rowHolder(int sid, const RowKey& key) const;
-    int tableConflict(int sid, const std::string& table, TableLockMode mode) const;
+    int tableConflict(int sid, std::int64_t table, TableLockMode mode) const;
     template <class Blocker> void waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk);
     bool closesCycle(int sid, int blocker) const;
+    void forgetInserted(int sid, std::int64_t table, std::int64_t first, std::int64_t last);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<RowKey, int> rows_;
-    std::map<int, std::set<RowKey>> rowsBySession_;
-    std::map<std::string, std::map<int, TableLockMode>> tables_;
+    std::unordered_map<RowKey, int, RowKeyHash> rows_;
+    std::unordered_map<int, std::vector<RowKey>> rowsBySession_;
+    // table -> first row id of a range -> its last row id and holder
+    std::unordered_map<std::int64_t, std::map<std::int64_t, Inserted>> inserted_;
+    std::unordered_map<int, std::vector<std::int64_t>> insertedTablesBySession_;
+    std::unordered_map<std::int64_t, std::map<int, TableLockMode>> tables_;
     std::map<int, int> waitsFor_;   // waiter SID -> the SID it waits for
 };
 

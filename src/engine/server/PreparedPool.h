@@ -30,4 +30,20 @@ private:
     std::size_t idleCount_ = 0;
 };
 
+// A statement taken from the pool for one use, given back (reset, binds cleared) however the
+// use ends.
+class PooledStatement {
+public:
+    PooledStatement(PreparedPool& pool, std::string_view sql) : pool_(pool), sql_(sql), stmt_(pool.take(sql)) {}
+    ~PooledStatement() { pool_.giveBack(sql_, stmt_); }
+    PooledStatement(const PooledStatement&) = delete;
+    PooledStatement& operator=(const PooledStatement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    PreparedPool& pool_;
+    std::string_view sql_;
+    sqlite3_stmt* stmt_;
+};
+
 } // namespace engine::server

@@ -7,15 +7,19 @@
 #include "engine/server/RowId.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/server/Transaction.h"
 #include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace engine::server {
 
-QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_ptr<const sql::CompiledStatement> statement)
-    : db_(db), session_(&session), statement_(std::move(statement)) {
+QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_ptr<const sql::CompiledStatement> statement,
+                         bool consistent)
+    : db_(db), session_(&session), statement_(std::move(statement)), consistent_(consistent) {
     session_->openCursors.insert(this);
 }
 
@@ -84,7 +88,7 @@ bool QueryCursor::stepLocked() {
         release();
         return false;
     }
-    OraError error = sqlite::oraErrorFromSqlite(db_.connection(), rc);
+    OraError error = db_.group().afterFailure(sqlite::oraErrorFromSqlite(db_.connection(), rc));
     release();
     throw error;
 }
@@ -99,6 +103,7 @@ void QueryCursor::open(BindSet& binds) {
 
 bool QueryCursor::openOnce(BindSet& binds) {
     StatementLock lock(db_, session_);
+    Transaction::checkLost(db_, *session_);
     session_->work.clear();
     db_.refreshLiveState(statement_->referencedObjects);
     stmt_ = db_.prepared().take(statement_->sqliteSql);
@@ -121,7 +126,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            OraError error = sqlite::oraErrorFromSqlite(db_.connection(), rc);
+            OraError error = db_.group().afterFailure(sqlite::oraErrorFromSqlite(db_.connection(), rc));
             release();
             throw error;
         }
@@ -136,7 +141,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
             } else {
                 rowid = sqlite3_column_int64(stmt_, column);
             }
-            wanted.push_back(RowKey{db_.sqliteNameOf(objectId), rowid});
+            wanted.push_back(RowKey{objectId, rowid});
         }
     }
     release();
@@ -153,29 +158,90 @@ bool QueryCursor::openOnce(BindSet& binds) {
     return true;
 }
 
+bool QueryCursor::mustReadOutBefore(const sql::CompiledStatement* dml, const std::function<bool(std::int64_t)>& isView) const {
+    if (!consistent_ || !stmt_) return false;
+    if (!dml || !dml->onlyTarget || !dml->targetObject) return true;
+    for (std::int64_t id : statement_->referencedObjects)
+        if (id == *dml->targetObject || isView(id)) return true;
+    return false;
+}
+
 bool QueryCursor::fetch(std::vector<Value>& row) {
-    if (!session_) return false;
-    CallScope call(*session_);
-    if (!buffered_) {
-        StatementLock lock(db_, session_);
-        if (!buffered_) {
-            if (!hasRow_) {
-                if (!stmt_) return false;
-                if (!stepLocked()) return false;
-            }
-            row = std::move(current_);
-            hasRow_ = false;
-            return true;
+    scratch_.clear();
+    if (fetchMany(scratch_, 1) == 0) return false;
+    row.assign(std::make_move_iterator(scratch_.begin()), std::make_move_iterator(scratch_.end()));
+    return true;
+}
+
+std::size_t QueryCursor::fetchMany(std::vector<Value>& values, std::size_t max) {
+    struct Copy : RowSink {
+        std::vector<Value>& out;
+        explicit Copy(std::vector<Value>& o) : out(o) {}
+        void row(const ValueRef* refs, std::size_t count) override {
+            for (std::size_t i = 0; i < count; ++i) out.push_back(Value::of(refs[i]));
         }
+    } copy(values);
+    return fetchInto(copy, max);
+}
+
+std::size_t QueryCursor::takeBuffered(RowSink& sink, std::size_t max) {
+    std::size_t count = 0;
+    for (; count < max && next_ < rows_.size(); ++count) {
+        const auto& row = rows_[next_++];
+        refs_.resize(row.size());
+        for (std::size_t i = 0; i < row.size(); ++i) refs_[i] = ValueRef::of(row[i]);
+        sink.row(refs_.data(), refs_.size());
     }
-    if (next_ >= rows_.size()) {
-        if (!pendingError_) return false;
+    if (count == 0 && pendingError_) {
         OraError error = *pendingError_;
         pendingError_.reset();
         throw error;
     }
-    row = rows_[next_++];
-    return true;
+    return count;
+}
+
+std::size_t QueryCursor::fetchInto(RowSink& sink, std::size_t max) {
+    if (!session_ || max == 0) return 0;
+    CallScope call(*session_);
+    if (buffered_) return takeBuffered(sink, max);
+    StatementLock lock(db_, session_);
+    // another session's DDL may have read this cursor out while it waited for the lock
+    if (buffered_) return takeBuffered(sink, max);
+    std::size_t count = 0;
+    if (hasRow_) {
+        refs_.resize(current_.size());
+        for (std::size_t i = 0; i < current_.size(); ++i) refs_[i] = ValueRef::of(current_[i]);
+        sink.row(refs_.data(), refs_.size());
+        hasRow_ = false;
+        ++count;
+    }
+    const int width = std::min(static_cast<int>(statement_->columns.size()), stmt_ ? sqlite3_column_count(stmt_) : 0);
+    refs_.resize(static_cast<std::size_t>(width));
+    while (count < max && stmt_) {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < width; ++i) refs_[static_cast<std::size_t>(i)] = sqlite::columnRef(stmt_, i);
+            sink.row(refs_.data(), refs_.size());
+            session_->io.consistentGets += 1;
+            ++count;
+            continue;
+        }
+        if (rc == SQLITE_DONE) {
+            release();
+            break;
+        }
+        OraError error = db_.group().afterFailure(sqlite::oraErrorFromSqlite(db_.connection(), rc));
+        release();
+        if (count == 0) throw error;
+        pendingError_ = error;
+        break;
+    }
+    if (count == 0 && pendingError_) {
+        OraError error = *pendingError_;
+        pendingError_.reset();
+        throw error;
+    }
+    return count;
 }
 
 } // namespace engine::server

@@ -130,6 +130,16 @@ void damagedRowFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// ORA_NEW_ROWID(OBJ#): the row id of a row being inserted, never one another session's
+// uncommitted delete still holds.
+void newRowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    try {
+        sqlite3_result_int64(ctx, stateOf(ctx).newRowid(sqlite3_value_int64(argv[0])));
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, DatabaseState& state) {
@@ -141,6 +151,7 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_CURRVAL", 1, flags, &state, currvalFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_CALL", -1, flags, &state, callFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_DAMAGED_ROW", 2, flags, &state, damagedRowFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace engine::server

@@ -6,6 +6,7 @@
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/catalog/CatalogLookup.h"
+#include "engine/server/CachedLookup.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -105,7 +106,7 @@ std::shared_ptr<const sql::CompiledStatement> SessionEnvironment::compileSql(con
                                                                              sql::NameScope* scope) {
     std::shared_ptr<const sql::CompiledStatement> compiled;
     locked([&] {
-        catalog::CatalogLookup lookup(db().connection(), server::lookupIdentity(db(), session_));
+        server::CachedLookup lookup(db(), server::lookupIdentity(db(), session_));
         sql::CompileOptions options;
         options.nlsDateFormat = session_.nlsDateFormat;
         sql::Compiler compiler(lookup, options);
@@ -119,7 +120,7 @@ std::optional<sql::ObjectInfo> SessionEnvironment::findObject(const std::string&
                                                               const std::string& link) {
     std::optional<sql::ObjectInfo> found;
     locked([&] {
-        catalog::CatalogLookup lookup(db().connection(), server::lookupIdentity(db(), session_));
+        server::CachedLookup lookup(db(), server::lookupIdentity(db(), session_));
         found = lookup.findObject(owner, name, link);
     });
     return found;
@@ -163,12 +164,14 @@ std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql:
         }
         return rows;
     }
-    ExecResult result = server::StatementRunner(db(), session_).run(statement, binds);
-    std::vector<Value> row;
-    while ((maxRows == 0 || rows->rows.size() < maxRows) && result.cursor->fetch(row)) {
-        rows->rows.push_back(row);
-        if ((rows->rows.size() & 1023) == 0) checkBreak();
+    ExecResult result = server::StatementRunner(db(), session_).run(statement, binds, maxRows == 0);
+    if (maxRows == 0) {
+        // A cursor streams its rows; the server keeps them as of now.
+        rows->source = std::move(result.cursor);
+        return rows;
     }
+    std::vector<Value> row;
+    while (rows->rows.size() < maxRows && result.cursor->fetch(row)) rows->rows.push_back(row);
     return rows;
 }
 

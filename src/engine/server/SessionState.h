@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Database.h"
+#include "engine/OraError.h"
 #include "engine/server/LockManager.h"
 #include "engine/builtins/NlsSettings.h"
 #include "engine/plsql/builtins/OutputBuffer.h"
@@ -23,11 +24,12 @@ namespace engine::server {
 class DatabaseState;
 class QueryCursor;
 
-// A change seen by the pre-update hook, kept until the statement succeeds.
-struct PendingChange {
-    std::string table;
-    char op = 'I';                      // I, U, D
+// A change seen by the pre-update hook: what undoes it.
+struct UndoEntry {
+    std::int64_t table = 0;             // DatabaseState::tableKey of the changed table
+    char op = 'I';                      // I (rows rowid..lastRowid inserted), U, D
     std::int64_t rowid = 0;             // the row as it is after the change (I, U) or was (D)
+    std::int64_t lastRowid = 0;         // I: the last of consecutive rows inserted
     std::vector<unsigned char> oldRow;  // U, D: old rowid then the old column values, packed
 };
 
@@ -42,30 +44,48 @@ struct LockConflict {
 // Per statement: what the hooks collected while SQLite ran it.
 struct StatementWork {
     bool recording = false;
-    std::vector<PendingChange> changes;
+    std::vector<UndoEntry> changes;
     std::vector<RowKey> acquiredRows;
+    std::vector<RowRange> acquiredInserts;   // consecutive inserted rows joined
     std::optional<LockConflict> conflict;
 
     // Takes `mode` on the row's table, then the row itself; false, with the conflict recorded,
     // when another session holds either. A new row lock is remembered for giving back.
-    bool lockRow(LockManager& locks, int sid, const RowKey& key, TableLockMode mode) {
+    bool lockRow(LockManager& locks, int sid, const RowKey& key, TableLockMode mode, bool inserted = false) {
         if (int holder = locks.tryLockTable(sid, key.table, mode)) {
             conflict = LockConflict{holder, true, RowKey{key.table, 0}, mode};
             return false;
         }
         bool acquired = false;
-        if (int holder = locks.tryLockRow(sid, key, acquired)) {
+        if (int holder = inserted ? locks.tryLockInserted(sid, key, acquired) : locks.tryLockRow(sid, key, acquired)) {
             conflict = LockConflict{holder, false, key, mode};
             return false;
         }
-        if (acquired) acquiredRows.push_back(key);
+        if (!acquired) return true;
+        if (!inserted) {
+            acquiredRows.push_back(key);
+        } else if (!acquiredInserts.empty() && acquiredInserts.back().table == key.table &&
+                   acquiredInserts.back().last + 1 == key.rowid) {
+            acquiredInserts.back().last = key.rowid;
+        } else {
+            acquiredInserts.push_back(RowRange{key.table, key.rowid, key.rowid});
+        }
         return true;
+    }
+
+    // The statement is undone: the row locks it took go back.
+    void releaseLocks(LockManager& locks, int sid) {
+        locks.releaseRows(sid, acquiredRows);
+        locks.releaseInserted(sid, acquiredInserts);
+        acquiredRows.clear();
+        acquiredInserts.clear();
     }
 
     void clear() {
         recording = false;
         changes.clear();
         acquiredRows.clear();
+        acquiredInserts.clear();
         conflict.reset();
     }
 };
@@ -121,11 +141,39 @@ public:
     std::atomic<bool> breakRequested{false};
     std::chrono::steady_clock::time_point lastCallChange = std::chrono::steady_clock::now();
 
-    // Transaction.
+    // Transaction. Undo is numbered from 1 in each transaction; the newest entries are kept in
+    // memory, older ones in SYS.UNDO$ (written before any SQLite commit makes their changes
+    // durable, or when memory holds too much).
     bool inTransaction = false;
-    std::int64_t nextUndoSeq = 1;
-    std::vector<std::pair<std::string, std::int64_t>> savepoints;   // name, first undo seq after it
+    std::vector<UndoEntry> undo;          // entries undoSeq - undo.size() .. undoSeq - 1
+    std::int64_t undoSeq = 1;             // the number of the next entry
+    std::int64_t undoInTable = 0;         // the highest number written to SYS.UNDO$
+    std::size_t undoBytes = 0;            // about what `undo` takes
+    bool undoSealed = false;              // the last entry may not grow: a mark lies after it
+    std::vector<std::pair<std::string, std::int64_t>> savepoints;   // name, first undo number after it
     std::map<std::int64_t, Value> currval;                           // sequence OBJ# -> CURRVAL
+    // SQLite threw away work of this transaction that was not yet durable (a disk error, a full
+    // disk): the transaction is over and says so at the next call. While what earlier commits
+    // made durable of it could not be undone yet (`lostUndoLeft`), every call but a rollback
+    // keeps failing.
+    std::optional<OraError> lost;
+    bool lostUndoLeft = false;
+
+    bool hasUndo() const { return undoSeq > 1; }
+    void resetTransaction() {
+        inTransaction = false;
+        undo.clear();
+        undoSeq = 1;
+        undoInTable = 0;
+        undoBytes = 0;
+        undoSealed = false;
+        savepoints.clear();
+    }
+    // Where a later rollback to here starts; entries before it no longer grow.
+    std::int64_t undoMark() {
+        undoSealed = true;
+        return undoSeq;
+    }
 
     StatementWork work;
     IoStatistics io;

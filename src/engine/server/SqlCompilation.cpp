@@ -3,6 +3,7 @@
 
 #include "engine/Database.h"
 #include "engine/OraError.h"
+#include "engine/server/CachedLookup.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionDdlContext.h"
 #include "engine/server/SessionState.h"
@@ -21,7 +22,11 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
         if (path.empty()) throw oraError(12154);
         auto target = db.server().open(path);
         if (target.get() != &db.database()) db.links().keepOpen(target);
-        return db.links().aliasFor(target->path());
+        if (db.links().isAttached(target->path())) return db.links().aliasFor(target->path());
+        db.group().commit();
+        std::string alias = db.links().aliasFor(target->path());
+        db.group().begin();
+        return alias;
     };
     identity.recompileView = [&db, &session](std::int64_t viewId) { SessionDdlContext(db, session).recompileView(viewId); };
     return identity;
@@ -31,7 +36,7 @@ std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db
                                                                std::string_view text, const BindSet& binds) {
     std::string key = StatementCache::key(text, binds, session.rightsUser(), session.schema, session.nlsDateFormat);
     if (auto cached = db.compiled().find(key)) return cached;
-    catalog::CatalogLookup lookup(db.connection(), lookupIdentity(db, session));
+    CachedLookup lookup(db, lookupIdentity(db, session));
     sql::CompileOptions options;
     options.nlsDateFormat = session.nlsDateFormat;
     sql::Compiler compiler(lookup, options);

@@ -16,7 +16,7 @@ class SessionState;
 // The session's identity for name resolution, with database links opened through the server.
 catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session);
 
-// Statement lock held, outside any SQLite transaction (a link may need to be attached).
+// Statement lock held; a link that needs its file attached commits the group first.
 std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db, SessionState& session,
                                                                std::string_view text, const BindSet& binds);
 

@@ -95,6 +95,7 @@ void StatementExecutor::runDdl(std::string_view text) {
     Transaction::commit(db_, session_);
     {
         StatementLock lock(db_, &session_);
+        db_.group().holdAlone();
         SessionDdlContext context(db_, session_);
         // SQLite will not rewrite a table that an open query is still reading
         std::vector<QueryCursor*> stepping(db_.steppingCursors().begin(), db_.steppingCursors().end());
@@ -102,10 +103,14 @@ void StatementExecutor::runDdl(std::string_view text) {
         try {
             db_.runUnlogged("ORA$DDL", [&] { ddl::DdlExecutor().execute(text, context); });
         } catch (...) {
+            // Undone to its savepoint: the group holds nothing of it, and others may join it.
+            db_.group().shareAgain();
             db_.schemaChanged();
             throw;
         }
         db_.schemaChanged();
+        // Durable before anyone else's work joins the group.
+        db_.group().commit();
     }
     Transaction::commit(db_, session_);
 }
@@ -114,22 +119,31 @@ void StatementExecutor::runDdl(std::string_view text) {
 // and nothing the session had open is committed by it.
 void StatementExecutor::runExplainPlan(std::string_view text) {
     StatementLock lock(db_, &session_);
+    Transaction::checkLost(db_, session_);
     auto& work = session_.work;
     work.clear();
+    // A few plan rows: the statement joins the group under a savepoint, as a short DML does.
     sqlite::execSql(db_.connection(), "SAVEPOINT \"ORA$STMT\"");
+    auto undo = [&] {
+        work.recording = false;
+        sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
+        work.changes.clear();
+        work.releaseLocks(db_.locks(), session_.sid);
+        work.clear();
+    };
     try {
         SessionDdlContext context(db_, session_);
         work.recording = true;
         ddl::DdlExecutor().execute(text, context);
         work.recording = false;
         if (work.conflict) throw oraError(54);
-        UndoLog::flush(db_, session_);
+        UndoLog::keep(db_, session_);
         sqlite::execSql(db_.connection(), "RELEASE \"ORA$STMT\"");
+    } catch (const OraError& error) {
+        undo();
+        throw db_.group().afterFailure(error);
     } catch (...) {
-        work.recording = false;
-        sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
-        db_.locks().releaseRows(session_.sid, work.acquiredRows);
-        work.clear();
+        undo();
         throw;
     }
     session_.inTransaction = true;
@@ -151,14 +165,11 @@ void StatementExecutor::runPlSql(std::string_view text, BindSet& binds, bool uni
         return;
     }
     // A block that ends in an unhandled error leaves nothing of its own work behind.
-    std::int64_t mark = session_.nextUndoSeq;
+    std::int64_t mark = session_.undoMark();
     try {
         engine->executeBlock(text, binds, session);
     } catch (...) {
-        if (session_.nextUndoSeq > mark) {
-            StatementLock lock(db_, &session_);
-            UndoLog::rollback(db_, session_.sid, mark);
-        }
+        Transaction::rollbackToMark(db_, session_, mark);
         throw;
     }
 }

@@ -1,11 +1,16 @@
-// DML runs inside a SQLite savepoint: on failure only the statement's own changes go, on a
-// lock conflict the statement is undone, the lock waited out, and the statement run again.
+// A short statement (one row, by key) runs inside the group uninterrupted, and a break or a lock
+// conflict is handled after it by undoing it to its savepoint (a single-row INSERT ... VALUES
+// into a table without triggers needs none: its own changes say what to undo). Any other DML
+// commits the group and runs alone in a transaction of its own, interruptible, and is committed
+// right after. On a lock conflict the statement is undone, the lock waited out, and the
+// statement run again.
 #include "engine/server/StatementRunner.h"
 
 #include "engine/OraError.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/QueryCursor.h"
 #include "engine/server/SessionState.h"
+#include "engine/server/Transaction.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteStatement.h"
@@ -18,7 +23,6 @@ namespace {
 
 constexpr const char* kBegin = "SAVEPOINT \"ORA$STMT\"";
 constexpr const char* kRelease = "RELEASE \"ORA$STMT\"";
-constexpr const char* kUndo = "ROLLBACK TO \"ORA$STMT\"";
 
 void runPooled(DatabaseState& db, const char* sql) {
     sqlite3_stmt* stmt = db.prepared().take(sql);
@@ -27,13 +31,19 @@ void runPooled(DatabaseState& db, const char* sql) {
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
 }
 
-struct Pooled {
-    DatabaseState& db;
-    const std::string& sql;
-    sqlite3_stmt* stmt;
-    Pooled(DatabaseState& d, const std::string& s) : db(d), sql(s), stmt(d.prepared().take(s)) {}
-    ~Pooled() { db.prepared().giveBack(sql, stmt); }
+// Whether a break or conflict may interrupt SQLite while the statement runs.
+class InterruptibleScope {
+public:
+    InterruptibleScope(DatabaseState& db, bool on) : db_(db), previous_(db.interruptible()) { db.setInterruptible(on); }
+    ~InterruptibleScope() { db_.setInterruptible(previous_); }
+
+private:
+    DatabaseState& db_;
+    bool previous_;
 };
+
+// How the running statement is undone when it must not stand.
+enum class UndoBy { Savepoint, OwnChanges, OwnTransaction };
 
 } // namespace
 
@@ -46,11 +56,11 @@ void bindParameters(sqlite3_stmt* stmt, const sql::CompiledStatement& statement,
     }
 }
 
-ExecResult StatementRunner::run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
+ExecResult StatementRunner::run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds, bool consistent) {
     ExecResult result;
     result.kind = statement->kind;
     if (statement->verb == sql::Verb::Select) {
-        auto cursor = std::make_unique<QueryCursor>(db_, session_, statement);
+        auto cursor = std::make_unique<QueryCursor>(db_, session_, statement, consistent);
         cursor->open(binds);
         if (statement->forUpdate || !statement->links.empty()) session_.inTransaction = true;
         result.cursor = std::move(cursor);
@@ -77,47 +87,87 @@ long long StatementRunner::runDml(const sql::CompiledStatement& statement, BindS
 
 bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows) {
     StatementLock lock(db_, &session_);
+    Transaction::checkLost(db_, session_);
     auto& work = session_.work;
+    auto& group = db_.group();
     work.clear();
-    runPooled(db_, kBegin);
+    const bool alone = !statement.shortStatement;
+    if (alone) {
+        group.commit();
+        group.begin();
+        group.holdAlone();
+    }
+    const UndoBy undoBy = alone ? UndoBy::OwnTransaction : statement.needsSavepoint ? UndoBy::Savepoint : UndoBy::OwnChanges;
+    InterruptibleScope interruptible(db_, alone);
+    // A statement that failed inside SQLite was already undone by SQLite; one that ran to its end
+    // is undone here.
+    bool completed = false;
+    auto undo = [&] {
+        work.recording = false;
+        switch (undoBy) {
+        case UndoBy::Savepoint:
+            sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
+            break;
+        case UndoBy::OwnChanges:
+            if (completed && !sqlite3_get_autocommit(db_.connection())) UndoLog::undoStatement(db_, session_);
+            break;
+        case UndoBy::OwnTransaction:
+            if (!sqlite3_get_autocommit(db_.connection())) sqlite3_exec(db_.connection(), "ROLLBACK", nullptr, nullptr, nullptr);
+            break;
+        }
+        work.changes.clear();
+        work.releaseLocks(db_.locks(), session_.sid);
+    };
     std::vector<std::vector<Value>> returned;
     try {
+        if (undoBy == UndoBy::Savepoint) runPooled(db_, kBegin);
         db_.refreshLiveState(statement.referencedObjects);
-        if (statement.targetObject) {
-            std::string table = db_.sqliteNameOf(*statement.targetObject);
-            if (!table.empty())
-                if (int holder = db_.locks().tryLockTable(session_.sid, table, TableLockMode::RowExclusive))
-                    work.conflict = LockConflict{holder, true, RowKey{table, 0}, TableLockMode::RowExclusive};
-        }
+        db_.loadTableKeys();
+        db_.protectConsistentCursors(&statement);
+        if (statement.targetObject)
+            if (int holder = db_.locks().tryLockTable(session_.sid, *statement.targetObject, TableLockMode::RowExclusive))
+                work.conflict = LockConflict{holder, true, RowKey{*statement.targetObject, 0}, TableLockMode::RowExclusive};
         // a MERGE runs its statements one after the other, as one statement
         if (statement.verb == sql::Verb::Merge) {
+            completed = true;
             for (const auto& part : statement.parts) {
                 long long partRows = 0;
-                if (!work.conflict) stepDml(*part, binds, partRows, returned);
+                if (!work.conflict) completed = stepDml(*part, binds, partRows, returned) && completed;
                 rows += partRows;
             }
         } else if (!work.conflict) {
-            stepDml(statement, binds, rows, returned);
+            completed = stepDml(statement, binds, rows, returned);
         }
-        if (!work.conflict) {
-            if (!statement.returningInto.empty() && returned.size() > 1) throw oraError(1422);
-            UndoLog::flush(db_, session_);
-            runPooled(db_, kRelease);
-        }
+        if (!work.conflict && session_.breakRequested.load()) throw oraError(1013);
+        if (!work.conflict && !statement.returningInto.empty() && returned.size() > 1) throw oraError(1422);
+    } catch (const OraError& error) {
+        undo();
+        throw group.afterFailure(error);
     } catch (...) {
-        work.recording = false;
-        sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
-        db_.locks().releaseRows(session_.sid, work.acquiredRows);
-        work.changes.clear();
-        work.acquiredRows.clear();
+        undo();
         throw;
     }
     if (work.conflict) {
-        work.recording = false;
-        runPooled(db_, kUndo);
-        runPooled(db_, kRelease);
-        db_.locks().releaseRows(session_.sid, work.acquiredRows);
+        undo();
+        if (alone) group.afterFailure(oraError(1013));   // the interrupt ended the statement's own transaction
         return false;
+    }
+    // Alone, the statement starts with no undo in memory: the group's commit wrote it all.
+    const std::int64_t undoSeq = session_.undoSeq, undoInTable = session_.undoInTable;
+    UndoLog::keep(db_, session_);
+    if (undoBy == UndoBy::Savepoint) runPooled(db_, kRelease);
+    if (alone) {
+        try {
+            group.commit();
+        } catch (const OraError&) {
+            session_.undo.clear();
+            session_.undoBytes = 0;
+            session_.undoSeq = undoSeq;
+            session_.undoInTable = undoInTable;
+            work.releaseLocks(db_.locks(), session_.sid);
+            work.clear();
+            throw;
+        }
     }
     if (!statement.returningInto.empty() && !returned.empty()) {
         const auto& row = returned.front();
@@ -131,34 +181,37 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     return true;
 }
 
-void StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
+bool StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
                               std::vector<std::vector<Value>>& returned) {
     auto& work = session_.work;
-    bool triggered = false;
     if (statement.rowPlan && db_.plsql()) {
         work.recording = true;
-        triggered = db_.plsql()->runTriggered(statement, binds, session_, rows, returned);
+        const bool triggered = db_.plsql()->runTriggered(statement, binds, session_, rows, returned);
         work.recording = false;
+        if (triggered) return !work.conflict;
     }
-    if (!triggered) {
-        Pooled stmt(db_, statement.sqliteSql);
-        bindParameters(stmt.stmt, statement, binds);
-        work.recording = true;
-        for (;;) {
-            int rc = sqlite3_step(stmt.stmt);
-            if (rc == SQLITE_ROW) {
-                std::vector<Value> row;
-                for (int i = 0; i < sqlite3_column_count(stmt.stmt); ++i) row.push_back(sqlite::columnValue(stmt.stmt, i));
-                returned.push_back(std::move(row));
-                continue;
-            }
-            if (rc == SQLITE_DONE) break;
-            if (work.conflict) break;
-            throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+    PooledStatement stmt(db_.prepared(), statement.sqliteSql);
+    bindParameters(stmt.get(), statement, binds);
+    work.recording = true;
+    bool completed = false;
+    for (;;) {
+        int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i) row.push_back(sqlite::columnValue(stmt.get(), i));
+            returned.push_back(std::move(row));
+            continue;
         }
-        work.recording = false;
-        rows = sqlite3_changes64(db_.connection());
+        if (rc == SQLITE_DONE) {
+            completed = true;
+            break;
+        }
+        if (work.conflict) break;
+        throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
     }
+    work.recording = false;
+    rows = sqlite3_changes64(db_.connection());
+    return completed;
 }
 
 void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait) {

@@ -19,8 +19,9 @@ class StatementRunner {
 public:
     StatementRunner(DatabaseState& db, SessionState& session) : db_(db), session_(session) {}
 
-    // The caller holds the session's call (not the statement lock).
-    ExecResult run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds);
+    // The caller holds the session's call (not the statement lock). A `consistent` query's
+    // cursor shows its rows as of now, whatever changes while it is read (QueryCursor).
+    ExecResult run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds, bool consistent = false);
 
     // Gives up (NOWAIT: ORA-00054) or waits until the conflicting lock is released.
     static void waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait);
@@ -29,8 +30,9 @@ private:
     long long runDml(const sql::CompiledStatement& statement, BindSet& binds);
     // One try; false when another session's lock stopped it (everything it did is undone).
     bool tryDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows);
-    // Runs one INSERT, UPDATE or DELETE inside tryDml's savepoint (triggers fire through it).
-    void stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
+    // Runs one INSERT, UPDATE or DELETE for tryDml (triggers fire through it); true when it ran
+    // to its end, false when a lock conflict stopped it.
+    bool stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
                  std::vector<std::vector<Value>>& returned);
 
     DatabaseState& db_;

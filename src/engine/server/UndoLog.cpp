@@ -1,4 +1,4 @@
-// Writing and applying undo rows. Triggers are switched off while undo is applied: the rows
+// Keeping, writing and applying undo. Triggers are switched off while undo is applied: the rows
 // go back to exactly what they were, and constraint or audit triggers must not fire again.
 #include "engine/server/UndoLog.h"
 
@@ -18,8 +18,10 @@ namespace engine::server {
 namespace {
 
 constexpr const char* kInsertUndo =
-    "INSERT INTO \"SYS.UNDO$\" (\"SESSION_ID\", \"SEQ\", \"OBJ#\", \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\") "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO \"SYS.UNDO$\" (\"SESSION_ID\", \"SEQ\", \"OBJ#\", \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", "
+    "\"LAST_ROW_ID\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+
+std::size_t sizeOf(const UndoEntry& e) { return sizeof(UndoEntry) + e.oldRow.capacity(); }
 
 class TriggersOff {
 public:
@@ -30,73 +32,99 @@ private:
     sqlite3* db_;
 };
 
-// Column names per table, read once per rollback.
-class TableShapes {
+// Runs a pooled statement that returns no rows; throws the mapped error.
+void runOnce(DatabaseState& db, sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
+    sqlite3_reset(stmt);
+}
+
+// Puts rows back, with one statement text per table and change kind, so that the pool hands
+// out the same prepared statement for every row of a table.
+class Applier {
 public:
-    explicit TableShapes(sqlite3* db) : db_(db) {}
-    const std::vector<std::string>* columns(const std::string& table) {
-        auto it = shapes_.find(table);
-        if (it != shapes_.end()) return it->second.empty() ? nullptr : &it->second;
-        std::vector<std::string> names;
-        sqlite::SqliteStatement q(db_, "SELECT name FROM pragma_table_info(?1)");
-        q.bind(1, table);
-        while (q.step()) names.push_back(q.text(0));
-        auto& stored = shapes_[table] = std::move(names);
-        return stored.empty() ? nullptr : &stored;
+    explicit Applier(DatabaseState& db) : db_(db), off_(db.connection()) {}
+
+    std::int64_t rows() const { return rows_; }
+
+    void apply(const std::string& table, char op, std::int64_t rowid, std::int64_t lastRowid,
+               const unsigned char* oldRow, std::size_t oldSize) {
+        const Shape* shape = shapeOf(table);
+        if (!shape) return;   // the table is gone; nothing left to restore
+        if (op == 'I') {
+            PooledStatement del(db_.prepared(), shape->remove);
+            sqlite3_bind_int64(del.get(), 1, rowid);
+            sqlite3_bind_int64(del.get(), 2, std::max(rowid, lastRowid));
+            runOnce(db_, del.get());
+            rows_ += std::max<std::int64_t>(1, lastRowid - rowid + 1);
+            return;
+        }
+        std::vector<Value> old = unpackRow(oldRow, oldSize);
+        if (old.empty() || old.size() - 1 != shape->columns) return;   // shape changed by DDL since
+        PooledStatement put(db_.prepared(), op == 'D' ? shape->insert : shape->update);
+        for (std::size_t i = 0; i < old.size(); ++i) sqlite::bindValue(put.get(), static_cast<int>(i + 1), old[i]);
+        if (op == 'U') sqlite3_bind_int64(put.get(), static_cast<int>(old.size() + 1), rowid);
+        runOnce(db_, put.get());
+        ++rows_;
     }
 
 private:
-    sqlite3* db_;
-    std::map<std::string, std::vector<std::string>> shapes_;
+    struct Shape {
+        std::size_t columns = 0;
+        std::string remove, insert, update;
+    };
+
+    const Shape* shapeOf(const std::string& table) {
+        auto it = shapes_.find(table);
+        if (it != shapes_.end()) return it->second.columns ? &it->second : nullptr;
+        std::vector<std::string> names;
+        {
+            sqlite::SqliteStatement q(db_.connection(), "SELECT name FROM pragma_table_info(?1)");
+            q.bind(1, table);
+            while (q.step()) names.push_back(q.text(0));
+        }
+        Shape& shape = shapes_[table];
+        shape.columns = names.size();
+        const std::string t = sqlite::quoteIdentifier(table);
+        shape.remove = "DELETE FROM " + t + " WHERE rowid BETWEEN ?1 AND ?2";
+        std::string columns = "rowid", values = "?1", sets = "rowid = ?1";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string n = sqlite::quoteIdentifier(names[i]), p = "?" + std::to_string(i + 2);
+            columns += ", " + n;
+            values += ", " + p;
+            sets += ", " + n + " = " + p;
+        }
+        shape.insert = "INSERT INTO " + t + " (" + columns + ") VALUES (" + values + ")";
+        shape.update = "UPDATE " + t + " SET " + sets + " WHERE rowid = ?" + std::to_string(names.size() + 2);
+        return shape.columns ? &shape : nullptr;
+    }
+
+    DatabaseState& db_;
+    TriggersOff off_;
+    std::map<std::string, Shape> shapes_;
+    std::int64_t rows_ = 0;
 };
 
-void applyOne(sqlite3* db, TableShapes& shapes, const std::string& table, char op, std::int64_t rowid,
-              const std::vector<Value>& old) {
-    const auto* columns = shapes.columns(table);
-    if (!columns) return;   // the table is gone; nothing left to restore
-    if (op == 'I') {
-        sqlite::SqliteStatement del(db, "DELETE FROM " + sqlite::quoteIdentifier(table) + " WHERE rowid = ?1");
-        del.bind(1, rowid).run();
-        return;
-    }
-    if (old.empty() || old.size() - 1 != columns->size()) return;   // shape changed by DDL since
-    if (op == 'D') {
-        std::string sql = "INSERT INTO " + sqlite::quoteIdentifier(table) + " (rowid";
-        std::string values = "?1";
-        for (std::size_t i = 0; i < columns->size(); ++i) {
-            sql += ", " + sqlite::quoteIdentifier((*columns)[i]);
-            values += ", ?" + std::to_string(i + 2);
-        }
-        sqlite::SqliteStatement ins(db, sql + ") VALUES (" + values + ")");
-        for (std::size_t i = 0; i < old.size(); ++i) ins.bind(static_cast<int>(i + 1), old[i]);
-        ins.run();
-        return;
-    }
-    std::string sql = "UPDATE " + sqlite::quoteIdentifier(table) + " SET rowid = ?1";
-    for (std::size_t i = 0; i < columns->size(); ++i)
-        sql += ", " + sqlite::quoteIdentifier((*columns)[i]) + " = ?" + std::to_string(i + 2);
-    sql += " WHERE rowid = ?" + std::to_string(columns->size() + 2);
-    sqlite::SqliteStatement upd(db, sql);
-    for (std::size_t i = 0; i < old.size(); ++i) upd.bind(static_cast<int>(i + 1), old[i]);
-    upd.bind(static_cast<int>(old.size() + 1), rowid);
-    upd.run();
+void applyEntry(DatabaseState& db, Applier& applier, const UndoEntry& e) {
+    applier.apply(db.tableName(e.table), e.op, e.rowid, e.lastRowid, e.oldRow.data(), e.oldRow.size());
 }
 
-void applyRows(DatabaseState& db, const std::string& where, std::int64_t a, std::int64_t b) {
+// Applies the rows of SYS.UNDO$ that `where` picks (binding ?1 and ?2), newest first, and deletes them.
+void applyTableRows(DatabaseState& db, Applier& applier, const std::string& where, std::int64_t a, std::int64_t b) {
     sqlite3* conn = db.connection();
-    TriggersOff off(conn);
-    TableShapes shapes(conn);
-    sqlite::SqliteStatement rows(conn, "SELECT \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", \"OBJ#\" FROM \"SYS.UNDO$\" WHERE " +
-                              where + " ORDER BY \"SESSION_ID\", \"SEQ\" DESC");
-    rows.bind(1, a).bind(2, b);
-    while (rows.step()) {
-        std::string op = rows.text(0);
-        std::string table = rows.isNull(3) ? db.sqliteNameOf(rows.integer(4)) : rows.text(3);
-        if (table.empty() || op.empty()) continue;
-        std::vector<Value> old;
-        if (auto* blob = sqlite3_column_blob(rows.handle(), 2))
-            old = unpackRow(static_cast<const unsigned char*>(blob), sqlite3_column_bytes(rows.handle(), 2));
-        applyOne(conn, shapes, table, op[0], rows.integer(1), old);
+    {
+        sqlite::SqliteStatement rows(conn, "SELECT \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", \"OBJ#\", \"LAST_ROW_ID\" "
+                                           "FROM \"SYS.UNDO$\" WHERE " + where + " ORDER BY \"SESSION_ID\", \"SEQ\" DESC");
+        rows.bind(1, a).bind(2, b);
+        while (rows.step()) {
+            std::string op = rows.text(0);
+            std::string table = rows.integer(4) > 0 ? db.sqliteNameOf(rows.integer(4)) : std::string();
+            if (table.empty()) table = rows.text(3);
+            if (table.empty() || op.empty()) continue;
+            auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(rows.handle(), 2));
+            applier.apply(table, op[0], rows.integer(1), rows.integer(5), blob,
+                          static_cast<std::size_t>(sqlite3_column_bytes(rows.handle(), 2)));
+        }
     }
     sqlite::SqliteStatement del(conn, "DELETE FROM \"SYS.UNDO$\" WHERE " + where);
     del.bind(1, a).bind(2, b).run();
@@ -104,43 +132,115 @@ void applyRows(DatabaseState& db, const std::string& where, std::int64_t a, std:
 
 } // namespace
 
-void UndoLog::flush(DatabaseState& db, SessionState& session) {
+void UndoLog::keep(DatabaseState& db, SessionState& session) {
     auto& changes = session.work.changes;
     if (changes.empty()) return;
-    auto& pool = db.prepared();
-    sqlite3_stmt* ins = pool.take(kInsertUndo);
-    struct GiveBack {
-        PreparedPool& pool;
-        sqlite3_stmt* stmt;
-        ~GiveBack() { pool.giveBack(kInsertUndo, stmt); }
-    } giveBack{pool, ins};
-    for (const auto& c : changes) {
-        sqlite3_reset(ins);
-        sqlite3_bind_int64(ins, 1, session.sid);
-        sqlite3_bind_int64(ins, 2, session.nextUndoSeq++);
-        sqlite3_bind_int64(ins, 3, db.objectIdOf(c.table));
-        sqlite3_bind_text(ins, 4, &c.op, 1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(ins, 5, c.rowid);
-        if (c.op == 'I') sqlite3_bind_null(ins, 6);
-        else sqlite3_bind_blob64(ins, 6, c.oldRow.data(), c.oldRow.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 7, c.table.data(), static_cast<int>(c.table.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(ins);
-        if (rc != SQLITE_DONE) throw sqlite::oraErrorFromSqlite(db.connection(), rc);
+    session.inTransaction = true;
+    auto& undo = session.undo;
+    for (auto& c : changes) {
+        if (c.op == 'I' && !session.undoSealed && !undo.empty()) {
+            UndoEntry& last = undo.back();
+            if (last.op == 'I' && last.table == c.table && last.lastRowid + 1 == c.rowid) {
+                last.lastRowid = c.rowid;
+                continue;
+            }
+        }
+        if (c.op == 'I') c.lastRowid = c.rowid;
+        session.undoBytes += sizeOf(c);
+        undo.push_back(std::move(c));
+        ++session.undoSeq;
+        session.undoSealed = false;
     }
+    changes.clear();
+    if (session.undoBytes > db.undoMemoryCap()) spill(db, session);
+}
+
+void UndoLog::spill(DatabaseState& db, SessionState& session) {
+    auto& undo = session.undo;
+    if (undo.empty()) return;
+    PooledStatement ins(db.prepared(), kInsertUndo);
+    std::int64_t seq = session.undoSeq - static_cast<std::int64_t>(undo.size());
+    for (const auto& e : undo) {
+        sqlite3_stmt* stmt = ins.get();
+        sqlite3_bind_int64(stmt, 1, session.sid);
+        sqlite3_bind_int64(stmt, 2, seq++);
+        sqlite3_bind_int64(stmt, 3, e.table > 0 ? e.table : 0);
+        sqlite3_bind_text(stmt, 4, &e.op, 1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 5, e.rowid);
+        if (e.op == 'I') sqlite3_bind_null(stmt, 6);
+        else sqlite3_bind_blob64(stmt, 6, e.oldRow.data(), e.oldRow.size(), SQLITE_STATIC);
+        if (e.table > 0) {
+            sqlite3_bind_null(stmt, 7);
+        } else {
+            const std::string& name = db.tableName(e.table);
+            sqlite3_bind_text(stmt, 7, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        }
+        if (e.op == 'I' && e.lastRowid != e.rowid) sqlite3_bind_int64(stmt, 8, e.lastRowid);
+        else sqlite3_bind_null(stmt, 8);
+        runOnce(db, ins.get());
+    }
+    session.undoInTable = session.undoSeq - 1;
+    undo.clear();
+    session.undoBytes = 0;
+}
+
+std::int64_t UndoLog::rollback(DatabaseState& db, SessionState& session, std::int64_t fromSeq) {
+    auto& undo = session.undo;
+    std::int64_t firstInMemory = session.undoSeq - static_cast<std::int64_t>(undo.size());
+    std::int64_t rows = 0;
+    db.protectConsistentCursors(nullptr);
+    db.runUnlogged("ORA$UNDO", [&] {
+        Applier applier(db);
+        for (std::size_t i = undo.size(); i-- > 0;) {
+            if (firstInMemory + static_cast<std::int64_t>(i) < fromSeq) break;
+            applyEntry(db, applier, undo[i]);
+        }
+        if (session.undoInTable >= fromSeq)
+            applyTableRows(db, applier, "\"SESSION_ID\" = ?1 AND \"SEQ\" >= ?2", session.sid, fromSeq);
+        rows = applier.rows();
+    });
+    if (fromSeq <= firstInMemory) undo.clear();
+    else undo.resize(static_cast<std::size_t>(fromSeq - firstInMemory));
+    session.undoBytes = 0;
+    for (const auto& e : undo) session.undoBytes += sizeOf(e);
+    session.undoInTable = std::min(session.undoInTable, fromSeq - 1);
+    session.undoSeq = std::min(session.undoSeq, fromSeq);
+    session.undoSealed = true;
+    return rows;
+}
+
+void UndoLog::undoStatement(DatabaseState& db, SessionState& session) {
+    auto& changes = session.work.changes;
+    if (changes.empty()) return;
+    db.runUnlogged("ORA$UNDO", [&] {
+        Applier applier(db);
+        for (std::size_t i = changes.size(); i-- > 0;) {
+            UndoEntry& e = changes[i];
+            if (e.op == 'I') e.lastRowid = e.rowid;
+            applyEntry(db, applier, e);
+        }
+    });
     changes.clear();
 }
 
-void UndoLog::rollback(DatabaseState& db, int sid, std::int64_t fromSeq) {
-    db.runUnlogged("ORA$UNDO", [&] { applyRows(db, "\"SESSION_ID\" = ?1 AND \"SEQ\" >= ?2", sid, fromSeq); });
-}
-
-void UndoLog::discard(DatabaseState& db, int sid) {
+void UndoLog::discard(DatabaseState& db, SessionState& session) {
+    session.undo.clear();
+    session.undoBytes = 0;
+    if (session.undoInTable == 0) return;
     sqlite::SqliteStatement del(db.connection(), "DELETE FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = ?1");
-    del.bind(1, static_cast<std::int64_t>(sid)).run();
+    del.bind(1, static_cast<std::int64_t>(session.sid)).run();
+    // undoInTable stays until the commit is through: should the group be lost, the rows come back
+    // and are what undoes the session's durable work.
 }
 
-void UndoLog::recoverAll(DatabaseState& db) {
-    db.runUnlogged("ORA$UNDO", [&] { applyRows(db, "?1 = ?2", 0, 0); });
+std::int64_t UndoLog::recoverAll(DatabaseState& db) {
+    std::int64_t rows = 0;
+    db.runUnlogged("ORA$UNDO", [&] {
+        Applier applier(db);
+        applyTableRows(db, applier, "?1 = ?2", 0, 0);
+        rows = applier.rows();
+    });
+    return rows;
 }
 
 } // namespace engine::server

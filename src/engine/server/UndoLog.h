@@ -1,4 +1,5 @@
-// The undo log of each session's uncommitted changes, kept in "SYS.UNDO$" beside the data.
+// The undo of each session's uncommitted changes: in memory while it is young, in "SYS.UNDO$"
+// once a SQLite commit makes its changes durable or memory holds too much of it.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +12,29 @@ class SessionState;
 // All calls run with the statement lock held.
 class UndoLog {
 public:
-    // Writes the running statement's changes as undo rows, inside its SQLite transaction, so
-    // that a crash cannot keep a change without the means to undo it.
-    static void flush(DatabaseState& db, SessionState& session);
+    // The running statement succeeded: its changes join the session's undo (consecutive inserted
+    // rows as one entry). Past a cap the session's undo goes to SYS.UNDO$.
+    static void keep(DatabaseState& db, SessionState& session);
 
-    // Applies the session's undo rows from `fromSeq` on, newest first, and deletes them.
-    static void rollback(DatabaseState& db, int sid, std::int64_t fromSeq);
+    // Writes the session's undo still in memory to SYS.UNDO$, inside the open group. The group's
+    // commit does it for every session first, so that no change is durable without its undo.
+    static void spill(DatabaseState& db, SessionState& session);
 
-    // The transaction committed: its undo rows go.
-    static void discard(DatabaseState& db, int sid);
+    // Applies the session's undo from number `fromSeq` on, newest first (memory, then the
+    // table), and forgets it. Returns how many rows it put back.
+    static std::int64_t rollback(DatabaseState& db, SessionState& session, std::int64_t fromSeq);
 
-    // At open: every session of the previous process is gone, so all undo rows are applied.
-    static void recoverAll(DatabaseState& db);
+    // Undoes what the running statement changed (its work's entries, not yet kept): a statement
+    // that ran without a savepoint.
+    static void undoStatement(DatabaseState& db, SessionState& session);
+
+    // The transaction commits: its undo goes (its rows in SYS.UNDO$ with the group's commit; the
+    // session's bookkeeping of them is reset once that commit is through).
+    static void discard(DatabaseState& db, SessionState& session);
+
+    // At open, with the file owned: every session of the previous owner is gone, so all undo
+    // rows are applied. Returns how many rows it put back.
+    static std::int64_t recoverAll(DatabaseState& db);
 };
 
 } // namespace engine::server

@@ -57,6 +57,14 @@ struct CompiledStatement {
 
     // DML: the target table (undo, locks, triggers)
     std::optional<std::int64_t> targetObject;
+    // DML that touches one row it names (sql/ShortStatement.h) runs inside the group of all
+    // sessions' work, uninterrupted; any other runs alone and may be interrupted.
+    bool shortStatement = false;
+    // Undoing a short statement needs a savepoint, except a single-row INSERT: its own recorded
+    // change says what to undo.
+    bool needsSavepoint = true;
+    // The statement changes no table but its target (no triggers, no cascading keys).
+    bool onlyTarget = false;
     // SELECT ... FOR UPDATE: the tables whose rows are locked and the hidden result columns
     // (indexes into the SQLite result, after `columns`) that carry their row ids.
     bool forUpdate = false;

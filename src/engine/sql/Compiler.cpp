@@ -5,6 +5,7 @@
 #include "engine/sql/Lexer.h"
 #include "engine/sql/Parser.h"
 #include "engine/sql/Resolver.h"
+#include "engine/sql/ShortStatement.h"
 #include "engine/sql/SqliteEmitter.h"
 
 #include <algorithm>
@@ -55,6 +56,10 @@ CompiledStatement Compiler::compileStatement(const ast::Statement& statement, co
         compiled.kind = StatementKind::Dml;
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
+        TableRules rules = schema_.tableRules(dml.target.objectId);
+        compiled.shortStatement = isShortStatement(dml, rules);
+        compiled.needsSavepoint = compiled.verb != Verb::Insert;
+        compiled.onlyTarget = !rules.hasTriggers && (compiled.verb != Verb::Delete || !rules.cascades);
         if (dml.rowByRow)
             compiled.rowPlan = std::make_shared<RowPlan>(emitter.rowPlan(dml, context.parameters.size()));
         const std::optional<ast::Returning>* returning =

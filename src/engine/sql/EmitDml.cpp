@@ -33,13 +33,17 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
     // with a ROWNUM limit the alias lives in the inner select only
     const std::string target = dml.limit ? table : table + " AS " + quoteIdentifier(dml.target.alias);
     switch (dml.type) {
-    case ast::StatementType::Insert:
-        out += "INSERT INTO " + target + " (";
-        for (std::size_t i = 0; i < dml.insertColumns.size(); ++i) out += (i ? ", " : "") + quoteIdentifier(dml.insertColumns[i]);
+    case ast::StatementType::Insert: {
+        // The server hands out the row id (the next one free, unchanged until the row goes in):
+        // SQLite would reuse the id of a row another session deleted and has not committed yet.
+        const std::string rowid = "ORA_NEW_ROWID(" + std::to_string(dml.target.objectId) + ")";
+        out += "INSERT INTO " + target + " (rowid";
+        for (const auto& column : dml.insertColumns) out += ", " + quoteIdentifier(column);
         out += ") ";
         if (dml.query) {
-            // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause
-            out += "SELECT *";
+            // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause;
+            // the numbering keeps the ids apart however SQLite interleaves reading and inserting
+            out += "SELECT " + rowid + " + row_number() OVER () - 1, *";
             for (const auto& d : dml.queryDefaults) {
                 out += ", ";
                 emitExpr(*d, out);
@@ -48,11 +52,12 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
             emitQuery(*dml.query, out);
             out += ")";
         } else {
-            out += "VALUES (";
+            out += "VALUES (" + rowid + ", ";
             emitList(dml.values, 0, out);
             out += ")";
         }
         break;
+    }
     case ast::StatementType::Update:
         out += "UPDATE " + target + " SET ";
         for (std::size_t i = 0; i < dml.sets.size(); ++i) {

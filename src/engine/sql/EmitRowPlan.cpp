@@ -53,10 +53,11 @@ RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount
             }
         }
         if (!plan.view) {
-            plan.applySql = "INSERT INTO " + table + " (";
-            for (std::size_t i = 0; i < n; ++i) plan.applySql += (i ? ", " : "") + quoteIdentifier(plan.columns[i]);
-            plan.applySql += ") VALUES (";
-            for (std::size_t i = 0; i < n; ++i) plan.applySql += (i ? ", ?" : "?") + std::to_string(i + 1);
+            // the server hands out the row id, as for the statement in one piece (dml())
+            plan.applySql = "INSERT INTO " + table + " (rowid";
+            for (std::size_t i = 0; i < n; ++i) plan.applySql += ", " + quoteIdentifier(plan.columns[i]);
+            plan.applySql += ") VALUES (ORA_NEW_ROWID(" + std::to_string(dml.target.objectId) + ")";
+            for (std::size_t i = 0; i < n; ++i) plan.applySql += ", ?" + std::to_string(i + 1);
             plan.applySql += ")";
         }
         break;

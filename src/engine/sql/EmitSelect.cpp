@@ -94,6 +94,15 @@ void SqliteEmitter::emitOrder(const std::vector<bound::OrderTerm>& terms, std::s
     }
 }
 
+namespace {
+
+// The rows of a walk in the order Oracle returns them: depth first.
+std::string walkOrder(const bound::Hierarchy& h) {
+    return " ORDER BY " + quoteIdentifier(h.cteName) + (h.namesParent ? ".\"path\"" : ".\"seq\"");
+}
+
+} // namespace
+
 void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     const auto& h = *b.hierarchy;
     const auto& s = b.sources[0];
@@ -102,20 +111,15 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     std::string child = quoteIdentifier(s.alias);
     std::string parent = quoteIdentifier(h.priorAlias);
     std::string level = quoteIdentifier(h.levelColumn);
-    // The path orders the rows depth first. Without PRIOR over a table of one row (LEVEL over
-    // DUAL) every row has the same one parent: LEVEL alone orders them, and a path growing with
-    // the level would make the walk quadratic.
-    std::string path = "'/' || printf('%012d', " + child + ".rowid)";
-    std::string childPath = cte + ".\"path\" || " + path;
-    if (!h.namesParent) {
-        std::string single = "(SELECT count(*) FROM (SELECT 1 FROM " + table + " LIMIT 2)) <= 1";
-        path = "CASE WHEN " + single + " THEN '' ELSE " + path + " END";
-        childPath = "CASE WHEN " + single + " THEN '' ELSE " + childPath + " END";
-    }
-    std::string carriedColumns;
-    for (const auto& c : h.carried) carriedColumns += ", " + quoteIdentifier(c.column);
-    out += "WITH RECURSIVE " + cte + "(\"rid\", " + level + ", \"path\"" + carriedColumns + ") AS (SELECT " + child +
-           ".rowid, 1, " + path;
+    // A walk without PRIOR (the `CONNECT BY LEVEL <= n` generator) needs no path: taking the
+    // deepest row first from SQLite's queue yields the rows depth first, in time linear in their
+    // number; the query numbers them in that order (emitBlock). A walk with PRIOR orders its rows
+    // by their path.
+    const bool path = h.namesParent;
+    std::string columns = "\"rid\", " + level + (path ? ", \"path\"" : "");
+    for (const auto& c : h.carried) columns += ", " + quoteIdentifier(c.column);
+    out += "WITH RECURSIVE " + cte + "(" + columns + ") AS (SELECT " + child + ".rowid, 1";
+    if (path) out += ", '/' || printf('%012d', " + child + ".rowid)";
     for (const auto& c : h.carried) {
         out += ", ";
         emitExpr(*c.start, out);
@@ -125,7 +129,8 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
         out += " WHERE ";
         emitExpr(*h.startWith, out);
     }
-    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1, " + childPath;
+    out += " UNION ALL SELECT " + child + ".rowid, " + cte + "." + level + " + 1";
+    if (path) out += ", " + cte + ".\"path\" || '/' || printf('%012d', " + child + ".rowid)";
     for (const auto& c : h.carried) {
         out += ", ";
         emitExpr(*c.step, out);
@@ -134,7 +139,8 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
            ".\"rid\" JOIN " + table + " AS " + child + " ON ";
     emitExpr(*h.connect, out);
     // a row already on the path would loop for ever: Oracle stops with ORA-01436, we stop the branch
-    if (h.namesParent) out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
+    if (path) out += " WHERE instr(" + cte + ".\"path\", printf('/%012d', " + child + ".rowid)) = 0";
+    else out += " ORDER BY 2 DESC";
     out += ") ";
 }
 
@@ -169,7 +175,14 @@ void SqliteEmitter::emitSourcesAndWhere(const bound::Block& b, std::string& out)
         out += " FROM ";
         if (b.hierarchy) {
             const auto& s = b.sources[0];
-            out += quoteIdentifier(b.hierarchy->cteName) + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
+            const std::string cte = quoteIdentifier(b.hierarchy->cteName);
+            // Without PRIOR the walk's own order is the order: numbered as it comes, sorted by that.
+            if (!b.hierarchy->namesParent) {
+                out += "(SELECT \"rid\", " + quoteIdentifier(b.hierarchy->levelColumn);
+                for (const auto& c : b.hierarchy->carried) out += ", " + quoteIdentifier(c.column);
+                out += ", row_number() OVER () AS \"seq\" FROM " + cte + ") AS ";
+            }
+            out += cte + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
                    quoteIdentifier(s.alias) + " ON " + quoteIdentifier(s.alias) + ".rowid = " +
                    quoteIdentifier(b.hierarchy->cteName) + ".\"rid\"";
         } else {
@@ -270,6 +283,7 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         out += " HAVING ";
         emitExpr(*b.having, out);
     }
+    // (a walk's rows come in the walk's order instead)
     bool scanOrder = b.limit && scansInRowidOrder(b);
     if (b.limit && !b.orderBy.empty()) {
         // ROWNUM counts rows before ORDER BY sorts them: limit first, then sort the survivors
@@ -277,16 +291,14 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         out.clear();
         out += "SELECT * FROM (" + inner;
         if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
+        if (b.hierarchy) out += walkOrder(*b.hierarchy);
         out += " LIMIT ";
         emitExpr(*b.limit, out);
         out += ")";
         emitOrder(b.orderBy, out);
         return;
     }
-    if (b.hierarchy && b.orderBy.empty()) {
-        out += " ORDER BY " + quoteIdentifier(b.hierarchy->cteName) + ".\"path\", " + quoteIdentifier(b.hierarchy->cteName) + "." +
-               quoteIdentifier(b.hierarchy->levelColumn);
-    }
+    if (b.hierarchy && b.orderBy.empty()) out += walkOrder(*b.hierarchy);
     emitOrder(b.orderBy, out);
     if (b.limit) {
         if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";

@@ -34,6 +34,9 @@ char Lexer::peek(int ahead) const {
     return p < static_cast<int>(text_.size()) ? text_[p] : '\0';
 }
 
+// A NUL is a character like any other: only the end of the text ends it.
+bool Lexer::more(int ahead) const { return pos_ + ahead < static_cast<int>(text_.size()); }
+
 void Lexer::advance(int count) {
     for (int i = 0; i < count && pos_ < static_cast<int>(text_.size()); ++i) {
         char c = text_[pos_++];
@@ -48,18 +51,19 @@ void Lexer::advance(int count) {
 
 void Lexer::skipSpaceAndComments() {
     for (;;) {
+        if (!more()) return;
         char c = peek();
-        if (c == '\0') return;
         if (std::isspace(static_cast<unsigned char>(c))) {
             advance();
         } else if (c == '-' && peek(1) == '-') {
-            while (peek() != '\0' && peek() != '\n' && peek() != '\r') advance();
+            while (more() && peek() != '\n' && peek() != '\r') advance();
         } else if (c == '/' && peek(1) == '*') {
+            int start = pos_;
             advance(2);
-            const int start = pos_;
-            while (peek() != '\0' && !(peek() == '*' && peek(1) == '/')) advance();
+            while (more() && !(peek() == '*' && peek(1) == '/')) advance();
+            if (!more()) throw oraError(1742, {}, start);
             // Hints stay with the token they precede; the query block reads them.
-            if (pos_ > start && text_[start] == '+') hint_ = std::string(text_.substr(start + 1, pos_ - start - 1));
+            if (pos_ > start + 2 && text_[start + 2] == '+') hint_ = std::string(text_.substr(start + 3, pos_ - start - 3));
             advance(2);
         } else {
             return;
@@ -94,17 +98,17 @@ Token Lexer::next() {
         t.length = pos_ - t.offset;
         return t;
     };
-    if (c == '\0') return finish(TokenKind::End, "");
+    if (!more()) return finish(TokenKind::End, "");
 
     if (isIdentStart(c)) {
         // q'[...]' quoting
-        if ((c == 'q' || c == 'Q') && peek(1) == '\'' && peek(2) != '\0') {
+        if ((c == 'q' || c == 'Q') && peek(1) == '\'' && more(2)) {
             char open = peek(2);
             char close = open == '[' ? ']' : open == '(' ? ')' : open == '{' ? '}' : open == '<' ? '>' : open;
             advance(3);
             std::string s;
-            while (peek() != '\0' && !(peek() == close && peek(1) == '\'')) { s += peek(); advance(); }
-            if (peek() == '\0') throw oraError(1756, "quoted string not properly terminated", t.offset);
+            while (more() && !(peek() == close && peek(1) == '\'')) { s += peek(); advance(); }
+            if (!more()) throw oraError(1756, "quoted string not properly terminated", t.offset);
             advance(2);
             return finish(TokenKind::String, s);
         }
@@ -131,10 +135,10 @@ Token Lexer::next() {
         advance();
         std::string s;
         for (;;) {
+            if (!more()) throw oraError(1756, "quoted string not properly terminated", t.offset);
             char d = peek();
-            if (d == '\0') throw oraError(1756, "quoted string not properly terminated", t.offset);
             if (d == '\'') {
-                if (peek(1) == '\'') { s += '\''; advance(2); continue; }
+                if (more(1) && peek(1) == '\'') { s += '\''; advance(2); continue; }
                 advance();
                 break;
             }
@@ -146,8 +150,12 @@ Token Lexer::next() {
     if (c == '"') {
         advance();
         std::string s;
-        while (peek() != '\0' && peek() != '"') { s += peek(); advance(); }
-        if (peek() == '\0') throw oraError(1740, "missing double quote in identifier", t.offset);
+        while (more() && peek() != '"') {
+            if (peek() == '\0') throw oraError(911, "", pos_);
+            s += peek();
+            advance();
+        }
+        if (!more()) throw oraError(1740, "missing double quote in identifier", t.offset);
         advance();
         if (s.empty()) throw oraError(1741, "illegal zero-length identifier", t.offset);
         return finish(TokenKind::QuotedIdentifier, s);
@@ -157,7 +165,7 @@ Token Lexer::next() {
         if (peek() == '"') {
             advance();
             std::string s;
-            while (peek() != '\0' && peek() != '"') { s += peek(); advance(); }
+            while (more() && peek() != '"') { s += peek(); advance(); }
             advance();
             return finish(TokenKind::Bind, s);
         }
@@ -172,8 +180,8 @@ Token Lexer::next() {
             return finish(TokenKind::Operator, op);
         }
     }
-    static const std::string single = "+-*/=<>(),.;:@%!";
-    if (single.find(c) != std::string::npos) {
+    static const std::string_view single = "+-*/=<>(),.;:@%!";
+    if (single.find(c) != std::string_view::npos) {
         advance();
         return finish(TokenKind::Operator, std::string(1, c));
     }

@@ -13,8 +13,9 @@ public:
     explicit Lexer(std::string_view text);
 
     // The next token; TokenKind::End at the end, again on every later call.
-    // An unterminated string or quoted name, or a character that starts no token,
-    // throws ORA-01756 / ORA-01740 / ORA-00911 with its offset.
+    // An unterminated string, quoted name or comment, or a character that starts no token (a NUL
+    // outside a literal among them), throws ORA-01756 / ORA-01740 / ORA-01742 / ORA-00911 with
+    // its offset.
     Token next();
 
     // All tokens up to and including the End token.
@@ -23,6 +24,7 @@ public:
 private:
     void skipSpaceAndComments();
     char peek(int ahead = 0) const;
+    bool more(int ahead = 0) const;
     void advance(int count = 1);
 
     std::string_view text_;

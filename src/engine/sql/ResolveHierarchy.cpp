@@ -42,6 +42,13 @@ ExprPtr Resolver::resolveWalkFunction(const ast::Expr& expr, const Scope& scope,
     if (!h || clause == Clause::ConnectBy || clause == Clause::Where)
         context_.fail(30002, expr.offset, "SYS_CONNECT_BY_PATH function is not allowed here");
     const std::string cte = sqlite::quoteIdentifier(h->cteName);
+    if (name == "CONNECT_BY_ISLEAF" && !h->namesParent) {
+        // Without PRIOR a row's children do not depend on the row: only on its level.
+        const std::string level = sqlite::quoteIdentifier(h->levelColumn);
+        return types::makeLiteral("(NOT EXISTS (SELECT 1 FROM " + cte + " AS \"leaf$\" WHERE \"leaf$\"." + level + " = " + cte +
+                                      "." + level + " + 1))",
+                                  OraType::Number, expr.offset);
+    }
     if (name == "CONNECT_BY_ISLEAF") {
         // no row of the walk hangs below this one
         return types::makeLiteral("(NOT EXISTS (SELECT 1 FROM " + cte + " AS \"leaf$\" WHERE substr(\"leaf$\".\"path\", 1, length(" +

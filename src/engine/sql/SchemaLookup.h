@@ -8,5 +8,6 @@ namespace engine::sql {
 using catalog::ColumnInfo;
 using catalog::ObjectInfo;
 using catalog::SchemaLookup;
+using catalog::TableRules;
 
 } // namespace engine::sql

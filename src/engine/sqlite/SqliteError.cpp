@@ -7,7 +7,13 @@
 
 namespace engine::sqlite {
 
-OraError oraErrorFromSqlite(int resultCode, const std::string& text) {
+namespace {
+
+std::string inFile(const std::string& path) { return path.empty() ? std::string() : " '" + path + "'"; }
+
+} // namespace
+
+OraError oraErrorFromSqlite(int resultCode, const std::string& text, const std::string& path) {
     // "ORA-" followed by five digits: an Oracle error raised inside SQLite by our own code.
     if (text.size() >= 9 && text.compare(0, 4, "ORA-") == 0) {
         bool digits = true;
@@ -15,12 +21,58 @@ OraError oraErrorFromSqlite(int resultCode, const std::string& text) {
             if (!std::isdigit(static_cast<unsigned char>(text[i]))) digits = false;
         if (digits) return OraError(std::stoi(text.substr(4, 5)), text);
     }
-    if ((resultCode & 0xff) == SQLITE_INTERRUPT) return oraError(1013);
-    return OraError(600, "ORA-00600: internal error code, arguments: [sqlite], [" + text + "]");
+    switch (resultCode & 0xff) {
+    case SQLITE_INTERRUPT: return oraError(1013);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return corruptionError(path, text);
+    case SQLITE_IOERR:
+        if (resultCode == SQLITE_IOERR_READ || resultCode == SQLITE_IOERR_SHORT_READ)
+            return OraError(1115, "ORA-01115: IO error reading block from file" + inFile(path) + ": " + text);
+        return OraError(1114, "ORA-01114: IO error writing block to file" + inFile(path) + ": " + text);
+    case SQLITE_READONLY: return OraError(1114, "ORA-01114: IO error writing block to file" + inFile(path) + ": " + text);
+    case SQLITE_FULL: return OraError(1653, "ORA-01653: unable to extend table in file" + inFile(path) + ": " + text);
+    case SQLITE_CANTOPEN: return OraError(27041, "ORA-27041: unable to open file" + inFile(path) + ": " + text);
+    case SQLITE_BUSY:
+        return OraError(54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: file" +
+                                inFile(path) + " is locked by another program");
+    case SQLITE_NOMEM: return OraError(4030, "ORA-04030: out of process memory: " + text);
+    // A query whose rows went with a transaction SQLite rolled back under it.
+    case SQLITE_ABORT: return oraError(1555, "0");
+    default: return OraError(600, "ORA-00600: internal error code, arguments: [sqlite], [" + text + "]");
+    }
 }
 
 OraError oraErrorFromSqlite(sqlite3* db, int resultCode) {
-    return oraErrorFromSqlite(resultCode, sqlite3_errmsg(db));
+    const char* file = sqlite3_db_filename(db, "main");
+    return oraErrorFromSqlite(resultCode, sqlite3_errmsg(db), file ? file : "");
+}
+
+OraError corruptionError(const std::string& path, const std::string& report) {
+    // quick_check words a damaged page as "Page 5: ..." or "... page 5 ...".
+    std::string block = "0";
+    for (std::size_t at = 0; (at = report.find("age ", at)) != std::string::npos; at += 4) {
+        if (at == 0 || (report[at - 1] != 'P' && report[at - 1] != 'p')) continue;
+        std::size_t end = at + 4;
+        while (end < report.size() && std::isdigit(static_cast<unsigned char>(report[end]))) ++end;
+        if (end > at + 4) {
+            block = report.substr(at + 4, end - at - 4);
+            break;
+        }
+    }
+    // The first line of the report that says what is wrong (quick_check heads it with the schema).
+    std::string detail = report;
+    for (std::size_t start = 0; start < report.size();) {
+        std::size_t end = report.find('\n', start);
+        std::string line = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.rfind("***", 0) != 0) {
+            detail = line;
+            break;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return OraError(1578, "ORA-01578: ORACLE data block corrupted (file # 1, block # " + block + ")\nORA-01110: data file 1:" +
+                              inFile(path) + ": " + detail);
 }
 
 void execSql(sqlite3* db, std::string_view sql) {
@@ -30,7 +82,8 @@ void execSql(sqlite3* db, std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string detail = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw oraErrorFromSqlite(rc, detail);
+        const char* file = sqlite3_db_filename(db, "main");
+        throw oraErrorFromSqlite(rc, detail, file ? file : "");
     }
 }
 

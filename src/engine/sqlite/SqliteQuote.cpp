@@ -17,6 +17,16 @@ std::string quoted(std::string_view text, char quote) {
 } // namespace
 
 std::string quoteIdentifier(std::string_view name) { return quoted(name, '"'); }
-std::string quoteLiteral(std::string_view text) { return quoted(text, '\''); }
+std::string quoteLiteral(std::string_view text) {
+    // SQLite reads statement text only up to a NUL, so a NUL inside a value is spliced in by char(0).
+    if (text.find('\0') == std::string_view::npos) return quoted(text, '\'');
+    std::string r = "(";
+    std::size_t start = 0;
+    for (std::size_t nul = text.find('\0'); nul != std::string_view::npos; nul = text.find('\0', start)) {
+        r += quoted(text.substr(start, nul - start), '\'') + "||char(0)||";
+        start = nul + 1;
+    }
+    return r + quoted(text.substr(start), '\'') + ")";
+}
 
 } // namespace engine::sqlite

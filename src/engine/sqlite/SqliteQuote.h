@@ -6,7 +6,8 @@
 
 namespace engine::sqlite {
 
-// "Name" as an SQLite identifier, and 'text' as an SQLite string literal.
+// "Name" as an SQLite identifier, and 'text' as an SQLite string expression (a literal, or
+// literals joined around char(0) where the text holds a NUL).
 std::string quoteIdentifier(std::string_view name);
 std::string quoteLiteral(std::string_view text);
 

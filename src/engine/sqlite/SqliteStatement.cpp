@@ -131,22 +131,39 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
     }
 }
 
-Value columnValue(sqlite3_stmt* stmt, int column) {
+ValueRef columnRef(sqlite3_stmt* stmt, int column) {
+    ValueRef r;
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return Value::real(sqlite3_column_double(stmt, column));
+    case SQLITE_INTEGER:
+        r.kind = ValueRef::Kind::Integer;
+        r.integer = sqlite3_column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        r.kind = ValueRef::Kind::Real;
+        r.real = sqlite3_column_double(stmt, column);
+        break;
     case SQLITE_TEXT: {
         auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return Value::text(std::string(p, sqlite3_column_bytes(stmt, column)));
+        std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        // '' is NULL, as in Oracle
+        if (n > 0) {
+            r.kind = ValueRef::Kind::Text;
+            r.bytes = std::string_view(p, n);
+        }
+        break;
     }
     case SQLITE_BLOB: {
-        auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
-        int n = sqlite3_column_bytes(stmt, column);
-        return Value::blob(std::vector<unsigned char>(p, p + n));
+        auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        r.kind = ValueRef::Kind::Blob;
+        r.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+        break;
     }
-    default: return Value::null();
+    default: break;
     }
+    return r;
 }
+
+Value columnValue(sqlite3_stmt* stmt, int column) { return Value::of(columnRef(stmt, column)); }
 
 Value valueOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {

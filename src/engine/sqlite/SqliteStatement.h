@@ -89,6 +89,8 @@ void deleteRows(sqlite3* db, std::string_view table, std::string_view column, st
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // Reads a column as the value SQLite holds.
 Value columnValue(sqlite3_stmt* stmt, int column);
+// The same without a copy: valid until the statement steps on.
+ValueRef columnRef(sqlite3_stmt* stmt, int column);
 // Reads a function argument or a hook's old or new column as the value SQLite holds.
 Value valueOf(sqlite3_value* value);
 

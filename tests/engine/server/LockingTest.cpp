@@ -50,6 +50,32 @@ TEST_F(Locking, NowaitOnLockedRowOrTableFailsWithResourceBusy) {
     EXPECT_EQ(errorOf(*second, "lock table plom.t in row share mode nowait"), 0);
 }
 
+// Rows a session inserted are its own until it ends, one by one or as a run of many.
+TEST_F(Locking, InsertedRowsAreLockedUntilTheTransactionEnds) {
+    exec(*first, "insert into t values (3, 3)");
+    exec(*first, "begin for i in 4 .. 50 loop insert into t values (i, i); end loop; end;");
+    for (const char* sql : {"select * from plom.t where id = 3 for update nowait", "select * from plom.t where id = 27 for update nowait",
+                            "select * from plom.t where id = 50 for update nowait"})
+        EXPECT_EQ(errorOf(*second, sql), 54) << sql;
+    EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 2 for update nowait"), 0);
+    first->commit();
+    EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 27 for update nowait"), 0);
+}
+
+// SQLite would give a new row the row id of the table's last row once that row is deleted; the
+// deleting session still holds that id, so the insert would wait for it (two such sessions
+// deadlocked). A new row gets an id no row of the table had.
+TEST_F(Locking, InsertDoesNotWaitForAnotherSessionsDeletedLastRow) {
+    exec(*first, "delete from t where id = 2");
+    auto insert = runAsync(*second, "insert into plom.t values (3, 3)");
+    auto status = insert.wait_for(std::chrono::seconds(10));
+    first->rollback();
+    EXPECT_EQ(status, std::future_status::ready);
+    EXPECT_EQ(insert.get(), 0);
+    second->commit();
+    EXPECT_EQ(rows(*first, "select id from t order by id"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
 TEST_F(Locking, ExclusiveTableLockMakesOthersWaitForItOrFail) {
     exec(*first, "lock table t in exclusive mode");
     EXPECT_EQ(errorOf(*second, "lock table plom.t in row exclusive mode nowait"), 54);

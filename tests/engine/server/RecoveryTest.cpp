@@ -1,8 +1,6 @@
 // Opening a file whose previous process left uncommitted changes behind rolls them back.
 #include "ServerFixture.h"
 
-#include "engine/server/DatabaseState.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 using namespace engine;
 using namespace engine::testing;
@@ -32,9 +30,7 @@ TEST_F(Recovery, ReopenedCopyHasUncommittedChangesUndone) {
     auto reader = crashed->logon("plom", "plom");
     EXPECT_EQ(rows(*reader, "select id, name from t order by id"), (std::vector<std::string>{"1|one", "2|two"}));
     // Nothing is left to undo a second time.
-    engine::sqlite::SqliteStatement left(crashed->state().connection(), "SELECT count(*) FROM \"SYS.UNDO$\"");
-    ASSERT_TRUE(left.step());
-    EXPECT_EQ(left.integer(0), 0);
+    EXPECT_EQ(crashed->testHooks().querySqlite("SELECT count(*) FROM \"SYS.UNDO$\""), "0");
 }
 
 TEST_F(Recovery, CommittedWorkSurvivesAReopen) {

@@ -150,6 +150,37 @@ TEST_F(Transactions, ReturningIntoWritesTheOutBind) {
     EXPECT_EQ(exec(*owner, "update t set name = 'FIVE' where rowid = :r", byRow), 1);
 }
 
+// Consecutive inserted rows share one undo entry; a savepoint in the middle of such a run still
+// splits it, so that a rollback to it takes back only the rows after it.
+TEST_F(Transactions, SavepointInsideARunOfInsertsKeepsTheRowsBeforeIt) {
+    exec(*owner, "begin for i in 10 .. 19 loop insert into t values (i, 'a'); end loop; end;");
+    exec(*owner, "savepoint s");
+    exec(*owner, "begin for i in 20 .. 29 loop insert into t values (i, 'b'); end loop; end;");
+    exec(*owner, "rollback to s");
+    EXPECT_EQ(rows(*owner, "select count(*), min(id), max(id) from t where id >= 10"), std::vector<std::string>{"10|10|19"});
+    owner->rollback();
+    EXPECT_EQ(table(), (std::vector<std::string>{"1|one", "2|two"}));
+}
+
+// Undo beyond its memory goes to SYS.UNDO$ inside the group, and a rollback to a savepoint or of
+// everything reads it back from there as well as from memory.
+TEST_F(Transactions, UndoBeyondItsMemoryIsRolledBackFromTheTable) {
+    db_->testHooks().setUndoMemoryCap(512);
+    exec(*owner, "begin for i in 10 .. 59 loop insert into t values (i, 'new'); end loop; end;");
+    exec(*owner, "begin for i in 10 .. 59 loop update t set name = 'x' || i where id = i; end loop; end;");
+    exec(*owner, "savepoint s");
+    exec(*owner, "update t set name = 'changed' where id in (1, 2)");
+    exec(*owner, "begin for i in 10 .. 29 loop delete from t where id = i; end loop; end;");
+    EXPECT_NE(db_->testHooks().querySqlite("SELECT count(*) FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = " +
+                                           std::to_string(owner->sessionId())),
+              "0");
+    exec(*owner, "rollback to s");
+    EXPECT_EQ(rows(*owner, "select count(*), min(name), max(name) from t where id >= 10"), std::vector<std::string>{"50|x10|x59"});
+    EXPECT_EQ(rows(*owner, "select name from t where id < 10 order by id"), (std::vector<std::string>{"one", "two"}));
+    owner->rollback();
+    EXPECT_EQ(table(), (std::vector<std::string>{"1|one", "2|two"}));
+}
+
 TEST_F(Transactions, MissingBindFails) {
     EXPECT_EQ(errorOf(*owner, "select * from t where id = :nothing"), 1008);
 }

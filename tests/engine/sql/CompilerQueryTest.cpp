@@ -121,8 +121,13 @@ TEST(CompilerQuery, ConnectByLevelWithoutPriorGeneratesRows) {
         {"select level from dual connect by level <= 2", "1;2"},
         {"select level from dual connect by level <= 5", "1;2;3;4;5"},
         {"select level from dual connect by level < 1", "1"},
+        {"select level from dual where rownum <= 3 connect by level <= 10", "1;2;3"},
+        {"select level from dual where rownum <= 3 connect by level <= 10 order by level desc", "3;2;1"},
         {"select count(*) from dual connect by level <= 100", "100"},
         {"select deptno, level from dept start with deptno = 10 connect by level <= 2", "10|1;10|2;20|2;30|2"},
+        // depth first, as Oracle walks
+        {"select deptno, level from dept start with deptno = 10 connect by level <= 3",
+         "10|1;10|2;10|3;20|3;30|3;20|2;10|3;20|3;30|3;30|2;10|3;20|3;30|3"},
         {"select count(*) from dept connect by level <= 2", "12"},
         {"select level, count(*) from dept connect by level <= 3 group by level order by 1", "1|3;2|9;3|27"},
         // Each level over DUAL costs the same, so large counts are cheap.

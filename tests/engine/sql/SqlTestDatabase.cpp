@@ -46,6 +46,9 @@ void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_int64(ctx, ++*counter);
 }
 
+// The server's row ids for inserted rows only have to be new here: SQLite picks one itself.
+void newRowidFunction(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+
 void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::string text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     text += "(";
@@ -78,6 +81,7 @@ SqlTestDatabase::SqlTestDatabase() {
     sqlite3_create_function(db_, "ORA_ROWID_NUM", 1, SQLITE_UTF8, nullptr, rowidNumberFunction, nullptr, nullptr);
     sqlite3_create_function(db_, "ORA_NEXTVAL", 1, SQLITE_UTF8, &sequenceValue_, nextvalFunction, nullptr, nullptr);
     sqlite3_create_function(db_, "ORA_CALL", -1, SQLITE_UTF8, nullptr, callFunction, nullptr, nullptr);
+    sqlite3_create_function(db_, "ORA_NEW_ROWID", 1, SQLITE_UTF8, nullptr, newRowidFunction, nullptr, nullptr);
     exec("PRAGMA case_sensitive_like = ON");
 
     using T = OraType;

@@ -1,0 +1,131 @@
+// Opening, committing and losing the group of work.
+#include "engine/server/GroupTransaction.h"
+
+#include "engine/server/DatabaseState.h"
+#include "engine/server/SessionState.h"
+#include "engine/server/UndoLog.h"
+#include "engine/sqlite/SqliteError.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace engine::server {
+
+namespace {
+
+OraError rolledBack(const OraError& cause) {
+    return OraError(2091, "ORA-02091: transaction rolled back\n" + cause.message());
+}
+
+} // namespace
+
+void GroupTransaction::begin() {
+    sqlite3* conn = db_.connection();
+    if (open_) {
+        // SQLite ended the group on its own after a failure nobody saw through to here.
+        if (!sqlite3_get_autocommit(conn)) return;
+        lost(OraError(600, "ORA-00600: internal error code, arguments: [group transaction ended by SQLite]"), nullptr);
+    }
+    int rc = sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(conn, rc);
+    open_ = true;
+    alone_ = false;
+    since_ = std::chrono::steady_clock::now();
+}
+
+void GroupTransaction::commit() {
+    if (!open_) return;
+    sqlite3* conn = db_.connection();
+    if (sqlite3_get_autocommit(conn)) {
+        OraError cause(600, "ORA-00600: internal error code, arguments: [group transaction ended by SQLite]");
+        lost(cause, db_.current());
+        throw rolledBack(cause);
+    }
+    try {
+        for (SessionState* session : db_.sessions()) UndoLog::spill(db_, *session);
+        int rc = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(conn, rc);
+    } catch (const OraError& cause) {
+        // A group that cannot be made durable is given up whole, never left half open.
+        if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (alone_) {
+            // It held one statement's work: the caller undoes that statement's bookkeeping.
+            open_ = false;
+            alone_ = false;
+            throw;
+        }
+        lost(cause, db_.current());
+        throw OraError(cause.code(), cause.message() + "\nORA-02091: transaction rolled back");
+    }
+    open_ = false;
+    alone_ = false;
+}
+
+void GroupTransaction::commitIfOlder(std::chrono::milliseconds age) {
+    if (!open_ || std::chrono::steady_clock::now() - since_ < age) return;
+    try {
+        commit();
+    } catch (const OraError&) {
+        // The sessions whose work it held hear of it at their next call.
+    }
+}
+
+OraError GroupTransaction::afterFailure(const OraError& cause) {
+    if (!open_ || !sqlite3_get_autocommit(db_.connection())) return cause;
+    if (alone_) {
+        // Only the failed statement's own work went with it.
+        open_ = false;
+        alone_ = false;
+        return cause;
+    }
+    lost(cause, db_.current());
+    return OraError(cause.code(), cause.message() + "\nORA-02091: transaction rolled back");
+}
+
+void GroupTransaction::lost(const OraError& cause, SessionState* toldNow) {
+    open_ = false;
+    alone_ = false;
+    if (recovering_) return;   // undoing a lost session's durable work failed in turn
+    recovering_ = true;
+    // Dictionary rows read into caches may have gone with the group.
+    db_.schemaChanged();
+    for (SessionState* session : db_.sessions()) {
+        if (!session->inTransaction && !session->hasUndo()) continue;
+        // What the group held is gone already; what earlier commits made durable is undone now,
+        // or, when even that fails, at the session's next rollback or the next open.
+        session->undo.clear();
+        session->undoBytes = 0;
+        // Whatever the session did to its bookkeeping in the lost group (a commit deleting its
+        // rows, a rollback applying them), SYS.UNDO$ is back as the last commit left it.
+        session->undoInTable = std::numeric_limits<std::int64_t>::max();
+        session->lostUndoLeft = true;
+        undoDurable(*session);
+        if (session != toldNow || session->lostUndoLeft) session->lost = rolledBack(cause);
+    }
+    recovering_ = false;
+}
+
+bool GroupTransaction::undoDurable(SessionState& session) {
+    bool wasRecovering = recovering_;
+    recovering_ = true;
+    try {
+        if (session.undoInTable > 0) {
+            begin();
+            UndoLog::rollback(db_, session, 1);
+            commit();
+        }
+    } catch (const OraError&) {
+        if (!sqlite3_get_autocommit(db_.connection())) sqlite3_exec(db_.connection(), "ROLLBACK", nullptr, nullptr, nullptr);
+        open_ = false;
+        recovering_ = wasRecovering;
+        return false;
+    }
+    recovering_ = wasRecovering;
+    session.lostUndoLeft = false;
+    session.resetTransaction();
+    db_.locks().releaseAll(session.sid);
+    return true;
+}
+
+} // namespace engine::server
