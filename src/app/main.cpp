@@ -24,7 +24,12 @@
 #include "maintenance/TfmLockOra19.h"
 #include "maintenance/TfmPipes.h"
 #include "maintenance/TfmRefresh.h"
+#include "maintenance/TfmDisRef.h"
+#include "maintenance/TfmGenReplProc.h"
+#include "maintenance/TfmRepairTable.h"
 #include "maintenance/TfmSysCheck.h"
+#include "maintenance/TfmValiStru.h"
+#include "maintenance/ValidationDriver.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
@@ -58,6 +63,7 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("REFRESH"), std::make_unique<maintenance::RefreshDriver>());
     windows.add(QStringLiteral("GRANT"), std::make_unique<deployment::GrantDriver>());
     windows.add(QStringLiteral("IZVEDISQL"), std::make_unique<sqltools::SqlPartDriver>());
+    windows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -106,6 +112,15 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmDisTrigg(main);
+    });
+    openers.add(QStringLiteral("fmDisRef"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmDisRef(main);
+    });
+    openers.add(QStringLiteral("fmRepairTable"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmRepairTable(main);
+    });
+    openers.add(QStringLiteral("fmValiStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmValiStru(main);
     });
     openers.add(QStringLiteral("fmProject"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmProject(main);

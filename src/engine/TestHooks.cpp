@@ -2,6 +2,7 @@
 #include "engine/TestHooks.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/BlockDamage.h"
 #include "engine/server/CallScope.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -96,13 +97,18 @@ void TestHooks::setUndoMemoryCap(std::size_t bytes) {
     db_.setUndoMemoryCap(bytes);
 }
 
-void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
+std::int64_t TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow,
+                                    std::int64_t rows) {
     server::StatementLock lock(db_, nullptr);
     sqlite::SqliteStatement q(db_.connection(),
-                         "UPDATE \"SYS.TAB$\" SET \"CORRUPT_FROM\" = ?3 WHERE \"OBJ#\" = (SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o "
-                         "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
-                         "AND o.\"TYPE#\" = 2)");
-    q.bind(1, upper(owner)).bind(2, upper(table)).bind(3, fromRow).run();
+                         "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
+                         "ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = 2");
+    q.bind(1, upper(owner)).bind(2, upper(table));
+    if (!q.step()) throw oraError(942);
+    const std::int64_t block = catalog::damageBlock(db_.connection(), q.integer(0), q.text(1), fromRow, rows);
+    // Statements compiled before know nothing of the damage.
+    db_.schemaChanged();
+    return block;
 }
 
 void TestHooks::executeSqlite(const std::string& sql) {

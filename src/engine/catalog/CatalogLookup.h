@@ -35,6 +35,7 @@ public:
                                               const std::string& link = {}) override;
     bool mayAccess(const ObjectInfo& object, const std::string& privilege) override;
     bool hasTriggers(std::int64_t objectId) override;
+    std::optional<IndexInfo> findIndex(std::int64_t tableId, const std::string& name) override;
     TableRules tableRules(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }

@@ -49,9 +49,18 @@ CREATE UNIQUE INDEX "SYS.I_OBJ2" ON "SYS.OBJ$" ("OWNER#", "NAME", "TYPE#");
 CREATE TABLE "SYS.TAB$" (
   "OBJ#" INTEGER PRIMARY KEY,
   "TABLESPACE" TEXT,
-  "CORRUPT_FROM" INTEGER,                -- test hook: reads reaching this row number fail (ORA-01578)
+  "CORRUPT_FROM" INTEGER,                -- test hook: set while the table has damaged blocks (SYS.CORRUPT$)
   "ROWCNT" INTEGER,                      -- statistics: NUM_ROWS and LAST_ANALYZED
-  "ANALYZETIME" REAL
+  "ANALYZETIME" REAL,
+  "SKIP_CORRUPT" INTEGER NOT NULL DEFAULT 0 -- scans pass over blocks marked corrupt (DBMS_REPAIR)
+);
+CREATE TABLE "SYS.CORRUPT$" (            -- damaged blocks of tables (a test hook damages them)
+  "OBJ#" INTEGER NOT NULL,
+  "BLOCK#" INTEGER NOT NULL,
+  "FIRST_ROW" INTEGER NOT NULL,          -- the SQLite rowids of its first and last row
+  "LAST_ROW" INTEGER NOT NULL,
+  "MARKED" INTEGER NOT NULL DEFAULT 0,   -- marked corrupt by DBMS_REPAIR.FIX_CORRUPT_BLOCKS
+  PRIMARY KEY ("OBJ#", "BLOCK#")
 );
 CREATE TABLE "SYS.COL$" (
   "OBJ#" INTEGER NOT NULL,

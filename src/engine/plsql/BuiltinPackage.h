@@ -4,7 +4,9 @@
 
 #include "engine/Cursor.h"
 #include "engine/ExecResult.h"
+#include "engine/OraError.h"
 #include "engine/Value.h"
+#include "engine/catalog/BlockDamage.h"
 #include "engine/plsql/PlType.h"
 
 #include <cstdint>
@@ -65,6 +67,22 @@ public:
         bool rightsSysdba = false;
     };
     virtual Caller caller() { return {}; }
+    // The storage of a table as DBMS_REPAIR works on it: its damaged blocks, marking one corrupt
+    // (false when it was marked already), and whether scans pass over the marked ones.
+    virtual std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) {
+        (void)tableId;
+        throw unimplemented("DBMS_REPAIR here");
+    }
+    virtual bool markBlockCorrupt(std::int64_t tableId, std::int64_t block) {
+        (void)tableId;
+        (void)block;
+        throw unimplemented("DBMS_REPAIR here");
+    }
+    virtual void setSkipCorruptBlocks(std::int64_t tableId, bool skip) {
+        (void)tableId;
+        (void)skip;
+        throw unimplemented("DBMS_REPAIR here");
+    }
 };
 
 class BuiltinPackage {

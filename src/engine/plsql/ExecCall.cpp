@@ -172,6 +172,13 @@ public:
     Caller caller() override { return session_.caller(); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
+    std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) override {
+        return session_.damagedBlocks(tableId);
+    }
+    bool markBlockCorrupt(std::int64_t tableId, std::int64_t block) override {
+        return session_.markBlockCorrupt(tableId, block);
+    }
+    void setSkipCorruptBlocks(std::int64_t tableId, bool skip) override { session_.setSkipCorruptBlocks(tableId, skip); }
 
 private:
     BuiltinContext& session_;

@@ -6,6 +6,7 @@
 #include "engine/plsql/builtins/DbmsOutput.h"
 #include "engine/plsql/builtins/DbmsPipe.h"
 #include "engine/plsql/builtins/DbmsScheduler.h"
+#include "engine/plsql/builtins/DbmsRepair.h"
 #include "engine/plsql/builtins/DbmsSql.h"
 #include "engine/plsql/builtins/DbmsAssert.h"
 #include "engine/plsql/builtins/DbmsStats.h"
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsUtility>());
     packages.push_back(std::make_unique<DbmsStats>());
     packages.push_back(std::make_unique<DbmsAssert>());
+    packages.push_back(std::make_unique<DbmsRepair>());
     packages.push_back(std::make_unique<UnimplementedPackage>("DBMS_ERRLOG", "DML error logging",
                                                               std::vector<std::string>{"CREATE_ERROR_LOG"},
                                                               std::vector<std::string>{}));
