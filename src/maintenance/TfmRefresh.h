@@ -157,6 +157,10 @@ private:
     bool runActive_ = false;
     bool workerDone_ = false;
     bool endSeen_ = false;
+    // Whether the readPipe call under way began after the worker had ended, and how many such
+    // calls in a row came back empty.
+    bool pollAfterWorker_ = false;
+    int emptyAfterWorker_ = 0;
 };
 
 } // namespace maintenance
