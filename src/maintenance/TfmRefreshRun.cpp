@@ -163,13 +163,13 @@ void TfmRefresh::btRunSkriptClick() {
     readRefreshFile(file);
 }
 
-void TfmRefresh::readRefreshFile(const QString& fileName) {
-    if (running()) return;
+bool TfmRefresh::readRefreshFile(const QString& fileName) {
+    if (running()) return false;
     Skripte.clear();
     const auto content = platform::TextFile::read(platform::WindowsPath::fromEnvironment().toLocal(fileName));
     if (!content) {
         showError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
-        return;
+        return false;
     }
     Skripte = content->lines;
     for (const RefreshFileBlock& block : RefreshFileReader::read(Skripte)) applyFileBlock(block);
@@ -177,6 +177,7 @@ void TfmRefresh::readRefreshFile(const QString& fileName) {
         pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), true);
         pcRefresh->setCurrentWidget(tsScriptErrors);
     }
+    return true;
 }
 
 void TfmRefresh::applyFileBlock(const RefreshFileBlock& block) {
