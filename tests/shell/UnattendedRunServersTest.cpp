@@ -3,6 +3,7 @@
 #include "access/Query.h"
 
 #include "UnattendedRunFixture.h"
+#include "../ui/UiTestSupport.h"
 
 namespace {
 
@@ -167,6 +168,29 @@ TEST_F(MultiInstallationTest, EachInstallationRunsUnderItsOwnOwnerAndGetsItsStat
     status.next();
     EXPECT_EQ(status.field(0).asString(), QStringLiteral("X"));
     EXPECT_TRUE(status.field(1).asDateTime().isValid());
+}
+
+TEST_F(MultiInstallationTest, TheNextInstallationWaitsForAWindowThatRunsOn) {
+    writeProgramFile(QStringLiteral("MU_CMDS.TXT"), "CONNECT plom plom srv1\r\nREFRESH C:\\RFS\\A.RFS\r\n");
+    createMain({"@MU_CMDS.TXT"});
+    QStringList owners;
+    std::vector<std::function<void(DrivenResult)>> ends;
+    registerWindow(QStringLiteral("REFRESH")).act = [&](workspace::Workspace& m, DrivenCommand& command) {
+        owners << m.osOracle.logonUsername().toUpper();
+        ends.push_back(command.ended);
+        return DrivenResult::RunsOn;
+    };
+    main->FormActivate();
+    EXPECT_EQ(owners, QStringList{"INST_A"});
+    EXPECT_TRUE(main->unattendedRunInProgress());
+
+    ends.front()(DrivenResult::Done);
+    ASSERT_TRUE(uitest::waitUntil([&] { return owners.size() == 2; }));
+    EXPECT_EQ(owners.back(), QStringLiteral("INST_B"));
+    EXPECT_TRUE(main->unattendedRunInProgress());
+    ends.back()(DrivenResult::Done);
+    ASSERT_TRUE(uitest::waitUntil([this] { return !main->unattendedRunInProgress(); }));
+    EXPECT_FALSE(closes());   // a multi-installation run stays open
 }
 
 TEST_F(MultiInstallationTest, LaterConnectLogsOnAsTheInstallationsOwnerAndWaitsForTheUser) {
