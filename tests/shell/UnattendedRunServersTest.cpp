@@ -54,7 +54,9 @@ TEST_F(ServerListTest, MoreThanTwentyServersAreCutWithAWarning) {
 struct ReconnectCase {
     const char* name;
     const char* commands;
-    const char* user;   // logged on after the run
+    const char* user;     // logged on after the run
+    const char* server;   // a later CONNECT keeps the server (each server of instance.txt runs the
+                          // whole file); only the audit server is taken from it
 };
 
 class ReconnectTest : public ConnectingRunTest, public ::testing::WithParamInterface<ReconnectCase> {};
@@ -64,6 +66,7 @@ TEST_P(ReconnectTest, OnlyConnectFromTheThirdLineOnReconnects) {
     createMain({"@cmds.txt"});
     main->FormActivate();
     EXPECT_EQ(main->osOracle.logonUsername().toUpper(), QString::fromLatin1(GetParam().user));
+    EXPECT_EQ(main->connServer, QString::fromLatin1(GetParam().server));
     EXPECT_EQ(logonsByTheUser, 0);   // every logon of a CONNECT confirms itself
     EXPECT_TRUE(closes());
 }
@@ -71,9 +74,9 @@ TEST_P(ReconnectTest, OnlyConnectFromTheThirdLineOnReconnects) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReconnectTest,
     ::testing::Values(
-        ReconnectCase{"SecondLine", "CONNECT plom plom srv1\r\nCONNECT direru direru srv2\r\n", "PLOM"},
-        ReconnectCase{"ThirdLine", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT direru direru srv2\r\n", "DIRERU"},
-        ReconnectCase{"AuditLink", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT plom plom orviaudt\r\n", "PLOM"}),
+        ReconnectCase{"SecondLine", "CONNECT plom plom srv1\r\nCONNECT direru direru srv2\r\n", "PLOM", "SRV1"},
+        ReconnectCase{"ThirdLine", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT direru direru srv2\r\n", "DIRERU", "SRV1"},
+        ReconnectCase{"AuditLink", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT plom plom orviaudt\r\n", "PLOM", "ORVIAUDT"}),
     [](const ::testing::TestParamInfo<ReconnectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectingRunTest, MissingAuditLinkEndsTheProgramAtOnce) {
