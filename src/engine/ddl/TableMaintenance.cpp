@@ -45,7 +45,7 @@ void dropTable(DdlStatement& st) {
     p.expectEnd();
     ObjectRow table = st.requireTable(name);
     st.requireSchemaPrivilege(st.schemaOf(name), "DROP ANY TABLE", name.offset);
-    std::vector<std::int64_t> neighbours = relatedTables(st.db(), table.id);
+    std::vector<std::int64_t> neighbours = st.catalog.foreignKeyNeighbours(table.id);
     dropEnforcementAround(st.db(), table.id);
     for (const auto& fk : loadReferencingKeys(st.db(), table.id)) {
         if (fk.childTable.id == table.id) continue;

@@ -7,6 +7,9 @@
 
 namespace engine::ddl {
 
+using catalog::DdlCatalog;
+using catalog::ObjectRow;
+
 using sqlite::SqliteStatement;
 
 OraType ColumnDef::oraType() const {

@@ -4,7 +4,7 @@
 #include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
-#include "engine/ddl/DdlCatalog.h"
+#include "engine/catalog/DdlCatalog.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"

@@ -10,14 +10,14 @@
 
 struct sqlite3;
 
-namespace engine::ddl {
+namespace engine::catalog {
 
 struct ObjectRow {
     std::int64_t id = 0;
     std::int64_t ownerId = 0;
     std::string owner;
     std::string name;
-    catalog::ObjectType type = catalog::ObjectType::Table;
+    ObjectType type = ObjectType::Table;
     std::string sqliteName;
     int status = 1;
 };
@@ -37,14 +37,14 @@ public:
     std::optional<UserRow> userById(std::int64_t id) const;
 
     std::optional<ObjectRow> findObject(std::int64_t ownerId, const std::string& name,
-                                        std::initializer_list<catalog::ObjectType> types) const;
+                                        std::initializer_list<ObjectType> types) const;
     // Objects sharing the namespace of tables: tables, views, synonyms, sequences, stored units.
     std::optional<ObjectRow> findInTableNamespace(std::int64_t ownerId, const std::string& name) const;
     std::optional<ObjectRow> objectById(std::int64_t id) const;
     std::vector<ObjectRow> objectsOwnedBy(std::int64_t ownerId) const;
 
     // Creates the OBJ$ row and returns its number, never reusing one that was handed out.
-    std::int64_t createObject(std::int64_t ownerId, const std::string& name, catalog::ObjectType type,
+    std::int64_t createObject(std::int64_t ownerId, const std::string& name, ObjectType type,
                               double now, const std::string& sqliteName);
     void touchObject(std::int64_t id, double now);   // MTIME after DDL on it
     void renameObject(std::int64_t id, const std::string& name, const std::string& sqliteName, double now);
@@ -55,6 +55,17 @@ public:
     // The ERROR$ row of a view whose query does not compile, at line 0 and position 0 as Oracle
     // lists it; null removes it.
     void storeViewError(std::int64_t id, const std::string* text, int messageNumber);
+
+    // The SYN$ row of synonym `id`: what it names, and through which link (empty: none).
+    void addSynonym(std::int64_t id, const std::string& targetOwner, const std::string& targetName,
+                    const std::string& link);
+
+    // False when no rollback segment has that name.
+    bool setRollbackSegmentStatus(const std::string& name, const std::string& status);
+
+    std::vector<ObjectRow> indexesOn(std::int64_t tableId) const;
+    // The tables that reference `tableId` by a foreign key or that it references, itself first.
+    std::vector<std::int64_t> foreignKeyNeighbours(std::int64_t tableId) const;
 
     // Removes a constraint's CON$ row and its CCOL$ columns.
     void deleteConstraint(std::int64_t constraintId);
@@ -68,4 +79,4 @@ private:
     sqlite3* db_;
 };
 
-} // namespace engine::ddl
+} // namespace engine::catalog

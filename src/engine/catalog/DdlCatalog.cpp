@@ -1,16 +1,14 @@
 // Dictionary rows of schema objects, users and constraints as DDL needs them.
-#include "engine/ddl/DdlCatalog.h"
+#include "engine/catalog/DdlCatalog.h"
 
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace engine::ddl {
+namespace engine::catalog {
 
 using sqlite::SqliteStatement;
-
-using catalog::ObjectType;
 
 namespace {
 
@@ -22,7 +20,7 @@ ObjectRow readObject(const SqliteStatement& s) {
     ObjectRow r;
     r.id = s.integer(0);
     r.ownerId = s.integer(1);
-    r.owner = r.ownerId == catalog::kPublicUserId && s.isNull(2) ? "PUBLIC" : s.text(2);
+    r.owner = r.ownerId == kPublicUserId && s.isNull(2) ? "PUBLIC" : s.text(2);
     r.name = s.text(3);
     r.type = static_cast<ObjectType>(s.integer(4));
     r.sqliteName = s.text(5);
@@ -36,7 +34,7 @@ std::optional<UserRow> DdlCatalog::findUser(const std::string& name) const {
     SqliteStatement s(db_, "SELECT \"USER#\", \"NAME\", \"TYPE#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1");
     s.bind(1, name);
     if (s.step()) return UserRow{s.integer(0), s.text(1), s.integer(2) == 0};
-    if (name == "PUBLIC") return UserRow{catalog::kPublicUserId, "PUBLIC", true};
+    if (name == "PUBLIC") return UserRow{kPublicUserId, "PUBLIC", true};
     return std::nullopt;
 }
 
@@ -44,7 +42,7 @@ std::optional<UserRow> DdlCatalog::userById(std::int64_t id) const {
     SqliteStatement s(db_, "SELECT \"USER#\", \"NAME\", \"TYPE#\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
     s.bind(1, id);
     if (s.step()) return UserRow{s.integer(0), s.text(1), s.integer(2) == 0};
-    if (id == catalog::kPublicUserId) return UserRow{catalog::kPublicUserId, "PUBLIC", true};
+    if (id == kPublicUserId) return UserRow{kPublicUserId, "PUBLIC", true};
     return std::nullopt;
 }
 
@@ -138,6 +136,42 @@ void DdlCatalog::storeViewError(std::int64_t id, const std::string* text, int me
     s.run();
 }
 
+void DdlCatalog::addSynonym(std::int64_t id, const std::string& targetOwner, const std::string& targetName,
+                            const std::string& link) {
+    SqliteStatement s(db_, "INSERT INTO \"SYS.SYN$\" (\"OBJ#\", \"OWNER\", \"NAME\", \"NODE\") VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, id).bind(2, targetOwner).bind(3, targetName).bind(4, link);
+    s.run();
+}
+
+bool DdlCatalog::setRollbackSegmentStatus(const std::string& name, const std::string& status) {
+    SqliteStatement s(db_, "UPDATE \"SYS.ROLLSEG$\" SET \"STATUS\" = ?2 WHERE \"NAME\" = ?1");
+    s.bind(1, name).bind(2, status);
+    s.run();
+    return sqlite::changedRows(db_) > 0;
+}
+
+std::vector<ObjectRow> DdlCatalog::indexesOn(std::int64_t tableId) const {
+    SqliteStatement s(db_, std::string(kObjectColumns) +
+                               "JOIN \"SYS.IND$\" i ON i.\"OBJ#\" = o.\"OBJ#\" WHERE i.\"BO#\" = ?1 ORDER BY o.\"OBJ#\"");
+    s.bind(1, tableId);
+    std::vector<ObjectRow> rows;
+    while (s.step()) rows.push_back(readObject(s));
+    return rows;
+}
+
+std::vector<std::int64_t> DdlCatalog::foreignKeyNeighbours(std::int64_t tableId) const {
+    std::vector<std::int64_t> ids{tableId};
+    SqliteStatement s(db_,
+                      "SELECT p.\"OBJ#\" FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
+                      "WHERE c.\"TYPE\" = 'R' AND c.\"OBJ#\" = ?1 "
+                      "UNION SELECT c.\"OBJ#\" FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
+                      "WHERE c.\"TYPE\" = 'R' AND p.\"OBJ#\" = ?1");
+    s.bind(1, tableId);
+    while (s.step())
+        if (s.integer(0) != tableId) ids.push_back(s.integer(0));
+    return ids;
+}
+
 void DdlCatalog::deleteConstraint(std::int64_t constraintId) {
     for (const char* table : {"SYS.CCOL$", "SYS.CON$"}) sqlite::deleteRows(db_, table, "CON#", constraintId);
 }
@@ -160,4 +194,4 @@ std::string DdlCatalog::generatedConstraintName(std::int64_t constraintId) {
     return buf;
 }
 
-} // namespace engine::ddl
+} // namespace engine::catalog
