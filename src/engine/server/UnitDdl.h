@@ -3,13 +3,20 @@
 // gets no exception), ALTER ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and DROP.
 #pragma once
 
-#include "engine/server/UnitCatalog.h"
+#include "engine/catalog/UnitCatalog.h"
 #include "engine/sql/Token.h"
 
 #include <string>
 #include <vector>
 
 namespace engine::plsql {
+
+using catalog::kStatusInvalid;
+using catalog::kStatusValid;
+using catalog::TriggerRow;
+using catalog::UnitCatalog;
+using catalog::UnitError;
+using catalog::UnitRow;
 
 class SessionEnvironment;
 
