@@ -150,6 +150,27 @@ bool DdlCatalog::setRollbackSegmentStatus(const std::string& name, const std::st
     return sqlite::changedRows(db_) > 0;
 }
 
+bool DdlCatalog::linkExists(std::int64_t ownerId, const std::string& name) const {
+    SqliteStatement s(db_, "SELECT 1 FROM \"SYS.LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2");
+    s.bind(1, ownerId).bind(2, name);
+    return s.step();
+}
+
+void DdlCatalog::addLink(std::int64_t ownerId, const std::string& name, const std::string& user,
+                         const std::string& password, const std::string& host, double now) {
+    SqliteStatement s(db_, "INSERT INTO \"SYS.LINK$\" (\"OWNER#\", \"NAME\", \"USERID\", \"PASSWORD\", \"HOST\", \"CTIME\") "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    s.bind(1, ownerId).bind(2, name).bind(3, user).bind(4, password).bind(5, host).bind(6, now);
+    s.run();
+}
+
+bool DdlCatalog::deleteLink(std::int64_t ownerId, const std::string& name) {
+    SqliteStatement s(db_, "DELETE FROM \"SYS.LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2");
+    s.bind(1, ownerId).bind(2, name);
+    s.run();
+    return sqlite::changedRows(db_) > 0;
+}
+
 std::vector<ObjectRow> DdlCatalog::indexesOn(std::int64_t tableId) const {
     SqliteStatement s(db_, std::string(kObjectColumns) +
                                "JOIN \"SYS.IND$\" i ON i.\"OBJ#\" = o.\"OBJ#\" WHERE i.\"BO#\" = ?1 ORDER BY o.\"OBJ#\"");

@@ -63,6 +63,12 @@ public:
     // False when no rollback segment has that name.
     bool setRollbackSegmentStatus(const std::string& name, const std::string& status);
 
+    bool linkExists(std::int64_t ownerId, const std::string& name) const;
+    void addLink(std::int64_t ownerId, const std::string& name, const std::string& user, const std::string& password,
+                 const std::string& host, double now);
+    // False when the owner has no link of that name.
+    bool deleteLink(std::int64_t ownerId, const std::string& name);
+
     std::vector<ObjectRow> indexesOn(std::int64_t tableId) const;
     // The tables that reference `tableId` by a foreign key or that it references, itself first.
     std::vector<std::int64_t> foreignKeyNeighbours(std::int64_t tableId) const;
