@@ -126,6 +126,33 @@ void DdlCatalog::deleteObject(std::int64_t id) {
     sqlite::deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
 }
 
+std::string DdlCatalog::defaultTablespace(std::int64_t userId) const {
+    SqliteStatement s(db_, "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
+    s.bind(1, userId);
+    return s.step() ? s.text(0) : std::string();
+}
+
+void DdlCatalog::addTable(std::int64_t id, const std::string& tablespace) {
+    SqliteStatement s(db_, "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
+    s.bind(1, id).bind(2, tablespace);
+    s.run();
+}
+
+void DdlCatalog::addColumn(std::int64_t tableId, int position, const ColumnRow& c) {
+    SqliteStatement s(db_, "INSERT INTO \"SYS.COL$\" (\"OBJ#\", \"COL#\", \"NAME\", \"TYPE_NAME\", \"LENGTH\", "
+                           "\"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    s.bind(1, tableId).bind(2, static_cast<std::int64_t>(position)).bind(3, c.name).bind(4, c.typeName);
+    s.bind(5, c.length);
+    if (c.precision) s.bind(6, static_cast<std::int64_t>(*c.precision));
+    if (c.scale) s.bind(7, static_cast<std::int64_t>(*c.scale));
+    s.bind(8, static_cast<std::int64_t>(c.nullable ? 1 : 0)).bind(9, c.defaultText);
+    s.run();
+}
+
+void DdlCatalog::deleteColumns(std::int64_t tableId) {
+    sqlite::deleteRows(db_, "SYS.COL$", "OBJ#", tableId);
+}
+
 void DdlCatalog::storeViewError(std::int64_t id, const std::string* text, int messageNumber) {
     sqlite::deleteRows(db_, "SYS.ERROR$", "OBJ#", id);
     if (!text) return;

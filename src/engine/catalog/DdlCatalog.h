@@ -28,6 +28,17 @@ struct UserRow {
     bool isRole = false;
 };
 
+// One COL$ row as written in the table's definition.
+struct ColumnRow {
+    std::string name;
+    std::string typeName;
+    std::int64_t length = 0;
+    std::optional<int> precision;
+    std::optional<int> scale;
+    bool nullable = true;
+    std::string defaultText;
+};
+
 class DdlCatalog {
 public:
     explicit DdlCatalog(sqlite3* db) : db_(db) {}
@@ -51,6 +62,12 @@ public:
     // Removes the OBJ$ row and what hangs on it in every object-keyed table (grants, comments,
     // dependencies, columns); type-specific rows are the caller's.
     void deleteObject(std::int64_t id);
+
+    // The tablespace a user's tables go to when CREATE TABLE names none.
+    std::string defaultTablespace(std::int64_t userId) const;
+    void addTable(std::int64_t id, const std::string& tablespace);
+    void addColumn(std::int64_t tableId, int position, const ColumnRow& column);
+    void deleteColumns(std::int64_t tableId);
 
     // The ERROR$ row of a view whose query does not compile, at line 0 and position 0 as Oracle
     // lists it; null removes it.

@@ -28,7 +28,7 @@ std::vector<std::string> columnNames(const TableModel& t) {
 }
 
 void rewriteColumnRows(sqlite3* db, const TableModel& t) {
-    sqlite::deleteRows(db, "SYS.COL$", "OBJ#", t.object.id);
+    DdlCatalog(db).deleteColumns(t.object.id);
     for (std::size_t i = 0; i < t.columns.size(); ++i) insertColumnRow(db, t.object.id, static_cast<int>(i + 1), t.columns[i]);
 }
 
