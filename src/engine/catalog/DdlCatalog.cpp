@@ -198,6 +198,35 @@ bool DdlCatalog::deleteLink(std::int64_t ownerId, const std::string& name) {
     return sqlite::changedRows(db_) > 0;
 }
 
+void DdlCatalog::addIndex(std::int64_t id, std::int64_t tableId, bool unique, const std::string& tablespace) {
+    SqliteStatement s(db_, "INSERT INTO \"SYS.IND$\" (\"OBJ#\", \"BO#\", \"UNIQUENESS\", \"TABLESPACE\") "
+                           "VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, id).bind(2, tableId).bind(3, unique ? "UNIQUE" : "NONUNIQUE").bind(4, tablespace);
+    s.run();
+}
+
+void DdlCatalog::addIndexColumn(std::int64_t id, std::int64_t tableId, const std::string& column, int position,
+                                bool descending) {
+    SqliteStatement s(db_, "INSERT INTO \"SYS.ICOL$\" (\"OBJ#\", \"BO#\", \"NAME\", \"POS#\", \"DESCEND\") "
+                           "VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.bind(1, id).bind(2, tableId).bind(3, column).bind(4, static_cast<std::int64_t>(position));
+    s.bind(5, descending ? "DESC" : "ASC");
+    s.run();
+}
+
+std::optional<std::int64_t> DdlCatalog::indexedTable(std::int64_t indexId) const {
+    SqliteStatement s(db_, "SELECT \"BO#\" FROM \"SYS.IND$\" WHERE \"OBJ#\" = ?1");
+    s.bind(1, indexId);
+    if (s.step()) return s.integer(0);
+    return std::nullopt;
+}
+
+bool DdlCatalog::indexEnforcesConstraint(std::int64_t indexId) const {
+    SqliteStatement s(db_, "SELECT 1 FROM \"SYS.CON$\" WHERE \"INDEX_OBJ#\" = ?1");
+    s.bind(1, indexId);
+    return s.step();
+}
+
 std::vector<ObjectRow> DdlCatalog::indexesOn(std::int64_t tableId) const {
     SqliteStatement s(db_, std::string(kObjectColumns) +
                                "JOIN \"SYS.IND$\" i ON i.\"OBJ#\" = o.\"OBJ#\" WHERE i.\"BO#\" = ?1 ORDER BY o.\"OBJ#\"");

@@ -86,6 +86,13 @@ public:
     // False when the owner has no link of that name.
     bool deleteLink(std::int64_t ownerId, const std::string& name);
 
+    void addIndex(std::int64_t id, std::int64_t tableId, bool unique, const std::string& tablespace);
+    // Column `position` (from 1) of index `id`.
+    void addIndexColumn(std::int64_t id, std::int64_t tableId, const std::string& column, int position, bool descending);
+    // The table an index is on; none for an object that is not an index.
+    std::optional<std::int64_t> indexedTable(std::int64_t indexId) const;
+    // Whether a primary key or unique constraint is enforced with the index.
+    bool indexEnforcesConstraint(std::int64_t indexId) const;
     std::vector<ObjectRow> indexesOn(std::int64_t tableId) const;
     // The tables that reference `tableId` by a foreign key or that it references, itself first.
     std::vector<std::int64_t> foreignKeyNeighbours(std::int64_t tableId) const;
