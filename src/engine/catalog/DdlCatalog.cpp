@@ -1,6 +1,7 @@
 // Dictionary rows of schema objects, users and constraints as DDL needs them.
 #include "engine/catalog/DdlCatalog.h"
 
+#include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
@@ -135,6 +136,32 @@ std::string DdlCatalog::defaultTablespace(std::int64_t userId) const {
 void DdlCatalog::addTable(std::int64_t id, const std::string& tablespace) {
     SqliteStatement s(db_, "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
     s.bind(1, id).bind(2, tablespace);
+    s.run();
+}
+
+bool DdlCatalog::tableMarkedCorrupt(std::int64_t tableId) const {
+    SqliteStatement s(db_, "SELECT 1 FROM \"SYS.TAB$\" WHERE \"OBJ#\" = ?1 AND \"CORRUPT_FROM\" IS NOT NULL");
+    s.bind(1, tableId);
+    return s.step();
+}
+
+bool DdlCatalog::keepsStatistics() const {
+    SqliteStatement s(db_, "SELECT COUNT(*) FROM pragma_table_info('SYS.TAB$') WHERE name = 'ROWCNT'");
+    return s.step() && s.integer(0) > 0;
+}
+
+void DdlCatalog::recordTableStatistics(std::int64_t tableId, const std::string& sqliteName, double now) {
+    if (!keepsStatistics()) return;
+    SqliteStatement s(db_, "UPDATE \"SYS.TAB$\" SET \"ROWCNT\" = (SELECT COUNT(*) FROM " + sqlite::quoteIdentifier(sqliteName) +
+                               "), \"ANALYZETIME\" = ?2 WHERE \"OBJ#\" = ?1");
+    s.bind(1, tableId).bind(2, now);
+    s.run();
+}
+
+void DdlCatalog::deleteTableStatistics(std::int64_t tableId) {
+    if (!keepsStatistics()) return;
+    SqliteStatement s(db_, "UPDATE \"SYS.TAB$\" SET \"ROWCNT\" = NULL, \"ANALYZETIME\" = NULL WHERE \"OBJ#\" = ?1");
+    s.bind(1, tableId);
     s.run();
 }
 

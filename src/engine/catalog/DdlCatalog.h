@@ -66,6 +66,12 @@ public:
     // The tablespace a user's tables go to when CREATE TABLE names none.
     std::string defaultTablespace(std::int64_t userId) const;
     void addTable(std::int64_t id, const std::string& tablespace);
+    // Whether a test has marked the table's rows as unreadable from some row on.
+    bool tableMarkedCorrupt(std::int64_t tableId) const;
+    // NUM_ROWS and LAST_ANALYZED from the table's rows now (a database file older than these
+    // columns keeps no statistics).
+    void recordTableStatistics(std::int64_t tableId, const std::string& sqliteName, double now);
+    void deleteTableStatistics(std::int64_t tableId);
     void addColumn(std::int64_t tableId, int position, const ColumnRow& column);
     void deleteColumns(std::int64_t tableId);
 
@@ -106,6 +112,8 @@ public:
     static std::string generatedConstraintName(std::int64_t constraintId);
 
 private:
+    bool keepsStatistics() const;
+
     sqlite3* db_;
 };
 
