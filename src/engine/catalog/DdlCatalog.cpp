@@ -180,6 +180,35 @@ void DdlCatalog::deleteColumns(std::int64_t tableId) {
     sqlite::deleteRows(db_, "SYS.COL$", "OBJ#", tableId);
 }
 
+std::optional<std::int64_t> DdlCatalog::columnNumber(std::int64_t objectId, const std::string& column) const {
+    SqliteStatement s(db_, "SELECT \"COL#\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
+    s.bind(1, objectId).bind(2, column);
+    if (s.step()) return s.integer(0);
+    return std::nullopt;
+}
+
+void DdlCatalog::setComment(std::int64_t objectId, std::optional<std::int64_t> columnNumber, const std::string& text) {
+    SqliteStatement del(db_, "DELETE FROM \"SYS.COM$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" IS ?2");
+    del.bind(1, objectId).bind(2, columnNumber);
+    del.run();
+    SqliteStatement ins(db_, "INSERT INTO \"SYS.COM$\" (\"OBJ#\", \"COL#\", \"COMMENT$\") VALUES (?1, ?2, ?3)");
+    ins.bind(1, objectId).bind(2, columnNumber).bind(3, text);
+    ins.run();
+}
+
+std::vector<std::int64_t> DdlCatalog::triggersOn(std::int64_t tableId) const {
+    SqliteStatement s(db_, "SELECT \"OBJ#\" FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1");
+    s.bind(1, tableId);
+    std::vector<std::int64_t> ids;
+    while (s.step()) ids.push_back(s.integer(0));
+    return ids;
+}
+
+void DdlCatalog::deleteTrigger(std::int64_t triggerId) {
+    for (const char* table : {"SYS.TRIGGER$", "SYS.SOURCE$", "SYS.ERROR$"}) sqlite::deleteRows(db_, table, "OBJ#", triggerId);
+    deleteObject(triggerId);
+}
+
 void DdlCatalog::storeViewError(std::int64_t id, const std::string* text, int messageNumber) {
     sqlite::deleteRows(db_, "SYS.ERROR$", "OBJ#", id);
     if (!text) return;

@@ -75,6 +75,16 @@ public:
     void addColumn(std::int64_t tableId, int position, const ColumnRow& column);
     void deleteColumns(std::int64_t tableId);
 
+    // COL# of a table's or view's column; none when it has no such column.
+    std::optional<std::int64_t> columnNumber(std::int64_t objectId, const std::string& column) const;
+    // COMMENT ON TABLE (no column) or COLUMN; replaces the one before.
+    void setComment(std::int64_t objectId, std::optional<std::int64_t> columnNumber, const std::string& text);
+
+    // Every trigger defined on a table or view, enabled or not.
+    std::vector<std::int64_t> triggersOn(std::int64_t tableId) const;
+    // Removes a trigger's own rows (TRIGGER$, source, errors) and its object.
+    void deleteTrigger(std::int64_t triggerId);
+
     // The ERROR$ row of a view whose query does not compile, at line 0 and position 0 as Oracle
     // lists it; null removes it.
     void storeViewError(std::int64_t id, const std::string* text, int messageNumber);
