@@ -180,6 +180,16 @@ void DdlCatalog::deleteColumns(std::int64_t tableId) {
     sqlite::deleteRows(db_, "SYS.COL$", "OBJ#", tableId);
 }
 
+void DdlCatalog::renameColumn(std::int64_t tableId, const std::string& from, const std::string& to) {
+    for (const char* sql : {"UPDATE \"SYS.COL$\" SET \"NAME\" = ?3 WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
+                            "UPDATE \"SYS.CCOL$\" SET \"NAME\" = ?3 WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
+                            "UPDATE \"SYS.ICOL$\" SET \"NAME\" = ?3 WHERE \"BO#\" = ?1 AND \"NAME\" = ?2"}) {
+        SqliteStatement s(db_, sql);
+        s.bind(1, tableId).bind(2, from).bind(3, to);
+        s.run();
+    }
+}
+
 std::optional<std::int64_t> DdlCatalog::columnNumber(std::int64_t objectId, const std::string& column) const {
     SqliteStatement s(db_, "SELECT \"COL#\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
     s.bind(1, objectId).bind(2, column);
@@ -202,6 +212,11 @@ std::vector<std::int64_t> DdlCatalog::triggersOn(std::int64_t tableId) const {
     std::vector<std::int64_t> ids;
     while (s.step()) ids.push_back(s.integer(0));
     return ids;
+}
+
+void DdlCatalog::setTriggersEnabled(std::int64_t tableId, bool enabled) {
+    SqliteStatement s(db_, "UPDATE \"SYS.TRIGGER$\" SET \"ENABLED\" = ?2 WHERE \"BASEOBJECT\" = ?1");
+    s.bind(1, tableId).bind(2, static_cast<std::int64_t>(enabled ? 1 : 0)).run();
 }
 
 void DdlCatalog::deleteTrigger(std::int64_t triggerId) {
@@ -303,6 +318,18 @@ std::vector<std::int64_t> DdlCatalog::foreignKeyNeighbours(std::int64_t tableId)
     while (s.step())
         if (s.integer(0) != tableId) ids.push_back(s.integer(0));
     return ids;
+}
+
+void DdlCatalog::renameConstraint(std::int64_t constraintId, const std::string& name) {
+    SqliteStatement s(db_, "UPDATE \"SYS.CON$\" SET \"NAME\" = ?2, \"GENERATED\" = 'USER NAME' WHERE \"CON#\" = ?1");
+    s.bind(1, constraintId).bind(2, name);
+    s.run();
+}
+
+void DdlCatalog::setCheckCondition(std::int64_t constraintId, const std::string& condition) {
+    SqliteStatement s(db_, "UPDATE \"SYS.CON$\" SET \"SEARCH_CONDITION\" = ?2 WHERE \"CON#\" = ?1");
+    s.bind(1, constraintId).bind(2, condition);
+    s.run();
 }
 
 void DdlCatalog::deleteConstraint(std::int64_t constraintId) {

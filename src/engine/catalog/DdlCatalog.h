@@ -74,6 +74,8 @@ public:
     void deleteTableStatistics(std::int64_t tableId);
     void addColumn(std::int64_t tableId, int position, const ColumnRow& column);
     void deleteColumns(std::int64_t tableId);
+    // The column's name in the table's, its constraints' and its indexes' column rows.
+    void renameColumn(std::int64_t tableId, const std::string& from, const std::string& to);
 
     // COL# of a table's or view's column; none when it has no such column.
     std::optional<std::int64_t> columnNumber(std::int64_t objectId, const std::string& column) const;
@@ -82,6 +84,7 @@ public:
 
     // Every trigger defined on a table or view, enabled or not.
     std::vector<std::int64_t> triggersOn(std::int64_t tableId) const;
+    void setTriggersEnabled(std::int64_t tableId, bool enabled);
     // Removes a trigger's own rows (TRIGGER$, source, errors) and its object.
     void deleteTrigger(std::int64_t triggerId);
 
@@ -113,6 +116,9 @@ public:
     // The tables that reference `tableId` by a foreign key or that it references, itself first.
     std::vector<std::int64_t> foreignKeyNeighbours(std::int64_t tableId) const;
 
+    // A user-given name for the constraint.
+    void renameConstraint(std::int64_t constraintId, const std::string& name);
+    void setCheckCondition(std::int64_t constraintId, const std::string& condition);
     // Removes a constraint's CON$ row and its CCOL$ columns.
     void deleteConstraint(std::int64_t constraintId);
 
