@@ -6,6 +6,44 @@ namespace engine::catalog {
 
 using sqlite::SqliteStatement;
 
+namespace {
+
+const char* kConstraintColumns =
+    "SELECT c.\"CON#\", c.\"OWNER#\", c.\"OBJ#\", c.\"NAME\", c.\"TYPE\", c.\"SEARCH_CONDITION\", c.\"STATUS\", "
+    "c.\"VALIDATED\", c.\"GENERATED\", c.\"INDEX_OBJ#\", c.\"R_CON#\", c.\"DELETE_RULE\" FROM \"SYS.CON$\" c ";
+
+std::vector<std::string> constraintColumns(sqlite3* db, std::int64_t constraintId) {
+    SqliteStatement s(db, "SELECT \"NAME\" FROM \"SYS.CCOL$\" WHERE \"CON#\" = ?1 ORDER BY \"POS#\", rowid");
+    s.bind(1, constraintId);
+    std::vector<std::string> columns;
+    while (s.step()) columns.push_back(s.text(0));
+    return columns;
+}
+
+std::vector<ConstraintRow> readConstraints(sqlite3* db, SqliteStatement& s) {
+    std::vector<ConstraintRow> rows;
+    while (s.step()) {
+        ConstraintRow c;
+        c.id = s.integer(0);
+        c.ownerId = s.integer(1);
+        c.tableId = s.integer(2);
+        c.name = s.text(3);
+        c.type = s.text(4).at(0);
+        c.searchCondition = s.text(5);
+        c.enabled = s.text(6) == "ENABLED";
+        c.validated = s.text(7) == "VALIDATED";
+        c.generatedName = s.text(8) == "GENERATED NAME";
+        c.indexId = s.optionalInteger(9);
+        c.referencedConstraint = s.optionalInteger(10);
+        c.deleteRule = s.text(11);
+        rows.push_back(std::move(c));
+    }
+    for (auto& c : rows) c.columns = constraintColumns(db, c.id);
+    return rows;
+}
+
+} // namespace
+
 void addConstraint(sqlite3* db, const ConstraintRow& c) {
     SqliteStatement con(db,
                         "INSERT INTO \"SYS.CON$\" (\"CON#\", \"OWNER#\", \"NAME\", \"TYPE\", \"OBJ#\", \"R_CON#\", "
@@ -25,6 +63,28 @@ void addConstraint(sqlite3* db, const ConstraintRow& c) {
         if (positioned) col.bind(4, static_cast<std::int64_t>(i + 1));
         col.run();
     }
+}
+
+std::vector<ConstraintRow> constraintsOf(sqlite3* db, std::int64_t tableId) {
+    SqliteStatement s(db, std::string(kConstraintColumns) + "WHERE c.\"OBJ#\" = ?1 ORDER BY c.\"CON#\"");
+    s.bind(1, tableId);
+    return readConstraints(db, s);
+}
+
+std::optional<ConstraintRow> constraintById(sqlite3* db, std::int64_t constraintId) {
+    SqliteStatement s(db, std::string(kConstraintColumns) + "WHERE c.\"CON#\" = ?1");
+    s.bind(1, constraintId);
+    auto rows = readConstraints(db, s);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<ConstraintRow> foreignKeysReferencing(sqlite3* db, std::int64_t parentTableId) {
+    SqliteStatement s(db, std::string(kConstraintColumns) +
+                              "JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
+                              "WHERE c.\"TYPE\" = 'R' AND p.\"OBJ#\" = ?1 ORDER BY c.\"CON#\"");
+    s.bind(1, parentTableId);
+    return readConstraints(db, s);
 }
 
 void setConstraintIndex(sqlite3* db, std::int64_t constraintId, std::optional<std::int64_t> indexId) {

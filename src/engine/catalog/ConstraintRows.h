@@ -27,6 +27,11 @@ struct ConstraintRow {
 };
 
 void addConstraint(sqlite3* db, const ConstraintRow& constraint);
+// A table's constraints, oldest first.
+std::vector<ConstraintRow> constraintsOf(sqlite3* db, std::int64_t tableId);
+std::optional<ConstraintRow> constraintById(sqlite3* db, std::int64_t constraintId);
+// The foreign keys of other tables (or of the table itself) that reference a key of `parentTableId`.
+std::vector<ConstraintRow> foreignKeysReferencing(sqlite3* db, std::int64_t parentTableId);
 // The index enforcing a key; none: the key has none now.
 void setConstraintIndex(sqlite3* db, std::int64_t constraintId, std::optional<std::int64_t> indexId);
 void setConstraintState(sqlite3* db, std::int64_t constraintId, bool enabled, bool validated);

@@ -4,6 +4,7 @@
 
 #include "engine/Value.h"
 #include "engine/catalog/DdlCatalog.h"
+#include "engine/catalog/TableRows.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,14 +54,7 @@ struct ConstraintDef {
     bool isNotNull() const;
 };
 
-struct IndexDef {
-    std::int64_t id = 0;
-    std::string name;
-    std::string sqliteName;
-    bool unique = false;
-    std::vector<std::string> columns;
-    std::vector<bool> descending;
-};
+using IndexDef = catalog::IndexRow;
 
 struct TableModel {
     catalog::ObjectRow object;
