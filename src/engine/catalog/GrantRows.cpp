@@ -13,6 +13,13 @@ bool holdsWithAdminOption(sqlite3* db, std::int64_t userId, const std::string& p
     return s.step();
 }
 
+bool holdsRoleWithAdminOption(sqlite3* db, std::int64_t userId, const std::string& role) {
+    SqliteStatement s(db, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = ?2 "
+                          "AND \"IS_ROLE\" = 1 AND \"ADMIN_OPTION\" = 'YES'");
+    s.bind(1, userId).bind(2, role);
+    return s.step();
+}
+
 bool holdsGrantable(sqlite3* db, std::int64_t objectId, std::int64_t userId, const std::string& privilege) {
     SqliteStatement s(db, "SELECT 1 FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 "
                           "AND \"PRIVILEGE\" = ?3 AND \"GRANTABLE\" = 'YES'");

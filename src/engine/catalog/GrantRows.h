@@ -10,6 +10,8 @@ namespace engine::catalog {
 
 // Whether `userId` holds the system privilege or role directly, WITH ADMIN OPTION.
 bool holdsWithAdminOption(sqlite3* db, std::int64_t userId, const std::string& privilege);
+// Whether `userId` was granted the role directly WITH ADMIN OPTION.
+bool holdsRoleWithAdminOption(sqlite3* db, std::int64_t userId, const std::string& role);
 // Whether `userId` was granted the object privilege WITH GRANT OPTION.
 bool holdsGrantable(sqlite3* db, std::int64_t objectId, std::int64_t userId, const std::string& privilege);
 

@@ -159,6 +159,10 @@ std::optional<std::int64_t> UnitCatalog::triggerBaseObject(std::int64_t id) cons
     return std::nullopt;
 }
 
+void UnitCatalog::deleteCodeRows(std::int64_t id) {
+    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"}) deleteRows(db_, table, "OBJ#", id);
+}
+
 void UnitCatalog::drop(std::int64_t id) {
     invalidateDependants(id);
     for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.OBJ$"})

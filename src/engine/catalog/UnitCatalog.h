@@ -86,6 +86,8 @@ public:
     void setTriggerEnabled(std::int64_t id, bool enabled);
     // The table or view trigger `id` is defined on.
     std::optional<std::int64_t> triggerBaseObject(std::int64_t id) const;
+    // Removes the source, errors, trigger and arguments of `id`, leaving the object itself.
+    void deleteCodeRows(std::int64_t id);
     // Removes the unit and what hangs on it (source, errors, arguments, trigger, grants).
     void drop(std::int64_t id);
 
