@@ -2,6 +2,7 @@
 #include "engine/TestHooks.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/DatabaseProperties.h"
 #include "engine/server/CallScope.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -84,11 +85,8 @@ std::string TestHooks::bannerFor(const std::string& version) {
 void TestHooks::setServerVersion(const std::string& version) {
     server::StatementLock lock(db_, nullptr);
     sqlite3* conn = db_.connection();
-    sqlite::SqliteStatement banner(conn, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('BANNER', ?1)");
-    banner.bind(1, bannerFor(version)).run();
-    sqlite::SqliteStatement compatible(conn, "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES ('compatible', ?1) "
-                                        "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
-    compatible.bind(1, joined(parts(version))).run();
+    catalog::setProperty(conn, "BANNER", bannerFor(version));
+    catalog::setParameter(conn, "compatible", joined(parts(version)));
 }
 
 void TestHooks::setUndoMemoryCap(std::size_t bytes) {
@@ -98,11 +96,7 @@ void TestHooks::setUndoMemoryCap(std::size_t bytes) {
 
 void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
     server::StatementLock lock(db_, nullptr);
-    sqlite::SqliteStatement q(db_.connection(),
-                         "UPDATE \"SYS.TAB$\" SET \"CORRUPT_FROM\" = ?3 WHERE \"OBJ#\" = (SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o "
-                         "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
-                         "AND o.\"TYPE#\" = 2)");
-    q.bind(1, upper(owner)).bind(2, upper(table)).bind(3, fromRow).run();
+    catalog::markTableCorrupt(db_.connection(), upper(owner), upper(table), fromRow);
 }
 
 void TestHooks::executeSqlite(const std::string& sql) {

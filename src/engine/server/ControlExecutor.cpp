@@ -4,6 +4,8 @@
 
 #include "engine/OraError.h"
 #include "engine/builtins/OracleDateFormat.h"
+#include "engine/catalog/Accounts.h"
+#include "engine/catalog/DatabaseProperties.h"
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -99,9 +101,7 @@ void ControlExecutor::alterSession(const Setting& s) {
     if (s.name == "CURRENT_SCHEMA") {
         std::string schema = upper(s.value);
         StatementLock lock(db_, &session_);
-        sqlite::SqliteStatement q(db_.connection(), "SELECT 1 FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
-        q.bind(1, schema);
-        if (!q.step()) throw oraError(1435, "user does not exist", s.offset);
+        if (!catalog::findAccount(db_.connection(), schema)) throw oraError(1435, "user does not exist", s.offset);
         session_.schema = schema;
         return;
     }
@@ -125,17 +125,13 @@ void ControlExecutor::requireAlterSystem() {
 void ControlExecutor::alterSystemSet(const Setting& s) {
     requireAlterSystem();
     StatementLock lock(db_, &session_);
-    sqlite::SqliteStatement q(db_.connection(),
-                 "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES (?1, ?2) "
-                 "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
-    q.bind(1, lower(s.name)).bind(2, s.value).run();
+    catalog::setParameter(db_.connection(), lower(s.name), s.value);
 }
 
 void ControlExecutor::setRestricted(bool on) {
     requireAlterSystem();
     StatementLock lock(db_, &session_);
-    sqlite::SqliteStatement q(db_.connection(), "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', ?1)");
-    q.bind(1, std::string(on ? "YES" : "NO")).run();
+    catalog::setProperty(db_.connection(), "RESTRICTED", on ? "YES" : "NO");
     db_.setRestricted(on);
 }
 
