@@ -12,6 +12,7 @@
 #include "engine/TestHooks.h"
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogSchema.h"
+#include "engine/catalog/DatabaseProperties.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
@@ -123,7 +124,7 @@ void DatabaseState::open() {
     {
         StatementLock lock(*this, nullptr);
         // A new instance starts unrestricted.
-        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+        catalog::setProperty(db_, "RESTRICTED", "NO");
         group_.commit();
     }
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &DatabaseState::traceStatement, this);
@@ -142,10 +143,8 @@ void DatabaseState::checkExistingFile() {
             file_->refuseForeign(q.integer(0) > 0 ? "it is an SQLite database of another program, not a database of this program"
                                                   : "it is an empty SQLite database, not a database of this program");
     }
-    {
-        sqlite::SqliteStatement q(db_, "SELECT 1 FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION' AND \"VALUE$\" = 'INCOMPLETE'");
-        if (q.step()) file_->refuseForeign("building it was cut short; delete the file to have it built anew");
-    }
+    if (catalog::property(db_, "CREATION") == "INCOMPLETE")
+        file_->refuseForeign("building it was cut short; delete the file to have it built anew");
     // A damaged page shows at open rather than in the middle of someone's work.
     sqlite::SqliteStatement check(db_, "PRAGMA quick_check(1)");
     std::string verdict = check.step() ? check.text(0) : std::string("ok");
@@ -166,7 +165,8 @@ void DatabaseState::createCatalogFile() {
     sqlite::execSql(db_, "PRAGMA auto_vacuum=INCREMENTAL; BEGIN");
     try {
         createCatalog(db_);
-        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('CREATION', 'INCOMPLETE'); COMMIT");
+        catalog::setProperty(db_, "CREATION", "INCOMPLETE");
+        sqlite::execSql(db_, "COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -185,7 +185,8 @@ void DatabaseState::seedNewDatabase() {
     sys->commit();
     StatementLock lock(*this, nullptr);
     group_.commit();
-    sqlite::execSql(db_, "PRAGMA synchronous=FULL; DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
+    sqlite::execSql(db_, "PRAGMA synchronous=FULL");
+    catalog::deleteProperty(db_, "CREATION");
     group_.commit();
 }
 
@@ -214,8 +215,7 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
         std::lock_guard lock(sessionsMutex_);
         raw->sid = nextSid_++;
         raw->serial = nextSerial_++;
-        sqlite::SqliteStatement q(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('NEXT_SID', ?1)");
-        q.bind(1, static_cast<std::int64_t>(nextSid_)).run();
+        catalog::setProperty(db_, "NEXT_SID", std::to_string(nextSid_));
         sessions_[raw->sid] = raw;
     }
     auto session = std::unique_ptr<Session>(new Session(std::move(state)));
