@@ -13,6 +13,7 @@
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/StorageNames.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
@@ -283,20 +284,14 @@ std::int64_t DatabaseState::newRowid(std::int64_t objectId) {
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
     if (auto it = namesById_.find(objectId); it != namesById_.end()) return it->second;
-    sqlite::SqliteStatement q(db_, "SELECT coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o "
-                      "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
-    q.bind(1, objectId);
-    std::string name = q.step() ? q.text(0) : std::string();
+    std::string name = catalog::storageNameOf(db_, objectId);
     namesById_[objectId] = name;
     return name;
 }
 
 std::int64_t DatabaseState::objectIdOf(const std::string& sqliteName) {
     if (auto it = idsByName_.find(sqliteName); it != idsByName_.end()) return it->second;
-    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
-                      "WHERE coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") = ?1 AND o.\"TYPE#\" IN (2, 4)");
-    q.bind(1, sqliteName);
-    std::int64_t id = q.step() ? q.integer(0) : 0;
+    std::int64_t id = catalog::tableOrViewStoredAs(db_, sqliteName);
     idsByName_[sqliteName] = id;
     return id;
 }
@@ -471,12 +466,10 @@ void DatabaseState::loadTableKeys() {
     keysByName_.clear();
     namesByKey_.clear();
     viewKeys_.clear();
-    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\"), o.\"TYPE#\" "
-                                   "FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"TYPE#\" IN (2, 4)");
-    while (q.step()) {
-        keysByName_.emplace(q.text(1), q.integer(0));
-        namesByKey_.emplace(q.integer(0), q.text(1));
-        if (q.integer(2) == 4) viewKeys_.insert(q.integer(0));
+    for (const auto& relation : catalog::tablesAndViews(db_)) {
+        keysByName_.emplace(relation.storageName, relation.id);
+        namesByKey_.emplace(relation.id, relation.storageName);
+        if (relation.isView) viewKeys_.insert(relation.id);
     }
     for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
     lastKey_ = 0;
