@@ -13,6 +13,7 @@
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/SessionRows.h"
 #include "engine/catalog/StorageNames.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
@@ -347,26 +348,34 @@ void DatabaseState::refreshLiveState(const std::vector<std::int64_t>& referenced
 }
 
 void DatabaseState::refreshSessions() {
-    sqlite::execSql(db_, "DELETE FROM \"SYS.X$SESSION\"");
-    sqlite::SqliteStatement ins(db_, "INSERT INTO \"SYS.X$SESSION\" (\"SID\", \"SERIAL#\", \"USER#\", \"USERNAME\", \"SCHEMANAME\", "
-                        "\"OSUSER\", \"MACHINE\", \"TERMINAL\", \"PROGRAM\", \"STATUS\", \"LOGON_TIME\", \"LAST_CALL_ET\", "
-                        "\"BLOCK_GETS\", \"CONSISTENT_GETS\", \"PHYSICAL_READS\", \"BLOCK_CHANGES\", \"CONSISTENT_CHANGES\") "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
     auto nowSteady = std::chrono::steady_clock::now();
-    std::lock_guard lock(sessionsMutex_);
-    for (auto& [sid, s] : sessions_) {
-        ins.reset();
-        ins.bind(1, static_cast<std::int64_t>(sid)).bind(2, static_cast<std::int64_t>(s->serial)).bind(3, s->userId);
-        ins.bind(4, s->user).bind(5, s->schema).bind(6, s->client.osUser).bind(7, s->client.terminal);
-        ins.bind(8, s->client.terminal).bind(9, s->client.program);
-        ins.bind(10, std::string(s->callActive ? "ACTIVE" : "INACTIVE"));
-        ins.bind(11, Value::date(s->logonTime));
-        auto idle = std::chrono::duration_cast<std::chrono::seconds>(nowSteady - s->lastCallChange).count();
-        ins.bind(12, static_cast<std::int64_t>(idle));
-        ins.bind(13, s->io.blockGets).bind(14, s->io.consistentGets).bind(15, s->io.physicalReads);
-        ins.bind(16, s->io.blockChanges).bind(17, s->io.consistentChanges);
-        ins.run();
+    std::vector<catalog::SessionRow> rows;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        for (auto& [sid, s] : sessions_) {
+            catalog::SessionRow row;
+            row.sid = sid;
+            row.serial = s->serial;
+            row.userId = s->userId;
+            row.userName = s->user;
+            row.schemaName = s->schema;
+            row.osUser = s->client.osUser;
+            // The client names its machine only as its terminal.
+            row.machine = s->client.terminal;
+            row.terminal = s->client.terminal;
+            row.program = s->client.program;
+            row.status = s->callActive ? "ACTIVE" : "INACTIVE";
+            row.logonTime = Value::date(s->logonTime);
+            row.lastCallSeconds = std::chrono::duration_cast<std::chrono::seconds>(nowSteady - s->lastCallChange).count();
+            row.blockGets = s->io.blockGets;
+            row.consistentGets = s->io.consistentGets;
+            row.physicalReads = s->io.physicalReads;
+            row.blockChanges = s->io.blockChanges;
+            row.consistentChanges = s->io.consistentChanges;
+            rows.push_back(std::move(row));
+        }
     }
+    catalog::replaceSessionRows(db_, rows);
 }
 
 void DatabaseState::protectConsistentCursors(const sql::CompiledStatement* dml) {
