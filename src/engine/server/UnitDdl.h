@@ -11,13 +11,6 @@
 
 namespace engine::plsql {
 
-using catalog::kStatusInvalid;
-using catalog::kStatusValid;
-using catalog::TriggerRow;
-using catalog::UnitCatalog;
-using catalog::UnitError;
-using catalog::UnitRow;
-
 class SessionEnvironment;
 
 class UnitDdl {
@@ -39,7 +32,7 @@ private:
     // ALTER and DROP (UnitAlterDrop.cpp)
     void alter();
     void drop();
-    void compileStored(const UnitRow& row);
+    void compileStored(const catalog::UnitRow& row);
 
     // tokens
     const sql::Token& peek(std::size_t ahead = 0) const;
