@@ -28,6 +28,10 @@ fi
 if [ ! -e "$KALVENDO_HOME/TNSNAMES.INI" ]; then
     printf '[ALIAS]\r\nDEMO=embedded:%s\r\n' "$data_dir/demo.kdb" > "$KALVENDO_HOME/TNSNAMES.INI"
 fi
+# DEMO2, a second embedded database, is the source of the refresh demo (see the README).
+if ! grep -q '^DEMO2=' "$KALVENDO_HOME/TNSNAMES.INI"; then
+    printf 'DEMO2=embedded:%s\r\n' "$data_dir/demo2.kdb" >> "$KALVENDO_HOME/TNSNAMES.INI"
+fi
 
 # The demo's script project DEMO names the source file #SRC\PCKDEMO.SQL, that is
 # C:\KALVENDO\SRC\PCKDEMO.SQL under the drive map (KALVENDO_DRIVES).
@@ -50,6 +54,26 @@ if [ ! -e "$src_dir/PCKDEMO.SQL" ]; then
         '  END;' \
         'END PCKDEMO;' \
         '/' > "$src_dir/PCKDEMO.SQL"
+fi
+
+# The refresh demo: DEMO2's partners differ from DEMO's, DEMO's PLOM reaches them through the link
+# DEMO2, and C:\RFS\DEMO.RFS names the refresh. Two unattended runs without a display set it up.
+rfs_dir="$drives/C/RFS"
+if [ ! -e "$rfs_dir/DEMO.RFS" ]; then
+    mkdir -p "$rfs_dir"
+    # A script's statements end with a "/" line; each database is set up by a run of its own.
+    printf '%s\r\n' \
+        "UPDATE PLOM.PARTNERJI SET KRAJ = 'Maribor' WHERE SIFRA_PARTNERJA = 2" '/' \
+        "INSERT INTO PLOM.PARTNERJI (SIFRA_PARTNERJA, NAZIV, NASLOV, KRAJ, DAVCNA) VALUES (3, 'Pekarna Zrno d.o.o.', 'Trzaska 5', 'Koper', 'SI11223344')" \
+        '/' > "$rfs_dir/DEMO2.SQL"
+    printf '%s\r\n' "CREATE DATABASE LINK DEMO2 CONNECT TO PLOM IDENTIFIED BY PLOM USING 'DEMO2'" '/' > "$rfs_dir/DEMOLINK.SQL"
+    printf '%s\r\n' 'CONNECT PLOM PLOM DEMO2' 'SCRIPT DEMO2 C:\RFS' > "$rfs_dir/SETUP2.TXT"
+    printf '%s\r\n' 'CONNECT PLOM PLOM DEMO' 'SCRIPT DEMOLINK C:\RFS' > "$rfs_dir/SETUP1.TXT"
+    (cd "$rfs_dir" && export KALVENDO_DRIVES="$drives" QT_QPA_PLATFORM=offscreen &&
+        "$program" @SETUP2.TXT && "$program" @SETUP1.TXT) \
+        || echo "The refresh demo could not be set up; see the messages above." >&2
+    printf '%s\r\n' '#PLOM.PARTNERJI from DEMO2' 'OWNERS=PLOM' 'TABLES=PARTNERJI' 'DBLD=DEMO2' 'OWNERD=PLOM' \
+        'TABLED=PARTNERJI' 'UPDATE=TRUE' '#' > "$rfs_dir/DEMO.RFS"
 fi
 
 cd "$caller"

@@ -6,23 +6,41 @@
 #include "deployment/TfmCheckVersion.h"
 #include "deployment/TfmErrors.h"
 #include "deployment/TfmGrantAll.h"
+#include "deployment/TfmInstUsers.h"
 #include "deployment/TfmMoreUsers.h"
 #include "deployment/TfmProject.h"
 #include "deployment/TfmScript.h"
 #include "deployment/TfmtableUtil.h"
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
+#include "maintenance/RefreshDriver.h"
 #include "maintenance/SystemCheckDriver.h"
+#include "maintenance/TfmAudit.h"
+#include "maintenance/TfmAuditOra19.h"
 #include "maintenance/TfmCmpStru.h"
+#include "maintenance/TfmDisTrigg.h"
 #include "maintenance/TfmGenReplProc.h"
+#include "maintenance/TfmLock.h"
+#include "maintenance/TfmLockOra19.h"
+#include "maintenance/TfmPipes.h"
+#include "maintenance/TfmRefresh.h"
+#include "maintenance/TfmDisRef.h"
+#include "maintenance/TfmGenReplProc.h"
+#include "maintenance/TfmRepairTable.h"
 #include "maintenance/TfmSysCheck.h"
+#include "maintenance/TfmValiStru.h"
+#include "maintenance/ValidationDriver.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/TfmMain.h"
+#include "shell/TfmSistemskiParametri.h"
 #include "sqltools/EditPLHandOff.h"
 #include "sqltools/SqlPartDriver.h"
 #include "sqltools/TfmEditPL.h"
+#include "sqltools/TfmMasterDetail.h"
+#include "sqltools/TfmplSQLStru.h"
 #include "sqltools/TfmSQLPart.h"
+#include "sqltools/TfmSQLUtl.h"
 #include "sqltools/TfmTableStru.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
@@ -42,14 +60,21 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("VERSION"), std::make_unique<deployment::VersionDriver>());
     windows.add(QStringLiteral("COMPARE"), std::make_unique<maintenance::CompareDriver>());
     windows.add(QStringLiteral("SISTEM"), std::make_unique<maintenance::SystemCheckDriver>());
+    windows.add(QStringLiteral("REFRESH"), std::make_unique<maintenance::RefreshDriver>());
     windows.add(QStringLiteral("GRANT"), std::make_unique<deployment::GrantDriver>());
     windows.add(QStringLiteral("IZVEDISQL"), std::make_unique<sqltools::SqlPartDriver>());
+    windows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
 // window (see workspace/WindowOpeners.h for the names the main window opens and how). A window
 // that has not joined leaves its menu item and tool button disabled.
 void registerTaskWindows(workspace::WindowOpeners& openers) {
+    openers.add(QStringLiteral("fmSistemskiParametri"), workspace::OpenMode::NewModal,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new shell::TfmSistemskiParametri(main); });
+    openers.add(QStringLiteral("fmInstUsers"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new deployment::TfmInstUsers(main);
+    });
     openers.add(QStringLiteral("fmScript"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmScript(main);
     });
@@ -71,6 +96,32 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     openers.add(QStringLiteral("fmCheckVersion"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmCheckVersion(main);
     });
+    openers.add(QStringLiteral("fmLock"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLock(main); });
+    openers.add(QStringLiteral("fmLockOra19"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLockOra19(main); });
+    openers.add(QStringLiteral("fmAudit"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAudit(main); });
+    openers.add(QStringLiteral("fmAuditOra19"), workspace::OpenMode::Single,
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAuditOra19(main); });
+    openers.add(QStringLiteral("fmPipes"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmPipes(main);
+    });
+    openers.add(QStringLiteral("fmRefresh"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmRefresh(main);
+    });
+    openers.add(QStringLiteral("fmDisTrigg"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmDisTrigg(main);
+    });
+    openers.add(QStringLiteral("fmDisRef"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmDisRef(main);
+    });
+    openers.add(QStringLiteral("fmRepairTable"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmRepairTable(main);
+    });
+    openers.add(QStringLiteral("fmValiStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmValiStru(main);
+    });
     openers.add(QStringLiteral("fmProject"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmProject(main);
     });
@@ -78,6 +129,16 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmGenReplProc(main); });
     openers.add(QStringLiteral("WorkSheet"), [](workspace::Workspace& main, platform::Dialogs&) {
         return sqltools::TfmWorkSheet::create(main);
+    });
+    openers.add(QStringLiteral("fmMasterDetail"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmMasterDetail(main);
+    });
+    openers.add(QStringLiteral("fmplSQLStru"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmplSQLStru(main);
+    });
+    // No control opens it: its main-window item stays hidden.
+    openers.add(QStringLiteral("fmSQLUtl"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new sqltools::TfmSQLUtl(main);
     });
     openers.add(QStringLiteral("fmCmpStru"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmCmpStru(main);

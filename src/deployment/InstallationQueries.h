@@ -216,4 +216,36 @@ inline QString deleteInstallation() {
     return QStringLiteral("delete orvi_util.orvi_instalations where userIndex= :userIndex");
 }
 
+// --- Deleting statement rows --------------------------------------------------------------------
+
+// The script names the deletion filter `where` (ScriptDeleteFilter) picks.
+inline QString scriptsForDeletion(const QString& where) {
+    return QStringLiteral(" select script_name from orvi_util.orvi_exs ") + where + QStringLiteral(" group by script_name");
+}
+
+inline QString scriptDeletion(const QString& where) {
+    return QStringLiteral(" delete orvi_util.orvi_exs ") + where;
+}
+
+// --- Object texts for re-creation ---------------------------------------------------------------
+
+inline QStringList objectSource() {
+    return {QStringLiteral("select text from all_source"), QStringLiteral("  where owner=:upor and name=:objekt and type=:tip"),
+            QStringLiteral("order by line")};
+}
+
+inline QStringList objectTrigger() {
+    return {QStringLiteral("select * from all_triggers"), QStringLiteral("where table_owner=:upor and trigger_name=:objekt")};
+}
+
+inline QStringList objectView() {
+    return {QStringLiteral("select * from all_views"), QStringLiteral("where owner=:upor and view_name=:objekt")};
+}
+
+// --- Installation records (ORVI_UTIL.ORVI_INST) ------------------------------------------------
+
+inline QStringList instUsers() {
+    return {QStringLiteral("select xxx.*,xxx.rowid from orvi_util.orvi_inst xxx"), QStringLiteral("where inst_desc like :uporabnik")};
+}
+
 } // namespace deployment::InstallationQueries

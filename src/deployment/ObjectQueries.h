@@ -66,7 +66,7 @@ inline QStringList verTriggers() {
 // a failure of the block as a whole). Binds: :vFilter, :vAkcija, :vUporabnik, :vTip, :vPravice, :vLastnik in, :vIzhod
 // out ("OK" or the names that failed, one a line). DODELIPRAVICE is never granted: whoever could
 // run it could run any statement as the owner. A package body takes no statement of its own: its
-// specification's statement covers it, and the type test collects the specification with it.
+// package header's statement covers it, and the type test collects the header with it.
 inline QString grantBlock(const QString& runStatement, const QString& prepare = {}, const QString& finish = {}) {
     return QStringLiteral(
                "declare\n"

@@ -1,6 +1,8 @@
 // Small pieces the deployment windows build themselves from: named components, upper-case edits, the busy refusal.
 #pragma once
 
+#include "ui/EditRules.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -23,10 +25,8 @@ W* named(W* widget, const char* name) {
 // A flat tool button whose caption is its hint, so that one text serves both.
 QToolButton* hintedToolButton(QWidget* parent, const char* name, const QString& hint);
 
-// The edit keeps what is typed in upper case, as the dictionary holds the names.
-void forceUpperCase(QLineEdit* edit);
-
-// Tells the user why the window refuses to close while its work runs, in the program's language.
-void refuseWhileBusy(workspace::Workspace& main, const QString& english, const QString& slovenian);
+// Upper-case edits and the busy refusal are the rules every area's windows share.
+using ui::forceUpperCase;
+using ui::refuseWhileBusy;
 
 } // namespace deployment::parts

@@ -2,7 +2,9 @@
 #include "engine/TestHooks.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/BlockDamage.h"
 #include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/StorageNames.h"
 #include "engine/server/CallScope.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -94,9 +96,15 @@ void TestHooks::setUndoMemoryCap(std::size_t bytes) {
     db_.setUndoMemoryCap(bytes);
 }
 
-void TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow) {
+std::int64_t TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow,
+                                    std::int64_t rows) {
     server::StatementLock lock(db_, nullptr);
-    catalog::markTableCorrupt(db_.connection(), upper(owner), upper(table), fromRow);
+    const auto stored = catalog::tableStorage(db_.connection(), upper(owner), upper(table));
+    if (!stored) throw oraError(942);
+    const std::int64_t block = catalog::damageBlock(db_.connection(), stored->id, stored->storageName, fromRow, rows);
+    // Statements compiled before know nothing of the damage.
+    db_.schemaChanged();
+    return block;
 }
 
 void TestHooks::executeSqlite(const std::string& sql) {

@@ -38,8 +38,12 @@ public:
     // Undo a session keeps in memory before it goes to SYS.UNDO$ (16 MB unless set).
     void setUndoMemoryCap(std::size_t bytes);
 
-    // Reads of OWNER.TABLE reaching row `fromRow` are to fail with ORA-01578.
-    void markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow);
+    // Damages a block of OWNER.TABLE: `rows` rows from its `fromRow`-th (1-based, in rowid order).
+    // Statements that read one of them fail with ORA-01578, ANALYZE ... VALIDATE STRUCTURE with
+    // ORA-01498; DBMS_REPAIR finds, marks and skips such blocks. Returns the block's number (0
+    // when the table has no such row).
+    std::int64_t markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow,
+                             std::int64_t rows = 1);
 
     // Plain SQLite on the database's connection, for setting up what a test needs.
     void executeSqlite(const std::string& sql);

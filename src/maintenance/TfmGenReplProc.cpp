@@ -5,6 +5,7 @@
 #include "maintenance/ReplaceDictionary.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "ui/EditRules.h"
 #include "ui/NamedWidgets.h"
 #include "workspace/Workspace.h"
 
@@ -26,18 +27,9 @@ using ui::named;
 
 namespace {
 
-// The edit keeps what is typed in upper case, as the dictionary holds the names.
-void forceUpperCase(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
-}
-
 QLineEdit* upperEdit(QWidget* parent, const char* name) {
     auto* edit = named(new QLineEdit(parent), name);
-    forceUpperCase(edit);
+    ui::forceUpperCase(edit);
     return edit;
 }
 

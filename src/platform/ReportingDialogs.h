@@ -25,6 +25,7 @@ public:
     bool answersAlone() const { return reporting_ && answerAlone_; }
     // The command line the next boxes belong to; empty: no prefix.
     void setCommandLine(const QString& line) { commandLine_ = line; }
+    const QString& commandLine() const { return commandLine_; }
     // Writes one line to the report (the run's own lines, outside any box).
     void report(const QString& text) const;
     // Where the report goes (standard error unless a test captures it).

@@ -69,4 +69,31 @@ inline QStringList installationStatus() {
             QStringLiteral("where userIndex=:upor")};
 }
 
+// --- System parameters (ORVI_UTIL.SISTEMSKI_PARAMETRI) -------------------------------------
+
+// Both pages of the editor: the definitions (partner "SETUP") or one partner's values.
+inline QStringList systemParameters() {
+    return {QStringLiteral("select rowid,xxx.* from orvi_util.sistemski_parametri xxx"),
+            QStringLiteral("where  param_partner=:partner and param_ime like :vred")};
+}
+
+inline QStringList systemParameterCheck() {
+    return {QStringLiteral("select * from orvi_util.sistemski_parametri "),
+            QStringLiteral("where  param_partner=:partner and param_ime=:ime")};
+}
+
+inline QStringList systemParameterUpdate() {
+    return {QStringLiteral("update orvi_util.sistemski_parametri"), QStringLiteral("set param_tip=:param_tip,"),
+            QStringLiteral("      param_nabor=:param_nabor,"),
+            QStringLiteral("      param_vnos_vrednosti=:param_vnos_vrednosti"),
+            QStringLiteral("where  param_partner=:partner and param_ime=:ime")};
+}
+
+inline QStringList systemParameterInsert() {
+    return {QStringLiteral("insert into orvi_util.sistemski_parametri"),
+            QStringLiteral("   (param_partner,param_ime,param_tip ,  param_nabor,  param_vnos_vrednosti)"),
+            QStringLiteral("values"),
+            QStringLiteral("( :partner,:param_ime,:param_tip ,:param_nabor, :param_vnos_vrednosti)")};
+}
+
 } // namespace shell::queries

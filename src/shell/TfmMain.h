@@ -27,6 +27,7 @@ class QWidget;
 namespace shell {
 
 class TaskWindows;
+class UnattendedRun;
 
 // One instance lives from start-up to the end of the program. It owns the shared state (its
 // Workspace part), which task windows receive by reference; the window itself keeps the menu,
@@ -191,7 +192,7 @@ public:
     const ProgramArguments& runArguments() const { return runParams_; }
     // The command lines of the first activation are being carried out; activations meanwhile
     // (a driven window or dialog closing) neither connect nor start them again.
-    bool unattendedRunInProgress() const { return runInProgress_; }
+    bool unattendedRunInProgress() const;
     bool firstActivationPending() const { return prvicNaFormi; }
     const QString& versionText() const { return p_verzijaPLSQL; }
     const QString& mainTitle() const { return nizMain; }
@@ -266,7 +267,8 @@ private:
 
     bool activating_ = false;   // an activation is running; nested ones (a dialog closing) wait
     bool closing_ = false;      // the window accepted its close; no further activation work
-    bool runInProgress_ = false;   // the command lines are being carried out
+    // The command lines of the first activation; kept while windows that run on hold its end.
+    std::shared_ptr<UnattendedRun> run_;
     bool runFailed_ = false;
     QString commandFileProblem_;   // why the named command file cannot drive a run
     // The first activation of a run whose command file cannot drive it ends the program.

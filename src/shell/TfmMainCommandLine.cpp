@@ -106,12 +106,15 @@ bool TfmMain::endRunWithoutCommands() {
 
 void TfmMain::runCommandLines() {
     // Modal windows of the run give the focus back to this window; those activations must not
-    // start the run a second time.
-    if (runInProgress_)
+    // start the run a second time, nor may any later one.
+    if (run_)
         return;
-    runInProgress_ = true;
-    UnattendedRun(*this).run();
-    runInProgress_ = false;
+    run_ = std::make_shared<UnattendedRun>(*this);
+    run_->run();
+}
+
+bool TfmMain::unattendedRunInProgress() const {
+    return run_ && !run_->finished();
 }
 
 } // namespace shell

@@ -100,6 +100,11 @@ void TfmMain::buildClientArea() {
     tiCloseForm->setInterval(1000);
     connect(tiCloseForm, &QTimer::timeout, this, [this] {
         tiCloseForm->stop();
+        // A window the run left for the user (REFRESH) keeps the program until it is closed.
+        if (closeHeld()) {
+            closeReleased = [this] { tiCloseForm->start(); };
+            return;
+        }
         close();
     });
 

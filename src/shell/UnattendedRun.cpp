@@ -33,29 +33,66 @@ platform::MessageRequest errorBox(const QString& text) {
 UnattendedRun::UnattendedRun(TfmMain& main) : main_(main) {}
 
 void UnattendedRun::run() {
-    platform::ReportingDialogs& report = main_.runReport();
-    report.startReporting(main_.answerBoxesAlone);
-    try {
+    main_.runReport().startReporting(main_.answerBoxesAlone);
+    arguments_ = main_.runArguments();
+    runPart([this] {
         if (main_.currMoreInstall) {
             runInstallations();
         } else {
             main_.currUserIndex = -1;
             IzvediCeloSkripto();
         }
+    });
+}
+
+void UnattendedRun::runPart(const std::function<void()>& part) {
+    try {
+        part();
     } catch (const RunStop& stop) {
+        waiting_ = Waiting::Nothing;
         main_.markRunFailed();
         if (!stop.message.isEmpty())
             main_.dialogs().messageBox(errorBox(stop.message));
     } catch (const dbaccess::OracleError& error) {
+        waiting_ = Waiting::Nothing;
         main_.markRunFailed();
         main_.dialogs().messageBox(errorBox(error.message()));
     }
+    if (waiting_ != Waiting::NextServer)
+        endRun();
+}
+
+void UnattendedRun::endRun() {
+    platform::ReportingDialogs& report = main_.runReport();
     report.setCommandLine(QString());
+    // A validation still under way holds the close; it may yet keep the program open.
+    if (windowsRunningOn_ > 0) {
+        waiting_ = Waiting::End;
+        return;
+    }
+    waiting_ = Waiting::Nothing;
     // Where nobody can answer, nobody can close the program either: it ends after the run, and
     // its exit status tells how the run went.
-    if (report.answersAlone())
+    if ((closeAtEnd_ && !windowKeptOpen_) || report.answersAlone())
         main_.tiCloseForm->start();
     report.stopReporting();
+    finished_ = true;
+}
+
+void UnattendedRun::windowEnded(workspace::DrivenResult result) {
+    --windowsRunningOn_;
+    if (result == workspace::DrivenResult::KeepOpen || result == workspace::DrivenResult::Failed)
+        main_.markRunFailed();
+    if (result == workspace::DrivenResult::KeepOpen || result == workspace::DrivenResult::LeftOpen)
+        windowKeptOpen_ = true;
+    if (windowsRunningOn_ > 0)
+        return;
+    if (waiting_ == Waiting::NextServer) {
+        waiting_ = Waiting::Nothing;
+        runPart([this] { continueServers(); });
+    } else if (waiting_ == Waiting::End) {
+        endRun();
+    }
 }
 
 UnattendedRun::ListEnd UnattendedRun::runReportedLine(int k, const QString& line, ListState& state,
@@ -95,7 +132,9 @@ QStringList UnattendedRun::serverList() {
 
 QStringList UnattendedRun::currentCommandLines() {
     main_.meVhodParam.clear();
-    if (!main_.osOracle.isConnected() || !main_.declRunParamSet())
+    // The arguments as the first activation found them: a later server's list may follow after
+    // that activation has ended.
+    if (!main_.osOracle.isConnected() || !arguments_.declRunParam)
         return {};
     // A command file that cannot drive a run ended the program at its first activation; one
     // gone since then gives an empty list.
@@ -105,42 +144,55 @@ QStringList UnattendedRun::currentCommandLines() {
 }
 
 void UnattendedRun::IzvediCeloSkripto() {
-    const ProgramArguments arguments = main_.runArguments();
-    const QStringList servers = arguments.runParamType.isEmpty() ? QStringList() : serverList();
-    const qsizetype rounds = servers.isEmpty() ? 1 : servers.size();
-    // A server whose check failed keeps the program open, wherever it stands in the list.
-    bool keepOpen = false;
+    servers_ = arguments_.runParamType.isEmpty() ? QStringList() : serverList();
+    server_ = 0;
+    keepOpen_ = false;
+    continueServers();
+}
 
-    for (qsizetype round = 0; round < rounds; ++round) {
-        if (!servers.isEmpty()) {
-            main_.connServer = servers[round];
-            main_.osOracle.logoff();
-        }
-        ListState state;
-        if (main_.currMinimizedMain == QStringLiteral("D"))
-            main_.toggleMinimized(true);
-        if (!main_.osOracle.isConnected()) {
-            main_.tbConnectClick();
-            // An abandoned logon ends the program; nothing of the run is left to do.
-            if (!main_.osOracle.isConnected())
-                throw RunStop{};
-        }
-
-        const QStringList lines = currentCommandLines();
-        state.closePermission = !lines.isEmpty();
-        if (arguments.runParamType.isEmpty())
+void UnattendedRun::continueServers() {
+    const qsizetype rounds = servers_.isEmpty() ? 1 : servers_.size();
+    for (; server_ < rounds; ++server_) {
+        // The next server's logoff waits for the validations of this one.
+        if (server_ > 0 && windowsRunningOn_ > 0) {
+            waiting_ = Waiting::NextServer;
             return;
-
-        for (qsizetype k = 0; k < lines.size(); ++k) {
-            if (runReportedLine(static_cast<int>(k + 1), lines[k], state, false) == ListEnd::Stopped)
-                break;
         }
-        largeRollbackSegmentOffAtEnd();
-        if (!state.closePermission || state.loadFailure)
-            keepOpen = true;
+        if (!runServer())
+            return;
     }
-    if (!keepOpen)
-        main_.tiCloseForm->start();
+    // A server whose check failed keeps the program open, wherever it stands in the list.
+    closeAtEnd_ = !keepOpen_;
+}
+
+bool UnattendedRun::runServer() {
+    if (!servers_.isEmpty()) {
+        main_.connServer = servers_[server_];
+        main_.osOracle.logoff();
+    }
+    ListState state;
+    if (main_.currMinimizedMain == QStringLiteral("D"))
+        main_.toggleMinimized(true);
+    if (!main_.osOracle.isConnected()) {
+        main_.tbConnectClick();
+        // An abandoned logon ends the program; nothing of the run is left to do.
+        if (!main_.osOracle.isConnected())
+            throw RunStop{};
+    }
+
+    const QStringList lines = currentCommandLines();
+    state.closePermission = !lines.isEmpty();
+    if (arguments_.runParamType.isEmpty())
+        return false;
+
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (runReportedLine(static_cast<int>(k + 1), lines[k], state, false) == ListEnd::Stopped)
+            break;
+    }
+    largeRollbackSegmentOffAtEnd();
+    if (!state.closePermission || state.loadFailure)
+        keepOpen_ = true;
+    return true;
 }
 
 UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& command, ListState& state,
@@ -186,7 +238,7 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
             return ListEnd::Completed;
         if (multiInstallation && word == QStringLiteral("SCRIPT") && scriptHasRowsForOwner(command.value1))
             return ListEnd::Completed;
-        workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation};
+        workspace::DrivenCommand driven{word, command.value1, command.value2, command.value3, multiInstallation, {}};
         if (!driveWindow(driven) && !multiInstallation)
             state.closePermission = false;
     } else if (!word.isEmpty() && !isCommandWord(word)) {

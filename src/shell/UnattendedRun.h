@@ -7,13 +7,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace shell {
 
 class TfmMain;
 
-// Works on the main window's shared state; created by the first activation and gone after it.
-// Windows of the run are shown modally, so the run itself is one call on the user-interface thread.
-class UnattendedRun {
+// Works on the main window's shared state; created by the first activation, and kept by the main
+// window. Windows of the run are shown modally, so the run itself is one call on the
+// user-interface thread, unless a window runs on after its command (a validation): the run then
+// waits for it, without a loop of its own, before the next server's logoff and before its end,
+// and goes on from the window's report.
+class UnattendedRun : public std::enable_shared_from_this<UnattendedRun> {
 public:
     explicit UnattendedRun(TfmMain& main);
 
@@ -21,6 +27,8 @@ public:
     // server of "instance.txt" (or the current one). Errors that end the run are shown here;
     // the program then stays open.
     void run();
+    // True once the run has ended, its windows that ran on included.
+    bool finished() const { return finished_; }
 
     // The ordinary run over the server list.
     void IzvediCeloSkripto();
@@ -47,12 +55,26 @@ public:
 
 private:
     enum class ListEnd { Completed, Stopped };
+    // What the run waits for while windows that run on hold it.
+    enum class Waiting { Nothing, NextServer, End };
 
     // How one server's or one installation's list stands; decides the close.
     struct ListState {
         bool closePermission = false;
         bool loadFailure = false;
     };
+
+    // Runs a part of the run; an error that ends the run is shown here, and the run's end follows
+    // unless it waits for the next server.
+    void runPart(const std::function<void()>& part);
+    // The servers from the current one on; stops to wait before a logoff that windows still hold.
+    void continueServers();
+    // One server's logon and list; false when the arguments give no command at all.
+    bool runServer();
+    // The close, once no window that runs on holds it.
+    void endRun();
+    // A window that ran on has ended its work.
+    void windowEnded(workspace::DrivenResult result);
 
     QStringList serverList();
     QStringList currentCommandLines();
@@ -75,6 +97,15 @@ private:
     void loadFailed(const QString& commandLine);
 
     TfmMain& main_;
+    ProgramArguments arguments_;   // as the first activation found them
+    QStringList servers_;
+    qsizetype server_ = 0;
+    bool keepOpen_ = false;        // a server's check failed
+    bool closeAtEnd_ = false;      // the list ran to its end and the program may close
+    int windowsRunningOn_ = 0;
+    bool windowKeptOpen_ = false;  // a window that ran on stays open for the user
+    Waiting waiting_ = Waiting::Nothing;
+    bool finished_ = false;
 };
 
 } // namespace shell

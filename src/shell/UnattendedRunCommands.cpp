@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 namespace shell {
 
@@ -69,7 +70,18 @@ bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
     const bool earlierScriptFailure = main_.pExecuteScriptNapaka;
     if (word == QStringLiteral("SCRIPT"))
         main_.pExecuteScriptNapaka = false;
+    // A window that runs on reports its end later, when this call and perhaps the list are over.
+    command.ended = [run = weak_from_this(), &main = main_](workspace::DrivenResult end) {
+        QTimer::singleShot(0, &main, [run, end] {
+            if (const auto alive = run.lock())
+                alive->windowEnded(end);
+        });
+    };
     const workspace::DrivenResult result = window->run(main_, command);
+    if (result == workspace::DrivenResult::RunsOn) {
+        ++windowsRunningOn_;
+        return true;
+    }
     // A window left open for the user to read is a success that keeps the program open; a
     // failure the window has reported and closed on lets the program close.
     bool succeeded = result == workspace::DrivenResult::Done || result == workspace::DrivenResult::Failed;

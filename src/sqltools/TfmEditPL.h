@@ -40,6 +40,9 @@ class TThemedDBGrid;
 
 namespace sqltools {
 
+class TfmRef;
+class TfmTableContent;
+
 // Any number may be open; each frees itself when closed. Opened empty from the main window, with
 // a file by the project window (naloziFile, AutoCompile, spCompileClick), or with a source text
 // and no file by the source browser (setSourceText). A compile runs its blocks one at a time on
@@ -200,6 +203,9 @@ public:
     void lcbTablesCloseUp();
     void spInsertClick();
     void sgColumnsDblClick();
+    // The trees of the chosen table, window-modal over this editor; the window is returned for tests.
+    TfmTableContent* btConstraintsClick();
+    TfmRef* btRefClick();
     void btFindTplClick();
     void dsTemplateDataChange();
     void btNewClick();

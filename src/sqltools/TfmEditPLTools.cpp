@@ -4,6 +4,8 @@
 #include "access/OracleError.h"
 #include "platform/WindowsPath.h"
 #include "sqltools/EditPLQueries.h"
+#include "sqltools/TfmRef.h"
+#include "sqltools/TfmTableContent.h"
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
 #include "ui/NamedWidgets.h"
@@ -108,9 +110,6 @@ void TfmEditPL::buildStructurePage() {
     auto* trees = new QHBoxLayout;
     btConstraints = named(new QPushButton(tabUtilTable), "btConstraints");
     btRef = named(new QPushButton(tabUtilTable), "btRef");
-    // The constraint and reference trees are not part of the program yet.
-    btConstraints->setEnabled(false);
-    btRef->setEnabled(false);
     trees->addWidget(btConstraints);
     trees->addWidget(btRef);
     trees->addStretch();
@@ -128,6 +127,8 @@ void TfmEditPL::buildStructurePage() {
     connect(lcbUsers, &QComboBox::activated, this, [this] { lcbUsersExit(); });
     connect(lcbTables, &QComboBox::activated, this, [this] { lcbTablesCloseUp(); });
     connect(spInsert, &QToolButton::clicked, this, &TfmEditPL::spInsertClick);
+    connect(btConstraints, &QPushButton::clicked, this, &TfmEditPL::btConstraintsClick);
+    connect(btRef, &QPushButton::clicked, this, &TfmEditPL::btRefClick);
     connect(sgColumns, &QTableWidget::cellDoubleClicked, this, [this] { sgColumnsDblClick(); });
 }
 
@@ -330,6 +331,22 @@ void TfmEditPL::sgColumnsDblClick() {
     if (row < 0 || !sgColumns->item(row, 0))
         return;
     mePLSQL->insertAtCaret(workspace::Workspace::getClipboard() + sgColumns->item(row, 0)->text() + u',');
+}
+
+TfmTableContent* TfmEditPL::btConstraintsClick() {
+    auto* window = new TfmTableContent(main_, this);
+    window->cUpor = lcbTables->currentData().toString();
+    window->cTabela = lcbTables->currentText();
+    window->open();
+    return window;
+}
+
+TfmRef* TfmEditPL::btRefClick() {
+    auto* window = new TfmRef(main_, this);
+    window->currUser = lcbTables->currentData().toString();
+    window->currTable = lcbTables->currentText();
+    window->open();
+    return window;
 }
 
 void TfmEditPL::btFindTplClick() {

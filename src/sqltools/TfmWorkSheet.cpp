@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +99,8 @@ TfmWorkSheet::TfmWorkSheet(workspace::Workspace& main, QWidget* parent)
     buildStatisticsPage();
     buildHistoryPage();
     buildHelpPage();
+    buildProcedurePage();
+    buildTablePage();
     buildSqlPanel();
     spWork->addWidget(paResp);
     spWork->addWidget(paSQL);
@@ -110,6 +114,7 @@ TfmWorkSheet::TfmWorkSheet(workspace::Workspace& main, QWidget* parent)
 
     commitButtons_ = new ui::CommitButtons(btCommit, btRollback, this);
     connectHandlers();
+    connectBuilderHandlers();
     installKeyPreview();
     FormCreate();
 }
@@ -164,9 +169,6 @@ void TfmWorkSheet::buildMenu() {
     mmUtilities = named(mmWorkSheet->addMenu(QStringLiteral("&Utilities")), "mmUtilities");
     PrepareSelectStatement1 = item(mmUtilities, "PrepareSelectStatement1", QStringLiteral("Prepare Select Statement"));
     ExecuteFunction1 = item(mmUtilities, "ExecuteFunction1", QStringLiteral("Func/Proc/Package parameters"));
-    // The statement builders are not part of the program yet.
-    PrepareSelectStatement1->setEnabled(false);
-    ExecuteFunction1->setEnabled(false);
     mmStringToSql = item(mmUtilities, "mmStringToSql", QStringLiteral("Program String to SQL"));
     MakeQueryLive1 = item(mmUtilities, "MakeQueryLive1", QStringLiteral("Make Query Live"));
     LargeRBONLINE = check(mmUtilities, "LargeRBONLINE", QStringLiteral("Large RB ONLINE"), false);
@@ -349,6 +351,7 @@ void TfmWorkSheet::FormCreate() {
     ui::preberiMacroTipke(main_, this, pmWorkMacros, [this](QAction* item) { pmWorkMacrosClick(item); });
     meWork->clear();
     edOwner->setText(main_.connUser);
+    edUserTabela->setText(main_.currOwner);
     keyMacro.currNow.reset();
     sCaption = windowTitle();
     laTime->clear();
@@ -485,6 +488,10 @@ void TfmWorkSheet::installKeyPreview() {
 }
 
 bool TfmWorkSheet::eventFilter(QObject* watched, QEvent* e) {
+    // Its own list closing gives the box its focus back: that is no new entry.
+    if (watched == cbTabela && e->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        cbTabelaEnter();
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
         return QWidget::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);

@@ -15,9 +15,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -144,6 +150,25 @@ public:
     QPushButton* shHelpHint = nullptr;
     QPushButton* spSelExp = nullptr;
     QPlainTextEdit* meHelp = nullptr;
+    // The procedure browser.
+    QWidget* tabProcFunc = nullptr;
+    QLineEdit* edUser = nullptr;
+    QLineEdit* edFilter = nullptr;
+    QPushButton* btRefresh = nullptr;
+    QPushButton* btInsert = nullptr;
+    QTreeWidget* tvSQL = nullptr;
+    QTreeWidgetItem* tnProc = nullptr;
+    QTreeWidgetItem* tnFunc = nullptr;
+    QTreeWidgetItem* tnPck = nullptr;
+    QTableWidget* sgParams = nullptr;   // Parameter, Data_Type, In/Out (fixed), Value
+    // The select builder.
+    QWidget* tabTabela = nullptr;
+    QLineEdit* edUserTabela = nullptr;
+    QLineEdit* edFilterTabela = nullptr;
+    QComboBox* cbTabela = nullptr;
+    QCheckBox* cbLive = nullptr;
+    QPushButton* btStavek = nullptr;
+    QTableWidget* sgColumns = nullptr;
 
     QWidget* paSQL = nullptr;
     QWidget* paSQLLeft = nullptr;
@@ -191,6 +216,7 @@ public:
     bool lastKeyIgnore = false;
     workspace::KeyMacro keyMacro;   // lastKey, currNow, lastMacro
     QStringList compileErrorQuery;
+    bool firstTimeFunc = true;
     // Whose commands the history shows (edOwner as it was when the page was last read).
     QString historyOwner;
 
@@ -274,12 +300,27 @@ public:
     void mmStringToSqlClick();
     void dbgSelectTitleClick(int column);
     void dbgSelectDblClick();
+    // --- Statement builders -------------------------------------------------------------------
+    // The dictionary reads run on a worker; the builders' controls are disabled meanwhile.
+    void ExecuteFunction1Click();
+    void btRefreshClick();
+    void tvSQLClick(QTreeWidgetItem* node);
+    void btInsertClick();
+    void PrepareSelectStatement1Click();
+    void cbTabelaEnter();
+    void cbTabelaChange();
+    void sgColumnsClick(int row, int column);
+    void btStavekClick();
+    bool builderBusy() const;
+
     // The BLOB viewer the last double click opened, while it is open.
     QPointer<class TfmGetPict> getPict;
 
 signals:
     // Execute has completed (or was refused), however it ended.
     void executionFinished();
+    // A statement builder's dictionary read has ended, however it ended.
+    void builderReadFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -294,6 +335,12 @@ private:
     void buildResponsePages();
     void buildHistoryPage();
     void buildHelpPage();
+    void buildProcedurePage();
+    void buildTablePage();
+    void connectBuilderHandlers();
+    // Runs `read` on the builders' worker and `show` afterwards on this thread when it succeeded.
+    void readForBuilder(std::function<void()> read, std::function<void()> show);
+    void setBuilderBusy(bool busy);
     void buildStatisticsPage();
     void buildSqlPanel();
     void connectHandlers();
@@ -332,6 +379,10 @@ private:
     void rememberLogonDatabase();
     bool closed_ = false;
     bool activationPending_ = false;
+    // After runner_: destroyed first, so that no builder read outlives the statements.
+    ui::StatementRunner builderRunner_;
+    std::function<void()> builderShow_;
+    QString columnsTable_;   // owner.table whose columns the grid shows
 };
 
 } // namespace sqltools

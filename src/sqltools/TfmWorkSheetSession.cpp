@@ -17,7 +17,8 @@
 namespace sqltools {
 
 void TfmWorkSheet::mmConnectClick() {
-    if (running_)
+    // A builder's read still uses the statements that the private session replaces.
+    if (running_ || builderBusy())
         return;
     try {
         if (currDataBase->isConnected() && (currDataBase->inTransaction() || btCommit->isEnabled()))
@@ -73,7 +74,7 @@ void TfmWorkSheet::moveStatementsTo(dbaccess::Session& session) {
 }
 
 void TfmWorkSheet::mmDisconnectClick() {
-    if (running_)
+    if (running_ || builderBusy())
         return;
     try {
         if (currDataBase->isConnected() && currDataBase != &main_.osOracle) {

@@ -170,6 +170,44 @@ inline QStringList planSteps() {
             QStringLiteral("  start with id=0")};
 }
 
+// --- Statement builders ------------------------------------------------------------------------
+
+inline QStringList storedObjects() {
+    return {QStringLiteral("select owner,object_type,object_name,timestamp from all_objects"),
+            QStringLiteral("where owner like :upor  and object_name like :objekt and "),
+            QStringLiteral(" object_type in ('PROCEDURE','FUNCTION')"),
+            QStringLiteral("order by object_type,object_name")};
+}
+
+inline QStringList packageMembers() {
+    return {QStringLiteral("select owner,package_name,object_name from all_arguments"),
+            QStringLiteral("where package_name is not null and"),
+            QStringLiteral("          owner like :upor  and object_name like :objekt "),
+            QStringLiteral("group by owner,package_name,object_name"),
+            QStringLiteral("order by owner,package_name,object_name")};
+}
+
+inline QStringList callArguments() {
+    return {QStringLiteral("select argument_name,data_type,default_value,in_out from all_arguments "),
+            QStringLiteral("where object_name=:objekt and owner=:upor and "),
+            QStringLiteral("   (:pack='A' or package_name=:pack)"),
+            QStringLiteral("order by position")};
+}
+
+inline QStringList ownerTables() {
+    return {QStringLiteral("SELECT owner,table_name,tablespace_name FROM  ALL_TABLES"),
+            QStringLiteral("WHERE OWNER like :upor AND"),
+            QStringLiteral("              TABLE_NAME like :tabela"),
+            QStringLiteral(" order by owner,table_name")};
+}
+
+inline QStringList tableColumns() {
+    return {QStringLiteral("SELECT *  FROM  ALL_TAB_COLUMNS"),
+            QStringLiteral("WHERE OWNER=:upor AND"),
+            QStringLiteral("              TABLE_NAME= :tabela "),
+            QStringLiteral("order by column_id")};
+}
+
 // --- Keys --------------------------------------------------------------------------------------
 
 inline QString useRollbackSegment() {

@@ -18,6 +18,11 @@ WorkSheetStatements::WorkSheetStatements(dbaccess::Session& session)
       quPutInHistory(session),
       quUpdateHist(session),
       quDeleteHistory(session),
+      quObjekti(session),
+      quPackages(session),
+      quInOut(session),
+      quTables(session),
+      quTabCol(session),
       session_(session) {
     // The grid's result: a page of 100 rows at a time, no row locks of its own, and a row
     // written by Commit is read again for its defaults and triggers.
@@ -43,6 +48,18 @@ WorkSheetStatements::WorkSheetStatements(dbaccess::Session& session)
     quUpdateHist.declareVariable(QStringLiteral("zapst"), dbaccess::VariableType::Integer);
     quDeleteHistory.setSql(queries::deleteFromHistory());
     quDeleteHistory.declareVariable(QStringLiteral("zapUkaz"), dbaccess::VariableType::Integer);
+
+    const auto prepare = [](dbaccess::DataSet& dataSet, const QStringList& sql, std::initializer_list<const char*> names) {
+        dataSet.setSql(sql);
+        dataSet.setReadOnly(true);
+        for (const char* name : names)
+            dataSet.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
+    };
+    prepare(quObjekti, queries::storedObjects(), {"upor", "objekt"});
+    prepare(quPackages, queries::packageMembers(), {"upor", "objekt"});
+    prepare(quInOut, queries::callArguments(), {"objekt", "upor", "pack"});
+    prepare(quTables, queries::ownerTables(), {"upor", "tabela"});
+    prepare(quTabCol, queries::tableColumns(), {"upor", "tabela"});
 }
 
 } // namespace sqltools

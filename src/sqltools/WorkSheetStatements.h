@@ -30,6 +30,12 @@ public:
     dbaccess::Query quPutInHistory;
     dbaccess::Query quUpdateHist;
     dbaccess::Query quDeleteHistory;
+    // The statement builders' dictionary reads.
+    dbaccess::DataSet quObjekti;
+    dbaccess::DataSet quPackages;
+    dbaccess::DataSet quInOut;
+    dbaccess::DataSet quTables;
+    dbaccess::DataSet quTabCol;
 
 private:
     dbaccess::Session& session_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLineEdit>
 #include <QString>
 #include <QStyle>
 #include <QToolButton>
@@ -27,6 +28,19 @@ inline QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& i
 // The same with one of the style's standard icons.
 inline QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& hint) {
     return toolButton(parent, name, parent->style()->standardIcon(icon), hint);
+}
+
+// An edit field that turns what is typed into upper case, as the owner and name fields want it.
+inline QLineEdit* upperCaseEdit(QWidget* parent, const char* name) {
+    auto* edit = named(new QLineEdit(parent), name);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (text == text.toUpper())
+            return;
+        const int caret = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setCursorPosition(caret);
+    });
+    return edit;
 }
 
 } // namespace ui

@@ -3,9 +3,24 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace workspace {
 
 class Workspace;
+
+// What the run reads back once the window has done its part.
+enum class DrivenResult {
+    Done,       // the window did its work, or reported its failure to the user and closed
+    KeepOpen,   // a failure the user must still see: the program stays open after the run
+    Failed,     // the window reported its failure (to standard error in a run) and closed: the
+                // run goes on and the program closes as after Done, but the run counts as failed
+    LeftOpen,   // the work succeeded and the window stays for the user to read (the system check,
+                // the log viewer): the program stays open with a display, but the run succeeded
+    RunsOn,     // the window works on after run() returned (the validation of CHECK_TABLES) and
+                // holds back the program's close and the run's logoff before its next server
+                // until it reports how its work ended through DrivenCommand::ended
+};
 
 // One command line as the run hands it to a window. The run has already done its own part of
 // the command before the window is asked:
@@ -34,16 +49,9 @@ struct DrivenCommand {
     // Inside the multi-installation run: a window that would wait for the user after a failure
     // closes instead (ERRORS), since the next installation follows.
     bool multiInstallation = false;
-};
-
-// What the run reads back once the window has done its part.
-enum class DrivenResult {
-    Done,       // the window did its work, or reported its failure to the user and closed
-    KeepOpen,   // a failure the user must still see: the program stays open after the run
-    Failed,     // the window reported its failure (to standard error in a run) and closed: the
-                // run goes on and the program closes as after Done, but the run counts as failed
-    LeftOpen,   // the work succeeded and the window stays for the user to read (the system check,
-                // the log viewer): the program stays open with a display, but the run succeeded
+    // Set by the run for a window that answers RunsOn: the window calls it once, when its work
+    // has ended (also when it is closed before), with Done, KeepOpen, Failed or LeftOpen as above.
+    std::function<void(DrivenResult)> ended;
 };
 
 // A task window that can be driven unattended. Each area that builds such a window implements
@@ -52,7 +60,12 @@ enum class DrivenResult {
 //
 // run() creates the window on `workspace`, sets its automatic-mode fields from `command` and shows
 // it: modally, returning when the window has closed, or, for windows that run on after the list
-// has moved on (CHECK_TABLES, REFRESH), without waiting. The window shows its own errors and
+// has moved on (CHECK_TABLES, REFRESH), without waiting. A window whose work goes on answers
+// RunsOn, and the run then goes on with its list but neither closes the program nor logs off for
+// the next server before the window has called `command.ended`; what it reports there decides the
+// close as a result of run() would. A window whose work is done but that stays for the user to read
+// (REFRESH) answers Done and holds back the program's close through Workspace::holdClose until
+// the user closes it. The window shows its own errors and
 // writes the shared flags as its own description says (the script executor sets
 // pExecuteScriptNapaka after a stop on error, which the run also reads; the version check sets
 // VersionOK). An OracleError that escapes ends the run with its message, and the program stays

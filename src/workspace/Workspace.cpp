@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QObject>
 
+#include <algorithm>
+
 namespace workspace {
 
 Workspace::Workspace(dbaccess::Environment& environment, platform::Dialogs& dialogs)
@@ -168,6 +170,19 @@ bool Workspace::SessionInTransaction() const {
 void Workspace::addTransactionProbe(QObject* window, std::function<bool(const QString& ime)> inTransaction) {
     std::erase_if(transactionProbes_, [](const TransactionProbe& probe) { return probe.window.isNull(); });
     transactionProbes_.push_back({window, std::move(inTransaction)});
+}
+
+void Workspace::holdClose(QObject* window) {
+    closeHolders_.emplace_back(window);
+    QObject::connect(window, &QObject::destroyed, [this](QObject* gone) {
+        // A widget says so before its guarded pointers are cleared.
+        std::erase_if(closeHolders_, [gone](const QPointer<QObject>& w) { return w.isNull() || w.data() == gone; });
+        if (!closeHeld() && closeReleased) closeReleased();
+    });
+}
+
+bool Workspace::closeHeld() const {
+    return std::any_of(closeHolders_.begin(), closeHolders_.end(), [](const QPointer<QObject>& w) { return !w.isNull(); });
 }
 
 void Workspace::mmActivateLargeRBClick() {

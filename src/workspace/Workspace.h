@@ -181,6 +181,12 @@ public:
     bool SessionInTransaction() const;
     void addTransactionProbe(QObject* window, std::function<bool(const QString& ime)> inTransaction);
 
+    // A window that an unattended run opened without waiting (REFRESH) holds back the program's
+    // close until it is closed; closeReleased runs when the last such window has gone.
+    void holdClose(QObject* window);
+    bool closeHeld() const;
+    std::function<void()> closeReleased;
+
     // Logs `session` on through the connect dialog for the window `connForm` (the dialog sets its
     // caption), as a worksheet logs on its private session. The shell installs it at start-up;
     // true when the session is connected afterwards.
@@ -217,6 +223,7 @@ private:
         std::function<bool(const QString&)> inTransaction;
     };
     std::vector<TransactionProbe> transactionProbes_;
+    std::vector<QPointer<QObject>> closeHolders_;
 };
 
 } // namespace workspace

@@ -23,7 +23,6 @@ protected:
         DeploymentFixture::SetUp();
         main->currOwner = QStringLiteral("PLOM");
         dbaExecute(QStringLiteral("create table plom.gt_read (n number)"));
-        dbaExecute(QStringLiteral("create procedure plom.pckSemaphorServer is begin null; end;"));
     }
 
     void TearDown() override {

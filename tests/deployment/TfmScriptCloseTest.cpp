@@ -98,7 +98,7 @@ TEST_F(ModalRunCloseTest, EscapeDuringTheAutomaticRunIsRefusedAndTheWindowCloses
     });
     presser.start();
     deployment::ScriptDriver driver;
-    workspace::DrivenCommand command{QStringLiteral("SCRIPT"), kScript, QStringLiteral("C:\\SQL"), {}, false};
+    workspace::DrivenCommand command{QStringLiteral("SCRIPT"), kScript, QStringLiteral("C:\\SQL"), {}, false, {}};
     EXPECT_EQ(driver.run(*main, command), workspace::DrivenResult::Done);
     EXPECT_TRUE(escaped);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("X")}));

@@ -294,13 +294,13 @@ TEST_F(AutomaticMode, DriverRunsTheScriptModallyAndReportsTheOutcome) {
     guardTimer.setSingleShot(true);
     QObject::connect(&guardTimer, &QTimer::timeout, guard);
     deployment::ScriptDriver driver;
-    workspace::DrivenCommand ok{QStringLiteral("SCRIPT"), QStringLiteral("REL7"), QStringLiteral("C:\\SQL"), {}, false};
+    workspace::DrivenCommand ok{QStringLiteral("SCRIPT"), QStringLiteral("REL7"), QStringLiteral("C:\\SQL"), {}, false, {}};
     guardTimer.start(8000);
     EXPECT_EQ(driver.run(*main, ok), workspace::DrivenResult::Done);
     EXPECT_FALSE(forced);
     EXPECT_EQ(statusesOf(QStringLiteral("REL7")), QStringList{QStringLiteral("X")});
 
-    workspace::DrivenCommand failing{QStringLiteral("SCRIPT"), QStringLiteral("REL8"), QStringLiteral("C:\\SQL"), {}, false};
+    workspace::DrivenCommand failing{QStringLiteral("SCRIPT"), QStringLiteral("REL8"), QStringLiteral("C:\\SQL"), {}, false, {}};
     dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("no_such_table"));
     guardTimer.start(3000);   // the window stays open after a stop on error until closed
     EXPECT_EQ(driver.run(*main, failing), workspace::DrivenResult::KeepOpen);

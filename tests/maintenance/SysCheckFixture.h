@@ -1,6 +1,7 @@
 // Test fixture for the system check window: drives C, D and E as folders of a drives folder with sizes the test sets, its own registry and locale.
 #pragma once
 
+#include "DemoKeys.h"
 #include "StructureFixture.h"
 
 #include "maintenance/TfmSysCheck.h"
@@ -34,6 +35,7 @@ protected:
 
     void SetUp() override {
         StructureFixture::SetUp();
+        enableDemoKeys(*dba);
         savedHome = qgetenv("ORACLE_HOME");
         qunsetenv("ORACLE_HOME");
         ASSERT_TRUE(QDir(drives.path()).mkpath(QStringLiteral("C/REPORTS")));

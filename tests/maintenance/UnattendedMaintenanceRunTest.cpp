@@ -1,5 +1,6 @@
 // COMPARE and SISTEM through the unattended run, with their real windows: the files they write, the run going on, the close.
 #include "../shell/UnattendedRunFixture.h"
+#include "DemoKeys.h"
 
 #include "access/PackageCall.h"
 #include "maintenance/CompareDriver.h"
@@ -19,6 +20,7 @@ class UnattendedMaintenanceRunTest : public ConnectingRunTest {
 protected:
     void SetUp() override {
         ConnectingRunTest::SetUp();
+        enableDemoKeys(*logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER")));
         ASSERT_TRUE(QDir(drives.path()).mkpath(QStringLiteral("C/DUMPS")));
         ASSERT_TRUE(QDir(drives.path()).mkpath(QStringLiteral("C/REPORTS")));
         // The user at the screen closes a system check once it has written its report.

@@ -207,6 +207,8 @@ TEST_F(TableStruWindow, TypedNamesWithQuotesAreRefused) {
 }
 
 TEST_F(TableStruWindow, TriggerCommands) {
+    // Only the demo's own trigger on ARTIKLI: without its audit trigger beside it.
+    dbaExecute("drop trigger plom.audit_artikli");
     auto& w = open();
     search(w, "PLOM", "ARTIKLI");
     show(w, w.tabTrigg);

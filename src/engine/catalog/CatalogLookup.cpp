@@ -3,6 +3,7 @@
 #include "engine/catalog/CatalogLookup.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/BlockDamage.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -47,7 +48,7 @@ OraType oraTypeFromName(const std::string& typeName) {
 }
 
 CatalogLookup::CatalogLookup(sqlite3* db, LookupIdentity identity)
-    : db_(db), identity_(std::move(identity)), privileges_(db, identity_.userId, identity_.sysdba) {}
+    : db_(db), identity_(std::move(identity)), privileges_(db, identity_.userId, identity_.sysdba, identity_.roles) {}
 
 bool CatalogLookup::isPublicDictionaryName(const std::string& name) {
     return startsWith(name, "ALL_") || startsWith(name, "USER_") || name == "DUAL";
@@ -128,6 +129,8 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     info.sqliteName = q.isNull(2) ? owner + "." + name : q.text(2);
     if (alias != "main") info.sqliteName = remoteView(db_, alias, info.sqliteName);
     loadColumns(alias, info);
+    if (type == ObjectType::Table && alias == "main")
+        for (const BlockState& state : damagedBlocks(db_, info.objectId)) info.damagedBlocks.push_back(state.block);
     return info;
 }
 
@@ -210,6 +213,21 @@ bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privi
     if (privilege == "EXECUTE") return privileges_.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
     if (object.type == ObjectType::Sequence) return privileges_.hasSystemPrivilege("SELECT ANY SEQUENCE");
     return privileges_.hasSystemPrivilege(privilege + " ANY TABLE");
+}
+
+std::optional<IndexInfo> CatalogLookup::findIndex(std::int64_t tableId, const std::string& name) {
+    // An index without a name of its own in SQLite is called OWNER.NAME there, as every object.
+    SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") "
+                          "FROM \"SYS.IND$\" i JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = i.\"OBJ#\" "
+                          "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE i.\"BO#\" = ?1 AND o.\"NAME\" = ?2");
+    q.bind(1, tableId).bind(2, name);
+    if (!q.step()) return std::nullopt;
+    IndexInfo index;
+    index.sqliteName = q.text(1);
+    SqliteStatement columns(db_, "SELECT \"NAME\" FROM \"SYS.ICOL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"POS#\"");
+    columns.bind(1, q.integer(0));
+    while (columns.step()) index.columns.push_back(columns.text(0));
+    return index;
 }
 
 bool CatalogLookup::hasTriggers(std::int64_t objectId) {

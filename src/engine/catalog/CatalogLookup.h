@@ -17,6 +17,7 @@ struct LookupIdentity {
     std::int64_t userId = 0;
     std::string schema;
     bool sysdba = false;
+    bool roles = true;   // false: direct grants only (a job's session)
     // HOST of a link -> the alias of the attached database; throws ORA-12154.
     std::function<std::string(const std::string& host)> openLink;
     // Compiles an INVALID view again before a statement uses it; throws its compile error.
@@ -34,6 +35,7 @@ public:
                                               const std::string& link = {}) override;
     bool mayAccess(const ObjectInfo& object, const std::string& privilege) override;
     bool hasTriggers(std::int64_t objectId) override;
+    std::optional<IndexInfo> findIndex(std::int64_t tableId, const std::string& name) override;
     TableRules tableRules(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }

@@ -29,11 +29,11 @@ void setParameter(sqlite3* db, const std::string& name, const std::string& value
     s.bind(1, name).bind(2, value).run();
 }
 
-void markTableCorrupt(sqlite3* db, const std::string& owner, const std::string& table, std::int64_t fromRow) {
-    SqliteStatement s(db, "UPDATE \"SYS.TAB$\" SET \"CORRUPT_FROM\" = ?3 WHERE \"OBJ#\" = (SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o "
-                          "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
-                          "AND o.\"TYPE#\" = 2)");
-    s.bind(1, owner).bind(2, table).bind(3, fromRow).run();
+std::optional<int> parameterType(sqlite3* db, const std::string& name) {
+    SqliteStatement s(db, "SELECT \"TYPE\" FROM \"SYS.PARAMETER$\" WHERE \"NAME\" = ?1");
+    s.bind(1, name);
+    if (s.step()) return static_cast<int>(s.integer(0));
+    return std::nullopt;
 }
 
 } // namespace engine::catalog

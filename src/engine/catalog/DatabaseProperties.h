@@ -14,8 +14,7 @@ std::optional<std::string> property(sqlite3* db, const std::string& name);
 void setProperty(sqlite3* db, const std::string& name, const std::string& value);
 void deleteProperty(sqlite3* db, const std::string& name);
 void setParameter(sqlite3* db, const std::string& name, const std::string& value);
-
-// Test hook: reads of `owner`.`table` from row `fromRow` on fail as on a damaged block.
-void markTableCorrupt(sqlite3* db, const std::string& owner, const std::string& table, std::int64_t fromRow);
+// The kind of value a server setting takes (PARAMETER$.TYPE); none for an unknown setting.
+std::optional<int> parameterType(sqlite3* db, const std::string& name);
 
 } // namespace engine::catalog

@@ -10,12 +10,14 @@ namespace engine::catalog {
 
 using sqlite::SqliteStatement;
 
-Privileges::Privileges(sqlite3* db, std::int64_t userId, bool sysdba) : db_(db), userId_(userId), sysdba_(sysdba) {}
+Privileges::Privileges(sqlite3* db, std::int64_t userId, bool sysdba, bool roles)
+    : db_(db), userId_(userId), sysdba_(sysdba), roles_(roles) {}
 
 const std::set<std::int64_t>& Privileges::grantees() {
     if (grantees_) return *grantees_;
     std::set<std::int64_t> all{userId_, kPublicUserId};
-    std::vector<std::int64_t> todo{userId_, kPublicUserId};
+    std::vector<std::int64_t> todo;
+    if (roles_) todo = {userId_, kPublicUserId};
     SqliteStatement roles(db_,
                      "SELECT u.\"USER#\" FROM \"SYS.SYSAUTH$\" a JOIN \"SYS.USER$\" u ON u.\"NAME\" = a.\"PRIVILEGE\" "
                      "AND u.\"TYPE#\" = 0 WHERE a.\"GRANTEE#\" = ?1");

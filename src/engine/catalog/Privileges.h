@@ -14,7 +14,8 @@ namespace engine::catalog {
 // one statement or call, as grants may change between them.
 class Privileges {
 public:
-    Privileges(sqlite3* db, std::int64_t userId, bool sysdba);
+    // Without `roles`, only what is granted to the user itself or to PUBLIC counts.
+    Privileges(sqlite3* db, std::int64_t userId, bool sysdba, bool roles = true);
 
     // SYS, SYSDBA, or the DBA role (which holds every system privilege).
     bool isDba();
@@ -31,6 +32,7 @@ private:
     sqlite3* db_;
     std::int64_t userId_;
     bool sysdba_;
+    bool roles_;
     std::optional<std::set<std::int64_t>> grantees_;
     std::optional<bool> dba_;
 };

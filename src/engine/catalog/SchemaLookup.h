@@ -24,6 +24,20 @@ struct ColumnInfo {
     std::string defaultText;     // the DEFAULT expression as written, or empty
 };
 
+// A damaged block of a table: the rows from `firstRowid` to `lastRowid` (SQLite rowids) cannot
+// be read. Only a test hook damages blocks; DBMS_REPAIR may mark them so that scans skip them.
+struct DamagedBlock {
+    std::int64_t block = 0;
+    std::int64_t firstRowid = 0;
+    std::int64_t lastRowid = 0;
+};
+
+// An index of a table, as an INDEX hint names it.
+struct IndexInfo {
+    std::string sqliteName;
+    std::vector<std::string> columns;   // in key order
+};
+
 // A table, view, sequence or stored unit, after synonyms have been followed.
 struct ObjectInfo {
     std::int64_t objectId = 0;
@@ -33,6 +47,7 @@ struct ObjectInfo {
     std::string sqliteName;      // the SQLite table or view to read ("PLOM.PR107PAR")
     std::vector<ColumnInfo> columns;
     std::string link;            // non-empty when the object lives behind a database link
+    std::vector<DamagedBlock> damagedBlocks;   // tables: reading these rows fails (ORA-01578)
 };
 
 // What makes a statement on a table touch more rows than it names.
@@ -61,6 +76,13 @@ public:
 
     // True when triggers hang on the table or view: its DML then runs row by row.
     virtual bool hasTriggers(std::int64_t objectId) { (void)objectId; return false; }
+
+    // The index `name` of the table `tableId`, for an INDEX hint; nothing when there is none.
+    virtual std::optional<IndexInfo> findIndex(std::int64_t tableId, const std::string& name) {
+        (void)tableId;
+        (void)name;
+        return std::nullopt;
+    }
 
     // The keys and triggers of a table; what is not known counts as triggers and cascades.
     virtual TableRules tableRules(std::int64_t objectId) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct StoredRelation {
     std::string storageName;
     bool isView = false;
 };
+// The table `owner`.`name`; none when there is no such table.
+std::optional<StoredRelation> tableStorage(sqlite3* db, const std::string& owner, const std::string& name);
 // Every table and view.
 std::vector<StoredRelation> tablesAndViews(sqlite3* db);
 

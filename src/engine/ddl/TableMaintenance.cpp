@@ -1,4 +1,5 @@
 // DROP TABLE, TRUNCATE TABLE, RENAME and COMMENT ON.
+#include "engine/catalog/BlockDamage.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/Statements.h"
 #include "engine/sqlite/SqliteQuote.h"
@@ -61,6 +62,7 @@ void truncateTable(DdlStatement& st) {
     // Without the enforcement triggers SQLite empties the table in one step.
     dropEnforcement(st.db(), table.sqliteName);
     execSql(st.db(), "DELETE FROM " + quoteIdentifier(table.sqliteName));
+    catalog::forgetDamage(st.db(), table.id);
     rebuildEnforcement(st.db(), table.id, st.checkTranslator());
     st.catalog.touchObject(table.id, st.now());
     st.objectChanged(table.id);

@@ -4,9 +4,12 @@
 
 #include "engine/Cursor.h"
 #include "engine/ExecResult.h"
+#include "engine/OraError.h"
 #include "engine/Value.h"
+#include "engine/catalog/BlockDamage.h"
 #include "engine/plsql/PlType.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +58,31 @@ public:
     virtual std::string currentError() { return {}; }
     // Where that error was raised, as DBMS_UTILITY.FORMAT_ERROR_BACKTRACE gives it.
     virtual std::string errorBacktrace() { return {}; }
+
+    // Who calls: the session, and the user whose rights the call runs with (the owner of stored
+    // code). Private pipes belong to that user; SYS and SYSDBA reach every pipe.
+    struct Caller {
+        int sessionId = 0;
+        std::int64_t rightsUserId = 0;
+        bool rightsSysdba = false;
+    };
+    virtual Caller caller() { return {}; }
+    // The storage of a table as DBMS_REPAIR works on it: its damaged blocks, marking one corrupt
+    // (false when it was marked already), and whether scans pass over the marked ones.
+    virtual std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) {
+        (void)tableId;
+        throw unimplemented("DBMS_REPAIR here");
+    }
+    virtual bool markBlockCorrupt(std::int64_t tableId, std::int64_t block) {
+        (void)tableId;
+        (void)block;
+        throw unimplemented("DBMS_REPAIR here");
+    }
+    virtual void setSkipCorruptBlocks(std::int64_t tableId, bool skip) {
+        (void)tableId;
+        (void)skip;
+        throw unimplemented("DBMS_REPAIR here");
+    }
 };
 
 class BuiltinPackage {

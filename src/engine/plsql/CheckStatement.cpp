@@ -111,6 +111,7 @@ void Checker::checkCursorFor(Stmt& stmt) {
         } else {
             const Symbol* s = cursorSymbol(*stmt.cursor, false);
             const CursorDecl* c = s->cursor;
+            checkArgsOnly(*stmt.cursor);
             if (!bindArguments(*stmt.cursor, c->params))
                 error(306, "wrong number or types of arguments in call to '" + c->name + "'", stmt.cursor->pos);
             rowType = s->type;
@@ -221,6 +222,7 @@ void Checker::checkStmt(Stmt& stmt) {
     }
     case StmtKind::Open: {
         const Symbol* s = cursorSymbol(*stmt.cursor, false);
+        checkArgsOnly(*stmt.cursor);
         if (!bindArguments(*stmt.cursor, s->cursor->params))
             error(306, "wrong number or types of arguments in call to '" + s->cursor->name + "'", stmt.cursor->pos);
         break;

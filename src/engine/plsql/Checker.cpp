@@ -11,6 +11,13 @@ namespace engine::plsql {
 
 namespace {
 
+// A formal parameter takes no size: a CHAR parameter written without one holds its actual's text
+// whatever its length, where a CHAR variable would be CHAR(1).
+PlType parameterType(PlType type, const TypeRef& ref) {
+    if (ref.anchor == TypeRef::Anchor::None && ref.length == 0 && type.base == BaseType::Char) type.length = 0;
+    return type;
+}
+
 bool sameSignature(const Subprogram& a, const Subprogram& b) {
     if (a.params.size() != b.params.size() || a.isFunction != b.isFunction) return false;
     for (std::size_t i = 0; i < a.params.size(); ++i)
@@ -286,7 +293,7 @@ void Checker::checkCursor(CursorDecl& c) {
 
 void Checker::checkParams(std::vector<ParamDecl>& params) {
     for (auto& p : params) {
-        p.type = resolveType(p.typeRef);
+        p.type = parameterType(resolveType(p.typeRef), p.typeRef);
         if (p.defaultValue) checkExpr(*p.defaultValue);
         Symbol s;
         s.kind = Symbol::Kind::Variable;
@@ -327,7 +334,7 @@ void Checker::checkTypeDecl(TypeDecl& t) {
 }
 
 void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
-    for (auto& p : sub.params) p.type = resolveType(p.typeRef);
+    for (auto& p : sub.params) p.type = parameterType(resolveType(p.typeRef), p.typeRef);
     if (sub.isFunction) sub.returnType = resolveType(sub.returnRef);
     auto& names = scopes_.back().names;
     auto it = names.find(sub.name);

@@ -38,6 +38,10 @@ struct CompiledUnit {
     std::string source;
     int frameSize = 0;                          // package state or the anonymous block's frame
     std::shared_ptr<const CompiledUnit> header;   // the package header a body belongs to
+    // Definer's rights unless the unit (or, for a body, its header) says AUTHID CURRENT_USER.
+    bool runsWithOwnerRights() const {
+        return unit.kind != UnitKind::Anonymous && !unit.invokerRights && !(header && header->unit.invokerRights);
+    }
     std::map<const Subprogram*, const Subprogram*> implementations;  // member declared in the header -> its body
     std::map<std::string, Symbol> publicNames;  // packages: what other units may use
     std::set<std::int64_t> dependencies;        // OBJ# of tables, views, units it references

@@ -100,7 +100,7 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     f.unit = &unit;
     f.line = sub.pos.line;
     if (depth_ >= kMaxCallDepth) throw OraError(6500, "ORA-06500: PL/SQL: storage error");
-    auto definer = unit.unit.kind == UnitKind::Anonymous ? nullptr : env_.runAs(unit.owner);
+    auto definer = unit.runsWithOwnerRights() ? env_.runAs(unit.owner) : nullptr;
     ++depth_;
     try {
         for (std::size_t i = 0; i < sub.params.size(); ++i) {
@@ -169,8 +169,16 @@ public:
     double now() override { return session_.now(); }
     std::shared_ptr<void>& sessionSlot(const std::string& package) override { return session_.sessionSlot(package); }
     std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
+    Caller caller() override { return session_.caller(); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
+    std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) override {
+        return session_.damagedBlocks(tableId);
+    }
+    bool markBlockCorrupt(std::int64_t tableId, std::int64_t block) override {
+        return session_.markBlockCorrupt(tableId, block);
+    }
+    void setSkipCorruptBlocks(std::int64_t tableId, bool skip) override { session_.setSkipCorruptBlocks(tableId, skip); }
 
 private:
     BuiltinContext& session_;

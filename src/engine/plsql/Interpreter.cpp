@@ -59,7 +59,7 @@ void Interpreter::initialisePackage(PackageInstance& instance) {
     instance.frame.unit = &unit;
     instance.initialised = true;
     Frame& frame = instance.frame;
-    auto definer = env_.runAs(unit.owner);
+    auto definer = unit.runsWithOwnerRights() ? env_.runAs(unit.owner) : nullptr;
     try {
         initDecls(instance.header->unit.packageDecls, frame);
         if (instance.body) {

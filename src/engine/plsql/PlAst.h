@@ -254,6 +254,7 @@ struct Subprogram {
     int frameSize = 0;
     int level = 0;            // static nesting level of its frame
     int overload = 0;         // 1.. among members of the same name (0 when alone)
+    bool invokerRights = false;   // AUTHID CURRENT_USER on a stored procedure or function
 };
 
 struct Decl {
@@ -304,6 +305,7 @@ struct Unit {
     ExprPtr whenCondition;              // WHEN (...), over NEW and OLD
     int bodyOffset = 0;                 // where a trigger's body (DECLARE/BEGIN) begins
     int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins
+    bool invokerRights = false;         // AUTHID CURRENT_USER: runs with the caller's rights and schema
 };
 
 } // namespace engine::plsql

@@ -209,7 +209,8 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
         if (isWord("PIPELINED")) refuse("pipelined functions");
         if (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) continue;
         if (acceptWord("AUTHID")) {
-            advance();
+            sub->invokerRights = acceptWord("CURRENT_USER");
+            if (!sub->invokerRights) advance();
             continue;
         }
         break;

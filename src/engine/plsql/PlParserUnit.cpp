@@ -20,6 +20,7 @@ Unit PlParser::parseCreate() {
         else pos_ = mark;
         unit.sub = parseSubprogram(true);
         unit.sub->isFunction = isFunction;
+        unit.invokerRights = unit.sub->invokerRights;
         unit.name = unit.sub->name;
         if (isFunction && unit.sub->returnRef.name.empty()) unexpected("return");
         if (!unit.sub->body) unexpected("IS AS");
@@ -27,7 +28,10 @@ Unit PlParser::parseCreate() {
         bool body = acceptWord("BODY");
         unit.kind = body ? UnitKind::PackageBody : UnitKind::Package;
         parseOwnerAndName(unit.owner, unit.name);
-        if (acceptWord("AUTHID")) advance();
+        if (acceptWord("AUTHID")) {
+            unit.invokerRights = acceptWord("CURRENT_USER");
+            if (!unit.invokerRights) advance();
+        }
         if (!acceptWord("IS")) expectWord("AS");
         unit.packageDecls = parseDeclarations(!body);
         if (body && acceptWord("BEGIN")) {

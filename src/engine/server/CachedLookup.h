@@ -38,6 +38,10 @@ public:
     bool mayAccess(const catalog::ObjectInfo& object, const std::string& privilege) override;
     bool hasTriggers(std::int64_t objectId) override { return tableRules(objectId).hasTriggers; }
     catalog::TableRules tableRules(std::int64_t objectId) override;
+    // INDEX hints are rare: asked of the dictionary each time.
+    std::optional<catalog::IndexInfo> findIndex(std::int64_t tableId, const std::string& name) override {
+        return catalog().findIndex(tableId, name);
+    }
 
 private:
     catalog::CatalogLookup& catalog();   // made at the first question the cache cannot answer

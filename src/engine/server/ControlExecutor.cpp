@@ -11,6 +11,7 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/server/SystemParameterRules.h"
 #include "engine/server/Transaction.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -118,14 +119,21 @@ void ControlExecutor::alterSession(const Setting& s) {
 
 void ControlExecutor::requireAlterSystem() {
     StatementLock lock(db_, &session_);
-    catalog::Privileges privileges(db_.connection(), session_.rightsUserId(), session_.rightsSysdba());
+    catalog::Privileges privileges(db_.connection(), session_.rightsUserId(), session_.rightsSysdba(), session_.rolesEnabled);
     if (!privileges.hasSystemPrivilege("ALTER SYSTEM")) throw oraError(1031);
 }
 
 void ControlExecutor::alterSystemSet(const Setting& s) {
     requireAlterSystem();
-    StatementLock lock(db_, &session_);
-    catalog::setParameter(db_.connection(), lower(s.name), s.value);
+    const std::string name = lower(s.name);
+    std::string value;
+    {
+        StatementLock lock(db_, &session_);
+        value = checkedSystemValue(name, s.value, catalog::parameterType(db_.connection(), name), s.offset);
+        catalog::setParameter(db_.connection(), name, value);
+    }
+    // The job runner follows its size at once.
+    if (name == "job_queue_processes") db_.jobQueue().setProcesses(std::stoi(value));
 }
 
 void ControlExecutor::setRestricted(bool on) {

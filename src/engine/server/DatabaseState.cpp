@@ -65,6 +65,8 @@ DatabaseState::DatabaseState(Server& server, Database& database, std::string pat
       functionHost_(std::make_unique<SessionFunctionHost>(*this)) {}
 
 DatabaseState::~DatabaseState() {
+    // Running jobs end first: they use everything below.
+    if (jobQueue_) jobQueue_->shutdown();
     committer_.reset();
     checkLockOwner_ = false;
     if (db_ && group_.isOpen()) {
@@ -112,6 +114,9 @@ void DatabaseState::open() {
     sqlite3_progress_handler(db_, 1000, &DatabaseState::progressHandler, this);
 
     setPlSqlEngine(plsql::createPlSqlEngine());
+    // The job packages reach the queue through the engine; the queue outlives every call into it.
+    jobQueue_ = std::make_unique<JobQueue>(*this);
+    plsql_->databaseSlot(JobQueue::kSlot) = std::shared_ptr<plsql::JobQueueService>(jobQueue_.get(), [](auto*) {});
     if (created_) createCatalogFile();
     else recover();
     {
@@ -135,6 +140,7 @@ void DatabaseState::open() {
         HeldStatementMutex lock(*this);
         group_.commitIfOlder(std::chrono::milliseconds(kIdlePeriodMs));
     });
+    jobQueue_->start();
 }
 
 void DatabaseState::checkExistingFile() {
@@ -202,7 +208,7 @@ void DatabaseState::recover() {
 }
 
 std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, std::int64_t userId, bool sysdba,
-                                                      const ClientInfo& client) {
+                                                      const ClientInfo& client, bool keepsOpen) {
     auto state = std::make_unique<SessionState>(database_, *this);
     state->user = user;
     state->userId = userId;
@@ -210,7 +216,7 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
     state->sysdba = sysdba;
     state->client = client;
     state->logonTime = now();
-    state->keepOpen = database_.shared_from_this();
+    if (keepsOpen) state->keepOpen = database_.shared_from_this();
     SessionState* raw = state.get();
     {
         StatementLock statement(*this, nullptr);

@@ -5,6 +5,7 @@
 #include "engine/Database.h"
 #include "engine/server/CachedLookup.h"
 #include "engine/server/GroupTransaction.h"
+#include "engine/server/JobQueue.h"
 #include "engine/server/LinkAttachments.h"
 #include "engine/server/LockManager.h"
 #include "engine/server/PlSqlEngine.h"
@@ -81,9 +82,12 @@ public:
     LinkAttachments& links() { return links_; }
     TestHooks& hooks() { return *hooks_; }
 
-    // Sessions.
+    // The job queue: DBMS_JOB's and DBMS_SCHEDULER's jobs and the runner.
+    JobQueue& jobQueue() { return *jobQueue_; }
+
+    // Sessions. A session keeps the database open unless `keepsOpen` is false (the job runner's).
     std::unique_ptr<Session> createSession(const std::string& user, std::int64_t userId, bool sysdba,
-                                           const ClientInfo& client);
+                                           const ClientInfo& client, bool keepsOpen = true);
     void sessionEnded(SessionState& session);
     std::vector<SessionState*> sessions();
     // True while a session is logged on as `user` (upper case).
@@ -170,6 +174,7 @@ private:
     std::unique_ptr<TestHooks> hooks_;
     std::unique_ptr<builtins::FunctionHost> functionHost_;
     std::unique_ptr<PlSqlEngine> plsql_;
+    std::unique_ptr<JobQueue> jobQueue_;
 
     std::mutex sessionsMutex_;
     std::map<int, SessionState*> sessions_;

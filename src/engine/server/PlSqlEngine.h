@@ -6,6 +6,7 @@
 #include "engine/Value.h"
 #include "engine/sql/CompiledStatement.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,12 @@ public:
     // Rewrites "SYS.X$DB_PIPES" from the live pipes; called with the statement lock held.
     virtual void refreshPipes(sqlite3* db) { (void)db; }
 
-    // The session logged off: its package state and private pipes go.
+    // The session logged off: its package state goes.
     virtual void sessionEnded(int sid) { (void)sid; }
+
+    // State the built-in packages keep per database; the server offers its services there too
+    // (the job queue).
+    virtual std::shared_ptr<void>& databaseSlot(const std::string& name) = 0;
 };
 
 } // namespace engine::server

@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/Session.h"
+#include "engine/catalog/PipeRows.h"
 #include "engine/plsql/Checker.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
@@ -11,6 +12,8 @@
 #include "engine/server/TriggeredDml.h"
 #include "engine/server/UnitDdl.h"
 #include "engine/plsql/builtins/BuiltinPackages.h"
+#include "engine/plsql/builtins/DbmsPipe.h"
+#include "engine/plsql/builtins/PipeRegistry.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementCache.h"
 
@@ -135,6 +138,14 @@ void PlSqlEngineImpl::sessionEnded(int sid) {
     if (it == sessions_.end()) return;
     gone = std::move(it->second);
     sessions_.erase(it);
+}
+
+void PlSqlEngineImpl::refreshPipes(sqlite3* db) {
+    std::vector<catalog::PipeRow> rows;
+    if (auto* package = dynamic_cast<DbmsPipe*>(builtin("DBMS_PIPE")))
+        for (const PipeInfo& pipe : package->registry(databaseSlot(package->name()))->pipes())
+            rows.push_back({pipe.ownerId, pipe.name, pipe.isPrivate, pipe.size});
+    catalog::replacePipeRows(db, rows);
 }
 
 void PlSqlEngineImpl::addBuiltin(std::unique_ptr<BuiltinPackage> package) {

@@ -23,6 +23,7 @@ public:
     void executeUnitDdl(std::string_view text, Session& session) override;
     Value callFunction(const std::string& name, const std::vector<Value>& args, server::SessionState& session) override;
     void sessionEnded(int sid) override;
+    void refreshPipes(sqlite3* db) override;
     bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
                       long long& rows, std::vector<std::vector<Value>>& returned) override;
 
@@ -36,7 +37,7 @@ public:
     // unit is current while the versions agree (times may stand still under a test clock).
     std::int64_t unitVersion(std::int64_t objectId);
     void unitChanged(std::int64_t objectId);
-    std::shared_ptr<void>& databaseSlot(const std::string& package);
+    std::shared_ptr<void>& databaseSlot(const std::string& package) override;
 
 private:
     std::map<std::string, std::unique_ptr<BuiltinPackage>> builtins_;

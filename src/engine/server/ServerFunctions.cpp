@@ -2,6 +2,7 @@
 #include "engine/server/ServerFunctions.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/BlockDamage.h"
 #include "engine/catalog/DdlCatalog.h"
 #include "engine/catalog/SequenceRows.h"
 #include "engine/server/DatabaseState.h"
@@ -114,6 +115,17 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// A scan reached a row of a damaged block (the guard the compiler puts before a damaged table's
+// reads calls this only there): 0 passes over the row, else the read fails.
+void damagedRowFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    try {
+        catalog::skipDamagedRow(stateOf(ctx).connection(), sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]));
+        sqlite3_result_int(ctx, 0);
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
 // ORA_NEW_ROWID(OBJ#): the row id of a row being inserted, never one another session's
 // uncommitted delete still holds.
 void newRowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -134,6 +146,7 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_NEXTVAL", 1, flags, &state, nextvalFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_CURRVAL", 1, flags, &state, currvalFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_CALL", -1, flags, &state, callFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_DAMAGED_ROW", 2, flags, &state, damagedRowFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
 }
 

@@ -253,8 +253,29 @@ OutputBuffer& SessionEnvironment::output() { return session_.output; }
 
 double SessionEnvironment::now() { return db().now(); }
 
+BuiltinContext::Caller SessionEnvironment::caller() {
+    return Caller{session_.sid, session_.rightsUserId(), session_.rightsSysdba()};
+}
+
 std::shared_ptr<void>& SessionEnvironment::sessionSlot(const std::string& package) { return state_.builtinSlots[package]; }
 
 std::shared_ptr<void>& SessionEnvironment::databaseSlot(const std::string& package) { return engine_.databaseSlot(package); }
+
+std::vector<catalog::BlockState> SessionEnvironment::damagedBlocks(std::int64_t tableId) {
+    std::vector<catalog::BlockState> blocks;
+    locked([&] { blocks = catalog::damagedBlocks(db().connection(), tableId); });
+    return blocks;
+}
+
+// Marks and the skip flag are the storage's, as in Oracle: no rollback takes them back.
+bool SessionEnvironment::markBlockCorrupt(std::int64_t tableId, std::int64_t block) {
+    bool marked = false;
+    locked([&] { db().runUnlogged("dbms_repair", [&] { marked = catalog::markBlockCorrupt(db().connection(), tableId, block); }); });
+    return marked;
+}
+
+void SessionEnvironment::setSkipCorruptBlocks(std::int64_t tableId, bool skip) {
+    locked([&] { db().runUnlogged("dbms_repair", [&] { catalog::setSkipCorrupt(db().connection(), tableId, skip); }); });
+}
 
 } // namespace engine::plsql

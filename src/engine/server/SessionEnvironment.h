@@ -89,8 +89,12 @@ public:
     std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override;
     OutputBuffer& output() override;
     double now() override;
+    Caller caller() override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;
+    std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) override;
+    bool markBlockCorrupt(std::int64_t tableId, std::int64_t block) override;
+    void setSkipCorruptBlocks(std::int64_t tableId, bool skip) override;
 
     // A unit's object is gone: compiled copies of it are no longer current.
     void unitDropped(std::int64_t objectId);

@@ -125,6 +125,8 @@ public:
     const std::string& rightsUser() const { return definer ? definer->user : user; }
     std::int64_t rightsUserId() const { return definer ? definer->userId : userId; }
     bool rightsSysdba() const { return definer ? definer->user == "SYS" : sysdba; }
+    // A job's session works with its owner's direct grants only: roles are not enabled in it.
+    bool rolesEnabled = true;
     ClientInfo client;
     double logonTime = 0;                 // Julian day
 

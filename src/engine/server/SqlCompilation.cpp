@@ -17,6 +17,7 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
     identity.userId = session.rightsUserId();
     identity.schema = session.schema;
     identity.sysdba = session.rightsSysdba();
+    identity.roles = session.rolesEnabled;
     identity.openLink = [&db](const std::string& host) {
         std::string path = db.server().resolveLinkHost(host);
         if (path.empty()) throw oraError(12154);

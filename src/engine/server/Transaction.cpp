@@ -40,22 +40,27 @@ void Transaction::commit(DatabaseState& db, SessionState& session) {
     if (session.hasUndo()) UndoLog::discard(db, session);
     db.group().commit();
     endTransaction(db, session);
+    db.jobQueue().transactionEnded(session, true);
 }
 
 void Transaction::rollback(DatabaseState& db, SessionState& session) {
-    StatementLock lock(db, &session);
-    if (session.lost) {
-        // The transaction is gone already; what is left is to undo its durable part.
-        if (session.lostUndoLeft && !db.group().undoDurable(session)) checkLost(db, session);
-        session.lost.reset();
-        return;
+    {
+        StatementLock lock(db, &session);
+        if (session.lost) {
+            // The transaction is gone already; what is left is to undo its durable part.
+            if (session.lostUndoLeft && !db.group().undoDurable(session)) checkLost(db, session);
+            session.lost.reset();
+            return;
+        }
+        if (session.hasUndo()) {
+            std::int64_t rows = UndoLog::rollback(db, session, 1);
+            if (rows >= kLargeRollback) sqlite3_exec(db.connection(), "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
+        }
+        db.group().commit();
+        endTransaction(db, session);
     }
-    if (session.hasUndo()) {
-        std::int64_t rows = UndoLog::rollback(db, session, 1);
-        if (rows >= kLargeRollback) sqlite3_exec(db.connection(), "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
-    }
-    db.group().commit();
-    endTransaction(db, session);
+    // The job queue takes the statement lock itself to put back the jobs this transaction changed.
+    db.jobQueue().transactionEnded(session, false);
 }
 
 void Transaction::savepoint(SessionState& session, const std::string& name) {

@@ -119,6 +119,7 @@ struct WindowSpec {
 
 struct QueryBlock {
     int offset = 0;
+    std::string hint;   // the hint comment after SELECT, as written
     bool distinct = false;
     std::vector<SelectItem> items;
     std::vector<FromItemPtr> from;

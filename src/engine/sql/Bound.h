@@ -81,6 +81,8 @@ struct Source {
     // Columns a JOIN ... USING shares with an earlier source: an unqualified name and * mean that one.
     std::vector<std::string> hiddenColumns;
     std::vector<std::string> usingColumns;   // the columns of its JOIN ... USING: never qualified
+    std::vector<catalog::DamagedBlock> damaged;   // tables: rows that cannot be read
+    std::string indexedBy;      // an INDEX hint made the table read from this SQLite index alone
 };
 
 struct OutputColumn {

@@ -16,6 +16,7 @@ Compiler::Compiler(SchemaLookup& schema, CompileOptions options) : schema_(schem
 
 CompiledStatement Compiler::compile(std::string_view text, const BindSet& binds) {
     Parser parser(Lexer::tokenize(text));
+    if (nameScope_) parser.allowPlSqlNames();
     ast::Statement statement = parser.parseStatement();
     if (statement.type != ast::StatementType::Merge) return compileStatement(statement, binds);
 

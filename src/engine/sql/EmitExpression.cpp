@@ -30,17 +30,29 @@ void SqliteEmitter::emitExpr(const bound::Expr& e, std::string& out) {
         out += "?" + std::to_string(e.paramIndex);
         return;
     case Kind::Column:
+        if (auto limited = limitedColumn(e.text, e.column)) {
+            out += *limited;
+            return;
+        }
         if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
         out += sqlite::quoteIdentifier(e.column);
         return;
     case Kind::RowNumber:
+        if (auto limited = limitedColumn(e.text, "rowid")) {
+            out += *limited;
+            return;
+        }
         if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
         out += "rowid";
         return;
     case Kind::Rowid:
         out += "ORA_ROWID(" + std::to_string(e.objectId) + ", ";
-        if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
-        out += "rowid)";
+        if (auto limited = limitedColumn(e.text, "rowid")) out += *limited;
+        else {
+            if (!e.text.empty()) out += sqlite::quoteIdentifier(e.text) + ".";
+            out += "rowid";
+        }
+        out += ")";
         return;
     case Kind::Call:
         out += e.text + "(";

@@ -3,6 +3,8 @@
 
 #include "engine/sqlite/SqliteQuote.h"
 
+#include <algorithm>
+
 namespace engine::sql {
 
 using sqlite::quoteIdentifier;
@@ -65,6 +67,7 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
         out += quoteIdentifier(s.sqliteName);
     }
     out += " AS " + quoteIdentifier(s.alias);
+    if (!s.indexedBy.empty()) out += " INDEXED BY " + quoteIdentifier(s.indexedBy);
     // conditions of a comma join still restrict it; an ANSI join needs its ON even without one
     const bool ansiJoin =
         s.join == bound::SourceJoin::Inner || s.join == bound::SourceJoin::Left || s.join == bound::SourceJoin::Right ||
@@ -141,19 +144,33 @@ void SqliteEmitter::emitHierarchy(const bound::Block& b, std::string& out) {
     out += ") ";
 }
 
-void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
-    if (b.hierarchy) emitHierarchy(b, out);
-    out += "SELECT ";
-    if (b.distinct) out += "DISTINCT ";
-    for (std::size_t i = 0; i < b.columns.size(); ++i) {
-        if (i) out += ", ";
-        emitExpr(*b.columns[i].expr, out);
-        out += " AS " + quoteIdentifier(b.columns[i].description.name);
-    }
-    for (const auto& h : b.hidden) {
-        out += ", ";
-        emitExpr(*h, out);
-    }
+namespace {
+
+bool hasWindow(const bound::Expr& e) {
+    if (e.window) return true;
+    for (const auto& a : e.args)
+        if (a && hasWindow(*a)) return true;
+    return false;
+}
+
+// ROWNUM numbers the rows as the WHERE lets them through, before they are grouped, made
+// distinct or given analytic values: the limit must come first there.
+bool limitsBeforeGrouping(const bound::Block& b) {
+    if (!b.limit) return false;
+    if (b.distinct || !b.groupBy.empty() || b.having) return true;
+    for (const auto& c : b.columns)
+        if (c.expr->aggregate || hasWindow(*c.expr)) return true;
+    return false;
+}
+
+// The single table a limited scan reads in rowid order (an index it is read from has its own).
+bool scansInRowidOrder(const bound::Block& b) {
+    return b.sources.size() == 1 && b.sources[0].hasRowid && b.sources[0].indexedBy.empty() && !b.hierarchy;
+}
+
+} // namespace
+
+void SqliteEmitter::emitSourcesAndWhere(const bound::Block& b, std::string& out) {
     if (!b.sources.empty()) {
         out += " FROM ";
         if (b.hierarchy) {
@@ -176,6 +193,88 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         out += " WHERE ";
         emitExpr(*b.where, out);
     }
+}
+
+// The limited rows come from a derived table that holds, of each source, the columns the rest of
+// the block reads; while the rest is written, those sources' names are redirected to it.
+void SqliteEmitter::emitLimitedBlock(const bound::Block& b, std::string& out) {
+    LimitedRows rows;
+    rows.alias = "rownum$" + std::to_string(++limitedCount_);
+    rows.block = &b;
+    limited_.push_back(&rows);
+    std::string select = "SELECT ";
+    if (b.distinct) select += "DISTINCT ";
+    for (std::size_t i = 0; i < b.columns.size(); ++i) {
+        if (i) select += ", ";
+        emitExpr(*b.columns[i].expr, select);
+        select += " AS " + quoteIdentifier(b.columns[i].description.name);
+    }
+    std::string tail;
+    if (!b.groupBy.empty()) {
+        tail += " GROUP BY ";
+        emitList(b.groupBy, 0, tail);
+    }
+    if (b.having) {
+        tail += " HAVING ";
+        emitExpr(*b.having, tail);
+    }
+    emitOrder(b.orderBy, tail);
+    limited_.pop_back();
+
+    out += select + " FROM (SELECT ";
+    if (rows.used.empty()) out += "1";
+    for (std::size_t i = 0; i < rows.used.size(); ++i) {
+        const auto& [source, column] = rows.used[i];
+        if (i) out += ", ";
+        out += quoteIdentifier(source) + "." + (column == "rowid" ? column : quoteIdentifier(column)) + " AS " +
+               quoteIdentifier(source + "." + column);
+    }
+    emitSourcesAndWhere(b, out);
+    if (scansInRowidOrder(b)) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
+    out += " LIMIT ";
+    emitExpr(*b.limit, out);
+    out += ") AS " + quoteIdentifier(rows.alias) + tail;
+}
+
+std::optional<std::string> SqliteEmitter::limitedColumn(const std::string& alias, const std::string& column) {
+    for (auto it = limited_.rbegin(); it != limited_.rend(); ++it) {
+        LimitedRows& rows = **it;
+        std::string source;
+        for (const auto& s : rows.block->sources) {
+            const bool named = alias.empty() ? std::find(s.usingColumns.begin(), s.usingColumns.end(), column) != s.usingColumns.end() &&
+                                                   std::find(s.hiddenColumns.begin(), s.hiddenColumns.end(), column) == s.hiddenColumns.end()
+                                             : s.alias == alias;
+            if (named) {
+                source = s.alias;
+                break;
+            }
+        }
+        if (source.empty()) continue;
+        std::pair<std::string, std::string> key{source, column};
+        if (std::find(rows.used.begin(), rows.used.end(), key) == rows.used.end()) rows.used.push_back(key);
+        return quoteIdentifier(rows.alias) + "." + quoteIdentifier(source + "." + column);
+    }
+    return std::nullopt;
+}
+
+void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
+    if (limitsBeforeGrouping(b)) {
+        emitLimitedBlock(b, out);
+        return;
+    }
+    if (b.hierarchy) emitHierarchy(b, out);
+    out += "SELECT ";
+    if (b.distinct) out += "DISTINCT ";
+    for (std::size_t i = 0; i < b.columns.size(); ++i) {
+        if (i) out += ", ";
+        emitExpr(*b.columns[i].expr, out);
+        out += " AS " + quoteIdentifier(b.columns[i].description.name);
+    }
+    for (const auto& h : b.hidden) {
+        out += ", ";
+        emitExpr(*h, out);
+    }
+    emitSourcesAndWhere(b, out);
     if (!b.groupBy.empty()) {
         out += " GROUP BY ";
         emitList(b.groupBy, 0, out);
@@ -185,8 +284,7 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         emitExpr(*b.having, out);
     }
     // (a walk's rows come in the walk's order instead)
-    bool scanOrder = b.limit && !b.hierarchy && b.sources.size() == 1 && b.sources[0].hasRowid && b.groupBy.empty() &&
-                     !b.distinct;
+    bool scanOrder = b.limit && scansInRowidOrder(b);
     if (b.limit && !b.orderBy.empty()) {
         // ROWNUM counts rows before ORDER BY sorts them: limit first, then sort the survivors
         std::string inner = out;

@@ -62,6 +62,8 @@ void Lexer::skipSpaceAndComments() {
             advance(2);
             while (more() && !(peek() == '*' && peek(1) == '/')) advance();
             if (!more()) throw oraError(1742, {}, start);
+            // Hints stay with the token they precede; the query block reads them.
+            if (pos_ > start + 2 && text_[start + 2] == '+') hint_ = std::string(text_.substr(start + 3, pos_ - start - 3));
             advance(2);
         } else {
             return;
@@ -88,6 +90,8 @@ Token Lexer::next() {
     t.line = line_;
     t.column = column_;
     char c = peek();
+    t.hint = std::move(hint_);
+    hint_.clear();
     auto finish = [&](TokenKind kind, std::string text) {
         t.kind = kind;
         t.text = std::move(text);

@@ -31,6 +31,7 @@ private:
     int pos_ = 0;
     int line_ = 1;
     int column_ = 1;
+    std::string hint_;   // a hint comment skipped before the next token
 };
 
 } // namespace engine::sql

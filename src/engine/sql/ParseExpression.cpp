@@ -288,6 +288,8 @@ ExprPtr Parser::parsePrimary() {
         if (t.text == "CASE") return parseCase();
         if (plsql_ ? !isPlSqlReservedWord(t.text) : !isReservedWord(t.text) || isPseudoColumnWord(t.text))
             return parseNameOrCall();
+        // SQL inside PL/SQL: `row.a` is a field of a record that PL/SQL let the code call ROW.
+        if (plsqlNames_ && !isPlSqlReservedWord(t.text) && peek(1).isOperator(".")) return parseNameOrCall();
         fail(936, t);
     case TokenKind::Operator:
         if (t.isOperator("(")) {

@@ -105,6 +105,7 @@ QueryPtr Parser::parseSetTerm() {
 std::shared_ptr<QueryBlock> Parser::parseBlock() {
     auto block = std::make_shared<QueryBlock>();
     block->offset = advance().offset;   // SELECT
+    block->hint = current().hint;
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) block->distinct = true;
     else acceptWord("ALL");
     do {

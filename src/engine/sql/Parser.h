@@ -26,6 +26,10 @@ public:
     // A whole SELECT, INSERT, UPDATE or DELETE up to the end of the tokens. Throws OraError.
     ast::Statement parseStatement();
 
+    // The statement is embedded in PL/SQL: a qualified name may begin with a word SQL reserves
+    // but PL/SQL does not (a record `row` of a cursor loop), as PL/SQL hands it over as a bind.
+    void allowPlSqlNames() { plsqlNames_ = true; }
+
     // The pieces, each stopping at the first token that cannot continue it.
     ast::QueryPtr parseQuery();
     ast::ExprPtr parseExpression();   // a value: arithmetic, calls, CASE, subqueries
@@ -100,6 +104,7 @@ private:
     const std::vector<Token>* tokens_ = &owned_;
     std::size_t pos_ = 0;
     bool plsql_ = false;
+    bool plsqlNames_ = false;
     std::vector<std::map<std::string, ast::QueryPtr>> withScopes_;   // the WITH names in force
     std::vector<std::string> definingWith_;                          // WITH names being defined
 };

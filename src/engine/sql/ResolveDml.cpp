@@ -151,6 +151,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         resolveWhere(statement.del->where.get());
         resolveReturning(statement.del->returning);
     }
+    guardDamagedTarget(dml);
     return dml;
 }
 

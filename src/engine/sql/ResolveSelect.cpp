@@ -97,6 +97,7 @@ bound::Source Resolver::tableSource(const ObjectInfo& object, const std::string&
     source.columns = object.columns;
     source.objectId = object.objectId;
     source.hasRowid = object.type == catalog::ObjectType::Table && object.link.empty();
+    source.damaged = object.damagedBlocks;
     return source;
 }
 
@@ -310,6 +311,11 @@ std::shared_ptr<bound::Block> Resolver::resolveBlock(const ast::Query& query, co
     if (block.having) out->having = resolveExpr(*block.having, scope, Clause::Having);
     for (const auto& c : out->columns) columns.push_back(c.description);
     checkGrouping(*out);
+    if (out->limit && out->hierarchy) {
+        bool grouped = out->distinct || !out->groupBy.empty() || out->having;
+        for (const auto& c : out->columns) grouped = grouped || c.expr->aggregate;
+        if (grouped) context_.fail(3001, block.offset, "ROWNUM with CONNECT BY and grouping");
+    }
     resolveOrderBy(query.orderBy, &block, out.get(), &scope, out->orderBy, columns);
     if (out->limit) {
         // the sort runs over the limited rows, outside the block: it can only name result columns
@@ -347,6 +353,8 @@ std::shared_ptr<bound::Block> Resolver::resolveBlock(const ast::Query& query, co
         for (auto& s : orderOuterJoined(std::move(joined), context_, block.offset)) inner.push_back(std::move(s));
         out->sources = std::move(inner);
     }
+    applyIndexHints(block.hint, *out);
+    guardDamagedBlocks(*out);
     return out;
 }
 

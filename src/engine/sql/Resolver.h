@@ -61,6 +61,12 @@ private:
     void padForColumn(bound::Query& query, std::size_t index, const ColumnInfo& column);
     static bool isPlainDefault(const std::string& text);
 
+    // ResolveReadPath.cpp: an INDEX hint that lets a table be read from its index alone, and the
+    // guard that makes reading a damaged row fail (or pass over a marked block).
+    void applyIndexHints(const std::string& hint, bound::Block& block);
+    void guardDamagedBlocks(bound::Block& block);
+    void guardDamagedTarget(bound::Dml& dml);
+
     // ResolveHierarchy.cpp
     void resolveHierarchy(const ast::QueryBlock& block, bound::Block& out, const Scope& scope);
     // SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT and CONNECT_BY_ISLEAF: values the walk carries along.

@@ -4,7 +4,10 @@
 #include "engine/sql/Bound.h"
 #include "engine/sql/CompiledStatement.h"
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine::sql {
 
@@ -24,12 +27,26 @@ private:
     void emitQuery(const bound::Query& q, std::string& out);
     void emitCompoundMember(const bound::Query& q, std::string& out);
     void emitBlock(const bound::Block& b, std::string& out);
+    void emitSourcesAndWhere(const bound::Block& b, std::string& out);
+    void emitLimitedBlock(const bound::Block& b, std::string& out);
+    // A source's column (or "rowid") as the derived table of a limited block holds it; nothing
+    // when no limited block stands for the source. An empty alias is a JOIN ... USING column.
+    std::optional<std::string> limitedColumn(const std::string& alias, const std::string& column);
     void emitHierarchy(const bound::Block& b, std::string& out);
     void emitSource(const bound::Source& s, std::string& out);
     void emitOrder(const std::vector<bound::OrderTerm>& terms, std::string& out);
     void emitWindow(const bound::Window& w, std::string& out);
     // EmitDml.cpp
     void emitWhereWithLimit(const bound::Dml& dml, std::string& out);
+
+    // The limited blocks being written, innermost last.
+    struct LimitedRows {
+        std::string alias;                                      // the derived table
+        const bound::Block* block = nullptr;                    // whose sources it stands for
+        std::vector<std::pair<std::string, std::string>> used;  // (source, column) it must hold
+    };
+    std::vector<LimitedRows*> limited_;
+    int limitedCount_ = 0;
 };
 
 } // namespace engine::sql

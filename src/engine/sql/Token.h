@@ -22,6 +22,8 @@ struct Token {
     int length = 0;   // characters of the source the token spans
     int line = 1;     // 1-based
     int column = 1;   // 1-based
+    // The text of a hint comment (/*+ ... */) just before the token, without its delimiters.
+    std::string hint;
 
     bool is(TokenKind k) const { return kind == k; }
     bool isOperator(const char* op) const { return kind == TokenKind::Operator && text == op; }

@@ -2,6 +2,7 @@
 #include "CaseFile.h"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace engine::testing {
@@ -47,6 +48,15 @@ std::vector<CaseStep> readCaseFile(const std::string& path) {
         }
         if (t.rfind("==", 0) == 0) {
             title = trimmed(t.substr(2));
+            continue;
+        }
+        if (t[0] == '!') {
+            CaseStep hook;
+            hook.line = number;
+            hook.title = title;
+            std::istringstream words(t.substr(1));
+            for (std::string word; words >> word;) hook.hook.push_back(word);
+            steps.push_back(hook);
             continue;
         }
         if (t[0] == '@') {

@@ -4,6 +4,7 @@
 //   # comment                     ignored
 //   == title                      starts a named case (its title prefixes failure messages)
 //   @ USER/PASSWORD               later statements run in this user's session (default PLOM/PLOM)
+//   ! damage OWNER.TABLE N [K]    the test hook damages K rows (default 1) from the table's N-th
 //   statement text ...            one or more lines, ended by a line holding only "/"
 //   /
 //   -> expectation                one or more, right after the "/":
@@ -28,6 +29,7 @@ struct CaseStep {
     std::string user = "PLOM", password = "PLOM";
     std::string statement;
     std::vector<std::string> expected;  // the text after "-> ", in order
+    std::vector<std::string> hook;      // a test-hook step ("!" line) in place of a statement: its words
 };
 
 // Throws std::runtime_error naming the line for text it cannot read.

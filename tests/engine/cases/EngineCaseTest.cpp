@@ -2,6 +2,7 @@
 #include "CaseFile.h"
 
 #include "../EngineTestDatabase.h"
+#include "engine/TestHooks.h"
 #include "engine/builtins/OracleDateFormat.h"
 #include "engine/builtins/NumberText.h"
 
@@ -67,12 +68,27 @@ std::vector<std::string> outcome(Session& session, const std::string& statement,
 class EngineCases : public EngineTestDatabase, public ::testing::WithParamInterface<std::string> {
 protected:
     EngineCases() : EngineTestDatabase("kalvendo-case-") {}
+
+    void runHook(const CaseStep& step) {
+        const auto& words = step.hook;
+        const auto dot = words.size() >= 3 ? words[1].find('.') : std::string::npos;
+        if (words[0] != "damage" || dot == std::string::npos || words.size() > 4) {
+            ADD_FAILURE() << GetParam() << ".case:" << step.line << ": unknown test-hook step";
+            return;
+        }
+        db_->testHooks().markCorrupt(words[1].substr(0, dot), words[1].substr(dot + 1), std::stoll(words[2]),
+                                     words.size() == 4 ? std::stoll(words[3]) : 1);
+    }
 };
 
 TEST_P(EngineCases, GiveWhatTheFileExpects) {
     std::string path = std::string(KALVENDO_ENGINE_CASES) + "/" + GetParam() + ".case";
     std::map<std::string, std::unique_ptr<Session>> sessions;
     for (const auto& step : readCaseFile(path)) {
+        if (!step.hook.empty()) {
+            runHook(step);
+            continue;
+        }
         auto& session = sessions[step.user];
         if (!session) session = logon(step.user, step.password);
         bool wantsOffset = !step.expected.empty() && step.expected[0].find(" at ") != std::string::npos;

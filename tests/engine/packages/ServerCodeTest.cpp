@@ -35,6 +35,11 @@ TEST_F(ServerCodeTest, EveryUnitCompilesValid) {
         {"PLOM", "GETSEQUENCE", "FUNCTION"},    {"PLOM", "DODELIPRAVICE", "PROCEDURE"},
         {"DIRERU", "DODELIPRAVICE", "PROCEDURE"}, {"ORVI_UTIL", "ACTIVATELARGERB", "PROCEDURE"},
         {"ORVI_UTIL", "GETMEMOFILTEXS", "FUNCTION"},
+        {"PLOM", "PCKSEMAPHORSERVER", "PACKAGE"}, {"PLOM", "PCKSEMAPHORSERVER", "PACKAGE BODY"},
+        {"PLOM", "PCKSEMAPHOR", "PACKAGE"},     {"PLOM", "PCKSEMAPHOR", "PACKAGE BODY"},
+        {"PLOM", "PCKAUDITKLIENT", "PACKAGE"},  {"PLOM", "PCKAUDITKLIENT", "PACKAGE BODY"},
+        {"PLOM", "PCKAUDITSERVER", "PACKAGE"},  {"PLOM", "PCKAUDITSERVER", "PACKAGE BODY"},
+        {"PLOM", "AUDIT_PR107PAR", "TRIGGER"},  {"PLOM", "AUDIT_LOG_LOGIN", "TRIGGER"},
     };
     for (const auto& u : units) {
         SCOPED_TRACE(std::string(u.owner) + "." + u.name + " " + u.type);
@@ -42,7 +47,9 @@ TEST_F(ServerCodeTest, EveryUnitCompilesValid) {
                                    "' and object_name = '" + u.name + "' and object_type = '" + u.type + "'"),
                   "VALID");
     }
-    EXPECT_EQ(value(*sys_, "select count(*) from all_errors where owner in ('PLOM', 'DIRERU', 'ORVI_UTIL')"), "0");
+    EXPECT_EQ(rows(*sys_, "select name || ' ' || type || ' ' || line || ':' || position || ' ' || text from all_errors "
+                          "where owner in ('PLOM', 'DIRERU', 'ORVI_UTIL')"),
+              std::vector<std::string>{});
 }
 
 TEST_F(ServerCodeTest, LogParamKeepsTheUserPerSession) {

@@ -188,7 +188,7 @@ TEST_F(StoredUnitTest, TriggersAreStoredListedEnabledAndDisabled) {
                  "  SELECT upper(:new.attr_007) INTO :new.attr_007 FROM dual;\nEND;");
     EXPECT_EQ(status("TR_NEW", "TRIGGER"), "VALID") << ::testing::PrintToString(errors("TR_NEW"));
     const char* statuses = "select trigger_name || '|' || status from user_triggers where table_name = 'PR107PAR' "
-                           "order by trigger_name";
+                           "and trigger_name like 'TR%' order by trigger_name";
     exec(*plom_, "alter table pr107par disable all triggers");
     EXPECT_EQ(rows(*plom_, statuses), (std::vector<std::string>{"TR_LIST|DISABLED", "TR_NEW|DISABLED"}));
     exec(*plom_, "alter table plom.pr107par enable all triggers");

@@ -90,6 +90,18 @@ TEST_F(SchemaSeed, ParametersOfTheApplicationAreCurrent) {
     EXPECT_EQ(rows("select count(*) from PLOM.PR107PAR where ATTR_007 = 'aiLockingMode'"), (Rows{"3"}));
 }
 
+// The job panels and the login log filter the demo rows by these values; rows outside them
+// would show in no panel.
+TEST_F(SchemaSeed, JobPanelRowsMatchWhatThePanelsSelect) {
+    EXPECT_EQ(rows("select distinct messType from ORVI_UTIL.IMON_WARNING"), (Rows{"TS_FREESPACE"}));
+    // Table names are stored without their owner, as the overview joins them with ORVI_DT_TABLES.
+    EXPECT_EQ(rows("select tableOfDT, count(*) from orvi_util.orvi_dt_col group by tableOfDT order by 1"),
+              (Rows{"ISEC_USERS|2", "PR107PAR|2"}));
+    EXPECT_EQ(rows("select count(*) from orvi_util.orvi_dt_col c, orvi_util.orvi_dt_tables t where t.table_name = c.tableOfDT"),
+              (Rows{"2"}));
+    EXPECT_EQ(rows("select count(*) from plom.log_login where log_terminate not in ('X', 'K', 'O', 'P')"), (Rows{"0"}));
+}
+
 TEST_F(SchemaSeed, ApplicationAdministratorAndOrdinaryUser) {
     EXPECT_EQ(rows("select USERNAME, USERADMI from PLOM.ISEC_USERS where UPPER(USERNAME) in ('ADMIN', 'JANEZ') order by 1"),
               (Rows{"ADMIN|1", "JANEZ|0"}));
@@ -178,8 +190,9 @@ TEST_F(SchemaSeed, DemoTablesShowKeysViewsTriggersAndComments) {
     EXPECT_EQ(rows("select owner, r_owner, r_constraint_name, delete_rule from all_constraints "
                    "where constraint_name = 'FK_RACUNI_PARTNERJI'"),
               Rows{"DIRERU|PLOM|PK_PARTNERJI|SET NULL"});
-    EXPECT_EQ(rows("select trigger_name, status from all_triggers where owner = 'PLOM' and table_name = 'ARTIKLI'"),
-              Rows{"TRG_ARTIKLI_NAZIV|DISABLED"});
+    // The audit trigger is the audit server's; the demo's own trigger is disabled.
+    EXPECT_EQ(rows("select trigger_name, status from all_triggers where owner = 'PLOM' and table_name = 'ARTIKLI' order by 1"),
+              (Rows{"AUDIT_ARTIKLI|ENABLED", "TRG_ARTIKLI_NAZIV|DISABLED"}));
     EXPECT_EQ(rows("select comments from all_col_comments where owner = 'PLOM' and table_name = 'ARTIKLI' "
                    "and comments is not null"),
               Rows{"Enota mere"});

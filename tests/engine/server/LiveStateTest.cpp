@@ -20,6 +20,35 @@ TEST_F(LiveState, CallerSeesItselfActiveWithNoTimeSinceItsCall) {
               std::vector<std::string>{"INACTIVE"});
 }
 
+// The login log's session check finds a login by its session, user and logon time written to
+// the second: the logon time must hold whole seconds for the text to compare equal.
+TEST_F(LiveState, SessionFindsItselfByItsLogonTimeAsText) {
+    auto s = logon("plom", "plom");
+    auto other = logon("system", "manager");
+    const std::string sid = std::to_string(s->sessionId());
+    const auto logon = rows(*s, "select to_char(logon_time,'DD.MM.YYYY HH24:MI:SS') from v$session where sid = " + sid);
+    ASSERT_EQ(logon.size(), 1u);
+    const std::string check = "select count(*) obstaja from v$session where sid=:povezava and  userName=:userName and "
+                              "logon_time=to_date(:datum,'DD.MM.YYYY HH24:MI:SS')";
+    const struct {
+        std::string user;
+        std::string datum;
+        std::string found;
+    } cases[] = {{"PLOM", logon[0], "1"}, {"SYSTEM", logon[0], "0"}, {"PLOM", "01.01.2000 00:00:00", "0"}};
+    for (const auto& c : cases) {
+        for (Session* asker : {s.get(), other.get()}) {
+            BindSet binds;
+            binds.declare("POVEZAVA", OraType::Number).value = Value::integer(s->sessionId());
+            binds.declare("USERNAME", OraType::Varchar2).value = Value::text(c.user);
+            binds.declare("DATUM", OraType::Varchar2).value = Value::text(c.datum);
+            auto result = asker->execute(check, binds);
+            std::vector<Value> row;
+            ASSERT_TRUE(result.cursor->fetch(row));
+            EXPECT_EQ(text(row[0]), c.found) << c.user << " " << c.datum;
+        }
+    }
+}
+
 TEST_F(LiveState, LoggedOffSessionsDisappear) {
     auto s = logon("plom", "plom");
     int sid = 0;

@@ -173,6 +173,23 @@ TEST(CompilerQuery, RowidsSequencesAndStoredFunctions) {
     });
 }
 
+// The panels divide counts by values the tool binds as text or as numbers; both divide as NUMBER.
+TEST(CompilerQuery, DividesNumbersBoundAsTextOrAsNumbers) {
+    engine::BindSet binds;
+    binds.declare("T10", engine::OraType::Varchar2).value = engine::Value::text("10");
+    binds.declare("T4", engine::OraType::Varchar2).value = engine::Value::text("4");
+    binds.declare("N4", engine::OraType::Number).value = engine::Value::integer(4);
+    binds.declare("N3", engine::OraType::Number).value = engine::Value::integer(3);
+    runCases({
+        {"select :t10/:t4 from dual", "2.5"},
+        {"select :t10/:n4 from dual", "2.5"},
+        {"select 10/:n4 from dual", "2.5"},
+        {"select round(:t10/:n3, 3) from dual", "3.333"},
+        {"select to_char(1000000/:t4, '999,999,999') from dual", "     250,000"},
+        {"select :t10/0 from dual", "ORA-01476"},
+    }, binds);
+}
+
 TEST(CompilerQuery, ShapesTheToolSends) {
     engine::BindSet binds;
     binds.declare("LIST", engine::OraType::Varchar2).value = engine::Value::text("KING,SMITH,");

@@ -1,8 +1,12 @@
 // Lists every built-in package, so that adding one is a line here.
 #include "engine/plsql/builtins/BuiltinPackages.h"
 
+#include "engine/plsql/builtins/DbmsJob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
 #include "engine/plsql/builtins/DbmsOutput.h"
+#include "engine/plsql/builtins/DbmsPipe.h"
+#include "engine/plsql/builtins/DbmsScheduler.h"
+#include "engine/plsql/builtins/DbmsRepair.h"
 #include "engine/plsql/builtins/DbmsSql.h"
 #include "engine/plsql/builtins/DbmsAssert.h"
 #include "engine/plsql/builtins/DbmsStats.h"
@@ -19,6 +23,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsUtility>());
     packages.push_back(std::make_unique<DbmsStats>());
     packages.push_back(std::make_unique<DbmsAssert>());
+    packages.push_back(std::make_unique<DbmsRepair>());
     packages.push_back(std::make_unique<UnimplementedPackage>("DBMS_ERRLOG", "DML error logging",
                                                               std::vector<std::string>{"CREATE_ERROR_LOG"},
                                                               std::vector<std::string>{}));
@@ -27,6 +32,9 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
         std::vector<std::string>{"DYNAMIC_DEPTH", "SUBPROGRAM", "CONCATENATE_SUBPROGRAM", "UNIT_LINE", "OWNER",
                                  "BACKTRACE_DEPTH", "BACKTRACE_LINE", "BACKTRACE_UNIT", "ERROR_DEPTH", "ERROR_NUMBER",
                                  "ERROR_MSG", "LEXICAL_DEPTH", "CURRENT_EDITION"}));
+    packages.push_back(std::make_unique<DbmsPipe>());
+    packages.push_back(std::make_unique<DbmsJob>());
+    packages.push_back(std::make_unique<DbmsScheduler>());
     return packages;
 }
 

@@ -14,6 +14,10 @@ namespace engine::seed {
 std::vector<std::string> applicationServerCode();
 // The same for ORVI_UTIL.
 std::vector<std::string> toolServerCode();
+// The lock server (pckSemaphorServer) and its client package pckSemaphor.
+std::vector<std::string> lockServerCode();
+// The audit server (pckAuditServer), its client package PCKAUDITKLIENT and the audit triggers.
+std::vector<std::string> auditServerCode();
 // ORVI_UTIL.PCKSTRUKTURE, the structure dump of the compare window, and its grant.
 std::vector<std::string> structureServerCode();
 

@@ -1,4 +1,5 @@
-// Server code of the tool's own schema ORVI_UTIL: the rollback segment switch and the script text filter.
+// Server code of the tool's own schema ORVI_UTIL: the rollback segment switch, the script text filter and the
+// refresh block's pipe procedures.
 #include "engine/seed/servercode/ServerCode.h"
 
 namespace engine::seed {
@@ -85,6 +86,47 @@ BEGIN
 END getMemoFiltExs;)",
 
         R"(GRANT EXECUTE ON ORVI_UTIL.getMemoFiltExs TO PUBLIC)",
+
+        // The refresh block's pipe is private to the connected user, so both run with the caller's rights.
+        R"(CREATE OR REPLACE PROCEDURE ORVI_UTIL.sendtoPipe(pPipe IN VARCHAR2, pText IN VARCHAR2) AUTHID CURRENT_USER IS
+  rt INTEGER;
+BEGIN
+  DBMS_PIPE.RESET_BUFFER;
+  DBMS_PIPE.PACK_MESSAGE(pText);
+  -- A full pipe makes the sender wait until the reader has taken messages.
+  rt := DBMS_PIPE.SEND_MESSAGE(pPipe);
+  IF rt <> 0 THEN
+    RAISE_APPLICATION_ERROR(-20003, 'Message not sent on pipe ' || pPipe || ', status ' || rt);
+  END IF;
+END sendtoPipe;)",
+        R"(CREATE OR REPLACE PROCEDURE ORVI_UTIL.readPipe(pPipe IN VARCHAR2, pWait IN NUMBER, pText OUT VARCHAR2)
+  AUTHID CURRENT_USER IS
+  rt INTEGER;
+BEGIN
+  pText := NULL;
+  -- The reader may come before the sender has created its private pipe: a pipe the wait left
+  -- behind would then be public, and the sender's private CREATE_PIPE would be refused.
+  BEGIN
+    rt := DBMS_PIPE.CREATE_PIPE(pPipe, 20000);
+  EXCEPTION
+    WHEN OTHERS THEN
+      NULL;  -- a public pipe of that name, or another user's: the receive below tells which
+  END;
+  rt := DBMS_PIPE.RECEIVE_MESSAGE(pPipe, pWait);
+  IF rt = 1 THEN
+    RETURN;
+  ELSIF rt <> 0 THEN
+    RAISE_APPLICATION_ERROR(-20004, 'Message not received on pipe ' || pPipe || ', status ' || rt);
+  END IF;
+  -- The opening message of a run carries no item.
+  IF DBMS_PIPE.NEXT_ITEM_TYPE <> 0 THEN
+    DBMS_PIPE.UNPACK_MESSAGE(pText);
+  END IF;
+END readPipe;)",
+        R"(GRANT EXECUTE ON ORVI_UTIL.sendtoPipe TO PUBLIC)",
+        R"(GRANT EXECUTE ON ORVI_UTIL.readPipe TO PUBLIC)",
+        R"(CREATE PUBLIC SYNONYM sendtoPipe FOR ORVI_UTIL.sendtoPipe)",
+        R"(CREATE PUBLIC SYNONYM readPipe FOR ORVI_UTIL.readPipe)",
     };
 }
 

@@ -1,0 +1,43 @@
+// ScriptDeleteFilter: the WHERE part of the listing and the deletion of statement rows.
+#include "deployment/ScriptDeleteFilter.h"
+
+#include "access/SqlStatement.h"
+
+#include <QStringList>
+
+namespace deployment {
+
+namespace {
+
+bool setsCondition(const QString& value) {
+    return !value.isEmpty() && value != QStringLiteral("%");
+}
+
+} // namespace
+
+ScriptDeleteFilter::ScriptDeleteFilter(const QString& namesUpTo, const QString& namesLike, const QString& storedUpTo) {
+    QStringList conditions;
+    if (setsCondition(namesUpTo)) {
+        conditions << QStringLiteral("script_name <=:manjse");
+        values_.append({QStringLiteral("manjse"), namesUpTo});
+    }
+    if (setsCondition(namesLike)) {
+        conditions << QStringLiteral(" script_name like :enaka||'%'");
+        values_.append({QStringLiteral("enaka"), namesLike});
+    }
+    if (setsCondition(storedUpTo)) {
+        conditions << QStringLiteral(" script_date <= :od");
+        values_.append({QStringLiteral("od"), storedUpTo});
+    }
+    if (!conditions.isEmpty())
+        where_ = QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+}
+
+void ScriptDeleteFilter::bind(dbaccess::SqlStatement& statement) const {
+    for (const auto& [name, value] : values_) {
+        statement.declareVariable(name, dbaccess::VariableType::String);
+        statement.setVariable(name, value);
+    }
+}
+
+} // namespace deployment

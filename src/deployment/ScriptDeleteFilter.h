@@ -1,0 +1,31 @@
+// The conditions that pick statement rows of ORVI_UTIL.ORVI_EXS for deletion: names up to one, names starting with another, stored up to a date.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace dbaccess {
+class SqlStatement;
+}
+
+namespace deployment {
+
+// An edit holding "%" or nothing sets no condition. The values travel as bind variables, so a
+// quote in them is a character like any other; the date is compared as the session's date text.
+class ScriptDeleteFilter {
+public:
+    ScriptDeleteFilter(const QString& namesUpTo, const QString& namesLike, const QString& storedUpTo);
+
+    // " where " and the conditions joined by " and "; empty when there are none.
+    const QString& where() const { return where_; }
+    bool isEmpty() const { return where_.isEmpty(); }
+    // Declares and sets the filter's variables on `statement`, whose text holds where().
+    void bind(dbaccess::SqlStatement& statement) const;
+
+private:
+    QString where_;
+    QList<QPair<QString, QString>> values_;
+};
+
+} // namespace deployment

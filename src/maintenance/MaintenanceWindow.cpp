@@ -1,0 +1,43 @@
+// An error no step handles itself is shown in the class library's box, with the server's text.
+#include "maintenance/MaintenanceWindow.h"
+
+#include "platform/DialogTypes.h"
+#include "workspace/Workspace.h"
+
+#include <QEvent>
+
+namespace maintenance {
+
+MaintenanceWindow::MaintenanceWindow(workspace::Workspace& main, QWidget* parent) : QDialog(parent), main_(main) {
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    steps_ = new WindowSteps(main.osOracle, [this](const dbaccess::OracleError& error) { showError(error); }, this);
+}
+
+bool MaintenanceWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        if (activationSuppressed_) activationSuppressed_ = false;
+        else if (isIdle()) FormActivate();
+    }
+    return QDialog::event(event);
+}
+
+platform::DialogResult MaintenanceWindow::dialog(const platform::MessageRequest& request, bool programDialog) {
+    suppressActivation();
+    return programDialog ? main_.dialogs().programMessage(request, main_.currLanguage) : main_.dialogs().messageBox(request);
+}
+
+void MaintenanceWindow::showMessage(const QString& text) {
+    platform::MessageRequest request;
+    request.text = text;
+    dialog(request, false);
+}
+
+void MaintenanceWindow::showError(const dbaccess::OracleError& error) {
+    platform::MessageRequest request;
+    request.text = error.message();
+    request.kind = platform::MessageKind::Error;
+    dialog(request, false);
+}
+
+} // namespace maintenance

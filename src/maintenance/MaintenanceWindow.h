@@ -1,0 +1,52 @@
+// What the maintenance windows share: their statements as steps on the statement runner, their
+// boxes through the dialogs seam, and an activation that coming back from one of those boxes
+// does not repeat.
+#pragma once
+
+#include "access/OracleError.h"
+#include "maintenance/WindowSteps.h"
+
+#include <QDialog>
+
+namespace platform {
+enum class DialogResult : int;
+struct MessageRequest;
+}
+
+namespace workspace {
+class Workspace;
+}
+
+namespace maintenance {
+
+class MaintenanceWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // Runs at every activation of the window by the user, while no statement of it is under way.
+    virtual void FormActivate() {}
+
+    WindowSteps& steps() { return *steps_; }
+    // No statement of the window is under way or waiting.
+    bool isIdle() const { return !steps_->busy(); }
+
+protected:
+    MaintenanceWindow(workspace::Workspace& main, QWidget* parent);
+
+    void showMessage(const QString& text);
+    void showError(const dbaccess::OracleError& error);
+    // The class library's message box, or the program's own dialog.
+    platform::DialogResult dialog(const platform::MessageRequest& request, bool programDialog);
+    // Before a modal dialog of the window's own: closing it is no activation.
+    void suppressActivation() { activationSuppressed_ = true; }
+
+    bool event(QEvent* event) override;
+
+    workspace::Workspace& main_;
+
+private:
+    WindowSteps* steps_ = nullptr;
+    bool activationSuppressed_ = false;
+};
+
+} // namespace maintenance

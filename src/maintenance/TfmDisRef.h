@@ -1,0 +1,101 @@
+// The disabled references window: an owner's disabled foreign keys, the rows that stop one from being enabled, enabling it.
+#pragma once
+
+#include "access/DataSet.h"
+#include "maintenance/DisabledReferenceQuery.h"
+#include "ui/StatementRunner.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace workspace {
+class Workspace;
+}
+
+namespace ui {
+class TThemedDBGrid;
+}
+
+namespace maintenance {
+
+// A new window for each opening; closing only hides it. The violating rows are read on the
+// statement runner; the dictionary lookups of a key are quick and run at once.
+class TfmDisRef : public QDialog {
+    Q_OBJECT
+    // Read by the main window's close query without knowing this class.
+    Q_PROPERTY(bool threadNadaljuj READ idle)
+
+public:
+    explicit TfmDisRef(workspace::Workspace& main, QWidget* parent = nullptr);
+    ~TfmDisRef() override;
+
+    bool idle() const { return !runner_.isRunning(); }
+
+    // --- Components ---------------------------------------------------------------------------
+    ui::TThemedDBGrid* dbgDisabled = nullptr;
+    ui::TThemedDBGrid* dbgNapake = nullptr;   // hidden until the violating rows are read
+    QLabel* Label1 = nullptr;                 // "TABLE:"
+    QLabel* laTabela = nullptr;
+    QLabel* Label2 = nullptr;                 // "Column:"
+    QLabel* laKolone = nullptr;
+    QLabel* laStat = nullptr;
+    QLabel* Label3 = nullptr;                 // "User:"
+    QLineEdit* edUser = nullptr;
+    QPushButton* btRefrNap = nullptr;
+    QPushButton* btNapake = nullptr;
+    QPushButton* btEnable = nullptr;
+    QPushButton* btExit = nullptr;
+    QToolButton* spCapture = nullptr;
+
+    // --- Statements on the main session -------------------------------------------------------
+    dbaccess::DataSet quConsNap;
+    dbaccess::DataSet quCol;
+    dbaccess::DataSet quColName;
+    dbaccess::DataSet quNapake;
+
+    // --- Texts (setCaptions) ------------------------------------------------------------------
+    QString nizWorking, nizEnabling;
+
+    // The current key as the dictionary describes it; its query is quNapake's text.
+    const DisabledKey& currentKey() const { return key_; }
+
+    // --- Events and handlers ------------------------------------------------------------------
+    void FormCreate();
+    void setCaptions();
+    // Loads the owner's disabled keys and prepares the current one.
+    void btRefrNapClick();
+    // The current key's columns, referenced table and violating-rows query.
+    void prepareKey();
+    // Starts reading the current key's violating rows; they show when the read ends.
+    void btNapakeClick();
+    void spCaptureClick();
+    void btEnableClick();
+    void btExitClick();
+
+signals:
+    // Reading the violating rows has ended, however it ended.
+    void rowsRead();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void buildLayout();
+    void showError(const QString& text);
+    bool refuseWhileReading();
+    void rowsArrived(quint64 run, const std::optional<dbaccess::OracleError>& error);
+
+    workspace::Workspace& main_;
+    ui::StatementRunner runner_;
+    quint64 readRun_ = 0;
+    DisabledKey key_;
+    QString keyName_;
+};
+
+} // namespace maintenance

@@ -1,0 +1,162 @@
+// Refresh Tables: copies the rows of a source table (possibly through a database link) into a local
+// destination table with a generated PL/SQL block, run on a second session while the pipe "REFRESH"
+// reports its counters; the changes wait for Commit or Rollback.
+#pragma once
+
+#include "access/Query.h"
+#include "access/Session.h"
+#include "maintenance/RefreshInputs.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <atomic>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QWidget;
+
+namespace ui {
+class StatementRunner;
+}
+
+namespace workspace {
+class Workspace;
+}
+
+namespace maintenance {
+
+struct RefreshFileBlock;
+
+class TfmRefresh : public QDialog {
+    Q_OBJECT
+
+public:
+    // `runSkripta`, when given, is a refresh file read during creation.
+    explicit TfmRefresh(workspace::Workspace& main, const QString& runSkripta = {}, QWidget* parent = nullptr);
+    ~TfmRefresh() override;
+
+    QComboBox* cbUserSource = nullptr;
+    QComboBox* cbTableSource = nullptr;
+    QComboBox* cbDBLDest = nullptr;
+    QComboBox* cbUserDest = nullptr;
+    QComboBox* cbTableDest = nullptr;
+    QListWidget* lbUnique = nullptr;
+    QCheckBox* cbUpdate = nullptr;
+    QCheckBox* cbDelete = nullptr;
+    QTableWidget* sgSelCol = nullptr;
+    QListWidget* lbDestColType = nullptr;
+    QTabWidget* pcRefresh = nullptr;
+    QWidget* tsRefresh = nullptr;
+    QWidget* tsOptions = nullptr;
+    QWidget* tsErrors = nullptr;
+    QWidget* tsSQLBlock = nullptr;
+    QWidget* tsScriptErrors = nullptr;
+    QWidget* tsHelp = nullptr;
+    QLabel* laStatus = nullptr;
+    QLabel* laCounter = nullptr;
+    QLabel* laUpdated = nullptr;
+    QLabel* laInserted = nullptr;
+    QLabel* laDeleted = nullptr;
+    QPushButton* btRefresh = nullptr;
+    QPushButton* btCommit = nullptr;
+    QPushButton* btRollback = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* btRunSkript = nullptr;
+    QPushButton* btSkript = nullptr;
+    QCheckBox* cbPipe = nullptr;
+    QCheckBox* cbSequence = nullptr;
+    QWidget* paSequence = nullptr;
+    QLineEdit* edSeqField = nullptr;
+    QComboBox* cbSeqName = nullptr;
+    QCheckBox* cbProc = nullptr;
+    QLineEdit* edProcedure = nullptr;
+    QCheckBox* cbErrorON = nullptr;
+    QPlainTextEdit* meErr = nullptr;
+    QPlainTextEdit* meBlock = nullptr;
+    QPlainTextEdit* meScriptErr = nullptr;
+    QPlainTextEdit* meHelp = nullptr;
+    QTimer* tmColumns = nullptr;
+
+    dbaccess::Session osOracleThread;
+    dbaccess::Query quDyn;
+    dbaccess::Query spReadPipe;
+
+    QString runSkripta;
+    QStringList Skripte;
+    // Written by the worker: the text first, then the flag, which the window reads after the run.
+    std::atomic<bool> SQLNapaka{false};
+    QString SQLErr;
+    bool commitStat = false;
+    bool runScript = false;
+
+    // The window's inputs as the generator takes them.
+    RefreshInputs inputs() const;
+    // Checks the inputs, writes the block into quDyn and, unless `buildOnly`, starts the run.
+    void createRefreshBlock(bool buildOnly, bool usePipe);
+    // A run or a list statement is under way: inputs, actions and close are refused.
+    bool running() const;
+
+    void cbUserSourceChange();
+    void cbUserDestChange();
+    void cbDBLDestChange();
+    void cbTableSourceChange();
+    void cbTableDestExit();
+    void tmColumnsTimer();
+    void sgSelColClick(int row, int column);
+    void lbUniqueDragDrop(int gridRow);
+    void lbUniqueDblClick();
+    void edSeqFieldDragDrop(int gridRow);
+    void cbProcClick();
+    void cbSequenceClick();
+    void btRefreshClick();
+    void btSkriptClick();
+    void btRunSkriptClick();
+    void btCommitClick();
+    void btRollbackClick();
+    void Button1Click();
+    // Reads a refresh file and generates each of its blocks.
+    void readRefreshFile(const QString& fileName);
+
+signals:
+    // The run has ended (ENDED or ERROR shown).
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildComponents();
+    void fillHelp();
+    void setTransactionButtons();
+    void setRunning(bool running);
+    void showError(const QString& text);
+    void fillOwners(QComboBox* box, bool throughLink);
+    void fillTables(QComboBox* box, const QString& owner, bool throughLink);
+    void loadColumns();
+    void applyFileBlock(const RefreshFileBlock& block);
+    void setInputs(const RefreshInputs& in);
+    void pollPipe();
+    void pollAnswered();
+    void workerEnded();
+    void finishRun();
+    QStringList listQuery(const QStringList& sql, const QList<QPair<QString, QString>>& binds, int columns = 1);
+
+    workspace::Workspace& main_;
+    ui::StatementRunner* worker_ = nullptr;
+    ui::StatementRunner* poll_ = nullptr;
+    bool runActive_ = false;
+    bool workerDone_ = false;
+    bool endSeen_ = false;
+};
+
+} // namespace maintenance

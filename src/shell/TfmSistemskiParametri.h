@@ -1,0 +1,99 @@
+// The system parameters editor: the parameter definitions of ORVI_UTIL.SISTEMSKI_PARAMETRI, their copy to a partner and a partner's values.
+#pragma once
+
+#include "access/DataSet.h"
+#include "ui/DataSetNavigator.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace ui {
+class DataComboBox;
+class DataMemo;
+class DataSetLineEdit;
+class TThemedDBGrid;
+}
+
+namespace workspace {
+class Workspace;
+}
+
+namespace shell {
+
+// Both pages show the one data set `quSisPar`: refreshing either page changes the rows of the
+// other. Every post is committed at once. Slovenian texts only. The window frees itself when it
+// closes.
+class TfmSistemskiParametri : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfmSistemskiParametri(workspace::Workspace& main, QWidget* parent = nullptr);
+    ~TfmSistemskiParametri() override;
+
+    void btOsveziClick();
+    void btVnosOsveziClick();
+    void btNovPartnerClick();
+    // True when `value` fits the current row's definition; otherwise the refusals are shown.
+    bool checkValue(const QString& value);
+    void showValueFields();
+    void dbeParVred1Exit();
+    void dbeParVred2Exit();
+    void dbeParVred3Exit();
+    // Before the Post button of the input page: false stops the post, keeping what was typed.
+    bool DBNVnosBeforeAction();
+    void dbnSisParClick(ui::DataSetNavigator::Button button);
+    void DBGrid2CellClick();
+    void DBGrid2KeyUp(int key);
+    void btKonecClick();
+
+    dbaccess::DataSet quSisPar;
+
+    QTabWidget* pcSisPar = nullptr;
+    QWidget* tabVnos = nullptr;
+    ui::TThemedDBGrid* DBGrid2 = nullptr;
+    ui::DataSetLineEdit* DBEParameter = nullptr;
+    ui::DataComboBox* DBComboBox1 = nullptr;
+    ui::DataSetLineEdit* DBEMoznostIzbire = nullptr;
+    ui::DataSetLineEdit* dbeParVred1 = nullptr;
+    ui::DataSetLineEdit* dbeParVred2 = nullptr;
+    ui::DataSetLineEdit* dbeParVred3 = nullptr;
+    ui::DataMemo* DBEParMemo = nullptr;
+    ui::DataSetLineEdit* dbeDatumIplVnos = nullptr;
+    ui::DataSetLineEdit* dbeUserIplVnos = nullptr;
+    QLineEdit* edParamFLT = nullptr;
+    QLineEdit* edPartner = nullptr;
+    QPushButton* btKonecVnos = nullptr;
+    QPushButton* btVnosOsvezi = nullptr;
+    ui::DataSetNavigator* DBNVnos = nullptr;
+    QPushButton* btNovPartner = nullptr;
+
+    QWidget* tabDefinicija = nullptr;
+    ui::TThemedDBGrid* DBGrid1 = nullptr;
+    ui::DataSetLineEdit* dbeParIme = nullptr;
+    ui::DataComboBox* dbeParTip = nullptr;
+    ui::DataSetLineEdit* dbeIzbira = nullptr;
+    ui::DataSetLineEdit* dbeVnosDef = nullptr;
+    ui::DataSetLineEdit* dbePartner = nullptr;
+    ui::DataSetLineEdit* dbeDatumIpl = nullptr;
+    ui::DataSetLineEdit* dbeUserIpl = nullptr;
+    QLineEdit* edParam = nullptr;
+    QPushButton* btKonec = nullptr;
+    QPushButton* btOsvezi = nullptr;
+    ui::DataSetNavigator* dbnSisPar = nullptr;
+
+private:
+    void buildInputPage();
+    void buildDefinitionPage();
+    void reopen(const QString& partner, const QString& namePattern);
+    bool checkField(const ui::DataSetLineEdit* edit);
+    void showMessage(const QString& text);
+
+    workspace::Workspace& main_;
+};
+
+} // namespace shell

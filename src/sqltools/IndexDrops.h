@@ -1,0 +1,33 @@
+// Drops a list of indexes of one owner, one after another, stopping at the first failure.
+#pragma once
+
+#include "access/OracleError.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace dbaccess {
+class Session;
+}
+
+namespace sqltools {
+
+struct IndexDropFailure {
+    QString index;
+    dbaccess::OracleError error;
+};
+
+class IndexDrops {
+public:
+    // An owner with a quote cannot be written into the statement.
+    static bool acceptableOwner(const QString& owner) { return !owner.contains(u'\'') && !owner.contains(u'"'); }
+    // "drop index OWNER.NAME"; a name that is not plain upper case is quoted, so that it names
+    // that index and no other.
+    static QString dropStatement(const QString& owner, const QString& index);
+    // The indexes before a failure stay dropped.
+    static std::optional<IndexDropFailure> dropAll(dbaccess::Session& session, const QString& owner,
+                                                   const QStringList& indexes);
+};
+
+} // namespace sqltools
