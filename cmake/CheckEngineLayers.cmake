@@ -4,7 +4,6 @@
 # include stops the build even where the linker would not notice (inline code, templates).
 #
 # Layers, lowest first; a file belongs to the first layer one of whose paths it lies under.
-cmake_policy(SET CMP0057 NEW)
 
 set(layer_names base catalog sql ddl plsql server)
 set(layer_base     "Value" "OraError" "Binds" "Cursor" "ExecResult" "sqlite/" "builtins/")
@@ -29,9 +28,7 @@ function(layer_of relpath out)
   set(${out} -1 PARENT_SCOPE)
 endfunction()
 
-# Only the catalog layer reads or writes the dictionary's tables (SYS.*$). These files still hold
-# statements over them of their own; the list only shrinks.
-set(dictionary_sql_holders "server/DatabaseState.cpp" "server/UndoLog.cpp")
+# Only the catalog layer reads or writes the dictionary's tables (SYS.*$).
 
 file(GLOB_RECURSE files RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*.h ${ENGINE_DIR}/*.cpp)
 set(errors "")
@@ -41,7 +38,7 @@ foreach(file ${files})
     string(APPEND errors "  ${file}: belongs to no layer\n")
     continue()
   endif()
-  if(NOT own EQUAL 1 AND NOT file IN_LIST dictionary_sql_holders)
+  if(NOT own EQUAL 1)
     file(STRINGS ${ENGINE_DIR}/${file} sys_lines REGEX "\"SYS\\.[A-Z_#]*\\$[A-Z_#]*\\\\?\"")
     foreach(line ${sys_lines})
       if(NOT line MATCHES "^[ \t]*//")

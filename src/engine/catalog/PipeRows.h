@@ -10,6 +10,9 @@ struct sqlite3;
 
 namespace engine::catalog {
 
+// The SQLite table the rows go to; the server refreshes it before a statement reads a view over it.
+inline constexpr const char* kPipeRowsTable = "SYS.X$DB_PIPES";
+
 struct PipeRow {
     std::optional<std::int64_t> ownerId;   // none for a public pipe
     std::string name;

@@ -11,6 +11,9 @@ struct sqlite3;
 
 namespace engine::catalog {
 
+// The SQLite table the rows go to; the server refreshes it before a statement reads a view over it.
+inline constexpr const char* kSessionRowsTable = "SYS.X$SESSION";
+
 struct SessionRow {
     std::int64_t sid = 0;
     std::int64_t serial = 0;

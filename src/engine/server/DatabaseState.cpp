@@ -11,10 +11,13 @@
 #include "engine/Session.h"
 #include "engine/TestHooks.h"
 #include "engine/builtins/SqlFunctions.h"
+#include "engine/catalog/CatalogFile.h"
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/PipeRows.h"
 #include "engine/catalog/SessionRows.h"
 #include "engine/catalog/StorageNames.h"
+#include "engine/catalog/UndoRows.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
@@ -122,10 +125,9 @@ void DatabaseState::open() {
     {
         // Session numbers go on from where the last opening of the file stopped, so that no undo
         // row can ever be taken for another session's.
-        sqlite::SqliteStatement q(db_, "SELECT max(coalesce((SELECT CAST(\"VALUE$\" AS INTEGER) FROM \"SYS.PROPS$\" "
-                                       "WHERE \"NAME\" = 'NEXT_SID'), 1), coalesce((SELECT max(\"SESSION_ID\") + 1 FROM \"SYS.UNDO$\"), 1))");
-        q.step();
-        nextSid_ = static_cast<int>(q.integer(0));
+        std::int64_t next = catalog::highestUndoSession(db_) + 1;
+        if (auto kept = catalog::property(db_, "NEXT_SID")) next = std::max<std::int64_t>(next, std::strtoll(kept->c_str(), nullptr, 10));
+        nextSid_ = static_cast<int>(next);
     }
     if (created_) seedNewDatabase();
     {
@@ -144,12 +146,13 @@ void DatabaseState::open() {
 }
 
 void DatabaseState::checkExistingFile() {
-    {
-        sqlite::SqliteStatement q(db_, "SELECT count(*), coalesce(sum(name = 'SYS.OBJ$'), 0) FROM sqlite_master WHERE type = 'table'");
-        q.step();
-        if (q.integer(1) == 0)
-            file_->refuseForeign(q.integer(0) > 0 ? "it is an SQLite database of another program, not a database of this program"
-                                                  : "it is an empty SQLite database, not a database of this program");
+    switch (catalog::fileContents(db_)) {
+    case catalog::FileContents::Catalog:
+        break;
+    case catalog::FileContents::Empty:
+        file_->refuseForeign("it is an empty SQLite database, not a database of this program");
+    case catalog::FileContents::Foreign:
+        file_->refuseForeign("it is an SQLite database of another program, not a database of this program");
     }
     if (catalog::property(db_, "CREATION") == "INCOMPLETE")
         file_->refuseForeign("building it was cut short; delete the file to have it built anew");
@@ -199,11 +202,7 @@ void DatabaseState::seedNewDatabase() {
 }
 
 void DatabaseState::recover() {
-    // Files from before inserted rows were undone as ranges lack the column for it.
-    {
-        sqlite::SqliteStatement q(db_, "SELECT 1 FROM pragma_table_info('SYS.UNDO$') WHERE name = 'LAST_ROW_ID'");
-        if (!q.step()) sqlite::execSql(db_, "ALTER TABLE \"SYS.UNDO$\" ADD COLUMN \"LAST_ROW_ID\" INTEGER");
-    }
+    catalog::addUndoRangeColumn(db_);
     if (UndoLog::recoverAll(*this) > 0) sqlite::execSql(db_, "PRAGMA incremental_vacuum");
 }
 
@@ -332,8 +331,8 @@ const std::set<std::int64_t>& DatabaseState::liveObjects(const char* liveTable, 
 void DatabaseState::refreshLiveState(const std::vector<std::int64_t>& referencedObjects) {
     if (referencedObjects.empty()) return;
     if (liveCacheGeneration_ != generation_) {
-        liveObjects("SYS.X$SESSION", sessionViews_);
-        liveObjects("SYS.X$DB_PIPES", pipeViews_);
+        liveObjects(catalog::kSessionRowsTable, sessionViews_);
+        liveObjects(catalog::kPipeRowsTable, pipeViews_);
         liveCacheGeneration_ = generation_;
     }
     bool sessions = false, pipes = false;
