@@ -1,5 +1,6 @@
 // CAST(x AS type) for the scalar types: numbers rounded to their scale, text checked against its
-// length (CHAR blank-padded to it), dates. Other target types are refused by name.
+// length (CHAR blank-padded to it), dates and timestamps (kept as dates). Other target types are
+// refused by name.
 #include "engine/sql/Resolver.h"
 
 #include "engine/sql/TypeRules.h"
@@ -15,7 +16,7 @@ ExprPtr Resolver::resolveCast(const ast::Expr& expr, ExprPtr value, int offset) 
     if (expr.args.size() != 2 || expr.args[1]->kind != ast::ExprKind::StringLiteral) context_.fail(936, offset);
     const std::string& written = expr.args[1]->text;
     const auto paren = written.find('(');
-    const std::string type = written.substr(0, paren);
+    const std::string type = written.substr(0, written.find_first_of("( "));
     int length = -1, scale = -1;
     if (paren != std::string::npos) {
         int first = 0, second = 0;
@@ -52,13 +53,15 @@ ExprPtr Resolver::resolveCast(const ast::Expr& expr, ExprPtr value, int offset) 
         text->size = length;
         return text;
     }
-    if (type == "DATE") {
+    // TIMESTAMP is kept as a DATE, as its columns are
+    const bool withZone = written.find(" ZONE") != std::string::npos;
+    if (type == "DATE" || (type == "TIMESTAMP" && !withZone)) {
         if (types::isNumber(value->type)) context_.fail(932, offset, "expected DATE got NUMBER");
         ExprPtr date = value->type == OraType::Date ? value : types::toDate(std::move(value));
         date->type = OraType::Date;
         return date;
     }
-    context_.fail(3001, typeOffset, "CAST to " + type);
+    context_.fail(3001, typeOffset, "CAST to " + written);
 }
 
 } // namespace engine::sql
