@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace maintenance {
 
@@ -37,7 +38,10 @@ TfmLongLogins::TfmLongLogins(workspace::Workspace& main, QWidget* parent) : Main
     dbLogini->setReadOnly(true);
     dbLogini->hide();
     layout->addWidget(dbLogini, 1);
-    auto* panel = new QHBoxLayout;
+    // Until the first refresh the grid is hidden and the panel keeps to the bottom.
+    auto* bottom = new QWidget(this);
+    auto* panel = new QHBoxLayout(bottom);
+    panel->setContentsMargins(0, 0, 0, 0);
     laDatum = named(new QLabel(QStringLiteral("Logins smaller from :"), this), "laDatum");
     edDatum = named(new QLineEdit(this), "edDatum");
     edUra = named(new QLineEdit(QStringLiteral("23"), this), "edUra");
@@ -55,7 +59,7 @@ TfmLongLogins::TfmLongLogins(workspace::Workspace& main, QWidget* parent) : Main
     panel->addWidget(laFormat);
     panel->addStretch();
     panel->addWidget(btRefresh);
-    layout->addLayout(panel);
+    layout->addWidget(bottom, 0, Qt::AlignBottom);
     connect(btRefresh, &QPushButton::clicked, this, &TfmLongLogins::btRefreshClick);
     FormCreate();
 }
