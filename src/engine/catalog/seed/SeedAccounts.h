@@ -2,7 +2,7 @@
 // roles granted to them, the application owner's database link and the cube's public one.
 #pragma once
 
-namespace engine::seed {
+namespace engine::catalog {
 
 // USER# 0 is SYS and 1 is PUBLIC, as in Oracle. TYPE# 1 is a user, 0 a role (PUBLIC included).
 inline constexpr const char* kSeedAccountsSql = R"SQL(
@@ -83,4 +83,4 @@ INSERT INTO "SYS.LINK$" ("OWNER#", "NAME", "USERID", "PASSWORD", "HOST", "CTIME"
   (1, 'TARVEL', 'KOCKA', 'KOCKA', 'DEMO', julianday('now'));
 )SQL";
 
-} // namespace engine::seed
+} // namespace engine::catalog
