@@ -38,20 +38,27 @@ QString JobPanel::jobField(const QString& name) const {
 }
 
 void JobPanel::reloadJobs(std::function<void()> then) {
-    jobsModel_->setDataSet(nullptr);
+    reopen(quJobs, jobsModel_, {}, [this, then] {
+        const QString failures = jobField(QStringLiteral("FAILURES"));
+        p_jobFailure = !failures.isEmpty() && failures != QLatin1String("0");
+        if (then) then();
+    });
+}
+
+void JobPanel::reopen(dbaccess::DataSet& data, ui::DataSetModel* model, std::function<void()> prepare, std::function<void()> then) {
+    model->setDataSet(nullptr);
     steps().add(
-        [this] {
-            quJobs.close();
-            quJobs.open();
+        [&data, prepare] {
+            data.close();
+            if (prepare) prepare();
+            data.open();
         },
-        [this, then] {
-            jobsModel_->setDataSet(&quJobs);
-            const QString failures = jobField(QStringLiteral("FAILURES"));
-            p_jobFailure = !failures.isEmpty() && failures != QLatin1String("0");
+        [&data, model, then] {
+            model->setDataSet(&data);
             if (then) then();
         },
-        [this, then](const dbaccess::OracleError& error) {
-            jobsModel_->setDataSet(&quJobs);
+        [this, &data, model, then](const dbaccess::OracleError& error) {
+            model->setDataSet(&data);
             showError(error);
             if (then) then();
         });

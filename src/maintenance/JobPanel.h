@@ -46,6 +46,11 @@ protected:
 
     // Reopens quJobs; `then` runs after it (also after an error, which is shown).
     void reloadJobs(std::function<void()> then = {});
+    // Reopens `data` on a step, with `model` (a grid's or the data-aware controls') let go of it
+    // meanwhile; `prepare` runs on the worker before the open, `then` after it, also after an
+    // error, which is shown.
+    void reopen(dbaccess::DataSet& data, ui::DataSetModel* model, std::function<void()> prepare = {},
+                std::function<void()> then = {});
     // The user PLOM, or a user with EXECUTE ANY PROCEDURE granted directly: `allowed` runs;
     // otherwise `refusal` is shown.
     void whenMayStart(const QString& refusal, std::function<void()> allowed);

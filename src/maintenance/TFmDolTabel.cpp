@@ -222,17 +222,7 @@ void TFmDolTabel::refreshJob() {
         btStart->setEnabled(job.isEmpty());
         btStop->setEnabled(!job.isEmpty());
     });
-    paramModel_->setDataSet(nullptr);
-    steps().add(
-        [this] {
-            quParam.close();
-            quParam.open();
-        },
-        [this] { paramModel_->setDataSet(&quParam); },
-        [this](const dbaccess::OracleError& error) {
-            paramModel_->setDataSet(&quParam);
-            showError(error);
-        });
+    reopen(quParam, paramModel_);
 }
 
 void TFmDolTabel::btStartClick() {

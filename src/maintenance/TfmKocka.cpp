@@ -384,23 +384,14 @@ void TfmKocka::btRefreshZgodClick() {
     }
     const QString from = edDatOD->text(), to = edDatDO->text(), activity = edAktivnost->text();
     const QString status = cbStatus->isChecked() ? QStringLiteral("NOK") : QStringLiteral("%");
-    DBGrid1->setDataSet(nullptr);
-    steps().add(
-        [this, cas, last, from, to, activity, status] {
-            quZgod.close();
-            quZgod.setVariable(QStringLiteral("zadnjiProces"), last);
-            quZgod.setVariable(QStringLiteral("status"), status);
-            quZgod.setVariable(QStringLiteral("datumOD"), from);
-            quZgod.setVariable(QStringLiteral("datumDO"), to);
-            quZgod.setVariable(QStringLiteral("cas"), cas);
-            quZgod.setVariable(QStringLiteral("aktivnost"), activity);
-            quZgod.open();
-        },
-        [this] { DBGrid1->setDataSet(&quZgod); },
-        [this](const dbaccess::OracleError& error) {
-            DBGrid1->setDataSet(&quZgod);
-            showError(error);
-        });
+    reopen(quZgod, DBGrid1->dataModel(), [this, cas, last, from, to, activity, status] {
+        quZgod.setVariable(QStringLiteral("zadnjiProces"), last);
+        quZgod.setVariable(QStringLiteral("status"), status);
+        quZgod.setVariable(QStringLiteral("datumOD"), from);
+        quZgod.setVariable(QStringLiteral("datumDO"), to);
+        quZgod.setVariable(QStringLiteral("cas"), cas);
+        quZgod.setVariable(QStringLiteral("aktivnost"), activity);
+    });
 }
 
 void TfmKocka::btKonecClick() { close(); }

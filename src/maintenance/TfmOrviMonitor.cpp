@@ -208,19 +208,7 @@ void TfmOrviMonitor::btJobRefreshClick() {
     reopenParam();
 }
 
-void TfmOrviMonitor::reopenParam() {
-    paramModel_->setDataSet(nullptr);
-    steps().add(
-        [this] {
-            quParam.close();
-            quParam.open();
-        },
-        [this] { paramModel_->setDataSet(&quParam); },
-        [this](const dbaccess::OracleError& error) {
-            paramModel_->setDataSet(&quParam);
-            showError(error);
-        });
-}
+void TfmOrviMonitor::reopenParam() { reopen(quParam, paramModel_); }
 
 void TfmOrviMonitor::FormActivate() {
     btRefreshTransClick();
@@ -228,22 +216,7 @@ void TfmOrviMonitor::FormActivate() {
     btRFWarningsClick();
 }
 
-void TfmOrviMonitor::reopen(dbaccess::DataSet& data, ui::TThemedDBGrid* grid, std::function<void()> prepare) {
-    grid->setDataSet(nullptr);
-    steps().add(
-        [&data, prepare] {
-            data.close();
-            if (prepare) prepare();
-            data.open();
-        },
-        [&data, grid] { grid->setDataSet(&data); },
-        [this, &data, grid](const dbaccess::OracleError& error) {
-            grid->setDataSet(&data);
-            showError(error);
-        });
-}
-
-void TfmOrviMonitor::btRefreshTransClick() { reopen(quPTrans, DBGrid1, {}); }
+void TfmOrviMonitor::btRefreshTransClick() { reopen(quPTrans, DBGrid1->dataModel()); }
 
 void TfmOrviMonitor::btOsveziDQClick() {
     const QString order = rbExecutions->isChecked()      ? QStringLiteral("executions desc")
@@ -252,7 +225,7 @@ void TfmOrviMonitor::btOsveziDQClick() {
                           : rbRowsProcessed->isChecked() ? QStringLiteral("RowsProcessed desc")
                                                          : QStringLiteral("QU");
     const QString pattern = edPogoj->text().toUpper();
-    reopen(quPLongQU, dbgLongQU, [this, order, pattern] {
+    reopen(quPLongQU, dbgLongQU->dataModel(), [this, order, pattern] {
         quPLongQU.setSqlText(monitorqueries::pLongQU(order));
         quPLongQU.declareVariable(QStringLiteral("pogoj"), dbaccess::VariableType::String);
         quPLongQU.setVariable(QStringLiteral("pogoj"), pattern);
@@ -265,7 +238,7 @@ void TfmOrviMonitor::btRFWarningsClick() {
     if (type != QLatin1String("*")) clause = addCondition(clause, QStringLiteral("messType=:tip"));
     if (!cbBrisani->isChecked()) clause = addCondition(clause, QStringLiteral("deleted='N'"));
     if (!from.isEmpty()) clause = addCondition(clause, QStringLiteral("writeDate>=:datumOD"));
-    reopen(quWarnings, DBGrid3, [this, clause, type, from] {
+    reopen(quWarnings, DBGrid3->dataModel(), [this, clause, type, from] {
         quWarnings.setSqlText(monitorqueries::warnings(clause));
         quWarnings.deleteVariables();
         if (clause.contains(QLatin1String(":tip"))) {

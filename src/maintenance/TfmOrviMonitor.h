@@ -87,8 +87,6 @@ public:
     void btKonecClick();
 
 private:
-    // Reopens a data set shown by `grid` on a step.
-    void reopen(dbaccess::DataSet& data, ui::TThemedDBGrid* grid, std::function<void()> prepare);
     void reopenParam();
 
     ui::DataSetModel* paramModel_ = nullptr;
