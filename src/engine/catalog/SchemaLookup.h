@@ -48,6 +48,10 @@ struct ObjectInfo {
     std::vector<ColumnInfo> columns;
     std::string link;            // non-empty when the object lives behind a database link
     std::vector<DamagedBlock> damagedBlocks;   // tables: reading these rows fails (ORA-01578)
+    // Tables whose integer primary key is SQLite's rowid: the key column and its constraint
+    // (OWNER.NAME, for ORA-00001 when SQLite refuses a second row with the key).
+    std::string rowidKey;
+    std::string rowidKeyConstraint;
 };
 
 // What makes a statement on a table touch more rows than it names.
