@@ -16,7 +16,7 @@ double JulianDay::fromDateTime(const QDateTime& dateTime) {
     return static_cast<double>(date.toJulianDay()) - 0.5 + time.msecsSinceStartOfDay() / (kSecondsPerDay * 1000.0);
 }
 
-QDateTime JulianDay::toDateTime(double julianDay) {
+JulianDay::Second JulianDay::secondOf(double julianDay) {
     const double shifted = julianDay + 0.5;
     qint64 day = static_cast<qint64>(std::floor(shifted));
     // Rounding before splitting keeps 23:59:59.9999 from becoming a time of 24:00:00.
@@ -25,7 +25,22 @@ QDateTime JulianDay::toDateTime(double julianDay) {
         ++day;
         seconds -= static_cast<qint64>(kSecondsPerDay);
     }
-    return QDateTime(QDate::fromJulianDay(day), QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    return Second{day, static_cast<int>(seconds)};
+}
+
+QDateTime JulianDay::toDateTime(Second second) {
+    return QDateTime(QDate::fromJulianDay(second.day), QTime(0, 0).addSecs(second.second));
+}
+
+QDateTime JulianDay::toDateTime(double julianDay) { return toDateTime(secondOf(julianDay)); }
+
+QDateTime JulianDayColumn::toDateTime(double julianDay) {
+    const JulianDay::Second second = JulianDay::secondOf(julianDay);
+    if (second != second_) {
+        second_ = second;
+        dateTime_ = JulianDay::toDateTime(second);
+    }
+    return dateTime_;
 }
 
 } // namespace dbaccess

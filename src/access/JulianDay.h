@@ -12,6 +12,28 @@ public:
     static double fromDateTime(const QDateTime& dateTime);
     // Back to a QDateTime, to the whole second, as an Oracle DATE holds it.
     static QDateTime toDateTime(double julianDay);
+
+    // The day (as QDate counts it) and the second of that day a Julian day falls on.
+    struct Second {
+        qint64 day = 0;
+        int second = -1;
+        bool operator==(const Second&) const = default;
+    };
+    static Second secondOf(double julianDay);
+    static QDateTime toDateTime(Second second);
+};
+
+// The DATE values of one column of fetched rows as QDateTimes. Building a local QDateTime asks the
+// C library for the time zone's rules every time, and with TZ unset it reads the zone file again;
+// the rows of a log or a report hold one value many times over, mostly one row after another, so
+// the last one built is copied for as long as the value stays.
+class JulianDayColumn {
+public:
+    QDateTime toDateTime(double julianDay);
+
+private:
+    JulianDay::Second second_;
+    QDateTime dateTime_;
 };
 
 } // namespace dbaccess

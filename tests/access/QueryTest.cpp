@@ -240,6 +240,33 @@ TEST_P(QueryTest, NumbersAndDates_ReadAsOracleWritesThemAndAsValues) {
     EXPECT_EQ(q.field("DAY").asString(), QStringLiteral("15.03.2011"));
 }
 
+TEST_P(QueryTest, DatesOfConsecutiveRows_EachReadAsItsOwnLocalDateAndTime) {
+    // Repeated values, the same time on another day, one second on, and back.
+    const QDateTime cases[] = {
+        QDateTime(QDate(2011, 3, 15), QTime(13, 45, 7)), QDateTime(QDate(2011, 3, 15), QTime(13, 45, 7)),
+        QDateTime(QDate(2011, 3, 16), QTime(13, 45, 7)), QDateTime(QDate(2011, 3, 16), QTime(13, 45, 8)),
+        QDateTime(QDate(2011, 3, 15), QTime(13, 45, 7)), QDateTime(QDate(2011, 3, 16), QTime(0, 0)),
+    };
+    QStringList selects;
+    for (const QDateTime& when : cases)
+        selects << QStringLiteral("select %1 n, to_date('%2', 'DD.MM.YYYY HH24:MI:SS') d from dual")
+                       .arg(selects.size())
+                       .arg(when.toString("dd.MM.yyyy hh:mm:ss"));
+    Query q(*session);
+    q.setSqlText(selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by n"));
+    q.execute();
+    for (const QDateTime& when : cases) {
+        ASSERT_FALSE(q.eof());
+        SCOPED_TRACE(q.field("N").asString().toStdString());
+        const QDateTime read = q.field("D").asDateTime();
+        EXPECT_EQ(read, when);
+        EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(q.field("D").asString(), when.time() == QTime(0, 0) ? when.toString("dd.MM.yyyy") : when.toString("dd.MM.yyyy hh:mm:ss"));
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+}
+
 TEST_P(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
     const QDateTime cases[] = {
         QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0)),

@@ -90,9 +90,6 @@ TEST_F(ServerCodeTest, WithoutAServerErasingFailsAndAStaleStopDoesNotEndTheNextS
 }
 
 TEST_F(ServerCodeTest, TheAuditServerWritesChangesWhileAuditingIsOnAndEndsOnItsStop) {
-    // Known open fault: under a heavily loaded machine the audit server job at times misses its
-    // hand-over or its stop since the engine commits in groups; it is being traced.
-    GTEST_SKIP() << "audit server job under load: open fault";
     dbaExecute(QStringLiteral("update plom.pr107par set val1_107 = 'TRUE' where attr_007 = 'Auditing'"));
     queueProcesses(1);
     submitAsPlom(QStringLiteral("begin plom.pckAuditServer.server; end;"));
@@ -108,10 +105,20 @@ TEST_F(ServerCodeTest, TheAuditServerWritesChangesWhileAuditingIsOnAndEndsOnItsS
     EXPECT_TRUE(waitUntil([&] { return dbaValue(QStringLiteral("select count(*) from dba_jobs")) == QLatin1String("0"); }));
 }
 
+TEST_F(ServerCodeTest, TheAuditServerPassesOverAStaleStopButEndsOnOneSentWhileItWritesItsBacklog) {
+    dbaExecute(QStringLiteral("update plom.pr107par set val1_107 = 'TRUE' where attr_007 = 'Auditing'"));
+    call(QStringLiteral("begin plom.PCKAUDITKLIENT.SHUTDOWNAUDIT; "
+                        "for i in 1 .. 100 loop plom.PCKAUDITKLIENT.auditRow('ARTIKLI', 'U', to_char(i), 'CENA=1', 'CENA=2'); end loop; end;"));
+    queueProcesses(1);
+    submitAsPlom(QStringLiteral("begin plom.pckAuditServer.server; end;"));
+    // The server writes what was queued before it ran; stopped now, it is still at it.
+    ASSERT_TRUE(waitUntil([&] { return dbaValue(QStringLiteral("select count(*) from orvi_audit.aud_artikli")) != QLatin1String("0"); }));
+    call(QStringLiteral("begin plom.PCKAUDITKLIENT.SHUTDOWNAUDIT; end;"));
+    EXPECT_TRUE(waitUntil([&] { return dbaValue(QStringLiteral("select count(*) from dba_jobs")) == QLatin1String("0"); }));
+    EXPECT_EQ(dbaValue(QStringLiteral("select count(*) from orvi_audit.aud_artikli")), QStringLiteral("100"));
+}
+
 TEST_F(ServerCodeTest, AChangedRowReachesTheAuditThroughItsTrigger) {
-    // Known open fault: under a heavily loaded machine the audit server job at times misses its
-    // hand-over or its stop since the engine commits in groups; it is being traced.
-    GTEST_SKIP() << "audit server job under load: open fault";
     dbaExecute(QStringLiteral("update plom.pr107par set val1_107 = 'TRUE' where attr_007 = 'Auditing'"));
     queueProcesses(1);
     submitAsPlom(QStringLiteral("begin plom.pckAuditServer.server; end;"));

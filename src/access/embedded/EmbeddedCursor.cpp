@@ -7,7 +7,7 @@ namespace dbaccess {
 
 EmbeddedCursor::EmbeddedCursor(std::shared_ptr<engine::Cursor> cursor,
                                std::shared_ptr<const embedded::ResultShape> shape)
-    : cursor_(std::move(cursor)), shape_(std::move(shape)) {}
+    : cursor_(std::move(cursor)), shape_(std::move(shape)), dates_(shape_->types.size()) {}
 
 EmbeddedCursor::~EmbeddedCursor() = default;
 
@@ -16,15 +16,17 @@ namespace {
 // Converts each row where the engine holds it into the client's values.
 class Converter : public engine::RowSink {
 public:
-    Converter(std::vector<QVariant>& out, const std::vector<int>& types) : out_(out), types_(types) {}
+    Converter(std::vector<QVariant>& out, const std::vector<int>& types, std::vector<JulianDayColumn>& dates)
+        : out_(out), types_(types), dates_(dates) {}
     void row(const engine::ValueRef* values, std::size_t count) override {
         for (std::size_t i = 0; i < count && i < types_.size(); ++i)
-            out_.push_back(embedded::fieldValue(values[i], static_cast<engine::OraType>(types_[i])));
+            out_.push_back(embedded::fieldValue(values[i], static_cast<engine::OraType>(types_[i]), &dates_[i]));
     }
 
 private:
     std::vector<QVariant>& out_;
     const std::vector<int>& types_;
+    std::vector<JulianDayColumn>& dates_;
 };
 
 } // namespace
@@ -39,7 +41,7 @@ bool EmbeddedCursor::fetch(QVariantList& row) {
         next_ = 0;
         if (ended_ || width == 0)
             return false;
-        Converter converter(batch_, shape_->types);
+        Converter converter(batch_, shape_->types, dates_);
         try {
             cursor_->fetchInto(converter, kBatchRows);
         } catch (const engine::OraError& error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "access/CursorBackend.h"
+#include "access/JulianDay.h"
 #include "access/embedded/ResultShapeCache.h"
 
 #include <QVariant>
@@ -38,6 +39,7 @@ private:
     std::vector<QVariant> batch_;  // the rows read ahead, converted, one after the other
     std::size_t next_ = 0;        // the first value of the next row in `batch_`
     bool ended_ = false;          // the engine reported the end
+    std::vector<JulianDayColumn> dates_;  // one for each column
 };
 
 } // namespace dbaccess

@@ -150,7 +150,7 @@ QVariant fieldValue(const engine::Value& value, engine::OraType type) {
     return fieldValue(engine::ValueRef::of(value), type);
 }
 
-QVariant fieldValue(const engine::ValueRef& value, engine::OraType type) {
+QVariant fieldValue(const engine::ValueRef& value, engine::OraType type, JulianDayColumn* dates) {
     if (value.isNull())
         return QVariant();
     switch (type) {
@@ -158,7 +158,7 @@ QVariant fieldValue(const engine::ValueRef& value, engine::OraType type) {
         return numberOf(value);
     case engine::OraType::Date:
         if (value.isNumeric())
-            return JulianDay::toDateTime(value.asReal());
+            return dates ? dates->toDateTime(value.asReal()) : JulianDay::toDateTime(value.asReal());
         return textOf(value);
     case engine::OraType::Blob:
     case engine::OraType::Raw:

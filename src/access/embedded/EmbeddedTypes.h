@@ -13,6 +13,10 @@
 #include <QByteArray>
 #include <QVariant>
 
+namespace dbaccess {
+class JulianDayColumn;
+}
+
 namespace dbaccess::embedded {
 
 engine::OraType engineType(VariableType type);
@@ -21,8 +25,8 @@ engine::Value engineValue(const Variable& variable);
 // A value coming back, shaped by the declared kind of its variable.
 QVariant variableValue(const engine::Value& value, VariableType type);
 // A fetched value, shaped by the Oracle type of its column; from where it lies, without a copy
-// on the way.
-QVariant fieldValue(const engine::ValueRef& value, engine::OraType type);
+// on the way. `dates`, when given, builds the column's dates.
+QVariant fieldValue(const engine::ValueRef& value, engine::OraType type, JulianDayColumn* dates = nullptr);
 QVariant fieldValue(const engine::Value& value, engine::OraType type);
 FieldDef fieldDef(const engine::ColumnDescription& column);
 StatementKind statementKind(engine::StatementKind kind);

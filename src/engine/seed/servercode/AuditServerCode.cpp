@@ -147,25 +147,38 @@ END pckAuditServer;)",
 
   PROCEDURE server IS
     nStatus NUMBER;
-    vKoda VARCHAR2(10);
+    vKoda VARCHAR2(30);
+    -- The server's own start mark, unique to its session.
+    vZacetek VARCHAR2(30) := 'S#' || USERENV('SESSIONID');
+    bZacetekPrebran BOOLEAN := FALSE;
   BEGIN
     nStatus := DBMS_PIPE.CREATE_PIPE('AUDIT', 65536, FALSE);
     -- Changes queued while no server ran are written; a stop request among them was for an
-    -- earlier server and is passed over.
+    -- earlier server and is passed over. The start mark, queued behind them, tells that backlog
+    -- from what comes after it: a stop sent once this server runs ends it, even while the
+    -- backlog is still being written. A full pipe takes the mark once a message is out of it.
     LOOP
+      DBMS_PIPE.RESET_BUFFER;
+      DBMS_PIPE.PACK_MESSAGE(vZacetek);
+      nStatus := DBMS_PIPE.SEND_MESSAGE('AUDIT', 0);
+      EXIT WHEN nStatus = 0;
       nStatus := DBMS_PIPE.RECEIVE_MESSAGE('AUDIT', 0);
-      EXIT WHEN nStatus <> 0;
-      DBMS_PIPE.UNPACK_MESSAGE(vKoda);
-      IF vKoda = 'C#' THEN
-        zapisi;
+      IF nStatus = 0 THEN
+        DBMS_PIPE.UNPACK_MESSAGE(vKoda);
+        IF vKoda = 'C#' THEN
+          zapisi;
+        END IF;
       END IF;
     END LOOP;
     LOOP
       nStatus := DBMS_PIPE.RECEIVE_MESSAGE('AUDIT');
       IF nStatus = 0 THEN
         DBMS_PIPE.UNPACK_MESSAGE(vKoda);
-        EXIT WHEN vKoda = 'K#';
-        IF vKoda = 'C#' THEN
+        IF vKoda = vZacetek THEN
+          bZacetekPrebran := TRUE;
+        ELSIF vKoda = 'K#' AND bZacetekPrebran THEN
+          EXIT;
+        ELSIF vKoda = 'C#' THEN
           zapisi;
         END IF;
       END IF;
