@@ -10,8 +10,9 @@ namespace {
 
 const QString kResult = QStringLiteral("RESULT");
 
+// Built for every argument of every call: no format parsing.
 QString argumentName(int index) {
-    return QStringLiteral("P%1").arg(index + 1);
+    return QLatin1Char('P') + QString::number(index + 1);
 }
 
 VariableType typeOfValue(const QVariant& value) {
@@ -65,8 +66,8 @@ QString PackageCall::blockText(const QString& package, const QString& member, in
         target += QLatin1Char('(') + binds.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     if (isFunction)
-        return QStringLiteral("begin :%1 := %2; end;").arg(kResult, target);
-    return QStringLiteral("begin %1; end;").arg(target);
+        return QStringLiteral("begin :") + kResult + QStringLiteral(" := ") + target + QStringLiteral("; end;");
+    return QStringLiteral("begin ") + target + QStringLiteral("; end;");
 }
 
 QVariant PackageCall::call(const QString& name, const QVariantList& arguments, bool isFunction, VariableType resultType) {

@@ -58,9 +58,12 @@ std::shared_ptr<const sql::CompiledStatement> Interpreter::current(SqlText& sql)
 
 BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
     BindSet set;
+    // The value binds' names are distinct and upper-case already: they go in without a lookup.
+    auto& all = set.all();
+    all.reserve(sql.binds.size() + sql.blockBinds.size() + (sql.isQuery ? 0 : sql.into.size()) + 1);
     for (std::size_t i = 0; i < sql.binds.size(); ++i) {
         const Expr& e = *sql.binds[i];
-        set.declare(valueBind(i), bindType(e)).value = eval(e, frame);
+        all.push_back(BindVariable{valueBind(i), bindType(e), eval(e, frame), 0, nullptr});
     }
     for (const auto& name : sql.blockBinds) {
         BindVariable& source = bind(name);
@@ -310,8 +313,8 @@ Interpreter::Flow Interpreter::execForCursor(const Stmt& stmt, Frame& frame) {
     try {
         while (fetchRow(*rows, row)) {
             env_.checkBreak();
-            Datum& record = frame.slots[stmt.loopSlot];
-            record.fields = row;
+            // the record takes the row's values; the next fetch refills `row` in place
+            frame.slots[stmt.loopSlot].fields.swap(row);
             bool stop = false;
             Flow flow = execLoopBody(stmt, frame, stop);
             if (stop) {

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace engine::server {
 
 namespace {
@@ -15,8 +17,20 @@ constexpr std::size_t kMaxTexts = 4 * kMaxIdle;
 
 PreparedPool::~PreparedPool() { clear(); }
 
+PreparedPool::Entries::iterator PreparedPool::entryOf(std::string_view sql) {
+    for (std::size_t i = 0; i < recentCount_; ++i)
+        if (recent_[i]->first == sql) return recent_[i];
+    auto it = idle_.find(sql);
+    if (it != idle_.end()) {
+        recent_[recentNext_] = it;
+        recentNext_ = (recentNext_ + 1) % kRecent;
+        recentCount_ = std::max(recentCount_, recentNext_ == 0 ? kRecent : recentNext_);
+    }
+    return it;
+}
+
 sqlite3_stmt* PreparedPool::take(std::string_view sql) {
-    if (auto it = idle_.find(sql); it != idle_.end() && !it->second.empty()) {
+    if (auto it = entryOf(sql); it != idle_.end() && !it->second.empty()) {
         sqlite3_stmt* stmt = it->second.back();
         it->second.pop_back();
         --idleCount_;
@@ -39,9 +53,12 @@ void PreparedPool::giveBack(std::string_view sql, sqlite3_stmt* stmt) {
         sqlite3_finalize(stmt);
         return;
     }
-    auto it = idle_.find(sql);
+    auto it = entryOf(sql);
     if (it == idle_.end()) {
-        if (idle_.size() >= kMaxTexts) std::erase_if(idle_, [](const auto& entry) { return entry.second.empty(); });
+        if (idle_.size() >= kMaxTexts) {
+            recentCount_ = recentNext_ = 0;
+            std::erase_if(idle_, [](const auto& entry) { return entry.second.empty(); });
+        }
         it = idle_.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
     }
     it->second.push_back(stmt);
@@ -51,6 +68,7 @@ void PreparedPool::giveBack(std::string_view sql, sqlite3_stmt* stmt) {
 void PreparedPool::clear() {
     for (auto& [sql, statements] : idle_)
         for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
+    recentCount_ = recentNext_ = 0;
     idle_.clear();
     idleCount_ = 0;
 }

@@ -1,6 +1,7 @@
 // Idle prepared SQLite statements by their SQL, so a repeated statement is not prepared again.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -23,11 +24,20 @@ public:
     void clear();   // finalizes the idle statements
 
 private:
+    using Entries = std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>>;
+    Entries::iterator entryOf(std::string_view sql);
+
     sqlite3* db_ = nullptr;
     // The idle statements of each SQL text. An entry stays when its last statement is taken, so
     // that running a statement again neither allocates nor copies its text.
-    std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> idle_;
+    Entries idle_;
     std::size_t idleCount_ = 0;
+    // The entries used last: a loop runs the same few statements over and over, and one equal
+    // comparison of the text is cheaper than a walk down the tree of long, alike texts.
+    static constexpr std::size_t kRecent = 8;
+    std::array<Entries::iterator, kRecent> recent_{};
+    std::size_t recentCount_ = 0;
+    std::size_t recentNext_ = 0;
 };
 
 // A statement taken from the pool for one use, given back (reset, binds cleared) however the

@@ -1,6 +1,6 @@
 // A short statement (one row, by key) runs inside the group uninterrupted, and a break or a lock
-// conflict is handled after it by undoing it to its savepoint (a single-row INSERT ... VALUES
-// into a table without triggers needs none: its own changes say what to undo). Any other DML
+// conflict is handled after it by undoing the changes it recorded (no savepoint: a failure
+// inside SQLite has undone the statement already). Any other DML
 // commits the group and runs alone in a transaction of its own, interruptible, and is committed
 // right after. On a lock conflict the statement is undone, the lock waited out, and the
 // statement run again.

@@ -167,6 +167,7 @@ struct Dml {
     std::vector<ExprPtr> values;       // INSERT ... VALUES
     std::vector<ExprPtr> queryDefaults;   // INSERT ... SELECT: defaults added after the query's columns
     QueryPtr query;                    // INSERT ... SELECT
+    bool queryReadsOneRow = false;     // INSERT ... SELECT of one row picked by a key
     std::vector<Assignment> sets;      // UPDATE
     ExprPtr where;
     ExprPtr limit;                     // ROWNUM in the WHERE of a DELETE or UPDATE

@@ -63,8 +63,8 @@ struct CompiledStatement {
     // DML that touches one row it names (sql/ShortStatement.h) runs inside the group of all
     // sessions' work, uninterrupted; any other runs alone and may be interrupted.
     bool shortStatement = false;
-    // Undoing a short statement needs a savepoint, except a single-row INSERT: its own recorded
-    // change says what to undo.
+    // Undoing a statement needs a savepoint, except a short one: the changes it recorded (the
+    // one row it names, and what SQLite's own key checks did) say what to undo.
     bool needsSavepoint = true;
     // The statement changes no table but its target (no triggers, no cascading keys).
     bool onlyTarget = false;

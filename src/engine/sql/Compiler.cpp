@@ -54,12 +54,14 @@ CompiledStatement Compiler::compileStatement(const ast::Statement& statement, co
                         : statement.type == ast::StatementType::Update ? Verb::Update
                                                                        : Verb::Delete;
         compiled.kind = StatementKind::Dml;
+        const auto rulesOf = [this](std::int64_t id) { return schema_.tableRules(id); };
+        dml.queryReadsOneRow = dml.query && readsOneKeyedRow(dml.query, rulesOf);
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
         compiled.rowidKeyConstraint = dml.target.rowidKeyConstraint;
         TableRules rules = schema_.tableRules(dml.target.objectId);
-        compiled.shortStatement = isShortStatement(dml, rules);
-        compiled.needsSavepoint = compiled.verb != Verb::Insert;
+        compiled.shortStatement = isShortStatement(dml, rules, rulesOf);
+        compiled.needsSavepoint = !compiled.shortStatement;
         compiled.onlyTarget = !rules.hasTriggers && (compiled.verb != Verb::Delete || !rules.cascades);
         if (dml.rowByRow)
             compiled.rowPlan = std::make_shared<RowPlan>(emitter.rowPlan(dml, context.parameters.size()));

@@ -79,7 +79,8 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
         if (dml.query) {
             // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause;
             // the numbering keeps the ids apart however SQLite interleaves reading and inserting
-            out += "SELECT " + rowid + " + row_number() OVER () - 1, *";
+            // (a single row needs none, and goes without the window's temporary table)
+            out += "SELECT " + rowid + (dml.queryReadsOneRow ? ", *" : " + row_number() OVER () - 1, *");
             for (const auto& d : dml.queryDefaults) {
                 out += ", ";
                 emitExpr(*d, out);

@@ -69,13 +69,27 @@ bool pinsOneRow(const bound::ExprPtr& where, const TableRules& rules) {
 
 } // namespace
 
-bool isShortStatement(const bound::Dml& dml, const TableRules& rules) {
+bool readsOneKeyedRow(const bound::QueryPtr& query, const std::function<TableRules(std::int64_t)>& rulesOf) {
+    if (!query || !query->block || query->left || query->right) return false;
+    const bound::Block& b = *query->block;
+    if (b.sources.size() != 1 || b.hierarchy || !b.groupBy.empty() || b.having || !b.hidden.empty()) return false;
+    const bound::Source& source = b.sources[0];
+    if (!source.hasRowid || source.query || source.objectId == 0) return false;
+    if (!std::all_of(b.columns.begin(), b.columns.end(), [](const auto& c) { return c.expr && isPlain(*c.expr) && !c.expr->aggregate; }))
+        return false;
+    return b.where && isPlain(*b.where) && pinsOneRow(b.where, rulesOf(source.objectId));
+}
+
+bool isShortStatement(const bound::Dml& dml, const TableRules& rules, const std::function<TableRules(std::int64_t)>& rulesOf) {
     if (rules.hasTriggers) return false;
     for (const auto& r : dml.returning)
         if (!isPlain(*r)) return false;
     switch (dml.type) {
     case ast::StatementType::Insert:
-        return !dml.query && std::all_of(dml.values.begin(), dml.values.end(), [](const auto& v) { return isPlain(*v); });
+        if (dml.query)
+            return readsOneKeyedRow(dml.query, rulesOf) &&
+                   std::all_of(dml.queryDefaults.begin(), dml.queryDefaults.end(), [](const auto& v) { return !v || isPlain(*v); });
+        return std::all_of(dml.values.begin(), dml.values.end(), [](const auto& v) { return isPlain(*v); });
     case ast::StatementType::Update:
         for (const auto& set : dml.sets)
             if (!set.value || !isPlain(*set.value)) return false;

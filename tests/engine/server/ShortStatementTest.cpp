@@ -43,6 +43,13 @@ TEST_F(ShortStatements, OneNamedRowOnAPlainTableIsShort) {
         {"insert into t values (1, 'a', 'x')", true},
         {"insert into t (id, name) values (:id, upper('x') || sysdate)", true},
         {"insert into t select id, null, null from parent", false},
+        {"insert into t select id, null, null from parent where id = :id", true},
+        {"insert into t select id + 1, code, name from t where code = 'a'", true},
+        {"insert into t select id, null, null from parent where id = :id or id = 2", false},
+        {"insert into t select max(id), null, null from parent where id = :id", false},
+        {"insert into t select p.id, null, null from parent p, child c where p.id = :id and c.id = 1", false},
+        {"insert into t select id, null, null from (select id from parent) where id = :id", false},
+        {"insert into audited select id, null from parent where id = :id", false},
         {"insert into t values ((select max(id) + 1 from t), 'a', 'x')", false},
         {"update t set name = 'x' where id = 1", true},
         {"update t set name = 'x' where id = :id and name is null", true},
@@ -60,6 +67,24 @@ TEST_F(ShortStatements, OneNamedRowOnAPlainTableIsShort) {
         {"update audited set name = 'x' where id = 1", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isShort(c.sql), c.isShort) << c.sql;
+}
+
+// A row copied by key runs inside the group: a failed copy leaves the transaction's earlier
+// rows, a rollback takes the copies back, and a commit makes them stand for everyone.
+TEST_F(ShortStatements, RowCopiedByKeyStandsOrFallsWithItsTransaction) {
+    exec(*s, "insert into parent values (1)");
+    exec(*s, "insert into parent values (2)");
+    exec(*s, "commit");
+    EXPECT_EQ(exec(*s, "insert into t select id, 'c' || id, null from parent where id = 1"), 1);
+    EXPECT_EQ(exec(*s, "insert into t select id, null, null from parent where id = 3"), 0);
+    EXPECT_EQ(errorOf(*s, "insert into t select id, 'x', null from parent where id = 1"), 1);
+    EXPECT_EQ(rows(*s, "select id, code from t"), std::vector<std::string>{"1|c1"});
+    exec(*s, "rollback");
+    EXPECT_EQ(rows(*s, "select count(*) from t"), std::vector<std::string>{"0"});
+    exec(*s, "insert into t select id, 'c' || id, null from parent where id = 2");
+    exec(*s, "commit");
+    auto other = logon("plom", "plom");
+    EXPECT_EQ(rows(*other, "select id, code from t"), std::vector<std::string>{"2|c2"});
 }
 
 } // namespace
