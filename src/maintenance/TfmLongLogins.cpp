@@ -3,6 +3,7 @@
 
 #include "maintenance/LongLoginsQueries.h"
 #include "maintenance/WidgetNames.h"
+#include "platform/DateTimeFormat.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -62,6 +63,12 @@ void TfmLongLogins::setCaptions() {
 
 void TfmLongLogins::btRefreshClick() {
     const QString datum = edDatum->text() + u' ' + edUra->text() + u':' + edMin->text();
+    // The server would find a wrong date only while it compares a session with it, and
+    // without sessions not at all.
+    if (!platform::DateTimeFormat().parse(QStringLiteral("dd.mm.yyyy hh:nn"), datum)) {
+        showMessage(nizNepraviDatum);
+        return;
+    }
     dbLogini->setDataSet(nullptr);
     steps().add(
         [this, datum] {

@@ -284,8 +284,9 @@ TEST_F(LogViewersTest, LongSessionsBeforeADateAndAWrongDate) {
     ASSERT_TRUE(settle(*window));
     EXPECT_FALSE(window->dbLogini->isHidden());
     window->quLongLogins.fetchAll();
-    EXPECT_GE(window->quLongLogins.recordCount(), 2) << "the main session and the fixture's";
-    window->edDatum->setText(QStringLiteral("2024-01-01"));
+    EXPECT_EQ(QString::number(window->quLongLogins.recordCount()),
+              dbaValue(QStringLiteral("select count(*) from v$session where username is not null and osuser is not null")));
+    window->edDatum->setText(QStringLiteral("32.12.2024"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Incorrect date (DD.MM.YYYY  HH:MI)!"));
     window->btRefreshClick();
     ASSERT_TRUE(settle(*window));
