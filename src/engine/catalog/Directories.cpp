@@ -20,4 +20,13 @@ DirectoryAccess directoryAccess(sqlite3* db, const std::string& name, std::int64
     return access;
 }
 
+void setDirectoryPath(sqlite3* db, std::int64_t objectId, const std::string& path) {
+    sqlite::SqliteStatement s(db, "INSERT INTO \"SYS.DIR$\" (\"OBJ#\", \"PATH\") VALUES (?1, ?2) "
+                                  "ON CONFLICT (\"OBJ#\") DO UPDATE SET \"PATH\" = excluded.\"PATH\"");
+    s.bind(1, objectId).bind(2, path);
+    s.run();
+}
+
+void deleteDirectoryPath(sqlite3* db, std::int64_t objectId) { sqlite::deleteRows(db, "SYS.DIR$", "OBJ#", objectId); }
+
 } // namespace engine::catalog
