@@ -76,5 +76,28 @@ if [ ! -e "$rfs_dir/DEMO.RFS" ]; then
         'TABLED=PARTNERJI' 'UPDATE=TRUE' '#' > "$rfs_dir/DEMO.RFS"
 fi
 
+# The activity log of the current month, which the log viewers read from the server's directory
+# ORVILOG (C:\ORVILOG). A log that is already there is kept.
+log_dir="$drives/C/ORVILOG"
+log_file="$log_dir/LONG_$(date +%Y%m).LOG"
+if [ ! -e "$log_file" ]; then
+    mkdir -p "$log_dir"
+    printf '%s\r\n' \
+        "##01 07:58:12/ADMIN/LOGIN/" \
+        "Postaja PC-ADMIN, modul FAK 2024.1" \
+        "##01 08:15:40/JANEZ/LOGIN/" \
+        "Postaja PC-JANEZ, modul SKL 2024.1" \
+        "##01 09:02:05/JANEZ/RACUN/" \
+        "Racun 2024-00123 za partnerja 1 (Trgovina Soncek d.o.o.)" \
+        "Znesek 1.250,00 EUR" \
+        "Rok placila 30 dni" \
+        "##02 10:31:48/ADMIN/PARAMETRI/" \
+        "Spremenjen parameter LogDirPath" \
+        "##02 12:00:03/ADMIN/LOGOUT/" \
+        "##03 08:05:19/JANEZ/DOBAVNICA/" \
+        "Dobavnica 2024-00077, 3 postavke" \
+        "##03 16:45:00/JANEZ/LOGOUT/" > "$log_file"
+fi
+
 cd "$caller"
 exec "$program" "$@"

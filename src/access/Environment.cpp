@@ -4,6 +4,7 @@
 #include "access/BackendFactory.h"
 #include "access/oci/ClientLibrary.h"
 #include "engine/Database.h"
+#include "platform/WindowsPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -37,6 +38,11 @@ Environment::Environment() : impl_(std::make_unique<Impl>()) {
     // A database link's HOST names another embedded database by alias or by connect string.
     impl_->server.setLinkResolver([this](const std::string& host) {
         return BackendFactory::embeddedPath(resolveAlias(QString::fromStdString(host))).toStdString();
+    });
+    // A directory object's path is a path of the database server, mostly a Windows one
+    // ('C:\ORVILOG'): it lies under the program's drive map, as every other Windows path does.
+    impl_->server.setDirectoryResolver([](const std::string& path) {
+        return platform::WindowsPath::fromEnvironment().toLocal(QString::fromStdString(path)).toStdString();
     });
 }
 

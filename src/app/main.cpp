@@ -14,24 +14,28 @@
 #include "deployment/VersionDriver.h"
 #include "maintenance/CompareDriver.h"
 #include "maintenance/RefreshDriver.h"
+#include "maintenance/ShowLogDriver.h"
 #include "maintenance/SystemCheckDriver.h"
 #include "maintenance/TFmDolTabel.h"
 #include "maintenance/TfmAly.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
+#include "maintenance/TfmBeriFile.h"
 #include "maintenance/TfmCmpStru.h"
 #include "maintenance/TfmDisTrigg.h"
 #include "maintenance/TfmGenReplProc.h"
 #include "maintenance/TfmKocka.h"
 #include "maintenance/TfmLock.h"
-#include "maintenance/TfmLongLogins.h"
 #include "maintenance/TfmOrviMonitor.h"
 #include "maintenance/TfmLockOra19.h"
+#include "maintenance/TfmLongLogins.h"
+#include "maintenance/TfmOrviLog.h"
 #include "maintenance/TfmPipes.h"
 #include "maintenance/TfmRefresh.h"
 #include "maintenance/TfmDisRef.h"
 #include "maintenance/TfmGenReplProc.h"
 #include "maintenance/TfmRepairTable.h"
+#include "maintenance/TfmShowLog.h"
 #include "maintenance/TfmSysCheck.h"
 #include "maintenance/TfmValiStru.h"
 #include "maintenance/ValidationDriver.h"
@@ -69,6 +73,7 @@ void registerDrivenWindows(workspace::DrivenWindows& windows) {
     windows.add(QStringLiteral("GRANT"), std::make_unique<deployment::GrantDriver>());
     windows.add(QStringLiteral("IZVEDISQL"), std::make_unique<sqltools::SqlPartDriver>());
     windows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
+    windows.add(QStringLiteral("SHOWLOG"), std::make_unique<maintenance::ShowLogDriver>());
 }
 
 // The task windows that menu items, tool buttons and other windows open by name, one line per
@@ -163,6 +168,15 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
     });
     openers.add(QStringLiteral("fmGrantAll"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new deployment::TfmGrantAll(main);
+    });
+    openers.add(QStringLiteral("fmOrviLog"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmOrviLog(main);
+    });
+    openers.add(QStringLiteral("fmShowLog"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmShowLog(main);
+    });
+    openers.add(QStringLiteral("fmBeriFile"), [](workspace::Workspace& main, platform::Dialogs&) {
+        return new maintenance::TfmBeriFile(main);
     });
 }
 

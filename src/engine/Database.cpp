@@ -17,6 +17,7 @@ struct Server::Impl {
     std::recursive_mutex mutex;
     std::map<std::string, std::weak_ptr<Database>> open;
     std::function<std::string(const std::string&)> resolver;
+    std::function<std::string(const std::string&)> directoryResolver;
     std::function<void(const std::string&)> creationNotice;
 };
 
@@ -45,6 +46,20 @@ void Server::setCreationNotice(std::function<void(const std::string& path)> noti
 void Server::setLinkResolver(std::function<std::string(const std::string& host)> resolver) {
     std::lock_guard lock(impl_->mutex);
     impl_->resolver = std::move(resolver);
+}
+
+void Server::setDirectoryResolver(std::function<std::string(const std::string& path)> resolver) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->directoryResolver = std::move(resolver);
+}
+
+std::string Server::resolveDirectoryPath(const std::string& path) const {
+    std::function<std::string(const std::string&)> resolver;
+    {
+        std::lock_guard lock(impl_->mutex);
+        resolver = impl_->directoryResolver;
+    }
+    return resolver ? resolver(path) : path;
 }
 
 std::string Server::resolveLinkHost(const std::string& host) const {

@@ -41,6 +41,11 @@ public:
     // the access layer installs the alias file lookup here.
     void setLinkResolver(std::function<std::string(const std::string& host)> resolver);
     std::string resolveLinkHost(const std::string& host) const;
+    // Maps a directory object's path (as CREATE DIRECTORY wrote it, often a Windows path) to a
+    // folder of this file system; the access layer installs the program's drive mapping here.
+    // Without one, the path is taken as it is.
+    void setDirectoryResolver(std::function<std::string(const std::string& path)> resolver);
+    std::string resolveDirectoryPath(const std::string& path) const;
 
 private:
     struct Impl;

@@ -1,7 +1,9 @@
-// Long-standing sessions: any error of the query means the date or time was not understood.
+// Long-standing sessions: any failure of the query, a wrong date among them, is one message.
 #include "maintenance/TfmLongLogins.h"
 
+#include "maintenance/LongLoginsQueries.h"
 #include "maintenance/WidgetNames.h"
+#include "platform/DateTimeFormat.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -10,26 +12,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWidget>
 
 namespace maintenance {
 
-namespace {
-
-QString longLogins() {
-    return QStringList{QStringLiteral("select substr(username,1,15) username,logon_time ,"), QStringLiteral("  sid, status,osUser,program "),
-                       QStringLiteral("  from v$session"), QStringLiteral("where username is not null and osUser is NOT NULL and"),
-                       QStringLiteral("    logon_time<to_date(:datum,'DD.MM.YYYY HH24:MI')")}
-        .join(u'\n');
-}
-
-} // namespace
-
-TfmLongLogins::TfmLongLogins(workspace::Workspace& main, QWidget* parent) : MaintenanceWindow(main, parent), quLongLogins(main.osOracle) {
+TfmLongLogins::TfmLongLogins(workspace::Workspace& main, QWidget* parent)
+    : MaintenanceWindow(main, parent), quLongLogins(main.osOracle) {
     setObjectName(QStringLiteral("fmLongLogins"));
-    setWindowTitle(QStringLiteral("Logins smaller than..."));
-    resize(700, 420);
-    quLongLogins.setSqlText(longLogins());
+    resize(760, 420);
+    quLongLogins.setSql(longloginsqueries::longLogins());
     quLongLogins.declareVariable(QStringLiteral("datum"), dbaccess::VariableType::String);
     quLongLogins.setReadOnly(true);
 
@@ -38,45 +28,47 @@ TfmLongLogins::TfmLongLogins(workspace::Workspace& main, QWidget* parent) : Main
     dbLogini->setReadOnly(true);
     dbLogini->hide();
     layout->addWidget(dbLogini, 1);
-    // Until the first refresh the grid is hidden and the panel keeps to the bottom.
-    auto* bottom = new QWidget(this);
-    auto* panel = new QHBoxLayout(bottom);
-    panel->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QHBoxLayout;
     laDatum = named(new QLabel(QStringLiteral("Logins smaller from :"), this), "laDatum");
     edDatum = named(new QLineEdit(this), "edDatum");
     edUra = named(new QLineEdit(QStringLiteral("23"), this), "edUra");
+    edUra->setMaximumWidth(32);
+    laDvopicje = named(new QLabel(QStringLiteral(":"), this), "laDvopicje");
     edMin = named(new QLineEdit(QStringLiteral("59"), this), "edMin");
-    edUra->setMaximumWidth(40);
-    edMin->setMaximumWidth(40);
-    laFormat = named(new QLabel(QStringLiteral("(DD.MM.YYYY)"), this), "laFormat");
+    edMin->setMaximumWidth(32);
+    laOblika = named(new QLabel(QStringLiteral("(DD.MM.YYYY)"), this), "laOblika");
     btRefresh = named(new QPushButton(QStringLiteral("&Refresh"), this), "btRefresh");
     btRefresh->setDefault(true);
-    panel->addWidget(laDatum);
-    panel->addWidget(edDatum);
-    panel->addWidget(edUra);
-    panel->addWidget(new QLabel(QStringLiteral(":"), this));
-    panel->addWidget(edMin);
-    panel->addWidget(laFormat);
+    for (QWidget* w : std::initializer_list<QWidget*>{laDatum, edDatum, edUra, laDvopicje, edMin, laOblika}) panel->addWidget(w);
     panel->addStretch();
     panel->addWidget(btRefresh);
-    layout->addWidget(bottom, 0, Qt::AlignBottom);
+    layout->addLayout(panel);
     connect(btRefresh, &QPushButton::clicked, this, &TfmLongLogins::btRefreshClick);
     FormCreate();
 }
 
 TfmLongLogins::~TfmLongLogins() { dbLogini->setDataSet(nullptr); }
 
-void TfmLongLogins::FormCreate() {
+void TfmLongLogins::FormCreate() { setCaptions(); }
+
+void TfmLongLogins::setCaptions() {
+    setWindowTitle(QStringLiteral("Logins smaller than..."));
     nizNepraviDatum = QStringLiteral("Incorrect date (DD.MM.YYYY  HH:MI)!");
     if (main_.currLanguage != QLatin1String("SLO")) return;
-    setWindowTitle(QString::fromUtf8("Prijave daljše kot..."));
-    laDatum->setText(QString::fromUtf8("Prijave manjše od:"));
-    laFormat->setText(QStringLiteral("DD.MM.LLLL"));
+    setWindowTitle(QStringLiteral("Prijave daljše kot..."));
+    laDatum->setText(QStringLiteral("Prijave manjše od:"));
+    laOblika->setText(QStringLiteral("DD.MM.LLLL"));
     nizNepraviDatum = QStringLiteral("Napačen datum (DD.MM.LLLL  UU:MI)!");
 }
 
 void TfmLongLogins::btRefreshClick() {
     const QString datum = edDatum->text() + u' ' + edUra->text() + u':' + edMin->text();
+    // The server would find a wrong date only while it compares a session with it, and
+    // without sessions not at all.
+    if (!platform::DateTimeFormat().parse(QStringLiteral("dd.mm.yyyy hh:nn"), datum)) {
+        showMessage(nizNepraviDatum);
+        return;
+    }
     dbLogini->setDataSet(nullptr);
     steps().add(
         [this, datum] {

@@ -1,4 +1,4 @@
-// Long-standing sessions: the database sessions logged on before a given date and time.
+// The database sessions logged on before a given date and time.
 #pragma once
 
 #include "access/DataSet.h"
@@ -24,16 +24,17 @@ public:
     QLabel* laDatum = nullptr;
     QLineEdit* edDatum = nullptr;
     QLineEdit* edUra = nullptr;
+    QLabel* laDvopicje = nullptr;
     QLineEdit* edMin = nullptr;
-    QLabel* laFormat = nullptr;
+    QLabel* laOblika = nullptr;
     QPushButton* btRefresh = nullptr;
     ui::TThemedDBGrid* dbLogini = nullptr;
 
     dbaccess::DataSet quLongLogins;
-
     QString nizNepraviDatum;
 
     void FormCreate();
+    void setCaptions();
     void btRefreshClick();
 };
 

@@ -114,7 +114,7 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"TYPE#\", o.\"SQLITE_NAME\", u.\"NAME\" FROM " + quoted(alias, "SYS.OBJ$") +
                           " o JOIN " + quoted(alias, "SYS.USER$") +
                           " u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
-                          "AND o.\"TYPE#\" NOT IN (1, 11, 12) ORDER BY o.\"TYPE#\" = 5");
+                          "AND o.\"TYPE#\" NOT IN (1, 11, 12, 23) ORDER BY o.\"TYPE#\" = 5");
     q.bind(1, owner).bind(2, name);
     if (!q.step()) return std::nullopt;
     auto type = static_cast<ObjectType>(q.integer(1));

@@ -17,6 +17,7 @@ enum class ObjectType : int {
     Package = 9,
     PackageBody = 11,
     Trigger = 12,
+    Directory = 23,   // owned by SYS; its path is in DIR$
 };
 
 // Well-known user numbers.
@@ -186,6 +187,10 @@ CREATE TABLE "SYS.LINK$" (
   "HOST" TEXT,                           -- connect string or alias of the remote database
   "CTIME" REAL,
   PRIMARY KEY ("OWNER#", "NAME")
+);
+CREATE TABLE "SYS.DIR$" (
+  "OBJ#" INTEGER PRIMARY KEY,
+  "PATH" TEXT NOT NULL                   -- as written in CREATE DIRECTORY (a server path)
 );
 CREATE TABLE "SYS.SYSAUTH$" (
   "GRANTEE#" INTEGER NOT NULL,

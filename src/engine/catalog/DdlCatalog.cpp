@@ -64,7 +64,7 @@ std::optional<ObjectRow> DdlCatalog::findObject(std::int64_t ownerId, const std:
 
 std::optional<ObjectRow> DdlCatalog::findInTableNamespace(std::int64_t ownerId, const std::string& name) const {
     SqliteStatement s(db_, std::string(kObjectColumns) +
-                               "WHERE o.\"OWNER#\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" NOT IN (1, 11, 12) "
+                               "WHERE o.\"OWNER#\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" NOT IN (1, 11, 12, 23) "
                                "ORDER BY o.\"TYPE#\"");
     s.bind(1, ownerId).bind(2, name);
     if (s.step()) return readObject(s);

@@ -39,7 +39,6 @@ bool isStoredUnitWord(const DdlParser& p) {
 const char* unimplementedKind(const DdlParser& p) {
     if (p.isWord("MATERIALIZED")) return "materialized views";
     if (p.isWord("DIMENSION")) return "dimensions";
-    if (p.isWord("DIRECTORY")) return "directories";
     if (p.isWord("CONTEXT")) return "application contexts";
     if (p.isWord("CLUSTER")) return "clusters";
     if (p.isWord("TABLESPACE") || (p.isWord("TEMPORARY") && p.peek(1).isWord("TABLESPACE"))) return "tablespaces";
@@ -65,6 +64,7 @@ void create(DdlStatement& st) {
         return createView(st, orReplace, force);
     }
     if (p.acceptWord("SYNONYM")) return createSynonym(st, orReplace, false);
+    if (p.acceptWord("DIRECTORY")) return createDirectory(st, orReplace);
     if (p.isWord("TYPE") || ((p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) && p.peek(1).isWord("TYPE"))) types(p);
     if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p) || p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) storedUnits(p);
@@ -127,6 +127,7 @@ void drop(DdlStatement& st) {
     if (p.acceptWords({"PUBLIC", "DATABASE", "LINK"})) return dropDatabaseLink(st, true);
     if (p.acceptWords({"DATABASE", "LINK"})) return dropDatabaseLink(st, false);
     if (p.acceptWord("USER")) return dropUser(st);
+    if (p.acceptWord("DIRECTORY")) return dropDirectory(st);
     if (p.acceptWord("ROLE")) return dropRole(st);
     if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
     if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);

@@ -108,6 +108,7 @@ std::vector<std::string> objectPrivilegesFor(ObjectType type) {
     case ObjectType::Procedure:
     case ObjectType::Function:
     case ObjectType::Package: return {"DEBUG", "EXECUTE"};
+    case ObjectType::Directory: return {"READ", "WRITE"};
     default: return {};
     }
 }
@@ -120,14 +121,15 @@ std::vector<std::string> resolveObjectPrivileges(const std::vector<PrivilegeItem
             privileges.insert(privileges.end(), valid.begin(), valid.end());
             continue;
         }
-        static const std::vector<std::string> known = {"ALTER",  "DEBUG",  "DELETE", "EXECUTE", "INDEX",
-                                                       "INSERT", "READ", "REFERENCES", "SELECT", "UPDATE"};
+        static const std::vector<std::string> known = {"ALTER",  "DEBUG",  "DELETE", "EXECUTE", "INDEX", "INSERT",
+                                                       "READ", "REFERENCES", "SELECT", "UPDATE", "WRITE"};
         if (std::find(known.begin(), known.end(), item.name) == known.end())
             throw oraError(990, "missing or invalid privilege", item.offset);
         if (std::find(valid.begin(), valid.end(), item.name) == valid.end()) {
             bool unit = object.type == ObjectType::Procedure || object.type == ObjectType::Function ||
                         object.type == ObjectType::Package;
             if (unit) throw oraError(2225, "only EXECUTE and DEBUG privileges are valid for procedures", item.offset);
+            if (object.type == ObjectType::Directory) throw oraError(22928, {}, item.offset);
             if (item.name == "EXECUTE") throw oraError(2224, "EXECUTE privilege not allowed for tables", item.offset);
             throw oraError(2205, "only SELECT and ALTER privileges are valid for sequences", item.offset);
         }
@@ -142,15 +144,34 @@ bool mayGrantObject(DdlStatement& st, const ObjectRow& object, const std::string
     return catalog::holdsGrantable(st.db(), object.id, st.context.userId(), privilege);
 }
 
+// The name after ON: true for a directory (the word DIRECTORY leads), else a schema object.
+bool grantedName(DdlParser& p, QualifiedName& name) {
+    if (p.acceptWord("DIRECTORY")) {
+        name.offset = p.peek().offset;
+        name.name = p.name(22929);
+        return true;
+    }
+    name = p.qualifiedName(903);
+    return false;
+}
+
+ObjectRow resolveNamed(DdlStatement& st, const QualifiedName& name, bool directory) {
+    if (!directory) return resolveGrantObject(st, name);
+    auto object = findDirectory(st, name.name);
+    if (!object) throw oraError(942, {}, name.offset);
+    return *object;
+}
+
 void grantObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
     DdlParser& p = st.parser;
-    QualifiedName name = p.qualifiedName(903);
+    QualifiedName name;
+    bool directory = grantedName(p, name);
     p.expectWord("TO");
     auto grantees = parseGrantees(st);
     bool grantable = p.acceptWords({"WITH", "GRANT", "OPTION"});
     p.acceptWords({"WITH", "HIERARCHY", "OPTION"});
     p.expectEnd();
-    ObjectRow object = resolveGrantObject(st, name);
+    ObjectRow object = resolveNamed(st, name, directory);
     auto privileges = resolveObjectPrivileges(items, object);
     for (const auto& privilege : privileges)
         if (!mayGrantObject(st, object, privilege)) throw oraError(1031, {}, name.offset);
@@ -166,13 +187,14 @@ void grantObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
 
 void revokeObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
     DdlParser& p = st.parser;
-    QualifiedName name = p.qualifiedName(903);
+    QualifiedName name;
+    bool directory = grantedName(p, name);
     p.expectWord("FROM");
     auto grantees = parseGrantees(st);
     p.acceptWords({"CASCADE", "CONSTRAINTS"});
     p.acceptWord("FORCE");
     p.expectEnd();
-    ObjectRow object = resolveGrantObject(st, name);
+    ObjectRow object = resolveNamed(st, name, directory);
     auto privileges = resolveObjectPrivileges(items, object);
     bool all = items.size() == 1 && (items[0].name == "ALL" || items[0].name == "ALL PRIVILEGES");
     bool overrides = object.ownerId == st.context.userId() || st.context.hasSystemPrivilege("GRANT ANY OBJECT PRIVILEGE");

@@ -43,6 +43,10 @@ void revoke(DdlStatement& statement);
 // DatabaseLinks.cpp
 void createDatabaseLink(DdlStatement& statement, bool isPublic);
 void dropDatabaseLink(DdlStatement& statement, bool isPublic);
+// Directories.cpp
+void createDirectory(DdlStatement& statement, bool orReplace);
+void dropDirectory(DdlStatement& statement);
+std::optional<ObjectRow> findDirectory(const DdlStatement& statement, const std::string& name);
 // Analyze.cpp
 void analyze(DdlStatement& statement);
 // ExplainPlan.cpp

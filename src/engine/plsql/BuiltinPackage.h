@@ -7,6 +7,7 @@
 #include "engine/OraError.h"
 #include "engine/Value.h"
 #include "engine/catalog/BlockDamage.h"
+#include "engine/catalog/Directories.h"
 #include "engine/plsql/PlType.h"
 
 #include <cstdint>
@@ -67,6 +68,12 @@ public:
         bool rightsSysdba = false;
     };
     virtual Caller caller() { return {}; }
+    // A directory object as the user whose rights the call runs with sees it (UTL_FILE), its
+    // path mapped to a folder of this machine.
+    virtual catalog::DirectoryAccess directory(const std::string& name) {
+        (void)name;
+        throw unimplemented("UTL_FILE here");
+    }
     // The storage of a table as DBMS_REPAIR works on it: its damaged blocks, marking one corrupt
     // (false when it was marked already), and whether scans pass over the marked ones.
     virtual std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) {

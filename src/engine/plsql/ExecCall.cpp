@@ -179,6 +179,7 @@ public:
         return session_.markBlockCorrupt(tableId, block);
     }
     void setSkipCorruptBlocks(std::int64_t tableId, bool skip) override { session_.setSkipCorruptBlocks(tableId, skip); }
+    catalog::DirectoryAccess directory(const std::string& name) override { return session_.directory(name); }
 
 private:
     BuiltinContext& session_;

@@ -3,6 +3,7 @@
 // straight on SQLite within that statement.
 #include "engine/server/SessionEnvironment.h"
 
+#include "engine/Database.h"
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/catalog/CatalogLookup.h"
@@ -255,6 +256,15 @@ double SessionEnvironment::now() { return db().now(); }
 
 BuiltinContext::Caller SessionEnvironment::caller() {
     return Caller{session_.sid, session_.rightsUserId(), session_.rightsSysdba()};
+}
+
+catalog::DirectoryAccess SessionEnvironment::directory(const std::string& name) {
+    catalog::DirectoryAccess access;
+    locked([&] {
+        access = catalog::directoryAccess(db().connection(), name, session_.rightsUserId(), session_.rightsSysdba());
+    });
+    if (access.exists) access.path = db().server().resolveDirectoryPath(access.path);
+    return access;
 }
 
 std::shared_ptr<void>& SessionEnvironment::sessionSlot(const std::string& package) { return state_.builtinSlots[package]; }

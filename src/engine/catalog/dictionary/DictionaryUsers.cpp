@@ -13,6 +13,14 @@ constexpr ViewFamily kFamilies[] = {
 SELECT l."OWNER#", u."NAME", l."NAME", l."USERID", l."HOST", l."CTIME"
 FROM "SYS.LINK$" l JOIN "SYS.USER$" u ON u."USER#" = l."OWNER#")",
      .userOmits = "OWNER"},
+    {.suffix = "DIRECTORIES",
+     .columns = R"(OWNER VARCHAR2(128), DIRECTORY_NAME VARCHAR2(128) NOT NULL, DIRECTORY_PATH VARCHAR2(4000),
+        ORIGIN_CON_ID NUMBER)",
+     .query = R"(
+SELECT o."OWNER#", 'SYS', o."NAME", d."PATH", 0
+FROM "SYS.DIR$" d JOIN "SYS.OBJ$" o ON o."OBJ#" = d."OBJ#")",
+     .userOmits = "",
+     .withUser = false},
 };
 
 constexpr DictionaryView kViews[] = {

@@ -12,6 +12,7 @@
 #include "engine/plsql/builtins/DbmsStats.h"
 #include "engine/plsql/builtins/DbmsUtility.h"
 #include "engine/plsql/builtins/Unimplemented.h"
+#include "engine/plsql/builtins/UtlFile.h"
 
 namespace engine::plsql {
 
@@ -35,6 +36,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsPipe>());
     packages.push_back(std::make_unique<DbmsJob>());
     packages.push_back(std::make_unique<DbmsScheduler>());
+    packages.push_back(std::make_unique<UtlFile>());
     return packages;
 }
 

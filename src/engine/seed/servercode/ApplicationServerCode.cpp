@@ -25,6 +25,14 @@ std::vector<std::string> applicationServerCode() {
   ORVI_VERSION CONSTANT VARCHAR2(6) := 'V02.01';
   -- Whether the application user may log on; selected beside each user in lists.
   FUNCTION userIsValid(pUserDef1 IN VARCHAR2) RETURN VARCHAR2;
+  -- The login log rows of a status ('X', 'K', 'O', 'P'; 'A' any; with pNotEq 'D' every other
+  -- status) from the date pDateFrom ('DD.MM.YYYY') on, or with '?' each user's last row when it
+  -- is older than that date; users, stations and modules as LIKE patterns, 'ALL' for any;
+  -- ordered by pOrd (UPORABNIK, POSTAJA, DATUMOD, DATUMDO or MODUL).
+  PROCEDURE getTerminate(pTerminate IN VARCHAR2, pDateFrom IN VARCHAR2, pUserIpl IN VARCHAR2, pPostaja IN VARCHAR2,
+                         pModul IN VARCHAR2, pNotEq IN VARCHAR2, pOrd IN VARCHAR2, pCurs OUT SYS_REFCURSOR);
+  -- Closes the log row pStevec with the status pStatus now, commits, and returns 'OK'.
+  FUNCTION logOut(pStevec IN NUMBER, pStatus IN VARCHAR2) RETURN VARCHAR2;
 END pckOrviLog;)",
         R"(CREATE OR REPLACE PACKAGE BODY PLOM.pckOrviLog IS
   ORVI_VERSION_BODY CONSTANT VARCHAR2(6) := 'V02.01';
@@ -32,6 +40,41 @@ END pckOrviLog;)",
   BEGIN
     RETURN 'T';
   END userIsValid;
+
+  PROCEDURE getTerminate(pTerminate IN VARCHAR2, pDateFrom IN VARCHAR2, pUserIpl IN VARCHAR2, pPostaja IN VARCHAR2,
+                         pModul IN VARCHAR2, pNotEq IN VARCHAR2, pOrd IN VARCHAR2, pCurs OUT SYS_REFCURSOR) IS
+    vDate DATE := TO_DATE(pDateFrom, 'DD.MM.YYYY');
+  BEGIN
+    OPEN pCurs FOR
+      SELECT l.log_terminate, l.log_iplUser, l.log_osUser, l.log_station, l.log_dateFrom, l.log_dateTo,
+             NVL(ROUND((l.log_dateTo - l.log_dateFrom) * 1440), 0) log_time,
+             TO_CHAR(l.log_dateFrom, 'DD.MM.YYYY HH24:MI:SS') log_loginfrom,
+             l.log_conn, l.log_counter, l.log_module, l.log_version, l.log_block_gets, l.log_block_changes,
+             l.log_consistent_gets, l.log_consistent_changes, l.log_physical_reads
+        FROM log_login l
+       WHERE (pUserIpl = 'ALL' OR l.log_iplUser LIKE pUserIpl)
+         AND (pPostaja = 'ALL' OR l.log_station LIKE pPostaja)
+         AND (pModul = 'ALL' OR l.log_module LIKE pModul)
+         AND ((pTerminate = '?'
+               AND l.log_dateFrom < vDate
+               AND l.log_dateFrom = (SELECT MAX(m.log_dateFrom) FROM log_login m WHERE m.log_iplUser = l.log_iplUser))
+           OR (pTerminate <> '?'
+               AND l.log_dateFrom >= vDate
+               AND (pTerminate = 'A'
+                    OR (NVL(pNotEq, 'N') = 'D' AND NVL(l.log_terminate, '-') <> pTerminate)
+                    OR (NVL(pNotEq, 'N') <> 'D' AND l.log_terminate = pTerminate))))
+       ORDER BY CASE pOrd WHEN 'UPORABNIK' THEN l.log_iplUser WHEN 'POSTAJA' THEN l.log_station
+                          WHEN 'MODUL' THEN l.log_module END,
+                CASE pOrd WHEN 'DATUMDO' THEN l.log_dateTo END,
+                l.log_dateFrom, l.log_counter;
+  END getTerminate;
+
+  FUNCTION logOut(pStevec IN NUMBER, pStatus IN VARCHAR2) RETURN VARCHAR2 IS
+  BEGIN
+    UPDATE log_login SET log_terminate = pStatus, log_dateTo = SYSDATE WHERE log_counter = pStevec;
+    COMMIT;
+    RETURN 'OK';
+  END logOut;
 END pckOrviLog;)",
 
         R"(CREATE OR REPLACE PACKAGE PLOM.pckLogParam IS

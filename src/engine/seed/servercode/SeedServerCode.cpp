@@ -29,6 +29,7 @@ void seedServerCode(Session& sys) {
     run(sys, "ORVI_UTIL", toolServerCode());
     run(sys, "ORVI_UTIL", structureServerCode());
     run(sys, "PLOM", applicationServerCode());
+    run(sys, "PLOM activity logs", logServerCode());
     run(sys, "PLOM lock server", lockServerCode());
     run(sys, "PLOM audit server", auditServerCode());
     run(sys, "job panels", jobPanelServerCode());

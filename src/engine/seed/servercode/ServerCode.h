@@ -22,6 +22,8 @@ std::vector<std::string> auditServerCode();
 std::vector<std::string> jobPanelServerCode();
 // ORVI_UTIL.PCKSTRUKTURE, the structure dump of the compare window, and its grant.
 std::vector<std::string> structureServerCode();
+// The directory ORVILOG of the activity logs and PLOM.pckOsnUtil, which reads them.
+std::vector<std::string> logServerCode();
 
 // Creates every unit through the engine on the session of SYS, so that each shows in the
 // dictionary (ALL_OBJECTS, ALL_SOURCE, ALL_ARGUMENTS) like any other code. A unit that does
