@@ -54,6 +54,7 @@ void TfmMoreUsers::buildSkripteTab() {
     cbNeizvedeno->setChecked(true);
     eddatumOD = new QLineEdit(tabSkripte);
     eddatumOD->setObjectName(QStringLiteral("eddatumOD"));
+    eddatumOD->setMinimumWidth(150);   // a date with its time
     edSkripte = new QLineEdit(QStringLiteral("%"), tabSkripte);
     edSkripte->setObjectName(QStringLiteral("edSkripte"));
     rbManjkajoce = new QRadioButton(QStringLiteral("manjkajoče skripte"), tabSkripte);
