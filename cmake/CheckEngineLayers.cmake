@@ -1,8 +1,10 @@
-# Fails when a file of the embedded database includes a header of a layer above its own.
+# Fails when a file of the embedded database includes a header of a layer above its own, or when
+# code outside the catalog layer names one of the dictionary's tables in a statement.
 # Run as a build step (cmake -DENGINE_DIR=... -P CheckEngineLayers.cmake), so that a new upward
 # include stops the build even where the linker would not notice (inline code, templates).
 #
 # Layers, lowest first; a file belongs to the first layer one of whose paths it lies under.
+
 set(layer_names base catalog sql ddl plsql server)
 set(layer_base     "Value" "OraError" "Binds" "Cursor" "ExecResult" "sqlite/" "builtins/")
 set(layer_catalog  "catalog/")
@@ -26,6 +28,8 @@ function(layer_of relpath out)
   set(${out} -1 PARENT_SCOPE)
 endfunction()
 
+# Only the catalog layer reads or writes the dictionary's tables (SYS.*$).
+
 file(GLOB_RECURSE files RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*.h ${ENGINE_DIR}/*.cpp)
 set(errors "")
 foreach(file ${files})
@@ -33,6 +37,15 @@ foreach(file ${files})
   if(own EQUAL -1)
     string(APPEND errors "  ${file}: belongs to no layer\n")
     continue()
+  endif()
+  if(NOT own EQUAL 1)
+    file(STRINGS ${ENGINE_DIR}/${file} sys_lines REGEX "\"SYS\\.[A-Z_#]*\\$[A-Z_#]*\\\\?\"")
+    foreach(line ${sys_lines})
+      if(NOT line MATCHES "^[ \t]*//")
+        string(APPEND errors "  ${file} names a dictionary table outside the catalog layer: ${line}\n")
+        break()
+      endif()
+    endforeach()
   endif()
   file(STRINGS ${ENGINE_DIR}/${file} includes REGEX "^#include \"engine/")
   foreach(line ${includes})
@@ -46,5 +59,5 @@ foreach(file ${files})
   endforeach()
 endforeach()
 if(errors)
-  message(FATAL_ERROR "The engine's layers include upwards:\n${errors}")
+  message(FATAL_ERROR "The engine's layers are crossed:\n${errors}")
 endif()

@@ -3,6 +3,8 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/BlockDamage.h"
+#include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/StorageNames.h"
 #include "engine/server/CallScope.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -85,11 +87,8 @@ std::string TestHooks::bannerFor(const std::string& version) {
 void TestHooks::setServerVersion(const std::string& version) {
     server::StatementLock lock(db_, nullptr);
     sqlite3* conn = db_.connection();
-    sqlite::SqliteStatement banner(conn, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('BANNER', ?1)");
-    banner.bind(1, bannerFor(version)).run();
-    sqlite::SqliteStatement compatible(conn, "INSERT INTO \"SYS.PARAMETER$\" (\"NAME\", \"VALUE\") VALUES ('compatible', ?1) "
-                                        "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = excluded.\"VALUE\"");
-    compatible.bind(1, joined(parts(version))).run();
+    catalog::setProperty(conn, "BANNER", bannerFor(version));
+    catalog::setParameter(conn, "compatible", joined(parts(version)));
 }
 
 void TestHooks::setUndoMemoryCap(std::size_t bytes) {
@@ -100,12 +99,9 @@ void TestHooks::setUndoMemoryCap(std::size_t bytes) {
 std::int64_t TestHooks::markCorrupt(const std::string& owner, const std::string& table, std::int64_t fromRow,
                                     std::int64_t rows) {
     server::StatementLock lock(db_, nullptr);
-    sqlite::SqliteStatement q(db_.connection(),
-                         "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
-                         "ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = 2");
-    q.bind(1, upper(owner)).bind(2, upper(table));
-    if (!q.step()) throw oraError(942);
-    const std::int64_t block = catalog::damageBlock(db_.connection(), q.integer(0), q.text(1), fromRow, rows);
+    const auto stored = catalog::tableStorage(db_.connection(), upper(owner), upper(table));
+    if (!stored) throw oraError(942);
+    const std::int64_t block = catalog::damageBlock(db_.connection(), stored->id, stored->storageName, fromRow, rows);
     // Statements compiled before know nothing of the damage.
     db_.schemaChanged();
     return block;

@@ -7,7 +7,9 @@ namespace maintenance {
 
 class RefreshDriver : public workspace::DrivenWindow {
 public:
-    // Shows the window without waiting; it holds back the program's close until it is closed.
+    // Shows the window without waiting and answers RunsOn: the run's next server waits until the
+    // window's refresh is over (its first run has ended, or the window has gone without one),
+    // while the program's close waits until the window is closed.
     workspace::DrivenResult run(workspace::Workspace& main, workspace::DrivenCommand& command) override;
 };
 

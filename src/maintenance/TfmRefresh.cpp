@@ -109,7 +109,7 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
     if (!runSkripta.isEmpty()) {
         const QString file = runSkripta;
         runSkripta.clear();
-        readRefreshFile(file);
+        refreshFileRead_ = readRefreshFile(file);
     }
 }
 

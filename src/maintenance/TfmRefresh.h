@@ -123,8 +123,10 @@ public:
     void btCommitClick();
     void btRollbackClick();
     void Button1Click();
-    // Reads a refresh file and generates each of its blocks.
-    void readRefreshFile(const QString& fileName);
+    // Reads a refresh file and generates each of its blocks; false when the file cannot be read.
+    bool readRefreshFile(const QString& fileName);
+    // False when the file named at creation could not be read.
+    bool refreshFileRead() const { return refreshFileRead_; }
 
 signals:
     // The run has ended (ENDED or ERROR shown).
@@ -157,6 +159,11 @@ private:
     bool runActive_ = false;
     bool workerDone_ = false;
     bool endSeen_ = false;
+    // Whether the readPipe call under way began after the worker had ended, and how many such
+    // calls in a row came back empty.
+    bool pollAfterWorker_ = false;
+    int emptyAfterWorker_ = 0;
+    bool refreshFileRead_ = true;
 };
 
 } // namespace maintenance

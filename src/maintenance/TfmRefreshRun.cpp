@@ -50,6 +50,7 @@ void TfmRefresh::createRefreshBlock(bool buildOnly, bool usePipe) {
     // worker's failure, or an empty answer after the worker has finished.
     workerDone_ = false;
     endSeen_ = false;
+    emptyAfterWorker_ = 0;
     setRunning(true);
     worker_->start(new TExecSqlThread(*this, main_.osOracle), osOracleThread);
     pollPipe();
@@ -68,7 +69,10 @@ void TfmRefresh::setRunning(bool on) {
     }
 }
 
-void TfmRefresh::pollPipe() { poll_->run(main_.osOracle, [this] { spReadPipe.execute(); }); }
+void TfmRefresh::pollPipe() {
+    pollAfterWorker_ = workerDone_;
+    poll_->run(main_.osOracle, [this] { spReadPipe.execute(); });
+}
 
 void TfmRefresh::pollAnswered() {
     QString text;
@@ -86,7 +90,12 @@ void TfmRefresh::pollAnswered() {
         for (const QString& line : message.errors) meErr->appendPlainText(line);
         if (message.end) endSeen_ = true;
     }
-    const bool pollEnds = endSeen_ || SQLNapaka || (workerDone_ && text.isEmpty());
+    // Without the end message (the procedure option sends none, another reader of the pipe may
+    // take it) the poll ends once the worker has ended and the pipe is empty. An empty answer may
+    // still be the block's empty opening message, read only now: two in a row are needed, from
+    // calls begun after the worker ended, so that an end message behind it is not left unread.
+    emptyAfterWorker_ = pollAfterWorker_ && text.isEmpty() ? emptyAfterWorker_ + 1 : 0;
+    const bool pollEnds = endSeen_ || SQLNapaka || emptyAfterWorker_ >= 2;
     if (!pollEnds) {
         pollPipe();
         return;
@@ -154,13 +163,13 @@ void TfmRefresh::btRunSkriptClick() {
     readRefreshFile(file);
 }
 
-void TfmRefresh::readRefreshFile(const QString& fileName) {
-    if (running()) return;
+bool TfmRefresh::readRefreshFile(const QString& fileName) {
+    if (running()) return false;
     Skripte.clear();
     const auto content = platform::TextFile::read(platform::WindowsPath::fromEnvironment().toLocal(fileName));
     if (!content) {
         showError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
-        return;
+        return false;
     }
     Skripte = content->lines;
     for (const RefreshFileBlock& block : RefreshFileReader::read(Skripte)) applyFileBlock(block);
@@ -168,6 +177,7 @@ void TfmRefresh::readRefreshFile(const QString& fileName) {
         pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), true);
         pcRefresh->setCurrentWidget(tsScriptErrors);
     }
+    return true;
 }
 
 void TfmRefresh::applyFileBlock(const RefreshFileBlock& block) {

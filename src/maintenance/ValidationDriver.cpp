@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <memory>
-
 namespace maintenance {
 
 namespace {
@@ -55,14 +53,7 @@ workspace::DrivenResult ValidationDriver::run(workspace::Workspace& main, worksp
     window->cbCascade->setChecked(command.value3 == QStringLiteral("CASCADE"));
 
     // The run hears of the end once: from the analysis, or from the window going before it.
-    auto ended = std::make_shared<std::function<void(workspace::DrivenResult)>>(command.ended);
-    auto report = [ended](workspace::DrivenResult result) {
-        if (!*ended)
-            return;
-        const auto call = std::move(*ended);
-        *ended = nullptr;
-        call(result);
-    };
+    const auto report = workspace::endedOnce(command);
     const QString line = commandLine(command);
     QObject::connect(window, &TfmValiStru::analysisEnded, window, [&main, window, report, line](bool found) {
         if (!found) {

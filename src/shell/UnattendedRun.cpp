@@ -89,7 +89,12 @@ void UnattendedRun::windowEnded(workspace::DrivenResult result) {
         return;
     if (waiting_ == Waiting::NextServer) {
         waiting_ = Waiting::Nothing;
-        runPart([this] { continueServers(); });
+        runPart([this] {
+            if (main_.currMoreInstall)
+                continueInstallations();
+            else
+                continueServers();
+        });
     } else if (waiting_ == Waiting::End) {
         endRun();
     }

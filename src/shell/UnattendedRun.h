@@ -1,6 +1,7 @@
 // The unattended run: the command lines carried out once after the first logon, per server or per installation.
 #pragma once
 
+#include "deployment/Installation.h"
 #include "shell/CommandLine.h"
 #include "workspace/DrivenWindow.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace shell {
 
@@ -71,6 +73,11 @@ private:
     void continueServers();
     // One server's logon and list; false when the arguments give no command at all.
     bool runServer();
+    // The installations from the current one on; stops to wait before a logon that windows still
+    // hold, as the servers do.
+    void continueInstallations();
+    // One installation's logon, list and status.
+    void runInstallation(const deployment::Installation& installation);
     // The close, once no window that runs on holds it.
     void endRun();
     // A window that ran on has ended its work.
@@ -100,6 +107,8 @@ private:
     ProgramArguments arguments_;   // as the first activation found them
     QStringList servers_;
     qsizetype server_ = 0;
+    std::vector<deployment::Installation> installations_;
+    std::size_t installation_ = 0;
     bool keepOpen_ = false;        // a server's check failed
     bool closeAtEnd_ = false;      // the list ran to its end and the program may close
     int windowsRunningOn_ = 0;

@@ -33,35 +33,48 @@ void takeInstallationOwner(TfmMain& main) {
 
 void UnattendedRun::runInstallations() {
     // Read completely first: each installation's logon replaces the session the rows came from.
-    const std::vector<deployment::Installation> installations =
-        deployment::InstallationRegistry::readInstallations(main_.osOracle);
-    for (const deployment::Installation& installation : installations) {
-        main_.currUserIndex = installation.userIndex;
-        main_.currInstanceAs = installation.instance;
-        main_.currUserAsPlom = installation.userPlom;
-        main_.currPassAsPlom = installation.passPlom;
-        main_.currUserAsFaktur = installation.userFaktur;
-        main_.currPassAsFaktur = installation.passFaktur;
+    installations_ = deployment::InstallationRegistry::readInstallations(main_.osOracle);
+    installation_ = 0;
+    continueInstallations();
+}
 
-        const QString savedUser = main_.connUser;
-        const QString savedServer = main_.connServer;
-        const bool savedAuto = main_.pAutoG;
-        main_.connServer = installation.instance;
-        takeInstallationOwner(main_);
-        main_.pAutoG = true;
-        main_.tbConnectClick();
-
-        if (main_.osOracle.isConnected()) {
-            main_.pExecuteScriptNapaka = false;
-            IzvediCeloSkriptoVecUserjev();
-            shraniMUStatus(main_.currUserIndex, main_.pExecuteScriptNapaka ? QStringLiteral("E") : QStringLiteral("X"));
+void UnattendedRun::continueInstallations() {
+    for (; installation_ < installations_.size(); ++installation_) {
+        // The next installation's logon waits for the windows of this one that run on.
+        if (installation_ > 0 && windowsRunningOn_ > 0) {
+            waiting_ = Waiting::NextServer;
+            return;
         }
-        main_.connUser = savedUser;
-        main_.connServer = savedServer;
-        main_.pAutoG = savedAuto;
-        if (!main_.osOracle.isConnected())
-            throw RunStop{};
+        runInstallation(installations_[installation_]);
     }
+}
+
+void UnattendedRun::runInstallation(const deployment::Installation& installation) {
+    main_.currUserIndex = installation.userIndex;
+    main_.currInstanceAs = installation.instance;
+    main_.currUserAsPlom = installation.userPlom;
+    main_.currPassAsPlom = installation.passPlom;
+    main_.currUserAsFaktur = installation.userFaktur;
+    main_.currPassAsFaktur = installation.passFaktur;
+
+    const QString savedUser = main_.connUser;
+    const QString savedServer = main_.connServer;
+    const bool savedAuto = main_.pAutoG;
+    main_.connServer = installation.instance;
+    takeInstallationOwner(main_);
+    main_.pAutoG = true;
+    main_.tbConnectClick();
+
+    if (main_.osOracle.isConnected()) {
+        main_.pExecuteScriptNapaka = false;
+        IzvediCeloSkriptoVecUserjev();
+        shraniMUStatus(main_.currUserIndex, main_.pExecuteScriptNapaka ? QStringLiteral("E") : QStringLiteral("X"));
+    }
+    main_.connUser = savedUser;
+    main_.connServer = savedServer;
+    main_.pAutoG = savedAuto;
+    if (!main_.osOracle.isConnected())
+        throw RunStop{};
 }
 
 void UnattendedRun::IzvediCeloSkriptoVecUserjev() {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace workspace {
 
@@ -17,9 +18,10 @@ enum class DrivenResult {
                 // run goes on and the program closes as after Done, but the run counts as failed
     LeftOpen,   // the work succeeded and the window stays for the user to read (the system check,
                 // the log viewer): the program stays open with a display, but the run succeeded
-    RunsOn,     // the window works on after run() returned (the validation of CHECK_TABLES) and
-                // holds back the program's close and the run's logoff before its next server
-                // until it reports how its work ended through DrivenCommand::ended
+    RunsOn,     // the window works on after run() returned (the validation of CHECK_TABLES, the
+                // refresh of REFRESH) and holds back the program's close and the run's logoff
+                // before its next server until it reports how its work ended through
+                // DrivenCommand::ended
 };
 
 // One command line as the run hands it to a window. The run has already done its own part of
@@ -54,6 +56,19 @@ struct DrivenCommand {
     std::function<void(DrivenResult)> ended;
 };
 
+// The command's `ended` for a window that may learn of its end more than once (its work ends, and
+// later the window goes): the first call is passed on, the others are dropped.
+inline std::function<void(DrivenResult)> endedOnce(const DrivenCommand& command) {
+    auto ended = std::make_shared<std::function<void(DrivenResult)>>(command.ended);
+    return [ended](DrivenResult result) {
+        if (!*ended)
+            return;
+        const auto call = std::move(*ended);
+        *ended = nullptr;
+        call(result);
+    };
+}
+
 // A task window that can be driven unattended. Each area that builds such a window implements
 // this beside it and registers it under its command word in the program's start-up (see
 // DrivenWindows); the shell never includes the window itself.
@@ -63,9 +78,9 @@ struct DrivenCommand {
 // has moved on (CHECK_TABLES, REFRESH), without waiting. A window whose work goes on answers
 // RunsOn, and the run then goes on with its list but neither closes the program nor logs off for
 // the next server before the window has called `command.ended`; what it reports there decides the
-// close as a result of run() would. A window whose work is done but that stays for the user to read
-// (REFRESH) answers Done and holds back the program's close through Workspace::holdClose until
-// the user closes it. The window shows its own errors and
+// close as a result of run() would. A window that stays for the user after its work (REFRESH, whose
+// uncommitted rows wait for Commit or Rollback) also holds back the program's close through
+// Workspace::holdClose until the user closes it. The window shows its own errors and
 // writes the shared flags as its own description says (the script executor sets
 // pExecuteScriptNapaka after a stop on error, which the run also reads; the version check sets
 // VersionOK). An OracleError that escapes ends the run with its message, and the program stays

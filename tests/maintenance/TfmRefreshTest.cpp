@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <optional>
+
 using platform::DialogResult;
 
 namespace {
@@ -226,7 +228,9 @@ TEST_F(TfmRefreshTest, RefreshCommandReadsTheFileAndHoldsTheProgramsClose) {
                "OWNERS=PLOM\r\nTABLES=RF_T\r\nOWNERD=PLOM\r\nTABLED=RF_T\r\nDBLD=SECOND\r\nUNIQUE=NAME VARCHAR2\r\nUPDATE=FALSE\r\n#\r\n");
     file.close();
     workspace::DrivenCommand command{QStringLiteral("REFRESH"), QStringLiteral("C:\\RFS\\DEMO.RFS")};
-    EXPECT_EQ(maintenance::RefreshDriver().run(*main, command), workspace::DrivenResult::Done);
+    std::optional<workspace::DrivenResult> ended;
+    command.ended = [&](workspace::DrivenResult result) { ended = result; };
+    EXPECT_EQ(maintenance::RefreshDriver().run(*main, command), workspace::DrivenResult::RunsOn);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = qobject_cast<maintenance::TfmRefresh*>(w)) window = r;
     ASSERT_TRUE(window);
@@ -241,9 +245,11 @@ TEST_F(TfmRefreshTest, RefreshCommandReadsTheFileAndHoldsTheProgramsClose) {
     EXPECT_TRUE(block.contains(QStringLiteral("cPrava is select * from PLOM.RF_T@SECOND;")));
     bool released = false;
     main->closeReleased = [&] { released = true; };
+    EXPECT_FALSE(ended) << "the work ends with a refresh or with the window";
     delete window.data();
     EXPECT_FALSE(main->closeHeld());
     EXPECT_TRUE(released);
+    EXPECT_EQ(ended, std::optional(workspace::DrivenResult::Done));
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "access/Query.h"
 
 #include "UnattendedRunFixture.h"
+#include "../ui/UiTestSupport.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ TEST_F(ServerListTest, MoreThanTwentyServersAreCutWithAWarning) {
 struct ReconnectCase {
     const char* name;
     const char* commands;
-    const char* user;   // logged on after the run
+    const char* user;     // logged on after the run
+    const char* server;   // a later CONNECT keeps the server (each server of instance.txt runs the
+                          // whole file); only the audit server is taken from it
 };
 
 class ReconnectTest : public ConnectingRunTest, public ::testing::WithParamInterface<ReconnectCase> {};
@@ -63,6 +66,7 @@ TEST_P(ReconnectTest, OnlyConnectFromTheThirdLineOnReconnects) {
     createMain({"@cmds.txt"});
     main->FormActivate();
     EXPECT_EQ(main->osOracle.logonUsername().toUpper(), QString::fromLatin1(GetParam().user));
+    EXPECT_EQ(main->connServer, QString::fromLatin1(GetParam().server));
     EXPECT_EQ(logonsByTheUser, 0);   // every logon of a CONNECT confirms itself
     EXPECT_TRUE(closes());
 }
@@ -70,9 +74,9 @@ TEST_P(ReconnectTest, OnlyConnectFromTheThirdLineOnReconnects) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReconnectTest,
     ::testing::Values(
-        ReconnectCase{"SecondLine", "CONNECT plom plom srv1\r\nCONNECT direru direru srv2\r\n", "PLOM"},
-        ReconnectCase{"ThirdLine", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT direru direru srv2\r\n", "DIRERU"},
-        ReconnectCase{"AuditLink", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT plom plom orviaudt\r\n", "PLOM"}),
+        ReconnectCase{"SecondLine", "CONNECT plom plom srv1\r\nCONNECT direru direru srv2\r\n", "PLOM", "SRV1"},
+        ReconnectCase{"ThirdLine", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT direru direru srv2\r\n", "DIRERU", "SRV1"},
+        ReconnectCase{"AuditLink", "CONNECT plom plom srv1\r\nOWNER PLOM\r\nCONNECT plom plom orviaudt\r\n", "PLOM", "ORVIAUDT"}),
     [](const ::testing::TestParamInfo<ReconnectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectingRunTest, MissingAuditLinkEndsTheProgramAtOnce) {
@@ -167,6 +171,29 @@ TEST_F(MultiInstallationTest, EachInstallationRunsUnderItsOwnOwnerAndGetsItsStat
     status.next();
     EXPECT_EQ(status.field(0).asString(), QStringLiteral("X"));
     EXPECT_TRUE(status.field(1).asDateTime().isValid());
+}
+
+TEST_F(MultiInstallationTest, TheNextInstallationWaitsForAWindowThatRunsOn) {
+    writeProgramFile(QStringLiteral("MU_CMDS.TXT"), "CONNECT plom plom srv1\r\nREFRESH C:\\RFS\\A.RFS\r\n");
+    createMain({"@MU_CMDS.TXT"});
+    QStringList owners;
+    std::vector<std::function<void(DrivenResult)>> ends;
+    registerWindow(QStringLiteral("REFRESH")).act = [&](workspace::Workspace& m, DrivenCommand& command) {
+        owners << m.osOracle.logonUsername().toUpper();
+        ends.push_back(command.ended);
+        return DrivenResult::RunsOn;
+    };
+    main->FormActivate();
+    EXPECT_EQ(owners, QStringList{"INST_A"});
+    EXPECT_TRUE(main->unattendedRunInProgress());
+
+    ends.front()(DrivenResult::Done);
+    ASSERT_TRUE(uitest::waitUntil([&] { return owners.size() == 2; }));
+    EXPECT_EQ(owners.back(), QStringLiteral("INST_B"));
+    EXPECT_TRUE(main->unattendedRunInProgress());
+    ends.back()(DrivenResult::Done);
+    ASSERT_TRUE(uitest::waitUntil([this] { return !main->unattendedRunInProgress(); }));
+    EXPECT_FALSE(closes());   // a multi-installation run stays open
 }
 
 TEST_F(MultiInstallationTest, LaterConnectLogsOnAsTheInstallationsOwnerAndWaitsForTheUser) {

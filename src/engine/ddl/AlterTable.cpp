@@ -28,7 +28,7 @@ std::vector<std::string> columnNames(const TableModel& t) {
 }
 
 void rewriteColumnRows(sqlite3* db, const TableModel& t) {
-    sqlite::deleteRows(db, "SYS.COL$", "OBJ#", t.object.id);
+    DdlCatalog(db).deleteColumns(t.object.id);
     for (std::size_t i = 0; i < t.columns.size(); ++i) insertColumnRow(db, t.object.id, static_cast<int>(i + 1), t.columns[i]);
 }
 
@@ -302,9 +302,7 @@ private:
             const ConstraintDef* c = table_.constraint(from);
             if (!c) throw oraError(2250, "missing or invalid constraint name", offset);
             if (st_.catalog.constraintNameUsed(table_.object.ownerId, to)) throw oraError(2264, {}, toOffset);
-            SqliteStatement s(st_.db(), "UPDATE \"SYS.CON$\" SET \"NAME\" = ?2, \"GENERATED\" = 'USER NAME' WHERE \"CON#\" = ?1");
-            s.bind(1, c->id).bind(2, to);
-            s.run();
+            st_.catalog.renameConstraint(c->id, to);
             return reload();
         }
         p_.expectWord("TO");
@@ -318,21 +316,13 @@ private:
 
     void renameColumn(const std::string& from, const std::string& to) {
         execSql(st_.db(), "ALTER TABLE " + q(table_.object.sqliteName) + " RENAME COLUMN " + q(from) + " TO " + q(to));
-        sqlite3* db = st_.db();
-        for (const char* table : {"SYS.COL$", "SYS.CCOL$", "SYS.ICOL$"}) {
-            std::string key = std::string(table) == "SYS.ICOL$" ? "BO#" : "OBJ#";
-            SqliteStatement s(db, "UPDATE " + q(table) + " SET \"NAME\" = ?3 WHERE " + q(key) + " = ?1 AND \"NAME\" = ?2");
-            s.bind(1, table_.object.id).bind(2, from).bind(3, to);
-            s.run();
-        }
+        st_.catalog.renameColumn(table_.object.id, from, to);
         // Conditions name the column too; Oracle shows them with the new name.
         for (const auto& c : table_.constraints) {
             if (c.kind != ConstraintKind::Check) continue;
             std::string condition = renameInCondition(c.searchCondition, from, to);
             if (condition == c.searchCondition) continue;
-            SqliteStatement s(db, "UPDATE \"SYS.CON$\" SET \"SEARCH_CONDITION\" = ?2 WHERE \"CON#\" = ?1");
-            s.bind(1, c.id).bind(2, condition);
-            s.run();
+            st_.catalog.setCheckCondition(c.id, condition);
         }
         reload();
     }
@@ -366,8 +356,7 @@ private:
         }
         if (p_.acceptWords({"ALL", "TRIGGERS"})) {
             p_.expectEnd();
-            SqliteStatement s(st_.db(), "UPDATE \"SYS.TRIGGER$\" SET \"ENABLED\" = ?2 WHERE \"BASEOBJECT\" = ?1");
-            s.bind(1, table_.object.id).bind(2, static_cast<std::int64_t>(enable ? 1 : 0)).run();
+            st_.catalog.setTriggersEnabled(table_.object.id, enable);
             return;
         }
         if (p_.isWord("TABLE")) throw unimplemented("TABLE LOCK", p_.peek().offset);

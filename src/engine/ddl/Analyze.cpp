@@ -48,17 +48,13 @@ void analyze(DdlStatement& st) {
         std::string table = object->sqliteName;
         std::int64_t tableId = object->id;
         if (isIndex) {
-            SqliteStatement bo(st.db(), "SELECT o.\"SQLITE_NAME\", o.\"OBJ#\" FROM \"SYS.IND$\" i JOIN \"SYS.OBJ$\" o "
-                                        "ON o.\"OBJ#\" = i.\"BO#\" WHERE i.\"OBJ#\" = ?1");
-            bo.bind(1, object->id);
-            if (bo.step()) {
-                table = bo.text(0);
-                tableId = bo.integer(1);
+            auto indexed = st.catalog.indexedTable(object->id);
+            if (auto t = indexed ? st.catalog.objectById(*indexed) : std::nullopt) {
+                table = t->sqliteName;
+                tableId = t->id;
             }
         }
-        SqliteStatement corrupt(st.db(), "SELECT 1 FROM \"SYS.TAB$\" WHERE \"OBJ#\" = ?1 AND \"CORRUPT_FROM\" IS NOT NULL");
-        corrupt.bind(1, tableId);
-        if (corrupt.step()) throw oraError(1498, "block check failure - see trace file", name.offset);
+        if (st.catalog.tableMarkedCorrupt(tableId)) throw oraError(1498, "block check failure - see trace file", name.offset);
         checkStructure(st, table, name.offset);
         return;
     }
@@ -67,15 +63,8 @@ void analyze(DdlStatement& st) {
         p.expectWord("STATISTICS");
         skipRest(p);
         if (isIndex) return;
-        // a database file older than these columns keeps no statistics
-        SqliteStatement probe(st.db(), "SELECT COUNT(*) FROM pragma_table_info('SYS.TAB$') WHERE name = 'ROWCNT'");
-        if (!probe.step() || probe.integer(0) == 0) return;
-        SqliteStatement record(st.db(), remove ? "UPDATE \"SYS.TAB$\" SET \"ROWCNT\" = NULL, \"ANALYZETIME\" = NULL WHERE \"OBJ#\" = ?1"
-                                               : "UPDATE \"SYS.TAB$\" SET \"ROWCNT\" = (SELECT COUNT(*) FROM " +
-                                                     quoteIdentifier(object->sqliteName) + "), \"ANALYZETIME\" = ?2 WHERE \"OBJ#\" = ?1");
-        record.bind(1, object->id);
-        if (!remove) record.bind(2, st.now());
-        record.run();
+        if (remove) st.catalog.deleteTableStatistics(object->id);
+        else st.catalog.recordTableStatistics(object->id, object->sqliteName, st.now());
         return;
     }
     if (p.acceptWords({"LIST", "CHAINED", "ROWS"})) {

@@ -1,6 +1,7 @@
 // Constraint clauses and their life: creation, removal, enabling and disabling, validation.
 #include "engine/ddl/Constraints.h"
 
+#include "engine/catalog/ConstraintRows.h"
 #include "engine/ddl/Indexes.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
@@ -142,18 +143,6 @@ std::optional<ParsedConstraint> parseOutOfLineConstraint(DdlParser& p) {
 
 namespace {
 
-// COL$.NULLABLE follows the enabled NOT NULL and primary key constraints.
-void refreshNullability(sqlite3* db, std::int64_t tableId) {
-    SqliteStatement s(db,
-                      "UPDATE \"SYS.COL$\" SET \"NULLABLE\" = CASE WHEN EXISTS ("
-                      " SELECT 1 FROM \"SYS.CON$\" c JOIN \"SYS.CCOL$\" k ON k.\"CON#\" = c.\"CON#\""
-                      " WHERE c.\"OBJ#\" = ?1 AND k.\"NAME\" = \"SYS.COL$\".\"NAME\" AND c.\"STATUS\" = 'ENABLED'"
-                      " AND (c.\"TYPE\" = 'P' OR (c.\"TYPE\" = 'C' AND c.\"SEARCH_CONDITION\" = '\"' || k.\"NAME\" || '\" IS NOT NULL'))"
-                      ") THEN 0 ELSE 1 END WHERE \"OBJ#\" = ?1");
-    s.bind(1, tableId);
-    s.run();
-}
-
 // The P or U constraint of `parent` that a foreign key over `columns` refers to: ORA-02268 / 02270.
 const ConstraintDef& referencedKey(const TableModel& parent, std::vector<std::string>& columns, int offset) {
     if (columns.empty()) {
@@ -168,23 +157,9 @@ const ConstraintDef& referencedKey(const TableModel& parent, std::vector<std::st
 }
 
 void insertConstraintRows(sqlite3* db, const TableModel& table, const ConstraintDef& c) {
-    SqliteStatement con(db,
-                        "INSERT INTO \"SYS.CON$\" (\"CON#\", \"OWNER#\", \"NAME\", \"TYPE\", \"OBJ#\", \"R_CON#\", "
-                        "\"SEARCH_CONDITION\", \"STATUS\", \"VALIDATED\", \"DELETE_RULE\", \"GENERATED\", \"INDEX_OBJ#\") "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-    con.bind(1, c.id).bind(2, table.object.ownerId).bind(3, c.name).bind(4, std::string(1, static_cast<char>(c.kind)));
-    con.bind(5, table.object.id).bind(6, c.referencedConstraint).bind(7, c.searchCondition);
-    con.bind(8, c.enabled ? "ENABLED" : "DISABLED").bind(9, c.validated ? "VALIDATED" : "NOT VALIDATED");
-    con.bind(10, c.kind == ConstraintKind::Foreign ? c.deleteRule : std::string());
-    con.bind(11, c.generatedName ? "GENERATED NAME" : "USER NAME").bind(12, c.indexId);
-    con.run();
-    bool positioned = c.kind != ConstraintKind::Check;
-    for (std::size_t i = 0; i < c.columns.size(); ++i) {
-        SqliteStatement col(db, "INSERT INTO \"SYS.CCOL$\" (\"CON#\", \"OBJ#\", \"NAME\", \"POS#\") VALUES (?1, ?2, ?3, ?4)");
-        col.bind(1, c.id).bind(2, table.object.id).bind(3, c.columns[i]);
-        if (positioned) col.bind(4, static_cast<std::int64_t>(i + 1));
-        col.run();
-    }
+    catalog::addConstraint(db, {c.id, table.object.ownerId, table.object.id, c.name, static_cast<char>(c.kind), c.columns,
+                                c.searchCondition, c.enabled, c.validated, c.generatedName, c.indexId,
+                                c.referencedConstraint, c.deleteRule});
 }
 
 // The columns a CHECK condition names: every identifier of the condition that is a column.
@@ -217,9 +192,7 @@ void releaseKeyIndex(DdlStatement& st, const ConstraintDef& c) {
     if (!c.indexId) return;
     auto index = st.catalog.objectById(*c.indexId);
     if (index && index->name == c.name) dropIndexObject(st, *c.indexId);
-    SqliteStatement s(st.db(), "UPDATE \"SYS.CON$\" SET \"INDEX_OBJ#\" = NULL WHERE \"CON#\" = ?1");
-    s.bind(1, c.id);
-    s.run();
+    catalog::setConstraintIndex(st.db(), c.id, std::nullopt);
 }
 
 bool anyRow(sqlite3* db, const std::string& sql) {
@@ -334,14 +307,14 @@ void addConstraint(DdlStatement& st, TableModel& table, ParsedConstraint pc, boo
     if (c.enabled && (c.kind == ConstraintKind::Primary || c.kind == ConstraintKind::Unique))
         ensureKeyIndex(st, table, c, offset);
     insertConstraintRows(st.db(), table, c);
-    refreshNullability(st.db(), table.object.id);
+    catalog::refreshNullability(st.db(), table.object.id);
     table = loadTable(st.db(), table.object);
 }
 
 void dropConstraint(DdlStatement& st, const TableModel& table, const ConstraintDef& c) {
     releaseKeyIndex(st, c);
     st.catalog.deleteConstraint(c.id);
-    refreshNullability(st.db(), table.object.id);
+    catalog::refreshNullability(st.db(), table.object.id);
 }
 
 void setConstraintState(DdlStatement& st, const TableModel& table, const ConstraintDef& c, bool enable, bool validate,
@@ -352,9 +325,7 @@ void setConstraintState(DdlStatement& st, const TableModel& table, const Constra
         if (isKey && !c.indexId) {
             ConstraintDef withIndex = c;
             ensureKeyIndex(st, table, withIndex, offset);
-            SqliteStatement s(st.db(), "UPDATE \"SYS.CON$\" SET \"INDEX_OBJ#\" = ?2 WHERE \"CON#\" = ?1");
-            s.bind(1, c.id).bind(2, withIndex.indexId);
-            s.run();
+            catalog::setConstraintIndex(st.db(), c.id, withIndex.indexId);
         }
     } else {
         if (isKey) {
@@ -365,11 +336,8 @@ void setConstraintState(DdlStatement& st, const TableModel& table, const Constra
             releaseKeyIndex(st, c);
         }
     }
-    SqliteStatement s(st.db(), "UPDATE \"SYS.CON$\" SET \"STATUS\" = ?2, \"VALIDATED\" = ?3 WHERE \"CON#\" = ?1");
-    s.bind(1, c.id).bind(2, enable ? "ENABLED" : "DISABLED");
-    s.bind(3, enable && validate ? "VALIDATED" : "NOT VALIDATED");
-    s.run();
-    refreshNullability(st.db(), table.object.id);
+    catalog::setConstraintState(st.db(), c.id, enable, validate);
+    catalog::refreshNullability(st.db(), table.object.id);
 }
 
 } // namespace engine::ddl

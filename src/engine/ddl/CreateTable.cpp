@@ -64,27 +64,15 @@ std::string sqliteColumnDefinition(const ColumnDef& c) {
 
 std::int64_t recordTable(DdlStatement& st, const UserRow& owner, const std::string& name, const std::string& sqliteName,
                          std::string tablespace) {
-    if (tablespace.empty()) {
-        SqliteStatement s(st.db(), "SELECT \"DEFAULT_TABLESPACE\" FROM \"SYS.USER$\" WHERE \"USER#\" = ?1");
-        s.bind(1, owner.id);
-        if (s.step()) tablespace = s.text(0);
-    }
+    if (tablespace.empty()) tablespace = st.catalog.defaultTablespace(owner.id);
     std::int64_t id = st.catalog.createObject(owner.id, name, catalog::ObjectType::Table, st.now(), sqliteName);
-    SqliteStatement tab(st.db(), "INSERT INTO \"SYS.TAB$\" (\"OBJ#\", \"TABLESPACE\") VALUES (?1, ?2)");
-    tab.bind(1, id).bind(2, tablespace);
-    tab.run();
+    st.catalog.addTable(id, tablespace);
     return id;
 }
 
 void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& c) {
-    SqliteStatement s(db, "INSERT INTO \"SYS.COL$\" (\"OBJ#\", \"COL#\", \"NAME\", \"TYPE_NAME\", \"LENGTH\", "
-                          "\"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    s.bind(1, tableId).bind(2, static_cast<std::int64_t>(position)).bind(3, c.name).bind(4, c.typeName);
-    s.bind(5, static_cast<std::int64_t>(c.length));
-    if (c.precision) s.bind(6, static_cast<std::int64_t>(*c.precision));
-    if (c.scale) s.bind(7, static_cast<std::int64_t>(*c.scale));
-    s.bind(8, static_cast<std::int64_t>(c.nullable ? 1 : 0)).bind(9, c.defaultText);
-    s.run();
+    catalog::DdlCatalog(db).addColumn(
+        tableId, position, {c.name, c.typeName, static_cast<std::int64_t>(c.length), c.precision, c.scale, c.nullable, c.defaultText});
 }
 
 std::string parsePhysicalProperties(DdlParser& p) {

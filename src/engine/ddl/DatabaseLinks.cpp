@@ -1,11 +1,7 @@
 // CREATE and DROP [PUBLIC] DATABASE LINK: LINK$ holds where the link leads and as whom.
 #include "engine/ddl/Statements.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
-
-using sqlite::SqliteStatement;
-using sqlite::changedRows;
 
 namespace {
 
@@ -40,13 +36,8 @@ void createDatabaseLink(DdlStatement& st, bool isPublic) {
     }
     std::int64_t ownerId = isPublic ? catalog::kPublicUserId : st.context.userId();
     if (isPublic) st.requireSystemPrivilege("CREATE PUBLIC DATABASE LINK", offset);
-    SqliteStatement exists(st.db(), "SELECT 1 FROM \"SYS.LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2");
-    exists.bind(1, ownerId).bind(2, name);
-    if (exists.step()) throw oraError(2011, "duplicate database link name", offset);
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.LINK$\" (\"OWNER#\", \"NAME\", \"USERID\", \"PASSWORD\", \"HOST\", \"CTIME\") "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    ins.bind(1, ownerId).bind(2, name).bind(3, user).bind(4, password).bind(5, host).bind(6, st.now());
-    ins.run();
+    if (st.catalog.linkExists(ownerId, name)) throw oraError(2011, "duplicate database link name", offset);
+    st.catalog.addLink(ownerId, name, user, password, host, st.now());
 }
 
 void dropDatabaseLink(DdlStatement& st, bool isPublic) {
@@ -55,10 +46,8 @@ void dropDatabaseLink(DdlStatement& st, bool isPublic) {
     std::string name = linkName(p);
     p.expectEnd();
     if (isPublic) st.requireSystemPrivilege("DROP PUBLIC DATABASE LINK", offset);
-    SqliteStatement del(st.db(), "DELETE FROM \"SYS.LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2");
-    del.bind(1, isPublic ? std::int64_t{catalog::kPublicUserId} : st.context.userId()).bind(2, name);
-    del.run();
-    if (changedRows(st.db()) == 0) throw oraError(2024, "database link not found", offset);
+    std::int64_t ownerId = isPublic ? std::int64_t{catalog::kPublicUserId} : st.context.userId();
+    if (!st.catalog.deleteLink(ownerId, name)) throw oraError(2024, "database link not found", offset);
 }
 
 } // namespace engine::ddl

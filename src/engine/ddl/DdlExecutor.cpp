@@ -6,14 +6,12 @@
 #include "engine/ddl/Indexes.h"
 #include "engine/ddl/Statements.h"
 #include "engine/sql/Lexer.h"
-#include "engine/sqlite/SqliteStatement.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <set>
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
-using sqlite::changedRows;
 using sqlite::execSql;
 
 namespace {
@@ -99,10 +97,7 @@ void alterRollbackSegment(DdlStatement& st) {
     else p.fail(2231, "missing or invalid option to ALTER ROLLBACK SEGMENT");
     p.expectEnd();
     st.requireSystemPrivilege("ALTER ROLLBACK SEGMENT", offset);
-    SqliteStatement s(st.db(), "UPDATE \"SYS.ROLLSEG$\" SET \"STATUS\" = ?2 WHERE \"NAME\" = ?1");
-    s.bind(1, name).bind(2, status);
-    s.run();
-    if (changedRows(st.db()) == 0)
+    if (!st.catalog.setRollbackSegmentStatus(name, status))
         throw oraError(1534, "rollback segment '" + name + "' doesn't exist", offset);
 }
 

@@ -1,7 +1,7 @@
 // What every DDL statement handler works with: the parsed text, the server, the dictionary.
 #pragma once
 
-#include "engine/ddl/DdlCatalog.h"
+#include "engine/catalog/DdlCatalog.h"
 #include "engine/ddl/DdlContext.h"
 #include "engine/ddl/DdlParser.h"
 #include "engine/ddl/Enforcement.h"
@@ -10,6 +10,10 @@
 #include <string>
 
 namespace engine::ddl {
+
+using catalog::DdlCatalog;
+using catalog::ObjectRow;
+using catalog::UserRow;
 
 class DdlStatement {
 public:

@@ -2,8 +2,8 @@
 // enabled checks, so that a single-row insert costs one extra SQLite program and a few index probes.
 #include "engine/ddl/Enforcement.h"
 
+#include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteQuote.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +12,6 @@
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
 using sqlite::execSql;
 using sqlite::quoteIdentifier;
 using sqlite::quoteLiteral;
@@ -206,7 +205,7 @@ void dropEnforcement(sqlite3* db, const std::string& sqliteName) {
 }
 
 void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate) {
-    auto object = DdlCatalog(db).objectById(tableId);
+    auto object = catalog::DdlCatalog(db).objectById(tableId);
     if (!object || object->type != catalog::ObjectType::Table) return;
     dropEnforcement(db, object->sqliteName);
     TableModel t = loadTable(db, *object);
@@ -242,27 +241,14 @@ void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator
     createTrigger(db, t.object.sqliteName, kDeleteSuffix, "DELETE", onDelete.select() + deleteActions);
 }
 
-std::vector<std::int64_t> relatedTables(sqlite3* db, std::int64_t tableId) {
-    std::vector<std::int64_t> ids{tableId};
-    SqliteStatement s(db,
-                      "SELECT p.\"OBJ#\" FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
-                      "WHERE c.\"TYPE\" = 'R' AND c.\"OBJ#\" = ?1 "
-                      "UNION SELECT c.\"OBJ#\" FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
-                      "WHERE c.\"TYPE\" = 'R' AND p.\"OBJ#\" = ?1");
-    s.bind(1, tableId);
-    while (s.step())
-        if (s.integer(0) != tableId) ids.push_back(s.integer(0));
-    return ids;
-}
-
 void dropEnforcementAround(sqlite3* db, std::int64_t tableId) {
-    DdlCatalog catalog(db);
-    for (auto id : relatedTables(db, tableId))
+    catalog::DdlCatalog catalog(db);
+    for (auto id : catalog.foreignKeyNeighbours(tableId))
         if (auto o = catalog.objectById(id)) dropEnforcement(db, o->sqliteName);
 }
 
 void rebuildEnforcementAround(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate) {
-    for (auto id : relatedTables(db, tableId)) rebuildEnforcement(db, id, translate);
+    for (auto id : catalog::DdlCatalog(db).foreignKeyNeighbours(tableId)) rebuildEnforcement(db, id, translate);
 }
 
 } // namespace engine::ddl

@@ -25,7 +25,6 @@ void dropEnforcement(sqlite3* db, const std::string& sqliteName);
 
 // The table and every table linked to it by a foreign key in either direction: their
 // triggers name each other, so they change together.
-std::vector<std::int64_t> relatedTables(sqlite3* db, std::int64_t tableId);
 void dropEnforcementAround(sqlite3* db, std::int64_t tableId);
 void rebuildEnforcementAround(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate);
 

@@ -55,10 +55,7 @@ std::map<std::string, PlanObject> planObjects(DdlStatement& st, const sql::Compi
         PlanObject object{row->owner, row->name};
         objects[row->sqliteName] = object;
         for (const auto& alias : aliasesOf(compiled.sqliteSql, row->sqliteName)) objects[alias] = object;
-        SqliteStatement indexes(st.db(), "SELECT o.\"SQLITE_NAME\", o.\"NAME\" FROM \"SYS.IND$\" i JOIN \"SYS.OBJ$\" o "
-                                         "ON o.\"OBJ#\" = i.\"OBJ#\" WHERE i.\"BO#\" = ?1");
-        indexes.bind(1, id);
-        while (indexes.step()) objects[indexes.text(0)] = PlanObject{row->owner, indexes.text(1)};
+        for (const auto& index : st.catalog.indexesOn(id)) objects[index.sqliteName] = PlanObject{row->owner, index.name};
     }
     return objects;
 }

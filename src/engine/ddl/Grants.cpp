@@ -1,14 +1,12 @@
 // GRANT and REVOKE of system privileges, roles (SYSAUTH$) and object privileges (OBJAUTH$).
+#include "engine/catalog/GrantRows.h"
+#include "engine/catalog/SynonymRows.h"
 #include "engine/ddl/Statements.h"
 #include "engine/ddl/SystemPrivileges.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 
 namespace engine::ddl {
-
-using sqlite::SqliteStatement;
-using sqlite::changedRows;
 
 namespace {
 
@@ -50,10 +48,7 @@ std::vector<std::pair<UserRow, int>> parseGrantees(DdlStatement& st) {
 }
 
 bool holdsWithAdmin(DdlStatement& st, const std::string& privilege) {
-    SqliteStatement s(st.db(), "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = ?2 "
-                               "AND \"ADMIN_OPTION\" = 'YES'");
-    s.bind(1, st.context.userId()).bind(2, privilege);
-    return s.step();
+    return catalog::holdsWithAdminOption(st.db(), st.context.userId(), privilege);
 }
 
 // A system privilege or a role, as GRANT and REVOKE name it.
@@ -97,11 +92,10 @@ ObjectRow resolveGrantObject(DdlStatement& st, QualifiedName name) {
         if (!object && name.owner.empty()) object = st.catalog.findInTableNamespace(catalog::kPublicUserId, name.name);
         if (!object) throw oraError(942, {}, name.offset);
         if (object->type != ObjectType::Synonym) return *object;
-        SqliteStatement s(st.db(), "SELECT \"OWNER\", \"NAME\", \"NODE\" FROM \"SYS.SYN$\" WHERE \"OBJ#\" = ?1");
-        s.bind(1, object->id);
-        if (!s.step() || !s.text(2).empty()) throw oraError(942, {}, name.offset);
-        name.owner = s.text(0);
-        name.name = s.text(1);
+        auto target = catalog::synonymTarget(st.db(), object->id);
+        if (!target || !target->link.empty()) throw oraError(942, {}, name.offset);
+        name.owner = target->owner;
+        name.name = target->name;
     }
     throw oraError(1775, "looping chain of synonyms", name.offset);
 }
@@ -145,10 +139,7 @@ std::vector<std::string> resolveObjectPrivileges(const std::vector<PrivilegeItem
 bool mayGrantObject(DdlStatement& st, const ObjectRow& object, const std::string& privilege) {
     if (object.ownerId == st.context.userId()) return true;
     if (st.context.hasSystemPrivilege("GRANT ANY OBJECT PRIVILEGE")) return true;
-    SqliteStatement s(st.db(), "SELECT 1 FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 "
-                               "AND \"PRIVILEGE\" = ?3 AND \"GRANTABLE\" = 'YES'");
-    s.bind(1, object.id).bind(2, st.context.userId()).bind(3, privilege);
-    return s.step();
+    return catalog::holdsGrantable(st.db(), object.id, st.context.userId(), privilege);
 }
 
 void grantObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
@@ -166,14 +157,8 @@ void grantObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
     for (const auto& [grantee, offset] : grantees) {
         if (grantee.id == st.context.userId())
             throw oraError(1749, "you may not GRANT/REVOKE privileges to/from yourself", offset);
-        for (const auto& privilege : privileges) {
-            SqliteStatement s(st.db(), "INSERT INTO \"SYS.OBJAUTH$\" (\"OBJ#\", \"GRANTOR#\", \"GRANTEE#\", \"PRIVILEGE\", "
-                                       "\"GRANTABLE\") VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO UPDATE SET "
-                                       "\"GRANTABLE\" = CASE WHEN excluded.\"GRANTABLE\" = 'YES' THEN 'YES' ELSE \"GRANTABLE\" END");
-            s.bind(1, object.id).bind(2, st.context.userId()).bind(3, grantee.id).bind(4, privilege);
-            s.bind(5, grantable ? "YES" : "NO");
-            s.run();
-        }
+        for (const auto& privilege : privileges)
+            catalog::addObjectGrant(st.db(), object.id, st.context.userId(), grantee.id, privilege, grantable);
     }
     // A grant takes nothing away, so the object's dependants stay valid (Oracle leaves them
     // alone); the executor drops cached statements after every DDL anyway.
@@ -194,12 +179,8 @@ void revokeObject(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
     for (const auto& [grantee, offset] : grantees) {
         int revoked = 0;
         for (const auto& privilege : privileges) {
-            SqliteStatement s(st.db(), "DELETE FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 AND "
-                                       "\"PRIVILEGE\" = ?3 AND (\"GRANTOR#\" = ?4 OR ?5)");
-            s.bind(1, object.id).bind(2, grantee.id).bind(3, privilege).bind(4, st.context.userId());
-            s.bind(5, static_cast<std::int64_t>(overrides ? 1 : 0));
-            s.run();
-            int changes = changedRows(st.db());
+            int changes =
+                catalog::deleteObjectGrant(st.db(), object.id, grantee.id, privilege, st.context.userId(), overrides);
             revoked += changes;
             if (changes == 0 && !all) throw oraError(1927, "cannot REVOKE privileges you did not grant", offset);
         }
@@ -219,13 +200,7 @@ void grantSystem(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
         for (const auto& g : grants) {
             if (g.isRole && grantee.name == g.privilege)
                 throw oraError(1934, "circular role grant detected", offset);
-            SqliteStatement s(st.db(), "INSERT INTO \"SYS.SYSAUTH$\" (\"GRANTEE#\", \"PRIVILEGE\", \"IS_ROLE\", "
-                                       "\"ADMIN_OPTION\") VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET "
-                                       "\"ADMIN_OPTION\" = CASE WHEN excluded.\"ADMIN_OPTION\" = 'YES' THEN 'YES' "
-                                       "ELSE \"ADMIN_OPTION\" END");
-            s.bind(1, grantee.id).bind(2, g.privilege).bind(3, static_cast<std::int64_t>(g.isRole ? 1 : 0));
-            s.bind(4, admin ? "YES" : "NO");
-            s.run();
+            catalog::addSystemGrant(st.db(), grantee.id, g.privilege, g.isRole, admin);
         }
     }
 }
@@ -238,10 +213,7 @@ void revokeSystem(DdlStatement& st, const std::vector<PrivilegeItem>& items) {
     p.expectEnd();
     for (const auto& [grantee, offset] : grantees) {
         for (const auto& g : grants) {
-            SqliteStatement s(st.db(), "DELETE FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = ?2");
-            s.bind(1, grantee.id).bind(2, g.privilege);
-            s.run();
-            if (changedRows(st.db()) > 0) continue;
+            if (catalog::deleteSystemGrant(st.db(), grantee.id, g.privilege)) continue;
             if (g.isRole) throw oraError(1951, "ROLE '" + g.privilege + "' not granted to '" + grantee.name + "'", g.offset);
             if (items.size() == 1 && (items[0].name == "ALL PRIVILEGES" || items[0].name == "ALL")) continue;
             throw oraError(1952, "system privileges not granted to '" + grantee.name + "'", g.offset);

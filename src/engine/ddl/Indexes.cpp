@@ -50,19 +50,11 @@ std::int64_t createIndexObject(DdlStatement& st, const TableModel& table, std::i
     if (sqliteNameTaken(st.db(), sqliteName)) sqliteName += "#index";
 
     std::int64_t id = st.catalog.createObject(ownerId, spec.name, ObjectType::Index, st.now(), sqliteName);
-    SqliteStatement ind(st.db(), "INSERT INTO \"SYS.IND$\" (\"OBJ#\", \"BO#\", \"UNIQUENESS\", \"TABLESPACE\") "
-                                 "VALUES (?1, ?2, ?3, ?4)");
-    std::string tablespace = spec.tablespace.empty() ? table.tablespace : spec.tablespace;
-    ind.bind(1, id).bind(2, table.object.id).bind(3, spec.unique ? "UNIQUE" : "NONUNIQUE").bind(4, tablespace);
-    ind.run();
+    st.catalog.addIndex(id, table.object.id, spec.unique, spec.tablespace.empty() ? table.tablespace : spec.tablespace);
     std::string columns;
     for (std::size_t i = 0; i < spec.columns.size(); ++i) {
         bool desc = i < spec.descending.size() && spec.descending[i];
-        SqliteStatement col(st.db(), "INSERT INTO \"SYS.ICOL$\" (\"OBJ#\", \"BO#\", \"NAME\", \"POS#\", \"DESCEND\") "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5)");
-        col.bind(1, id).bind(2, table.object.id).bind(3, spec.columns[i]).bind(4, static_cast<std::int64_t>(i + 1));
-        col.bind(5, desc ? "DESC" : "ASC");
-        col.run();
+        st.catalog.addIndexColumn(id, table.object.id, spec.columns[i], static_cast<int>(i + 1), desc);
         columns += (i ? ", " : "") + quoteIdentifier(spec.columns[i]) + (desc ? " DESC" : "");
     }
     // Uniqueness is checked by the table's enforcement trigger, which knows Oracle's NULL rules
@@ -159,17 +151,9 @@ void dropIndex(DdlStatement& st) {
     auto index = st.catalog.findObject(owner.id, name.name, {ObjectType::Index});
     if (!index) throw oraError(1418, "specified index does not exist", name.offset);
     st.requireSchemaPrivilege(owner, "DROP ANY INDEX", name.offset);
-    {
-        SqliteStatement used(st.db(), "SELECT 1 FROM \"SYS.CON$\" WHERE \"INDEX_OBJ#\" = ?1");
-        used.bind(1, index->id);
-        if (used.step()) throw oraError(2429, "cannot drop index used for enforcement of unique/primary key", name.offset);
-    }
-    std::int64_t tableId = 0;
-    {
-        SqliteStatement bo(st.db(), "SELECT \"BO#\" FROM \"SYS.IND$\" WHERE \"OBJ#\" = ?1");
-        bo.bind(1, index->id);
-        if (bo.step()) tableId = bo.integer(0);
-    }
+    if (st.catalog.indexEnforcesConstraint(index->id))
+        throw oraError(2429, "cannot drop index used for enforcement of unique/primary key", name.offset);
+    std::int64_t tableId = st.catalog.indexedTable(index->id).value_or(0);
     dropIndexObject(st, index->id);
     if (tableId) {
         rebuildEnforcement(st.db(), tableId, st.checkTranslator());

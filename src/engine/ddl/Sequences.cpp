@@ -1,18 +1,16 @@
 // CREATE, ALTER and DROP SEQUENCE: the sequence's numbers live in SEQ$.
 #include "engine/ddl/Statements.h"
-#include "engine/sqlite/SqliteStatement.h"
+#include "engine/catalog/SequenceRows.h"
 
 #include <cmath>
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
+using catalog::kSequenceAscendingMax;
+using catalog::kSequenceDescendingMin;
+using SequenceState = catalog::SequenceRow;
 
 namespace {
-
-// Oracle's limits for a sequence that does not name its own (28 nines, and 27 for descending).
-constexpr double kAscendingMax = 1e28 - 1;
-constexpr double kDescendingMin = -(1e27 - 1);
 
 struct SequenceOptions {
     std::optional<double> start, increment, minValue, maxValue;
@@ -63,12 +61,6 @@ SequenceOptions parseOptions(DdlParser& p) {
     return o;
 }
 
-struct SequenceState {
-    double increment = 1, minValue = 1, maxValue = kAscendingMax, lastNumber = 1;
-    bool cycle = false;
-    std::int64_t cache = 20;
-};
-
 // Oracle's consistency rules for the limits; `offset` points at the statement's name.
 void checkLimits(const SequenceState& s, int offset) {
     if (s.increment == 0 || s.increment != std::floor(s.increment))
@@ -82,20 +74,15 @@ void apply(const SequenceOptions& o, SequenceState& s, bool creating) {
     if (o.increment) s.increment = *o.increment;
     bool descending = s.increment < 0;
     if (creating) {
-        s.minValue = descending ? kDescendingMin : 1;
-        s.maxValue = descending ? -1 : kAscendingMax;
+        s.minValue = descending ? kSequenceDescendingMin : 1;
+        s.maxValue = descending ? -1 : kSequenceAscendingMax;
     }
     if (o.minValue) s.minValue = *o.minValue;
-    if (o.noMin) s.minValue = descending ? kDescendingMin : 1;
+    if (o.noMin) s.minValue = descending ? kSequenceDescendingMin : 1;
     if (o.maxValue) s.maxValue = *o.maxValue;
-    if (o.noMax) s.maxValue = descending ? -1 : kAscendingMax;
+    if (o.noMax) s.maxValue = descending ? -1 : kSequenceAscendingMax;
     if (o.cycle) s.cycle = *o.cycle;
     if (o.cache) s.cache = *o.cache;
-}
-
-void bindNumber(SqliteStatement& s, int index, double v) {
-    if (v == std::floor(v) && std::fabs(v) < 9e18) s.bind(index, static_cast<std::int64_t>(v));
-    else s.bind(index, v);
 }
 
 } // namespace
@@ -115,14 +102,7 @@ void createSequence(DdlStatement& st) {
     if (st.catalog.findInTableNamespace(owner.id, name.name)) throw oraError(955, {}, name.offset);
 
     std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::Sequence, st.now(), {});
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.SEQ$\" (\"OBJ#\", \"INCREMENT$\", \"MINVALUE\", \"MAXVALUE\", "
-                                 "\"CYCLE#\", \"CACHE\", \"LAST_NUMBER\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    ins.bind(1, id).bind(2, static_cast<std::int64_t>(s.increment));
-    bindNumber(ins, 3, s.minValue);
-    bindNumber(ins, 4, s.maxValue);
-    ins.bind(5, static_cast<std::int64_t>(s.cycle ? 1 : 0)).bind(6, s.cache);
-    bindNumber(ins, 7, s.lastNumber);
-    ins.run();
+    catalog::addSequence(st.db(), id, s);
     st.objectChanged(id);
 }
 
@@ -135,27 +115,16 @@ void alterSequence(DdlStatement& st) {
     st.requireSchemaPrivilege(owner, "ALTER ANY SEQUENCE", name.offset);
     SequenceOptions options = parseOptions(p);
     if (options.start) throw oraError(2283, "cannot alter starting sequence number", options.startOffset);
-    SequenceState s;
-    {
-        SqliteStatement r(st.db(), "SELECT \"INCREMENT$\", \"MINVALUE\", \"MAXVALUE\", \"CYCLE#\", \"CACHE\", "
-                                   "\"LAST_NUMBER\" FROM \"SYS.SEQ$\" WHERE \"OBJ#\" = ?1");
-        r.bind(1, seq->id);
-        if (!r.step()) throw oraError(2289, {}, name.offset);
-        s = SequenceState{r.real(0), r.real(1), r.real(2), r.real(5), r.integer(3) != 0, r.integer(4)};
-    }
+    auto stored = catalog::findSequence(st.db(), seq->id);
+    if (!stored) throw oraError(2289, {}, name.offset);
+    SequenceState s = *stored;
     apply(options, s, false);
     checkLimits(s, name.offset);
     if (s.maxValue < s.lastNumber - s.increment && s.increment > 0)
         throw oraError(4009, "MAXVALUE cannot be made to be less than the current value", name.offset);
     if (s.minValue > s.lastNumber - s.increment && s.increment < 0)
         throw oraError(4007, "MINVALUE cannot be made to exceed the current value", name.offset);
-    SqliteStatement up(st.db(), "UPDATE \"SYS.SEQ$\" SET \"INCREMENT$\" = ?2, \"MINVALUE\" = ?3, \"MAXVALUE\" = ?4, "
-                                "\"CYCLE#\" = ?5, \"CACHE\" = ?6 WHERE \"OBJ#\" = ?1");
-    up.bind(1, seq->id).bind(2, static_cast<std::int64_t>(s.increment));
-    bindNumber(up, 3, s.minValue);
-    bindNumber(up, 4, s.maxValue);
-    up.bind(5, static_cast<std::int64_t>(s.cycle ? 1 : 0)).bind(6, s.cache);
-    up.run();
+    catalog::updateSequenceSettings(st.db(), seq->id, s);
     st.catalog.touchObject(seq->id, st.now());
     st.objectChanged(seq->id);
 }

@@ -1,10 +1,7 @@
 // CREATE and DROP [PUBLIC] SYNONYM: SYN$ names the target, which need not exist yet.
 #include "engine/ddl/Statements.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
-
-using sqlite::SqliteStatement;
 
 void createSynonym(DdlStatement& st, bool orReplace, bool isPublic) {
     DdlParser& p = st.parser;
@@ -29,9 +26,7 @@ void createSynonym(DdlStatement& st, bool orReplace, bool isPublic) {
         st.objectChanged(existing->id);
     }
     std::int64_t id = st.catalog.createObject(owner.id, name.name, catalog::ObjectType::Synonym, st.now(), {});
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.SYN$\" (\"OBJ#\", \"OWNER\", \"NAME\", \"NODE\") VALUES (?1, ?2, ?3, ?4)");
-    ins.bind(1, id).bind(2, target.owner).bind(3, target.name).bind(4, target.link);
-    ins.run();
+    st.catalog.addSynonym(id, target.owner, target.name, target.link);
     st.objectChanged(id);
 }
 

@@ -7,7 +7,6 @@
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
 using sqlite::execSql;
 using sqlite::quoteIdentifier;
 
@@ -20,16 +19,9 @@ void dropTableObject(DdlStatement& st, const ObjectRow& table, const std::vector
     TableModel model = loadTable(db, table);
     for (const auto& c : model.constraints) st.catalog.deleteConstraint(c.id);
     for (const auto& index : model.indexes) st.catalog.deleteObject(index.id);
-    {
-        SqliteStatement triggers(db, "SELECT \"OBJ#\" FROM \"SYS.TRIGGER$\" WHERE \"BASEOBJECT\" = ?1");
-        triggers.bind(1, table.id);
-        std::vector<std::int64_t> ids;
-        while (triggers.step()) ids.push_back(triggers.integer(0));
-        for (auto id : ids) {
-            for (const char* t : {"SYS.TRIGGER$", "SYS.SOURCE$", "SYS.ERROR$"}) sqlite::deleteRows(db, t, "OBJ#", id);
-            st.catalog.deleteObject(id);
-            st.objectChanged(id);
-        }
+    for (auto id : st.catalog.triggersOn(table.id)) {
+        st.catalog.deleteTrigger(id);
+        st.objectChanged(id);
     }
     execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(table.sqliteName));
     st.catalog.deleteObject(table.id);
@@ -46,7 +38,7 @@ void dropTable(DdlStatement& st) {
     p.expectEnd();
     ObjectRow table = st.requireTable(name);
     st.requireSchemaPrivilege(st.schemaOf(name), "DROP ANY TABLE", name.offset);
-    std::vector<std::int64_t> neighbours = relatedTables(st.db(), table.id);
+    std::vector<std::int64_t> neighbours = st.catalog.foreignKeyNeighbours(table.id);
     dropEnforcementAround(st.db(), table.id);
     for (const auto& fk : loadReferencingKeys(st.db(), table.id)) {
         if (fk.childTable.id == table.id) continue;
@@ -130,17 +122,10 @@ void commentOn(DdlStatement& st) {
     st.requireSchemaPrivilege(owner, "COMMENT ANY TABLE", offset);
     std::optional<std::int64_t> columnNumber;
     if (onColumn) {
-        SqliteStatement s(st.db(), "SELECT \"COL#\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
-        s.bind(1, object->id).bind(2, column);
-        if (!s.step()) throw oraError(904, "\"" + column + "\"", offset);
-        columnNumber = s.integer(0);
+        columnNumber = st.catalog.columnNumber(object->id, column);
+        if (!columnNumber) throw oraError(904, "\"" + column + "\"", offset);
     }
-    SqliteStatement del(st.db(), "DELETE FROM \"SYS.COM$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" IS ?2");
-    del.bind(1, object->id).bind(2, columnNumber);
-    del.run();
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.COM$\" (\"OBJ#\", \"COL#\", \"COMMENT$\") VALUES (?1, ?2, ?3)");
-    ins.bind(1, object->id).bind(2, columnNumber).bind(3, text);
-    ins.run();
+    st.catalog.setComment(object->id, columnNumber, text);
 }
 
 } // namespace engine::ddl

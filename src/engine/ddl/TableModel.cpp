@@ -1,13 +1,14 @@
 // Loads a table's definition from COL$, CON$, CCOL$, IND$ and ICOL$.
 #include "engine/ddl/TableModel.h"
 
-#include "engine/sqlite/SqliteStatement.h"
+#include "engine/catalog/ConstraintRows.h"
 
 #include <map>
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
+using catalog::DdlCatalog;
+using catalog::ObjectRow;
 
 OraType ColumnDef::oraType() const {
     static const std::map<std::string, OraType> types = {
@@ -67,113 +68,60 @@ const ConstraintDef* TableModel::primaryKey() const {
 
 namespace {
 
-std::vector<std::string> constraintColumns(sqlite3* db, std::int64_t constraintId) {
-    SqliteStatement s(db, "SELECT \"NAME\" FROM \"SYS.CCOL$\" WHERE \"CON#\" = ?1 ORDER BY \"POS#\", rowid");
-    s.bind(1, constraintId);
-    std::vector<std::string> cols;
-    while (s.step()) cols.push_back(s.text(0));
-    return cols;
-}
-
-ConstraintDef readConstraint(sqlite3* db, const SqliteStatement& s) {
+ConstraintDef constraintDef(const catalog::ConstraintRow& row) {
     ConstraintDef c;
-    c.id = s.integer(0);
-    c.name = s.text(1);
-    c.kind = static_cast<ConstraintKind>(s.text(2).at(0));
-    c.referencedConstraint = s.optionalInteger(3);
-    c.searchCondition = s.text(4);
-    c.enabled = s.text(5) == "ENABLED";
-    c.validated = s.text(6) == "VALIDATED";
-    c.deleteRule = s.text(7);
-    c.generatedName = s.text(8) == "GENERATED NAME";
-    c.indexId = s.optionalInteger(9);
-    c.columns = constraintColumns(db, c.id);
+    c.id = row.id;
+    c.name = row.name;
+    c.kind = static_cast<ConstraintKind>(row.type);
+    c.columns = row.columns;
+    c.searchCondition = row.searchCondition;
+    c.enabled = row.enabled;
+    c.validated = row.validated;
+    c.generatedName = row.generatedName;
+    c.indexId = row.indexId;
+    c.referencedConstraint = row.referencedConstraint;
+    c.deleteRule = row.deleteRule;
     return c;
 }
-
-const char* kConstraintColumns =
-    "SELECT c.\"CON#\", c.\"NAME\", c.\"TYPE\", c.\"R_CON#\", c.\"SEARCH_CONDITION\", c.\"STATUS\", "
-    "c.\"VALIDATED\", c.\"DELETE_RULE\", c.\"GENERATED\", c.\"INDEX_OBJ#\" FROM \"SYS.CON$\" c ";
 
 } // namespace
 
 TableModel loadTable(sqlite3* db, const ObjectRow& table) {
     TableModel t;
     t.object = table;
-    {
-        SqliteStatement s(db, "SELECT \"TABLESPACE\" FROM \"SYS.TAB$\" WHERE \"OBJ#\" = ?1");
-        s.bind(1, table.id);
-        if (s.step()) t.tablespace = s.text(0);
+    t.tablespace = catalog::tableTablespace(db, table.id);
+    for (const auto& row : catalog::columnsOf(db, table.id)) {
+        ColumnDef c;
+        c.name = row.name;
+        c.typeName = row.typeName;
+        c.length = static_cast<int>(row.length);
+        c.precision = row.precision;
+        c.scale = row.scale;
+        c.nullable = row.nullable;
+        c.defaultText = row.defaultText;
+        t.columns.push_back(std::move(c));
     }
-    {
-        SqliteStatement s(db, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", "
-                              "\"DEFAULT$\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
-        s.bind(1, table.id);
-        while (s.step()) {
-            ColumnDef c;
-            c.name = s.text(0);
-            c.typeName = s.text(1);
-            c.length = static_cast<int>(s.integer(2));
-            if (!s.isNull(3)) c.precision = static_cast<int>(s.integer(3));
-            if (!s.isNull(4)) c.scale = static_cast<int>(s.integer(4));
-            c.nullable = s.integer(5) != 0;
-            c.defaultText = s.text(6);
-            t.columns.push_back(std::move(c));
-        }
-    }
-    {
-        SqliteStatement s(db, std::string(kConstraintColumns) + "WHERE c.\"OBJ#\" = ?1 ORDER BY c.\"CON#\"");
-        s.bind(1, table.id);
-        while (s.step()) t.constraints.push_back(readConstraint(db, s));
-    }
-    {
-        SqliteStatement s(db, "SELECT i.\"OBJ#\", o.\"NAME\", o.\"SQLITE_NAME\", i.\"UNIQUENESS\" FROM \"SYS.IND$\" i "
-                              "JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = i.\"OBJ#\" WHERE i.\"BO#\" = ?1 ORDER BY i.\"OBJ#\"");
-        s.bind(1, table.id);
-        while (s.step()) {
-            IndexDef i;
-            i.id = s.integer(0);
-            i.name = s.text(1);
-            i.sqliteName = s.text(2);
-            i.unique = s.text(3) == "UNIQUE";
-            SqliteStatement cols(db, "SELECT \"NAME\", \"DESCEND\" FROM \"SYS.ICOL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"POS#\"");
-            cols.bind(1, i.id);
-            while (cols.step()) {
-                i.columns.push_back(cols.text(0));
-                i.descending.push_back(cols.text(1) == "DESC");
-            }
-            t.indexes.push_back(std::move(i));
-        }
-    }
+    for (const auto& row : catalog::constraintsOf(db, table.id)) t.constraints.push_back(constraintDef(row));
+    t.indexes = catalog::indexesWithColumns(db, table.id);
     return t;
 }
 
 std::optional<KeyInfo> loadKey(sqlite3* db, std::int64_t constraintId) {
-    SqliteStatement s(db, "SELECT \"NAME\", \"OBJ#\" FROM \"SYS.CON$\" WHERE \"CON#\" = ?1");
-    s.bind(1, constraintId);
-    if (!s.step()) return std::nullopt;
-    auto table = DdlCatalog(db).objectById(s.integer(1));
+    auto key = catalog::constraintById(db, constraintId);
+    if (!key) return std::nullopt;
+    auto table = DdlCatalog(db).objectById(key->tableId);
     if (!table) return std::nullopt;
-    return KeyInfo{constraintId, s.text(0), *table, constraintColumns(db, constraintId)};
+    return KeyInfo{constraintId, key->name, *table, key->columns};
 }
 
 std::vector<ReferencingKey> loadReferencingKeys(sqlite3* db, std::int64_t parentTableId) {
     std::vector<ReferencingKey> keys;
-    SqliteStatement s(db, std::string(kConstraintColumns) +
-                              "JOIN \"SYS.CON$\" p ON p.\"CON#\" = c.\"R_CON#\" "
-                              "WHERE c.\"TYPE\" = 'R' AND p.\"OBJ#\" = ?1 ORDER BY c.\"CON#\"");
-    s.bind(1, parentTableId);
-    std::vector<ConstraintDef> found;
-    while (s.step()) found.push_back(readConstraint(db, s));
-    DdlCatalog catalog(db);
-    for (auto& con : found) {
-        SqliteStatement owner(db, "SELECT \"OBJ#\" FROM \"SYS.CON$\" WHERE \"CON#\" = ?1");
-        owner.bind(1, con.id);
-        if (!owner.step()) continue;
-        auto child = catalog.objectById(owner.integer(0));
-        auto key = loadKey(db, *con.referencedConstraint);
+    DdlCatalog objects(db);
+    for (const auto& row : catalog::foreignKeysReferencing(db, parentTableId)) {
+        auto child = objects.objectById(row.tableId);
+        auto key = loadKey(db, *row.referencedConstraint);
         if (!child || !key) continue;
-        keys.push_back(ReferencingKey{con, *child, key->columns});
+        keys.push_back(ReferencingKey{constraintDef(row), *child, key->columns});
     }
     return keys;
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "engine/Value.h"
-#include "engine/ddl/DdlCatalog.h"
+#include "engine/catalog/DdlCatalog.h"
+#include "engine/catalog/TableRows.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,17 +54,10 @@ struct ConstraintDef {
     bool isNotNull() const;
 };
 
-struct IndexDef {
-    std::int64_t id = 0;
-    std::string name;
-    std::string sqliteName;
-    bool unique = false;
-    std::vector<std::string> columns;
-    std::vector<bool> descending;
-};
+using IndexDef = catalog::IndexRow;
 
 struct TableModel {
-    ObjectRow object;
+    catalog::ObjectRow object;
     std::string tablespace;
     std::vector<ColumnDef> columns;
     std::vector<ConstraintDef> constraints;
@@ -75,12 +69,12 @@ struct TableModel {
     const ConstraintDef* primaryKey() const;
 };
 
-TableModel loadTable(sqlite3* db, const ObjectRow& table);
+TableModel loadTable(sqlite3* db, const catalog::ObjectRow& table);
 
 // A foreign key of some table pointing at a key of another, as the parent side needs it.
 struct ReferencingKey {
     ConstraintDef constraint;
-    ObjectRow childTable;
+    catalog::ObjectRow childTable;
     std::vector<std::string> parentColumns;   // in the order of constraint.columns
 };
 std::vector<ReferencingKey> loadReferencingKeys(sqlite3* db, std::int64_t parentTableId);
@@ -89,7 +83,7 @@ std::vector<ReferencingKey> loadReferencingKeys(sqlite3* db, std::int64_t parent
 struct KeyInfo {
     std::int64_t constraintId = 0;
     std::string name;
-    ObjectRow table;
+    catalog::ObjectRow table;
     std::vector<std::string> columns;
 };
 std::optional<KeyInfo> loadKey(sqlite3* db, std::int64_t constraintId);

@@ -1,11 +1,13 @@
 // CREATE, ALTER and DROP of users and roles (USER$), DROP USER CASCADE with all the user owns.
+#include "engine/catalog/Accounts.h"
+#include "engine/catalog/GrantRows.h"
+#include "engine/catalog/UnitCatalog.h"
 #include "engine/ddl/Statements.h"
+#include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteQuote.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::ddl {
 
-using sqlite::SqliteStatement;
 using sqlite::execSql;
 using sqlite::quoteIdentifier;
 
@@ -18,9 +20,7 @@ struct UserOptions {
 };
 
 void requireTablespace(DdlStatement& st, const std::string& name, int offset) {
-    SqliteStatement s(st.db(), "SELECT 1 FROM \"SYS.TS$\" WHERE \"NAME\" = ?1");
-    s.bind(1, name);
-    if (!s.step()) throw oraError(959, "tablespace '" + name + "' does not exist", offset);
+    if (!catalog::tablespaceExists(st.db(), name)) throw oraError(959, "tablespace '" + name + "' does not exist", offset);
 }
 
 // A password is a name: upper-cased unless quoted, as Oracle compares it.
@@ -77,12 +77,6 @@ UserOptions parseUserOptions(DdlStatement& st) {
     return o;
 }
 
-std::int64_t nextUserId(sqlite3* db) {
-    SqliteStatement s(db, "SELECT max(coalesce(max(\"USER#\"), 0) + 1, 100) FROM \"SYS.USER$\"");
-    s.step();
-    return s.integer(0);
-}
-
 // Removes everything a user owns: tables last-referenced first, then everything else.
 void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
     sqlite3* db = st.db();
@@ -111,12 +105,10 @@ void dropOwnedObjects(DdlStatement& st, const UserRow& user) {
         case catalog::ObjectType::Index: execSql(db, "DROP INDEX IF EXISTS main." + quoteIdentifier(object.sqliteName)); break;
         default: break;
         }
-        for (const char* t : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"})
-            sqlite::deleteRows(db, t, "OBJ#", object.id);
+        catalog::UnitCatalog(db).deleteCodeRows(object.id);
         st.catalog.deleteObject(object.id);
         st.objectChanged(object.id);
     }
-    sqlite::deleteRows(db, "SYS.LINK$", "OWNER#", user.id);
 }
 
 } // namespace
@@ -129,12 +121,9 @@ void createUser(DdlStatement& st) {
     UserOptions o = parseUserOptions(st);
     if (!o.password) p.fail(924);
     if (st.catalog.findUser(name)) throw oraError(1920, name, offset);
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.USER$\" (\"USER#\", \"NAME\", \"TYPE#\", \"PASSWORD\", "
-                                 "\"DEFAULT_TABLESPACE\", \"TEMPORARY_TABLESPACE\", \"CTIME\") VALUES (?1, ?2, 1, ?3, ?4, ?5, ?6)");
-    ins.bind(1, nextUserId(st.db())).bind(2, name).bind(3, *o.password);
-    ins.bind(4, o.defaultTablespace.empty() ? std::string("SYSTEM") : o.defaultTablespace);
-    ins.bind(5, o.temporaryTablespace.empty() ? std::string("SYSTEM") : o.temporaryTablespace).bind(6, st.now());
-    ins.run();
+    catalog::addUser(st.db(), catalog::nextUserId(st.db()), name, *o.password,
+                     o.defaultTablespace.empty() ? std::string("SYSTEM") : o.defaultTablespace,
+                     o.temporaryTablespace.empty() ? std::string("SYSTEM") : o.temporaryTablespace, st.now());
 }
 
 void alterUser(DdlStatement& st) {
@@ -146,12 +135,7 @@ void alterUser(DdlStatement& st) {
     UserOptions o = parseUserOptions(st);
     bool onlyOwnPassword = name == st.context.user() && o.defaultTablespace.empty() && o.temporaryTablespace.empty();
     if (!onlyOwnPassword) st.requireSystemPrivilege("ALTER USER", offset);
-    SqliteStatement up(st.db(), "UPDATE \"SYS.USER$\" SET \"PASSWORD\" = CASE WHEN ?2 THEN ?3 ELSE \"PASSWORD\" END, "
-                                "\"DEFAULT_TABLESPACE\" = coalesce(?4, \"DEFAULT_TABLESPACE\"), "
-                                "\"TEMPORARY_TABLESPACE\" = coalesce(?5, \"TEMPORARY_TABLESPACE\") WHERE \"USER#\" = ?1");
-    up.bind(1, user->id).bind(2, static_cast<std::int64_t>(o.password ? 1 : 0)).bind(3, o.password.value_or(""));
-    up.bind(4, o.defaultTablespace).bind(5, o.temporaryTablespace);
-    up.run();
+    catalog::updateUser(st.db(), user->id, o.password, o.defaultTablespace, o.temporaryTablespace);
 }
 
 void dropUser(DdlStatement& st) {
@@ -168,10 +152,7 @@ void dropUser(DdlStatement& st) {
         if (!cascade) throw oraError(1922, "CASCADE must be specified to drop '" + name + "'", offset);
         dropOwnedObjects(st, *user);
     }
-    sqlite::deleteRows(st.db(), "SYS.SYSAUTH$", "GRANTEE#", user->id);
-    sqlite::deleteRows(st.db(), "SYS.OBJAUTH$", "GRANTEE#", user->id);
-    sqlite::deleteRows(st.db(), "SYS.OBJAUTH$", "GRANTOR#", user->id);
-    sqlite::deleteRows(st.db(), "SYS.USER$", "USER#", user->id);
+    catalog::deleteUser(st.db(), user->id);
 }
 
 void createRole(DdlStatement& st) {
@@ -186,15 +167,9 @@ void createRole(DdlStatement& st) {
     }
     p.expectEnd();
     if (st.catalog.findUser(name)) throw oraError(1921, name, offset);
-    std::int64_t id = nextUserId(st.db());
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.USER$\" (\"USER#\", \"NAME\", \"TYPE#\", \"CTIME\") VALUES (?1, ?2, 0, ?3)");
-    ins.bind(1, id).bind(2, name).bind(3, st.now());
-    ins.run();
+    catalog::addRole(st.db(), catalog::nextUserId(st.db()), name, st.now());
     // The creator may hand the role on, as Oracle grants it to them WITH ADMIN OPTION.
-    SqliteStatement grant(st.db(), "INSERT OR REPLACE INTO \"SYS.SYSAUTH$\" (\"GRANTEE#\", \"PRIVILEGE\", \"IS_ROLE\", "
-                                   "\"ADMIN_OPTION\") VALUES (?1, ?2, 1, 'YES')");
-    grant.bind(1, st.context.userId()).bind(2, name);
-    grant.run();
+    catalog::addSystemGrant(st.db(), st.context.userId(), name, true, true);
 }
 
 void alterRole(DdlStatement& st) {
@@ -219,16 +194,9 @@ void dropRole(DdlStatement& st) {
     p.expectEnd();
     auto role = st.catalog.findUser(name);
     if (!role || !role->isRole || role->id == catalog::kPublicUserId) throw oraError(1919, name, offset);
-    SqliteStatement admin(st.db(), "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = ?2 "
-                                   "AND \"IS_ROLE\" = 1 AND \"ADMIN_OPTION\" = 'YES'");
-    admin.bind(1, st.context.userId()).bind(2, name);
-    if (!admin.step()) st.requireSystemPrivilege("DROP ANY ROLE", offset);
-    SqliteStatement grants(st.db(), "DELETE FROM \"SYS.SYSAUTH$\" WHERE \"PRIVILEGE\" = ?1 AND \"IS_ROLE\" = 1");
-    grants.bind(1, name);
-    grants.run();
-    sqlite::deleteRows(st.db(), "SYS.SYSAUTH$", "GRANTEE#", role->id);
-    sqlite::deleteRows(st.db(), "SYS.OBJAUTH$", "GRANTEE#", role->id);
-    sqlite::deleteRows(st.db(), "SYS.USER$", "USER#", role->id);
+    if (!catalog::holdsRoleWithAdminOption(st.db(), st.context.userId(), name))
+        st.requireSystemPrivilege("DROP ANY ROLE", offset);
+    catalog::deleteRole(st.db(), role->id, name);
 }
 
 } // namespace engine::ddl

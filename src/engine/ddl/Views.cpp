@@ -1,6 +1,7 @@
 // CREATE [OR REPLACE] [FORCE] VIEW, ALTER VIEW ... COMPILE and DROP VIEW: an SQLite view over the
 // compiled query, the text as written in VIEW$, the described columns in COL$, what it reads in
 // DEPENDENCY$.
+#include "engine/catalog/ViewRows.h"
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/EmbeddedSql.h"
 #include "engine/ddl/Statements.h"
@@ -26,15 +27,9 @@ void defineView(sqlite3* db, const ObjectRow& view, const sql::CompiledStatement
     for (const auto& c : columns) list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
     execSql(db, "DROP VIEW IF EXISTS main." + quoteIdentifier(view.sqliteName));
     execSql(db, "CREATE VIEW " + quoteIdentifier(view.sqliteName) + " (" + list + ") AS " + query.sqliteSql);
-    sqlite::deleteRows(db, "SYS.COL$", "OBJ#", view.id);
+    DdlCatalog(db).deleteColumns(view.id);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(db, view.id, static_cast<int>(i + 1), columns[i]);
-    sqlite::deleteRows(db, "SYS.DEPENDENCY$", "D_OBJ#", view.id);
-    for (auto used : query.referencedObjects) {
-        if (used == view.id) continue;
-        SqliteStatement dep(db, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)");
-        dep.bind(1, view.id).bind(2, used);
-        dep.run();
-    }
+    catalog::setDependencies(db, view.id, query.referencedObjects);
 }
 
 // Throws the compiler's error when the query does not compile.
@@ -52,20 +47,6 @@ void keepGivenNames(sqlite3* db, std::int64_t viewId, const std::vector<std::str
         column.typeName = "VARCHAR2";
         insertColumnRow(db, viewId, static_cast<int>(i + 1), column);
     }
-}
-
-std::vector<std::string> columnNames(sqlite3* db, std::int64_t viewId) {
-    std::vector<std::string> names;
-    SqliteStatement q(db, "SELECT \"NAME\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
-    q.bind(1, viewId);
-    while (q.step()) names.push_back(q.text(0));
-    return names;
-}
-
-void setStatus(sqlite3* db, std::int64_t id, int status, double now) {
-    SqliteStatement s(db, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2, \"MTIME\" = ?3, \"STIME\" = ?3 WHERE \"OBJ#\" = ?1");
-    s.bind(1, id).bind(2, static_cast<std::int64_t>(status)).bind(3, now);
-    s.run();
 }
 
 } // namespace
@@ -110,10 +91,7 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
                                                   owner.name + "." + name.name);
         view = st.catalog.objectById(id);
     }
-    sqlite::deleteRows(st.db(), "SYS.VIEW$", "OBJ#", view->id);
-    SqliteStatement ins(st.db(), "INSERT INTO \"SYS.VIEW$\" (\"OBJ#\", \"TEXT\") VALUES (?1, ?2)");
-    ins.bind(1, view->id).bind(2, text);
-    ins.run();
+    catalog::setViewText(st.db(), view->id, text);
 
     if (force) {
         // A view forced over missing objects exists, invalid and without columns, until it compiles.
@@ -121,19 +99,19 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
         try {
             defineView(st, *view, text, textOffset, names, namesOffset);
             execSql(st.db(), "RELEASE kv_view");
-            setStatus(st.db(), view->id, 1, st.now());
+            catalog::setObjectStatus(st.db(), view->id, 1, st.now());
             st.catalog.storeViewError(view->id, nullptr, 0);
         } catch (const OraError& e) {
             execSql(st.db(), "ROLLBACK TO kv_view; RELEASE kv_view");
             execSql(st.db(), "DROP VIEW IF EXISTS main." + quoteIdentifier(view->sqliteName));
-            sqlite::deleteRows(st.db(), "SYS.COL$", "OBJ#", view->id);
+            st.catalog.deleteColumns(view->id);
             keepGivenNames(st.db(), view->id, names);
-            setStatus(st.db(), view->id, 5, st.now());
+            catalog::setObjectStatus(st.db(), view->id, 5, st.now());
             st.catalog.storeViewError(view->id, &e.message(), e.code());
         }
     } else {
         defineView(st, *view, text, textOffset, names, namesOffset);
-        setStatus(st.db(), view->id, 1, st.now());
+        catalog::setObjectStatus(st.db(), view->id, 1, st.now());
         st.catalog.storeViewError(view->id, nullptr, 0);
     }
     st.objectChanged(view->id);
@@ -143,31 +121,25 @@ void recompileView(DdlContext& context, std::int64_t viewId) {
     sqlite3* db = context.connection();
     auto view = DdlCatalog(db).objectById(viewId);
     if (!view) throw oraError(942);
-    std::string text;
-    {
-        SqliteStatement q(db, "SELECT \"TEXT\" FROM \"SYS.VIEW$\" WHERE \"OBJ#\" = ?1");
-        q.bind(1, view->id);
-        if (q.step()) text = q.text(0);
-    }
-    SqliteStatement status(db, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1");
+    std::string text = catalog::viewText(db, view->id);
     execSql(db, "SAVEPOINT kv_view");
     try {
         sql::CompiledStatement query = compileQuery(context, text, 0);
         // The names the view was given (or found at its last compile) stay while the query
         // still has as many columns.
-        std::vector<std::string> names = columnNames(db, view->id);
+        std::vector<std::string> names = catalog::columnNames(db, view->id);
         if (names.size() != query.columns.size()) names.clear();
         defineView(db, *view, query, names, 0, 0);
         execSql(db, "RELEASE kv_view");
     } catch (const OraError& e) {
         execSql(db, "ROLLBACK TO kv_view; RELEASE kv_view");
-        status.bind(1, view->id).bind(2, static_cast<std::int64_t>(5)).run();
+        catalog::setObjectStatus(db, view->id, 5);
         // The view's error is listed in ALL_ERRORS at line 0, as Oracle lists it.
         if (e.code() != 1013)
             DdlCatalog(db).storeViewError(view->id, &e.message(), e.code());
         throw;
     }
-    status.bind(1, view->id).bind(2, static_cast<std::int64_t>(1)).run();
+    catalog::setObjectStatus(db, view->id, 1);
     DdlCatalog(db).storeViewError(view->id, nullptr, 0);
 }
 

@@ -1,7 +1,7 @@
 // The seeds of a new database: the system part in plain SQLite, then the schemas through the engine.
 #pragma once
 
-#include "engine/seed/SystemSeed.h"
+#include "engine/catalog/seed/SystemSeed.h"
 
 namespace engine {
 class Session;

@@ -4,6 +4,8 @@
 
 #include "engine/OraError.h"
 #include "engine/builtins/OracleDateFormat.h"
+#include "engine/catalog/Accounts.h"
+#include "engine/catalog/DatabaseProperties.h"
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -100,9 +102,7 @@ void ControlExecutor::alterSession(const Setting& s) {
     if (s.name == "CURRENT_SCHEMA") {
         std::string schema = upper(s.value);
         StatementLock lock(db_, &session_);
-        sqlite::SqliteStatement q(db_.connection(), "SELECT 1 FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
-        q.bind(1, schema);
-        if (!q.step()) throw oraError(1435, "user does not exist", s.offset);
+        if (!catalog::findAccount(db_.connection(), schema)) throw oraError(1435, "user does not exist", s.offset);
         session_.schema = schema;
         return;
     }
@@ -129,12 +129,8 @@ void ControlExecutor::alterSystemSet(const Setting& s) {
     std::string value;
     {
         StatementLock lock(db_, &session_);
-        sqlite::SqliteStatement type(db_.connection(), "SELECT \"TYPE\" FROM \"SYS.PARAMETER$\" WHERE \"NAME\" = ?1");
-        type.bind(1, name);
-        value = checkedSystemValue(name, s.value, type.step() ? std::optional<int>(static_cast<int>(type.integer(0))) : std::nullopt,
-                                   s.offset);
-        sqlite::SqliteStatement q(db_.connection(), "UPDATE \"SYS.PARAMETER$\" SET \"VALUE\" = ?2 WHERE \"NAME\" = ?1");
-        q.bind(1, name).bind(2, value).run();
+        value = checkedSystemValue(name, s.value, catalog::parameterType(db_.connection(), name), s.offset);
+        catalog::setParameter(db_.connection(), name, value);
     }
     // The job runner follows its size at once.
     if (name == "job_queue_processes") db_.jobQueue().setProcesses(std::stoi(value));
@@ -143,8 +139,7 @@ void ControlExecutor::alterSystemSet(const Setting& s) {
 void ControlExecutor::setRestricted(bool on) {
     requireAlterSystem();
     StatementLock lock(db_, &session_);
-    sqlite::SqliteStatement q(db_.connection(), "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', ?1)");
-    q.bind(1, std::string(on ? "YES" : "NO")).run();
+    catalog::setProperty(db_.connection(), "RESTRICTED", on ? "YES" : "NO");
     db_.setRestricted(on);
 }
 

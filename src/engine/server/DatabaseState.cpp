@@ -11,7 +11,13 @@
 #include "engine/Session.h"
 #include "engine/TestHooks.h"
 #include "engine/builtins/SqlFunctions.h"
+#include "engine/catalog/CatalogFile.h"
 #include "engine/catalog/CatalogSchema.h"
+#include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/PipeRows.h"
+#include "engine/catalog/SessionRows.h"
+#include "engine/catalog/StorageNames.h"
+#include "engine/catalog/UndoRows.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
@@ -119,16 +125,15 @@ void DatabaseState::open() {
     {
         // Session numbers go on from where the last opening of the file stopped, so that no undo
         // row can ever be taken for another session's.
-        sqlite::SqliteStatement q(db_, "SELECT max(coalesce((SELECT CAST(\"VALUE$\" AS INTEGER) FROM \"SYS.PROPS$\" "
-                                       "WHERE \"NAME\" = 'NEXT_SID'), 1), coalesce((SELECT max(\"SESSION_ID\") + 1 FROM \"SYS.UNDO$\"), 1))");
-        q.step();
-        nextSid_ = static_cast<int>(q.integer(0));
+        std::int64_t next = catalog::highestUndoSession(db_) + 1;
+        if (auto kept = catalog::property(db_, "NEXT_SID")) next = std::max<std::int64_t>(next, std::strtoll(kept->c_str(), nullptr, 10));
+        nextSid_ = static_cast<int>(next);
     }
     if (created_) seedNewDatabase();
     {
         StatementLock lock(*this, nullptr);
         // A new instance starts unrestricted.
-        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('RESTRICTED', 'NO')");
+        catalog::setProperty(db_, "RESTRICTED", "NO");
         group_.commit();
     }
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &DatabaseState::traceStatement, this);
@@ -141,17 +146,16 @@ void DatabaseState::open() {
 }
 
 void DatabaseState::checkExistingFile() {
-    {
-        sqlite::SqliteStatement q(db_, "SELECT count(*), coalesce(sum(name = 'SYS.OBJ$'), 0) FROM sqlite_master WHERE type = 'table'");
-        q.step();
-        if (q.integer(1) == 0)
-            file_->refuseForeign(q.integer(0) > 0 ? "it is an SQLite database of another program, not a database of this program"
-                                                  : "it is an empty SQLite database, not a database of this program");
+    switch (catalog::fileContents(db_)) {
+    case catalog::FileContents::Catalog:
+        break;
+    case catalog::FileContents::Empty:
+        file_->refuseForeign("it is an empty SQLite database, not a database of this program");
+    case catalog::FileContents::Foreign:
+        file_->refuseForeign("it is an SQLite database of another program, not a database of this program");
     }
-    {
-        sqlite::SqliteStatement q(db_, "SELECT 1 FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION' AND \"VALUE$\" = 'INCOMPLETE'");
-        if (q.step()) file_->refuseForeign("building it was cut short; delete the file to have it built anew");
-    }
+    if (catalog::property(db_, "CREATION") == "INCOMPLETE")
+        file_->refuseForeign("building it was cut short; delete the file to have it built anew");
     // A damaged page shows at open rather than in the middle of someone's work.
     sqlite::SqliteStatement check(db_, "PRAGMA quick_check(1)");
     std::string verdict = check.step() ? check.text(0) : std::string("ok");
@@ -172,7 +176,8 @@ void DatabaseState::createCatalogFile() {
     sqlite::execSql(db_, "PRAGMA auto_vacuum=INCREMENTAL; BEGIN");
     try {
         createCatalog(db_);
-        sqlite::execSql(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('CREATION', 'INCOMPLETE'); COMMIT");
+        catalog::setProperty(db_, "CREATION", "INCOMPLETE");
+        sqlite::execSql(db_, "COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -191,16 +196,13 @@ void DatabaseState::seedNewDatabase() {
     sys->commit();
     StatementLock lock(*this, nullptr);
     group_.commit();
-    sqlite::execSql(db_, "PRAGMA synchronous=FULL; DELETE FROM \"SYS.PROPS$\" WHERE \"NAME\" = 'CREATION'");
+    sqlite::execSql(db_, "PRAGMA synchronous=FULL");
+    catalog::deleteProperty(db_, "CREATION");
     group_.commit();
 }
 
 void DatabaseState::recover() {
-    // Files from before inserted rows were undone as ranges lack the column for it.
-    {
-        sqlite::SqliteStatement q(db_, "SELECT 1 FROM pragma_table_info('SYS.UNDO$') WHERE name = 'LAST_ROW_ID'");
-        if (!q.step()) sqlite::execSql(db_, "ALTER TABLE \"SYS.UNDO$\" ADD COLUMN \"LAST_ROW_ID\" INTEGER");
-    }
+    catalog::addUndoRangeColumn(db_);
     if (UndoLog::recoverAll(*this) > 0) sqlite::execSql(db_, "PRAGMA incremental_vacuum");
 }
 
@@ -220,8 +222,7 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
         std::lock_guard lock(sessionsMutex_);
         raw->sid = nextSid_++;
         raw->serial = nextSerial_++;
-        sqlite::SqliteStatement q(db_, "INSERT OR REPLACE INTO \"SYS.PROPS$\" (\"NAME\", \"VALUE$\") VALUES ('NEXT_SID', ?1)");
-        q.bind(1, static_cast<std::int64_t>(nextSid_)).run();
+        catalog::setProperty(db_, "NEXT_SID", std::to_string(nextSid_));
         sessions_[raw->sid] = raw;
     }
     auto session = std::unique_ptr<Session>(new Session(std::move(state)));
@@ -289,20 +290,14 @@ std::int64_t DatabaseState::newRowid(std::int64_t objectId) {
 
 std::string DatabaseState::sqliteNameOf(std::int64_t objectId) {
     if (auto it = namesById_.find(objectId); it != namesById_.end()) return it->second;
-    sqlite::SqliteStatement q(db_, "SELECT coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") FROM \"SYS.OBJ$\" o "
-                      "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
-    q.bind(1, objectId);
-    std::string name = q.step() ? q.text(0) : std::string();
+    std::string name = catalog::storageNameOf(db_, objectId);
     namesById_[objectId] = name;
     return name;
 }
 
 std::int64_t DatabaseState::objectIdOf(const std::string& sqliteName) {
     if (auto it = idsByName_.find(sqliteName); it != idsByName_.end()) return it->second;
-    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
-                      "WHERE coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\") = ?1 AND o.\"TYPE#\" IN (2, 4)");
-    q.bind(1, sqliteName);
-    std::int64_t id = q.step() ? q.integer(0) : 0;
+    std::int64_t id = catalog::tableOrViewStoredAs(db_, sqliteName);
     idsByName_[sqliteName] = id;
     return id;
 }
@@ -336,8 +331,8 @@ const std::set<std::int64_t>& DatabaseState::liveObjects(const char* liveTable, 
 void DatabaseState::refreshLiveState(const std::vector<std::int64_t>& referencedObjects) {
     if (referencedObjects.empty()) return;
     if (liveCacheGeneration_ != generation_) {
-        liveObjects("SYS.X$SESSION", sessionViews_);
-        liveObjects("SYS.X$DB_PIPES", pipeViews_);
+        liveObjects(catalog::kSessionRowsTable, sessionViews_);
+        liveObjects(catalog::kPipeRowsTable, pipeViews_);
         liveCacheGeneration_ = generation_;
     }
     bool sessions = false, pipes = false;
@@ -358,26 +353,34 @@ void DatabaseState::refreshLiveState(const std::vector<std::int64_t>& referenced
 }
 
 void DatabaseState::refreshSessions() {
-    sqlite::execSql(db_, "DELETE FROM \"SYS.X$SESSION\"");
-    sqlite::SqliteStatement ins(db_, "INSERT INTO \"SYS.X$SESSION\" (\"SID\", \"SERIAL#\", \"USER#\", \"USERNAME\", \"SCHEMANAME\", "
-                        "\"OSUSER\", \"MACHINE\", \"TERMINAL\", \"PROGRAM\", \"STATUS\", \"LOGON_TIME\", \"LAST_CALL_ET\", "
-                        "\"BLOCK_GETS\", \"CONSISTENT_GETS\", \"PHYSICAL_READS\", \"BLOCK_CHANGES\", \"CONSISTENT_CHANGES\") "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
     auto nowSteady = std::chrono::steady_clock::now();
-    std::lock_guard lock(sessionsMutex_);
-    for (auto& [sid, s] : sessions_) {
-        ins.reset();
-        ins.bind(1, static_cast<std::int64_t>(sid)).bind(2, static_cast<std::int64_t>(s->serial)).bind(3, s->userId);
-        ins.bind(4, s->user).bind(5, s->schema).bind(6, s->client.osUser).bind(7, s->client.terminal);
-        ins.bind(8, s->client.terminal).bind(9, s->client.program);
-        ins.bind(10, std::string(s->callActive ? "ACTIVE" : "INACTIVE"));
-        ins.bind(11, Value::date(s->logonTime));
-        auto idle = std::chrono::duration_cast<std::chrono::seconds>(nowSteady - s->lastCallChange).count();
-        ins.bind(12, static_cast<std::int64_t>(idle));
-        ins.bind(13, s->io.blockGets).bind(14, s->io.consistentGets).bind(15, s->io.physicalReads);
-        ins.bind(16, s->io.blockChanges).bind(17, s->io.consistentChanges);
-        ins.run();
+    std::vector<catalog::SessionRow> rows;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        for (auto& [sid, s] : sessions_) {
+            catalog::SessionRow row;
+            row.sid = sid;
+            row.serial = s->serial;
+            row.userId = s->userId;
+            row.userName = s->user;
+            row.schemaName = s->schema;
+            row.osUser = s->client.osUser;
+            // The client names its machine only as its terminal.
+            row.machine = s->client.terminal;
+            row.terminal = s->client.terminal;
+            row.program = s->client.program;
+            row.status = s->callActive ? "ACTIVE" : "INACTIVE";
+            row.logonTime = Value::date(s->logonTime);
+            row.lastCallSeconds = std::chrono::duration_cast<std::chrono::seconds>(nowSteady - s->lastCallChange).count();
+            row.blockGets = s->io.blockGets;
+            row.consistentGets = s->io.consistentGets;
+            row.physicalReads = s->io.physicalReads;
+            row.blockChanges = s->io.blockChanges;
+            row.consistentChanges = s->io.consistentChanges;
+            rows.push_back(std::move(row));
+        }
     }
+    catalog::replaceSessionRows(db_, rows);
 }
 
 void DatabaseState::protectConsistentCursors(const sql::CompiledStatement* dml) {
@@ -477,12 +480,10 @@ void DatabaseState::loadTableKeys() {
     keysByName_.clear();
     namesByKey_.clear();
     viewKeys_.clear();
-    sqlite::SqliteStatement q(db_, "SELECT o.\"OBJ#\", coalesce(o.\"SQLITE_NAME\", u.\"NAME\" || '.' || o.\"NAME\"), o.\"TYPE#\" "
-                                   "FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"TYPE#\" IN (2, 4)");
-    while (q.step()) {
-        keysByName_.emplace(q.text(1), q.integer(0));
-        namesByKey_.emplace(q.integer(0), q.text(1));
-        if (q.integer(2) == 4) viewKeys_.insert(q.integer(0));
+    for (const auto& relation : catalog::tablesAndViews(db_)) {
+        keysByName_.emplace(relation.storageName, relation.id);
+        namesByKey_.emplace(relation.id, relation.storageName);
+        if (relation.isView) viewKeys_.insert(relation.id);
     }
     for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
     lastKey_ = 0;

@@ -2,10 +2,10 @@
 #include "engine/server/Logon.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/Accounts.h"
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/Privileges.h"
 #include "engine/server/DatabaseState.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,18 +34,12 @@ LogonIdentity authenticate(DatabaseState& db, const std::string& user, const std
     StatementLock lock(db, nullptr);
     sqlite3* conn = db.connection();
     std::string name = normalName(user);
-    sqlite::SqliteStatement q(conn, "SELECT \"USER#\", \"PASSWORD\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
-    q.bind(1, name);
-    if (name.empty() || !q.step()) throw oraError(1017);
-    std::int64_t userId = q.integer(0);
-    if (q.isNull(1) || upper(q.text(1)) != upper(password)) throw oraError(1017);
+    auto account = name.empty() ? std::nullopt : catalog::findAccount(conn, name);
+    if (!account || !account->password || upper(*account->password) != upper(password)) throw oraError(1017);
+    std::int64_t userId = account->userId;
 
     bool sysdba = mode == LogonMode::SysDba || userId == catalog::kSysUserId;
-    if (sysdba && userId != catalog::kSysUserId) {
-        sqlite::SqliteStatement grant(conn, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE\" = 'SYSDBA'");
-        grant.bind(1, userId);
-        if (!grant.step()) throw oraError(1031);
-    }
+    if (sysdba && userId != catalog::kSysUserId && !catalog::grantedSysdba(conn, userId)) throw oraError(1031);
     if (sysdba) return LogonIdentity{"SYS", catalog::kSysUserId, true};
 
     catalog::Privileges privileges(conn, userId, false);

@@ -11,7 +11,7 @@ namespace engine::server {
 void createCatalog(sqlite3* db) {
     sqlite::execSql(db, catalog::kCatalogSchemaSql);
     catalog::installDictionary(db);
-    seed::seedSystem(db);
+    catalog::seedSystem(db);
 }
 
 } // namespace engine::server

@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/Session.h"
+#include "engine/catalog/PipeRows.h"
 #include "engine/plsql/Checker.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
@@ -15,7 +16,6 @@
 #include "engine/plsql/builtins/PipeRegistry.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementCache.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::plsql {
 
@@ -141,17 +141,11 @@ void PlSqlEngineImpl::sessionEnded(int sid) {
 }
 
 void PlSqlEngineImpl::refreshPipes(sqlite3* db) {
-    sqlite::execSql(db, "DELETE FROM \"SYS.X$DB_PIPES\"");
-    auto* package = dynamic_cast<DbmsPipe*>(builtin("DBMS_PIPE"));
-    if (!package) return;
-    sqlite::SqliteStatement insert(db, "INSERT INTO \"SYS.X$DB_PIPES\" (\"OWNERID\", \"NAME\", \"TYPE\", \"PIPE_SIZE\") "
-                                       "VALUES (?1, ?2, ?3, ?4)");
-    for (const PipeInfo& pipe : package->registry(databaseSlot(package->name()))->pipes()) {
-        insert.reset();
-        insert.bind(1, pipe.ownerId ? Value::integer(*pipe.ownerId) : Value::null());
-        insert.bind(2, pipe.name).bind(3, std::string(pipe.isPrivate ? "PRIVATE" : "PUBLIC")).bind(4, pipe.size);
-        insert.run();
-    }
+    std::vector<catalog::PipeRow> rows;
+    if (auto* package = dynamic_cast<DbmsPipe*>(builtin("DBMS_PIPE")))
+        for (const PipeInfo& pipe : package->registry(databaseSlot(package->name()))->pipes())
+            rows.push_back({pipe.ownerId, pipe.name, pipe.isPrivate, pipe.size});
+    catalog::replacePipeRows(db, rows);
 }
 
 void PlSqlEngineImpl::addBuiltin(std::unique_ptr<BuiltinPackage> package) {

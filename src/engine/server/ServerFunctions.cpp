@@ -3,6 +3,8 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/BlockDamage.h"
+#include "engine/catalog/DdlCatalog.h"
+#include "engine/catalog/SequenceRows.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/RowId.h"
 #include "engine/server/SessionState.h"
@@ -46,10 +48,8 @@ void rowidNumFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 std::string sequenceName(sqlite3* db, std::int64_t objectId) {
-    sqlite::SqliteStatement q(db, "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
-                     "ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
-    q.bind(1, objectId);
-    return q.step() ? q.text(0) : std::to_string(objectId);
+    auto object = catalog::DdlCatalog(db).objectById(objectId);
+    return object ? object->owner + "." + object->name : std::to_string(objectId);
 }
 
 void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -57,29 +57,25 @@ void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3* db = state.connection();
     std::int64_t objectId = sqlite3_value_int64(argv[0]);
     try {
-        sqlite::SqliteStatement q(db, "SELECT \"LAST_NUMBER\", \"INCREMENT$\", \"MINVALUE\", \"MAXVALUE\", \"CYCLE#\" "
-                         "FROM \"SYS.SEQ$\" WHERE \"OBJ#\" = ?1");
-        q.bind(1, objectId);
-        if (!q.step()) return fail(ctx, oraError(2289));
-        Value current = q.value(0);
-        std::int64_t increment = q.integer(1);
+        auto numbers = catalog::sequenceNumbers(db, objectId);
+        if (!numbers) return fail(ctx, oraError(2289));
+        Value current = numbers->lastNumber;
+        std::int64_t increment = numbers->increment;
         Value value = current;
-        bool overflow = increment > 0 ? (!q.isNull(3) && current.asReal() > q.real(3))
-                                      : (!q.isNull(2) && current.asReal() < q.real(2));
+        bool overflow = increment > 0 ? (!numbers->maxValue.isNull() && current.asReal() > numbers->maxValue.asReal())
+                                      : (!numbers->minValue.isNull() && current.asReal() < numbers->minValue.asReal());
         if (overflow) {
-            if (q.integer(4) == 0) {
+            if (!numbers->cycle) {
                 std::string name = sequenceName(db, objectId);
                 return fail(ctx, oraError(8004, "sequence " + name + (increment > 0 ? ".NEXTVAL exceeds MAXVALUE"
                                                                                      : ".NEXTVAL goes below MINVALUE") +
                                                     " and cannot be instantiated"));
             }
-            value = increment > 0 ? q.value(2) : q.value(3);
+            value = increment > 0 ? numbers->minValue : numbers->maxValue;
         }
         Value next = value.isInteger() ? Value::integer(value.asInteger() + increment)
                                        : Value::real(value.asReal() + static_cast<double>(increment));
-        q.reset();
-        sqlite::SqliteStatement upd(db, "UPDATE \"SYS.SEQ$\" SET \"LAST_NUMBER\" = ?2 WHERE \"OBJ#\" = ?1");
-        upd.bind(1, objectId).bind(2, next).run();
+        catalog::setSequenceLastNumber(db, objectId, next);
         if (auto* s = state.current()) s->currval[objectId] = value;
         resultValue(ctx, value);
     } catch (const OraError& e) {

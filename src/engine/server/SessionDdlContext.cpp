@@ -3,12 +3,13 @@
 #include "engine/server/SessionDdlContext.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/DdlCatalog.h"
+#include "engine/catalog/UnitCatalog.h"
 #include "engine/ddl/ViewCompiler.h"
 
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/SqlCompilation.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::server {
 
@@ -39,21 +40,15 @@ bool SessionDdlContext::userConnected(const std::string& user) {
 void SessionDdlContext::objectChanged(std::int64_t objectId) {
     db_.schemaChanged();
     // Everything that depends on the object, directly or not, must be compiled again.
-    sqlite::SqliteStatement q(db_.connection(),
-                 "WITH RECURSIVE dep(id) AS (SELECT \"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" WHERE \"P_OBJ#\" = ?1 "
-                 "UNION SELECT d.\"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" d JOIN dep ON d.\"P_OBJ#\" = dep.id) "
-                 "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" IN (SELECT id FROM dep) AND \"OBJ#\" <> ?1");
-    q.bind(1, objectId).run();
+    catalog::UnitCatalog(db_.connection()).invalidateDependants(objectId);
 }
 
 void SessionDdlContext::recompileView(std::int64_t viewId) {
     auto& compiling = session_.viewsRecompiling;
     if (std::find(compiling.begin(), compiling.end(), viewId) != compiling.end())
         throw oraError(1731, "circular view definition encountered");
-    sqlite::SqliteStatement q(db_.connection(), "SELECT u.\"NAME\", u.\"USER#\" FROM \"SYS.OBJ$\" o JOIN \"SYS.USER$\" u "
-                                                "ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
-    q.bind(1, viewId);
-    if (!q.step()) throw oraError(942);
+    auto view = catalog::DdlCatalog(db_.connection()).objectById(viewId);
+    if (!view) throw oraError(942);
     // The view's query names objects as its owner sees them.
     struct Restore {
         SessionState& session;
@@ -66,8 +61,8 @@ void SessionDdlContext::recompileView(std::int64_t viewId) {
         }
     } restore{session_, session_.definer, session_.schema};
     compiling.push_back(viewId);
-    session_.definer = SessionState::Definer{q.text(0), q.integer(1)};
-    session_.schema = q.text(0);
+    session_.definer = SessionState::Definer{view->owner, view->ownerId};
+    session_.schema = view->owner;
     SessionDdlContext owner(db_, session_);
     ddl::recompileView(owner, viewId);
 }

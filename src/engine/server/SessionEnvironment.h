@@ -6,7 +6,7 @@
 #include "engine/plsql/ExecEnvironment.h"
 #include "engine/server/SessionPlState.h"
 #include "engine/catalog/CatalogSchema.h"
-#include "engine/server/UnitCatalog.h"
+#include "engine/catalog/UnitCatalog.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +20,13 @@ class SessionState;
 }
 
 namespace engine::plsql {
+
+using catalog::kStatusInvalid;
+using catalog::kStatusValid;
+using catalog::TriggerRow;
+using catalog::UnitCatalog;
+using catalog::UnitError;
+using catalog::UnitRow;
 
 class PlSqlEngineImpl;
 class Interpreter;

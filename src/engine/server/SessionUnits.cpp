@@ -2,6 +2,7 @@
 // they are current, recompiled when the dictionary marks them INVALID, and package state
 // created at first use and discarded (ORA-04068) when its package is replaced.
 #include "engine/server/SessionEnvironment.h"
+#include "engine/server/UnitArguments.h"
 
 #include "engine/OraError.h"
 #include "engine/plsql/Checker.h"
@@ -102,13 +103,20 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
 
 void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& compilation,
                                        std::set<std::int64_t> extra) {
-    const std::vector<UnitError>& errors = compilation.errors;
     if (compilation.unit && compilation.unit->header) extra.insert(compilation.unit->header->objectId);
     if (row.type == catalog::ObjectType::PackageBody && !compilation.unit) {
         if (auto header = UnitCatalog(db().connection()).find(row.owner, row.name, catalog::ObjectType::Package))
             extra.insert(header->id);
     }
-    UnitCatalog(db().connection()).storeOutcome(row.id, compilation.unit.get(), errors, extra);
+    catalog::UnitOutcome outcome;
+    outcome.errors = compilation.errors;
+    outcome.uses = std::move(extra);
+    if (compilation.unit) {
+        outcome.compiled = true;
+        outcome.uses.insert(compilation.unit->dependencies.begin(), compilation.unit->dependencies.end());
+        outcome.arguments = argumentRows(*compilation.unit);
+    }
+    UnitCatalog(db().connection()).storeOutcome(row.id, outcome);
     engine_.unitChanged(row.id);
 }
 

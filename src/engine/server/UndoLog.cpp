@@ -2,6 +2,7 @@
 // go back to exactly what they were, and constraint or audit triggers must not fire again.
 #include "engine/server/UndoLog.h"
 
+#include "engine/catalog/UndoRows.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/RowCodec.h"
 #include "engine/server/SessionState.h"
@@ -16,10 +17,6 @@
 namespace engine::server {
 
 namespace {
-
-constexpr const char* kInsertUndo =
-    "INSERT INTO \"SYS.UNDO$\" (\"SESSION_ID\", \"SEQ\", \"OBJ#\", \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", "
-    "\"LAST_ROW_ID\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 std::size_t sizeOf(const UndoEntry& e) { return sizeof(UndoEntry) + e.oldRow.capacity(); }
 
@@ -109,25 +106,15 @@ void applyEntry(DatabaseState& db, Applier& applier, const UndoEntry& e) {
     applier.apply(db.tableName(e.table), e.op, e.rowid, e.lastRowid, e.oldRow.data(), e.oldRow.size());
 }
 
-// Applies the rows of SYS.UNDO$ that `where` picks (binding ?1 and ?2), newest first, and deletes them.
-void applyTableRows(DatabaseState& db, Applier& applier, const std::string& where, std::int64_t a, std::int64_t b) {
-    sqlite3* conn = db.connection();
-    {
-        sqlite::SqliteStatement rows(conn, "SELECT \"OP\", \"ROW_ID\", \"OLD_VALUES\", \"SQLITE_NAME\", \"OBJ#\", \"LAST_ROW_ID\" "
-                                           "FROM \"SYS.UNDO$\" WHERE " + where + " ORDER BY \"SESSION_ID\", \"SEQ\" DESC");
-        rows.bind(1, a).bind(2, b);
-        while (rows.step()) {
-            std::string op = rows.text(0);
-            std::string table = rows.integer(4) > 0 ? db.sqliteNameOf(rows.integer(4)) : std::string();
-            if (table.empty()) table = rows.text(3);
-            if (table.empty() || op.empty()) continue;
-            auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(rows.handle(), 2));
-            applier.apply(table, op[0], rows.integer(1), rows.integer(5), blob,
-                          static_cast<std::size_t>(sqlite3_column_bytes(rows.handle(), 2)));
-        }
-    }
-    sqlite::SqliteStatement del(conn, "DELETE FROM \"SYS.UNDO$\" WHERE " + where);
-    del.bind(1, a).bind(2, b).run();
+// Applies the undo rows of `range` (all without one), newest first, and deletes them.
+void applyTableRows(DatabaseState& db, Applier& applier, const std::optional<catalog::UndoRange>& range) {
+    catalog::forEachUndoRow(db.connection(), range, [&](const catalog::UndoRow& row) {
+        std::string table = row.objectId > 0 ? db.sqliteNameOf(row.objectId) : std::string();
+        if (table.empty()) table = row.sqliteName;
+        if (table.empty()) return;
+        applier.apply(table, row.op, row.rowid, row.lastRowid, row.oldValues, row.oldSize);
+    });
+    catalog::deleteUndoRows(db.connection(), range);
 }
 
 } // namespace
@@ -158,26 +145,20 @@ void UndoLog::keep(DatabaseState& db, SessionState& session) {
 void UndoLog::spill(DatabaseState& db, SessionState& session) {
     auto& undo = session.undo;
     if (undo.empty()) return;
-    PooledStatement ins(db.prepared(), kInsertUndo);
+    catalog::UndoRowWriter writer(db.connection());
     std::int64_t seq = session.undoSeq - static_cast<std::int64_t>(undo.size());
     for (const auto& e : undo) {
-        sqlite3_stmt* stmt = ins.get();
-        sqlite3_bind_int64(stmt, 1, session.sid);
-        sqlite3_bind_int64(stmt, 2, seq++);
-        sqlite3_bind_int64(stmt, 3, e.table > 0 ? e.table : 0);
-        sqlite3_bind_text(stmt, 4, &e.op, 1, SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 5, e.rowid);
-        if (e.op == 'I') sqlite3_bind_null(stmt, 6);
-        else sqlite3_bind_blob64(stmt, 6, e.oldRow.data(), e.oldRow.size(), SQLITE_STATIC);
-        if (e.table > 0) {
-            sqlite3_bind_null(stmt, 7);
-        } else {
-            const std::string& name = db.tableName(e.table);
-            sqlite3_bind_text(stmt, 7, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        }
-        if (e.op == 'I' && e.lastRowid != e.rowid) sqlite3_bind_int64(stmt, 8, e.lastRowid);
-        else sqlite3_bind_null(stmt, 8);
-        runOnce(db, ins.get());
+        catalog::UndoRow row;
+        row.sessionId = session.sid;
+        row.seq = seq++;
+        row.objectId = e.table > 0 ? e.table : 0;
+        row.op = e.op;
+        row.rowid = e.rowid;
+        row.lastRowid = e.lastRowid;
+        row.oldValues = e.oldRow.data();
+        row.oldSize = e.oldRow.size();
+        if (e.table <= 0) row.sqliteName = db.tableName(e.table);
+        writer.write(row);
     }
     session.undoInTable = session.undoSeq - 1;
     undo.clear();
@@ -196,7 +177,7 @@ std::int64_t UndoLog::rollback(DatabaseState& db, SessionState& session, std::in
             applyEntry(db, applier, undo[i]);
         }
         if (session.undoInTable >= fromSeq)
-            applyTableRows(db, applier, "\"SESSION_ID\" = ?1 AND \"SEQ\" >= ?2", session.sid, fromSeq);
+            applyTableRows(db, applier, catalog::UndoRange{session.sid, fromSeq});
         rows = applier.rows();
     });
     if (fromSeq <= firstInMemory) undo.clear();
@@ -227,8 +208,7 @@ void UndoLog::discard(DatabaseState& db, SessionState& session) {
     session.undo.clear();
     session.undoBytes = 0;
     if (session.undoInTable == 0) return;
-    sqlite::SqliteStatement del(db.connection(), "DELETE FROM \"SYS.UNDO$\" WHERE \"SESSION_ID\" = ?1");
-    del.bind(1, static_cast<std::int64_t>(session.sid)).run();
+    catalog::deleteUndoRows(db.connection(), catalog::UndoRange{session.sid, 0});
     // undoInTable stays until the commit is through: should the group be lost, the rows come back
     // and are what undoes the session's durable work.
 }
@@ -237,7 +217,7 @@ std::int64_t UndoLog::recoverAll(DatabaseState& db) {
     std::int64_t rows = 0;
     db.runUnlogged("ORA$UNDO", [&] {
         Applier applier(db);
-        applyTableRows(db, applier, "?1 = ?2", 0, 0);
+        applyTableRows(db, applier, std::nullopt);
         rows = applier.rows();
     });
     return rows;

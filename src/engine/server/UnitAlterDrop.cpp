@@ -4,11 +4,10 @@
 #include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
-#include "engine/ddl/DdlCatalog.h"
+#include "engine/catalog/DdlCatalog.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
-#include "engine/sqlite/SqliteStatement.h"
 
 namespace engine::plsql {
 
@@ -29,9 +28,7 @@ void UnitDdl::compileStored(const UnitRow& row) {
         auto compilation = env_.compileSource(row.owner, row.type, source);
         std::set<std::int64_t> extra;
         if (row.type == catalog::ObjectType::Trigger) {
-            sqlite::SqliteStatement q(conn, "SELECT \"BASEOBJECT\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
-            q.bind(1, row.id);
-            if (q.step() && !q.isNull(0)) extra.insert(q.integer(0));
+            if (auto table = catalog.triggerBaseObject(row.id)) extra.insert(*table);
         }
         env_.recordOutcome(row, compilation, extra);
         catalog.touch(row.id, env_.db().now(), false);

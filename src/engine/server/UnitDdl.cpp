@@ -5,7 +5,7 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
-#include "engine/ddl/DdlCatalog.h"
+#include "engine/catalog/DdlCatalog.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -156,7 +156,7 @@ void UnitDdl::create(const std::string& text) {
         db.runUnlogged("ORA$UNIT", [&] {
             double now = db.now();
             UnitRow row;
-            row.id = existing ? existing->id : ddl::DdlCatalog(conn).createObject(ownerId, n.name, type, now, "");
+            row.id = existing ? existing->id : catalog::DdlCatalog(conn).createObject(ownerId, n.name, type, now, "");
             row.owner = owner;
             row.name = n.name;
             row.type = type;

@@ -3,7 +3,7 @@
 // gets no exception), ALTER ... COMPILE, ALTER TRIGGER ENABLE/DISABLE and DROP.
 #pragma once
 
-#include "engine/server/UnitCatalog.h"
+#include "engine/catalog/UnitCatalog.h"
 #include "engine/sql/Token.h"
 
 #include <string>
@@ -32,7 +32,7 @@ private:
     // ALTER and DROP (UnitAlterDrop.cpp)
     void alter();
     void drop();
-    void compileStored(const UnitRow& row);
+    void compileStored(const catalog::UnitRow& row);
 
     // tokens
     const sql::Token& peek(std::size_t ahead = 0) const;

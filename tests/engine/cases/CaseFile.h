@@ -4,7 +4,8 @@
 //   # comment                     ignored
 //   == title                      starts a named case (its title prefixes failure messages)
 //   @ USER/PASSWORD               later statements run in this user's session (default PLOM/PLOM)
-//   ! damage OWNER.TABLE N [K]    the test hook damages K rows (default 1) from the table's N-th
+//   ! damage OWNER.TABLE N [K]    the test hook damages K rows (default 1) from the table's N-th row
+//   ! clock YYYY-MM-DD HH:MI:SS   SYSDATE stands still at this time from here on
 //   statement text ...            one or more lines, ended by a line holding only "/"
 //   /
 //   -> expectation                one or more, right after the "/":

@@ -3,10 +3,12 @@
 
 #include "../EngineTestDatabase.h"
 #include "engine/TestHooks.h"
+#include "engine/builtins/DateTime.h"
 #include "engine/builtins/OracleDateFormat.h"
 #include "engine/builtins/NumberText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -71,6 +73,14 @@ protected:
 
     void runHook(const CaseStep& step) {
         const auto& words = step.hook;
+        if (words[0] == "clock" && words.size() == 3) {
+            builtins::CivilDateTime at;
+            if (std::sscanf(words[1].c_str(), "%d-%d-%d", &at.year, &at.month, &at.day) == 3 &&
+                std::sscanf(words[2].c_str(), "%d:%d:%d", &at.hour, &at.minute, &at.second) == 3) {
+                db_->testHooks().setFixedClock(builtins::toJulianDay(at));
+                return;
+            }
+        }
         const auto dot = words.size() >= 3 ? words[1].find('.') : std::string::npos;
         if (words[0] != "damage" || dot == std::string::npos || words.size() > 4) {
             ADD_FAILURE() << GetParam() << ".case:" << step.line << ": unknown test-hook step";

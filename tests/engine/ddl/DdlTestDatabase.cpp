@@ -64,7 +64,7 @@ std::optional<sql::ObjectInfo> CatalogLookup::findObject(const std::string& owne
     }
     sqlite3_finalize(s);
     if (info && info->type != catalog::ObjectType::Sequence) {
-        ObjectRow row;
+        catalog::ObjectRow row;
         row.id = info->objectId;
         row.owner = info->owner;
         row.name = info->name;

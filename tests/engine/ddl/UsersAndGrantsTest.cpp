@@ -111,4 +111,13 @@ TEST_F(UsersAndGrantsTest, DropUserWithObjectsNeedsCascade) {
     EXPECT_EQ(sqlite(R"(INSERT INTO "PLOM.C" VALUES (5))"), "");
 }
 
+TEST_F(UsersAndGrantsTest, DropUserTakesTheirDatabaseLinksEvenWhenTheyOwnNothing) {
+    ddl("create user u identified by u");
+    EXPECT_EQ(sqlite(R"(INSERT INTO "SYS.LINK$" ("OWNER#", "NAME", "HOST") SELECT "USER#", 'FAR', 'X' FROM "SYS.USER$" )"
+                     R"(WHERE "NAME" = 'U')"),
+              "");
+    ddl("drop user u");
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"SYS.LINK$\" WHERE \"NAME\" = 'FAR'"), "0");
+}
+
 } // namespace engine::ddl::test

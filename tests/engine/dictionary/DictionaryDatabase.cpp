@@ -3,7 +3,7 @@
 
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/dictionary/Dictionary.h"
-#include "engine/seed/SystemSeed.h"
+#include "engine/catalog/seed/SystemSeed.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,7 +28,7 @@ DictionaryDatabase::DictionaryDatabase() {
     sqlite3_create_function_v2(db_, "ORA_USERENV", 1, SQLITE_UTF8, nullptr, userenv, nullptr, nullptr, nullptr);
     exec(catalog::kCatalogSchemaSql);
     catalog::installDictionary(db_);
-    seed::seedSystem(db_);
+    catalog::seedSystem(db_);
 }
 
 DictionaryDatabase::~DictionaryDatabase() { sqlite3_close(db_); }

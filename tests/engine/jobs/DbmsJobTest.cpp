@@ -91,7 +91,8 @@ TEST_F(DbmsJobTest, TheRunnerRunsADueJobInItsOwnSessionAndRemovesItAfterItsOnlyR
 
     exec(*plom, "DECLARE r NUMBER; BEGIN DBMS_PIPE.PACK_MESSAGE('go'); r := DBMS_PIPE.SEND_MESSAGE('JOBWAIT'); END;");
     EXPECT_TRUE(waitUntil([&] { return value(*admin, "SELECT count(*) FROM dba_jobs") == "0"; }));
-    EXPECT_EQ(value(*admin, "SELECT count(*) FROM v$session WHERE sid = " + sid), "0");
+    // The job's row goes with the run's commit; its session ends just after.
+    EXPECT_TRUE(waitUntil([&] { return value(*admin, "SELECT count(*) FROM v$session WHERE sid = " + sid) == "0"; }));
 }
 
 TEST_F(DbmsJobTest, AnUncommittedSubmissionNeverRunsAndAFailureCounts) {

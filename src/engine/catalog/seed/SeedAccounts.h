@@ -2,7 +2,7 @@
 // roles granted to them, and the application owner's database link.
 #pragma once
 
-namespace engine::seed {
+namespace engine::catalog {
 
 // USER# 0 is SYS and 1 is PUBLIC, as in Oracle. TYPE# 1 is a user, 0 a role (PUBLIC included).
 inline constexpr const char* kSeedAccountsSql = R"SQL(
@@ -78,4 +78,4 @@ INSERT INTO "SYS.LINK$" ("OWNER#", "NAME", "USERID", "PASSWORD", "HOST", "CTIME"
   (8, 'ORVIAUDT', 'ORVI_AUDIT', 'ORVI_AUDIT', 'DEMO', julianday('now'));
 )SQL";
 
-} // namespace engine::seed
+} // namespace engine::catalog

@@ -1,14 +1,14 @@
 // Fills the system part of a new database in one SQLite savepoint.
-#include "engine/seed/SystemSeed.h"
+#include "engine/catalog/seed/SystemSeed.h"
 
-#include "engine/seed/SeedAccounts.h"
-#include "engine/seed/SeedServerSettings.h"
-#include "engine/seed/SeedStorage.h"
+#include "engine/catalog/seed/SeedAccounts.h"
+#include "engine/catalog/seed/SeedServerSettings.h"
+#include "engine/catalog/seed/SeedStorage.h"
 #include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
-namespace engine::seed {
+namespace engine::catalog {
 
 void seedSystem(sqlite3* db) {
     using sqlite::runScript;
@@ -24,4 +24,4 @@ void seedSystem(sqlite3* db) {
     runScript(db, "RELEASE seed_system", "system seed");
 }
 
-} // namespace engine::seed
+} // namespace engine::catalog

@@ -4,7 +4,7 @@
 
 struct sqlite3;
 
-namespace engine::seed {
+namespace engine::catalog {
 
 // Plain SQLite, run once after the dictionary is installed. Throws OraError (ORA-00600) when a
 // statement of its own fails. Accounts and passwords:
@@ -12,4 +12,4 @@ namespace engine::seed {
 //   JANEZ, each with its own name as password.
 void seedSystem(sqlite3* db);
 
-} // namespace engine::seed
+} // namespace engine::catalog

@@ -12,9 +12,7 @@
 
 struct sqlite3;
 
-namespace engine::plsql {
-
-struct CompiledUnit;
+namespace engine::catalog {
 
 constexpr int kStatusValid = 1;
 constexpr int kStatusInvalid = 5;
@@ -23,7 +21,7 @@ struct UnitRow {
     std::int64_t id = 0;
     std::string owner;
     std::string name;
-    catalog::ObjectType type = catalog::ObjectType::Procedure;
+    ObjectType type = ObjectType::Procedure;
     int status = kStatusValid;
 };
 
@@ -46,20 +44,39 @@ struct TriggerRow {
     std::string body;
 };
 
+// One ARGUMENT$ row: a parameter (or a function's result at position 0) of a unit or package member.
+struct ArgumentRow {
+    std::string member;        // the package member; empty for a standalone unit
+    int overload = 0;
+    std::int64_t position = 0;
+    std::int64_t sequence = 0;
+    std::string name;
+    std::string type;
+    int mode = 0;              // 0 IN, 1 OUT, 2 IN OUT
+    std::string defaultText;
+};
+
+// What compiling a unit left behind: its errors, or, when it compiled, its arguments.
+struct UnitOutcome {
+    bool compiled = false;
+    std::vector<UnitError> errors;
+    std::set<std::int64_t> uses;   // the objects it depends on
+    std::vector<ArgumentRow> arguments;
+};
+
 class UnitCatalog {
 public:
     explicit UnitCatalog(sqlite3* db) : db_(db) {}
 
     std::optional<std::int64_t> userId(const std::string& name) const;
-    std::optional<UnitRow> find(const std::string& owner, const std::string& name, catalog::ObjectType type) const;
+    std::optional<UnitRow> find(const std::string& owner, const std::string& name, ObjectType type) const;
     // A table, view, synonym, sequence or other unit already using the name (ORA-00955).
-    bool nameTaken(std::int64_t ownerId, const std::string& name, catalog::ObjectType type) const;
+    bool nameTaken(std::int64_t ownerId, const std::string& name, ObjectType type) const;
 
     std::string source(std::int64_t id) const;
     void storeSource(std::int64_t id, const std::string& text);
     // Status, ERROR$ and, for a unit that compiled, its dependencies and arguments.
-    void storeOutcome(std::int64_t id, const CompiledUnit* unit, const std::vector<UnitError>& errors,
-                      const std::set<std::int64_t>& extraDependencies);
+    void storeOutcome(std::int64_t id, const UnitOutcome& outcome);
     // Moves MTIME; `headerChanged` moves STIME (ALL_OBJECTS.TIMESTAMP) too.
     void touch(std::int64_t id, double now, bool headerChanged);
     // Everything that uses `id`, directly or not, must be compiled again.
@@ -67,12 +84,15 @@ public:
 
     void storeTrigger(std::int64_t id, const TriggerRow& trigger);
     void setTriggerEnabled(std::int64_t id, bool enabled);
+    // The table or view trigger `id` is defined on.
+    std::optional<std::int64_t> triggerBaseObject(std::int64_t id) const;
+    // Removes the source, errors, trigger and arguments of `id`, leaving the object itself.
+    void deleteCodeRows(std::int64_t id);
     // Removes the unit and what hangs on it (source, errors, arguments, trigger, grants).
     void drop(std::int64_t id);
 
 private:
-    void storeArguments(std::int64_t id, const CompiledUnit& unit);
     sqlite3* db_;
 };
 
-} // namespace engine::plsql
+} // namespace engine::catalog

@@ -1,10 +1,9 @@
 // Dictionary rows of stored units, written in plain SQLite under the statement lock.
-#include "engine/server/UnitCatalog.h"
+#include "engine/catalog/UnitCatalog.h"
 
-#include "engine/plsql/CompiledUnit.h"
 #include "engine/sqlite/SqliteStatement.h"
 
-namespace engine::plsql {
+namespace engine::catalog {
 
 using sqlite::SqliteStatement;
 
@@ -41,7 +40,7 @@ std::optional<std::int64_t> UnitCatalog::userId(const std::string& name) const {
 }
 
 std::optional<UnitRow> UnitCatalog::find(const std::string& owner, const std::string& name,
-                                         catalog::ObjectType type) const {
+                                         ObjectType type) const {
     SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"STATUS\" FROM \"SYS.OBJ$\" o "
                       "JOIN \"SYS.USER$\" u ON u.\"USER#\" = o.\"OWNER#\" "
                       "WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = ?3");
@@ -56,11 +55,11 @@ std::optional<UnitRow> UnitCatalog::find(const std::string& owner, const std::st
     return row;
 }
 
-bool UnitCatalog::nameTaken(std::int64_t ownerId, const std::string& name, catalog::ObjectType type) const {
+bool UnitCatalog::nameTaken(std::int64_t ownerId, const std::string& name, ObjectType type) const {
     // Package bodies and triggers have namespaces of their own; the rest share the tables'.
     std::string types;
-    if (type == catalog::ObjectType::PackageBody) types = "11";
-    else if (type == catalog::ObjectType::Trigger) types = "12";
+    if (type == ObjectType::PackageBody) types = "11";
+    else if (type == ObjectType::Trigger) types = "12";
     else types = "2, 4, 5, 6, 7, 8, 9";
     SqliteStatement q(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2 AND \"TYPE#\" IN (" + types + ")");
     q.bind(1, ownerId).bind(2, name);
@@ -85,34 +84,43 @@ void UnitCatalog::storeSource(std::int64_t id, const std::string& text) {
     }
 }
 
-void UnitCatalog::storeOutcome(std::int64_t id, const CompiledUnit* unit, const std::vector<UnitError>& errors,
-                               const std::set<std::int64_t>& extraDependencies) {
+void UnitCatalog::storeOutcome(std::int64_t id, const UnitOutcome& outcome) {
     deleteRows(db_, "SYS.ERROR$", "OBJ#", id);
     deleteRows(db_, "SYS.ARGUMENT$", "OBJ#", id);
     SqliteStatement error(db_, "INSERT INTO \"SYS.ERROR$\" (\"OBJ#\", \"SEQUENCE#\", \"LINE\", \"POSITION#\", \"TEXTLENGTH\", "
                           "\"TEXT\", \"PROPERTY\", \"MESSAGE_NUMBER\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)");
     std::int64_t sequence = 0;
-    for (const auto& e : errors) {
+    for (const auto& e : outcome.errors) {
         error.reset();
         error.bind(1, id).bind(2, ++sequence).bind(3, static_cast<std::int64_t>(e.line))
             .bind(4, static_cast<std::int64_t>(e.column)).bind(5, static_cast<std::int64_t>(e.text.size()))
             .bind(6, e.text).bind(7, static_cast<std::int64_t>(e.messageNumber)).run();
     }
-    std::set<std::int64_t> uses = extraDependencies;
-    if (unit) uses.insert(unit->dependencies.begin(), unit->dependencies.end());
+    std::set<std::int64_t> uses = outcome.uses;
     uses.erase(id);
     // A unit that does not compile keeps what it used before, so that it is still told of changes.
-    if (unit || !uses.empty()) {
-        if (unit) deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
+    if (outcome.compiled || !uses.empty()) {
+        if (outcome.compiled) deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
         SqliteStatement dep(db_, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)");
         for (std::int64_t used : uses) {
             dep.reset();
             dep.bind(1, id).bind(2, used).run();
         }
     }
-    if (unit) storeArguments(id, *unit);
+    if (outcome.compiled) {
+        SqliteStatement argument(db_, "INSERT INTO \"SYS.ARGUMENT$\" (\"OBJ#\", \"PROCEDURE$\", \"OVERLOAD#\", "
+                                      "\"POSITION#\", \"SEQUENCE#\", \"ARGUMENT\", \"TYPE_NAME\", \"IN_OUT\", \"DEFAULT$\") "
+                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        for (const auto& a : outcome.arguments) {
+            argument.reset();
+            argument.bind(1, id).bind(2, a.member).bind(3, static_cast<std::int64_t>(a.overload)).bind(4, a.position)
+                .bind(5, a.sequence).bind(6, a.name).bind(7, a.type).bind(8, static_cast<std::int64_t>(a.mode))
+                .bind(9, a.defaultText)
+                .run();
+        }
+    }
     SqliteStatement status(db_, "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1");
-    status.bind(1, id).bind(2, static_cast<std::int64_t>(unit ? kStatusValid : kStatusInvalid)).run();
+    status.bind(1, id).bind(2, static_cast<std::int64_t>(outcome.compiled ? kStatusValid : kStatusInvalid)).run();
 }
 
 void UnitCatalog::touch(std::int64_t id, double now, bool headerChanged) {
@@ -144,6 +152,17 @@ void UnitCatalog::setTriggerEnabled(std::int64_t id, bool enabled) {
     s.bind(1, id).bind(2, static_cast<std::int64_t>(enabled ? 1 : 0)).run();
 }
 
+std::optional<std::int64_t> UnitCatalog::triggerBaseObject(std::int64_t id) const {
+    SqliteStatement q(db_, "SELECT \"BASEOBJECT\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
+    q.bind(1, id);
+    if (q.step() && !q.isNull(0)) return q.integer(0);
+    return std::nullopt;
+}
+
+void UnitCatalog::deleteCodeRows(std::int64_t id) {
+    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"}) deleteRows(db_, table, "OBJ#", id);
+}
+
 void UnitCatalog::drop(std::int64_t id) {
     invalidateDependants(id);
     for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.OBJ$"})
@@ -151,4 +170,4 @@ void UnitCatalog::drop(std::int64_t id) {
     deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
 }
 
-} // namespace engine::plsql
+} // namespace engine::catalog

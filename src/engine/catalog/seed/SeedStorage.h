@@ -2,7 +2,7 @@
 // rollback segments, among them the large one that long scripts switch to.
 #pragma once
 
-namespace engine::seed {
+namespace engine::catalog {
 
 inline constexpr const char* kSeedStorageSql = R"SQL(
 INSERT INTO "SYS.TS$" ("TS#", "NAME", "BLOCK_SIZE", "STATUS", "CONTENTS") VALUES
@@ -39,4 +39,4 @@ INSERT INTO "SYS.ROLLSEG$" ("USN", "NAME", "STATUS", "EXTENTS", "RSSIZE") VALUES
   (5, 'RBBIG',  'OFFLINE', 200, 209707008);
 )SQL";
 
-} // namespace engine::seed
+} // namespace engine::catalog

@@ -2,7 +2,7 @@
 // properties (banner, name, version, restricted mode) that V$VERSION, V$INSTANCE and V$DATABASE show.
 #pragma once
 
-namespace engine::seed {
+namespace engine::catalog {
 
 // PARAMETER$ TYPE: 1 boolean, 2 string, 3 integer. Values set earlier (by a test) are kept.
 inline constexpr const char* kSeedServerSettingsSql = R"SQL(
@@ -40,4 +40,4 @@ INSERT OR IGNORE INTO "SYS.PROPS$" ("NAME", "VALUE$") VALUES
   ('STARTUP_TIME',  CAST(julianday('now') AS TEXT));
 )SQL";
 
-} // namespace engine::seed
+} // namespace engine::catalog
