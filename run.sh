@@ -23,7 +23,7 @@ export KALVENDO_HOME="${KALVENDO_HOME:-$data_dir/home}"
 mkdir -p "$KALVENDO_HOME"
 
 if [ ! -e "$KALVENDO_HOME/MONITOR.INI" ]; then
-    printf '[PL/SQL]\r\nCURR_USER=PLOM\r\nCURR_SERVER=DEMO\r\nCURR_LANGUAGE=ANG\r\n' > "$KALVENDO_HOME/MONITOR.INI"
+    printf '[PL/SQL]\r\nCURR_USER=PLOM\r\nCURR_SERVER=DEMO\r\nCURR_LANGUAGE=ANG\r\nCURR_CUBECOMPANY=KALV\r\n' > "$KALVENDO_HOME/MONITOR.INI"
 fi
 if [ ! -e "$KALVENDO_HOME/TNSNAMES.INI" ]; then
     printf '[ALIAS]\r\nDEMO=embedded:%s\r\n' "$data_dir/demo.kdb" > "$KALVENDO_HOME/TNSNAMES.INI"

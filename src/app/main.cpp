@@ -15,12 +15,17 @@
 #include "maintenance/CompareDriver.h"
 #include "maintenance/RefreshDriver.h"
 #include "maintenance/SystemCheckDriver.h"
+#include "maintenance/TFmDolTabel.h"
+#include "maintenance/TfmAly.h"
 #include "maintenance/TfmAudit.h"
 #include "maintenance/TfmAuditOra19.h"
 #include "maintenance/TfmCmpStru.h"
 #include "maintenance/TfmDisTrigg.h"
 #include "maintenance/TfmGenReplProc.h"
+#include "maintenance/TfmKocka.h"
 #include "maintenance/TfmLock.h"
+#include "maintenance/TfmLongLogins.h"
+#include "maintenance/TfmOrviMonitor.h"
 #include "maintenance/TfmLockOra19.h"
 #include "maintenance/TfmPipes.h"
 #include "maintenance/TfmRefresh.h"
@@ -104,6 +109,13 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAudit(main); });
     openers.add(QStringLiteral("fmAuditOra19"), workspace::OpenMode::Single,
                 [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAuditOra19(main); });
+    openers.add(QStringLiteral("fmKocka"), [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmKocka(main); });
+    openers.add(QStringLiteral("fmOrviMonitor"),
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmOrviMonitor(main); });
+    openers.add(QStringLiteral("FmDolTabel"), [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TFmDolTabel(main); });
+    openers.add(QStringLiteral("fmLongLogins"),
+                [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmLongLogins(main); });
+    openers.add(QStringLiteral("fmAly"), [](workspace::Workspace& main, platform::Dialogs&) { return new maintenance::TfmAly(main); });
     openers.add(QStringLiteral("fmPipes"), [](workspace::Workspace& main, platform::Dialogs&) {
         return new maintenance::TfmPipes(main);
     });

@@ -108,6 +108,7 @@ const std::map<int, const char*>& standardTexts() {
         {1854, "julian date must be between 1 and 5373484"},
         {1855, "AM/A.M. or PM/P.M. required"},
         {1862, "the numeric value does not match the length of the format item"},
+        {25137, "Data value out of range"},
         {30001, "trim set should have only one character"},
     };
     return texts;

@@ -68,7 +68,7 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
     setObjectName(QStringLiteral("fmRefresh"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Refresh Tables"));
-    resize(820, 560);
+    resize(900, 560);   // wide enough for every page tab
     worker_ = new ui::StatementRunner(this);
     poll_ = new ui::StatementRunner(this);
     spReadPipe.setSql(refreshqueries::readPipe());
@@ -166,7 +166,9 @@ void TfmRefresh::buildComponents() {
     sgSelCol->setSelectionMode(QAbstractItemView::SingleSelection);
     sgSelCol->viewport()->installEventFilter(this);
     sgSelCol->hide();
-    columnColumn->addWidget(sgSelCol);
+    columnColumn->addWidget(sgSelCol, 1);
+    // Keeps the caption at the top while the grid is hidden.
+    columnColumn->addStretch(0);
     lbDestColType = named(new QListWidget(this), "lbDestColType");
     lbDestColType->hide();
     middle->addLayout(columnColumn, 1);

@@ -135,8 +135,10 @@ QWidget* TfmRepairTable::buildCopyPage() {
     Label5 = named(new QLabel(QStringLiteral("Rownum< :"), tabRocno), "Label5");
     edRownum = named(new QLineEdit(tabRocno), "edRownum");
     btFindError = named(new QPushButton(QStringLiteral("&Find Error"), tabRocno), "btFindError");
-    for (QPushButton* b : {btCreateNew, btAddRec, btFindError})
+    for (QPushButton* b : {btCreateNew, btAddRec, btFindError}) {
         b->setAutoDefault(false);
+        b->setMinimumWidth(b->sizeHint().width());
+    }
     page->addWidget(Label5, 0, 0);
     page->addWidget(edRownum, 0, 1);
     page->addWidget(btFindError, 0, 2);

@@ -176,10 +176,13 @@ void TfmRepairTable::btFindErrorClick() {
                 return;
             }
             if (!*first) {
+                // A good result: every row reads.
+                laNapaka->setStyleSheet(QStringLiteral("color: green"));
                 laNapaka->setText(nizBerljivi);
                 return;
             }
             p_napaka = **first;
+            laNapaka->setStyleSheet(QStringLiteral("color: red"));
             laNapaka->setText(QStringLiteral("Napaka se začne pri zapisu : ") + QString::number(p_napaka));
             edRownum->setText(QString::number(p_napaka));
             btCreateNew->setEnabled(true);

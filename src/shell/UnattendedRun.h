@@ -18,9 +18,9 @@ class TfmMain;
 
 // Works on the main window's shared state; created by the first activation, and kept by the main
 // window. Windows of the run are shown modally, so the run itself is one call on the
-// user-interface thread, unless a window runs on after its command (a validation): the run then
-// waits for it, without a loop of its own, before the next server's logoff and before its end,
-// and goes on from the window's report.
+// user-interface thread, unless a window runs on after its command (a validation, a refresh): the
+// run then waits for it, without a loop of its own, before the next server's or installation's
+// logon and before its end, and goes on from the window's report.
 class UnattendedRun : public std::enable_shared_from_this<UnattendedRun> {
 public:
     explicit UnattendedRun(TfmMain& main);
@@ -57,7 +57,8 @@ public:
 
 private:
     enum class ListEnd { Completed, Stopped };
-    // What the run waits for while windows that run on hold it.
+    // What the run waits for while windows that run on hold it: the next server's (or, in the
+    // multi-installation run, the next installation's) logon, or the end.
     enum class Waiting { Nothing, NextServer, End };
 
     // How one server's or one installation's list stands; decides the close.

@@ -1,5 +1,5 @@
 // The CHECK_TABLES command through the unattended run, with the real validation window: the close and the next server wait for it.
-#include "../shell/UnattendedRunFixture.h"
+#include "DrivenRunFixture.h"
 #include "../ui/UiTestSupport.h"
 
 #include "access/Query.h"
@@ -16,10 +16,10 @@ namespace {
 
 using maintenance::TfmValiStru;
 
-class CheckTablesRunTest : public ConnectingRunTest {
+class CheckTablesRunTest : public DrivenRunTest {
 protected:
     void SetUp() override {
-        ConnectingRunTest::SetUp();
+        DrivenRunTest::SetUp();
         system = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
         // A small owner of its own keeps the analyses short.
         execute(QStringLiteral("create user chk identified by chk"));
@@ -33,7 +33,7 @@ protected:
             if (qobject_cast<TfmValiStru*>(window))
                 delete window;
         system.reset();
-        ConnectingRunTest::TearDown();
+        DrivenRunTest::TearDown();
     }
 
     void execute(const QString& sql) {
@@ -44,28 +44,16 @@ protected:
     }
 
     void run(const QByteArray& commands, bool withoutDisplay = false) {
-        writeProgramFile(QStringLiteral("checks.txt"), commands);
-        createMain({QStringLiteral("@checks.txt")});
-        main->drivenWindows.add(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>());
-        main->answerBoxesAlone = withoutDisplay;
-        main->runReport().setReportSink([this](const QString& line) { report << line; });
-        main->FormActivate();
+        runCommands(QStringLiteral("CHECK_TABLES"), std::make_unique<maintenance::ValidationDriver>(), commands, withoutDisplay);
     }
 
-    static std::vector<TfmValiStru*> validations() {
-        std::vector<TfmValiStru*> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* validation = qobject_cast<TfmValiStru*>(window); validation && validation->isVisible())
-                windows.push_back(validation);
-        return windows;
-    }
+    static std::vector<TfmValiStru*> validations() { return shownWindows<TfmValiStru>(); }
 
     bool runEnds() {
         return uitest::waitUntil([this] { return !main->unattendedRunInProgress(); }, 60000);
     }
 
     std::unique_ptr<dbaccess::Session> system;
-    QStringList report;
 };
 
 TEST_F(CheckTablesRunTest, ValidatesAndClosesOnlyAfterTheValidationEnded) {

@@ -1,6 +1,6 @@
 // The REFRESH command through the unattended run, with the real refresh window: the next server
 // waits for the refresh, the program's close for the window.
-#include "../shell/UnattendedRunFixture.h"
+#include "DrivenRunFixture.h"
 #include "../ui/UiTestSupport.h"
 
 #include "access/Query.h"
@@ -18,10 +18,10 @@ namespace {
 
 using maintenance::TfmRefresh;
 
-class RefreshRunTest : public ConnectingRunTest {
+class RefreshRunTest : public DrivenRunTest {
 protected:
     void SetUp() override {
-        ConnectingRunTest::SetUp();
+        DrivenRunTest::SetUp();
         auto plom = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
         for (const QString& sql : {QStringLiteral("create table plom.rr_src (id number primary key, name varchar2(20))"),
                                    QStringLiteral("insert into plom.rr_src select level, 'n' || level from dual connect by level <= 30"),
@@ -40,27 +40,14 @@ protected:
     void TearDown() override {
         for (TfmRefresh* window : refreshWindows())
             delete window;
-        ConnectingRunTest::TearDown();
+        DrivenRunTest::TearDown();
     }
 
     void run(const QByteArray& commands, bool withoutDisplay = false) {
-        writeProgramFile(QStringLiteral("refresh.txt"), commands);
-        createMain({QStringLiteral("@refresh.txt")});
-        main->drivenWindows.add(QStringLiteral("REFRESH"), std::make_unique<maintenance::RefreshDriver>());
-        main->answerBoxesAlone = withoutDisplay;
-        main->runReport().setReportSink([this](const QString& line) { report << line; });
-        main->FormActivate();
+        runCommands(QStringLiteral("REFRESH"), std::make_unique<maintenance::RefreshDriver>(), commands, withoutDisplay);
     }
 
-    static std::vector<TfmRefresh*> refreshWindows() {
-        std::vector<TfmRefresh*> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* refresh = qobject_cast<TfmRefresh*>(window); refresh && refresh->isVisible())
-                windows.push_back(refresh);
-        return windows;
-    }
-
-    QStringList report;
+    static std::vector<TfmRefresh*> refreshWindows() { return shownWindows<TfmRefresh>(); }
 };
 
 TEST_F(RefreshRunTest, TheNextServerWaitsForTheRefreshAndTheCloseForTheWindow) {

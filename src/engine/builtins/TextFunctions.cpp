@@ -127,6 +127,17 @@ Value charPad(SqlFunctionCall& call) {
     return textValue(s);
 }
 
+// CAST(x AS VARCHAR2(n)) and CAST(x AS CHAR(n)): a value longer than n characters is out of range;
+// CHAR is blank-padded to n.
+Value castText(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    Text s = chars(call, 0);
+    const auto width = static_cast<std::size_t>(std::max(call.real(1), 0.0));
+    if (s.size() > width) throw oraError(25137);
+    if (call.real(2) != 0 && s.size() < width) s.append(width - s.size(), U' ');
+    return textValue(s);
+}
+
 Text trimmed(const Text& s, const Text& set, bool leading, bool trailing) {
     std::size_t first = 0;
     std::size_t last = s.size();
@@ -261,6 +272,7 @@ const SqlFunctionSpec kSpecs[] = {
     {"ORA_LPAD", 2, 3, true, lpad},
     {"ORA_RPAD", 2, 3, true, rpad},
     {"ORA_CHAR_PAD", 2, 2, true, charPad},
+    {"ORA_CAST_TEXT", 3, 3, true, castText},
     {"ORA_LTRIM", 1, 2, true, ltrim},
     {"ORA_RTRIM", 1, 2, true, rtrim},
     {"ORA_TRIM", 1, 1, true, trim},

@@ -157,7 +157,10 @@ std::optional<ObjectInfo> CatalogLookup::findRemote(const std::string& owner, co
     if (!identity_.openLink) throw oraError(12154);
     std::string alias = identity_.openLink(host);
     auto object = resolve(alias, owner, name, remoteUser, remoteUser, 0);
-    if (object) object->link = linkName;
+    if (object) {
+        object->link = linkName;
+        object->otherFile = alias != "main";
+    }
     return object;
 }
 

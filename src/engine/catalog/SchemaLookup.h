@@ -47,6 +47,7 @@ struct ObjectInfo {
     std::string sqliteName;      // the SQLite table or view to read ("PLOM.PR107PAR")
     std::vector<ColumnInfo> columns;
     std::string link;            // non-empty when the object lives behind a database link
+    bool otherFile = false;      // the link leads to another database file (not a loopback)
     std::vector<DamagedBlock> damagedBlocks;   // tables: reading these rows fails (ORA-01578)
 };
 

@@ -313,7 +313,13 @@ PlType Checker::checkSqlFunction(Expr& e) {
     sql->isQuery = true;
     BindSet binds;
     std::string text = "SELECT " + e.parts[0];
-    if (e.hasParens || !e.args.empty()) {
+    // CAST's type is written into the text, never bound
+    const bool cast = e.parts[0] == "CAST" && e.args.size() == 2 && e.args[1]->kind == ExprKind::Literal;
+    if (cast) {
+        binds.declare(valueBind(0), bindType(*e.args[0]));
+        sql->binds.push_back(e.args[0]);
+        text += "(:" + valueBind(0) + " AS " + e.args[1]->value.asText() + ")";
+    } else if (e.hasParens || !e.args.empty()) {
         text += "(";
         for (std::size_t i = 0; i < e.args.size(); ++i) {
             std::string name = valueBind(i);

@@ -35,8 +35,9 @@ bool declaresState(const std::vector<Decl>& decls) {
 } // namespace
 
 std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner, std::string source,
-                                             std::shared_ptr<const CompiledUnit> header) {
+                                             std::shared_ptr<const CompiledUnit> header, std::int64_t objectId) {
     result_ = std::make_shared<CompiledUnit>();
+    result_->objectId = objectId;
     result_->owner = owner;
     result_->name = unit.name;
     result_->source = std::move(source);

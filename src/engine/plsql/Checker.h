@@ -22,9 +22,10 @@ public:
     explicit Checker(CheckEnvironment& env) : env_(env) {}
 
     // Throws PlCompileErrors with every error found, or PlCompileError when the unit cannot be
-    // checked at all; `header` (the package header) is given for a package body.
+    // checked at all; `header` (the package header) is given for a package body; `objectId` is the
+    // stored unit's OBJ# (0 for an anonymous block or a unit not yet stored).
     std::shared_ptr<CompiledUnit> check(Unit unit, const std::string& owner, std::string source,
-                                        std::shared_ptr<const CompiledUnit> header = nullptr);
+                                        std::shared_ptr<const CompiledUnit> header = nullptr, std::int64_t objectId = 0);
 
 private:
     struct Scope {

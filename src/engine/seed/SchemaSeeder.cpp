@@ -30,6 +30,7 @@ void seedSchemas(Session& sys) {
     run(sys, "ORVI_UTIL", toolSchemaStatements());
     run(sys, "PLOM", applicationSchemaStatements());
     run(sys, "ORVI_AUDIT", auditSchemaStatements());
+    run(sys, "KOCKA", kockaSchemaStatements());
     run(sys, "IZAS2", installationSchemaStatements());
 }
 

@@ -10,6 +10,7 @@ namespace engine::seed {
 std::vector<std::string> toolSchemaStatements();          // ORVI_UTIL, run by SYS
 std::vector<std::string> applicationSchemaStatements();   // PLOM and DIRERU, run by SYS
 std::vector<std::string> auditSchemaStatements();         // ORVI_AUDIT and PLOM's audit tables, run by SYS
+std::vector<std::string> kockaSchemaStatements();          // KOCKA, the cube's history behind the link TARVEL, run by SYS
 std::vector<std::string> installationSchemaStatements();  // the second hosted installation, run by SYS
 
 } // namespace engine::seed

@@ -88,10 +88,13 @@ void DatabaseFile::inspectHeader() {
         new_ = true;   // an empty file holds nothing to lose
         return;
     }
-    // A crash in the middle of a commit left a journal that SQLite plays back first; until then
-    // the file itself may look half written.
-    std::error_code ec;
-    if (std::filesystem::file_size(path_ + "-journal", ec) > 0 && !ec) return;
+    // A crash in the middle of a commit left a journal that SQLite plays back first, and one in
+    // the middle of a checkpoint a write-ahead log that still holds the pages the file's header
+    // already counts; until SQLite has used them the file itself may look half written.
+    for (const char* companion : {"-journal", "-wal"}) {
+        std::error_code ec;
+        if (std::filesystem::file_size(path_ + companion, ec) > 0 && !ec) return;
+    }
 
     unsigned char header[100] = {};
     ssize_t got = ::pread(fd_, header, sizeof header, 0);

@@ -60,7 +60,7 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
     const std::string key =
         server::StatementCache::key(text, binds, state.rightsUser(), state.schema, state.nlsDateFormat);
     const std::int64_t generation = env.schemaGeneration();
-    std::shared_ptr<CompiledUnit> unit;
+    std::shared_ptr<const CompiledUnit> unit;
     if (auto cached = plState.blocks.find(key);
         cached != plState.blocks.end() && cached->second.generation == generation) {
         unit = cached->second.unit;

@@ -81,7 +81,9 @@ public:
         Unit parsed;               // the parsed header, when the text parses at all
         bool parsedOk = false;
     };
-    Compilation compileSource(const std::string& owner, catalog::ObjectType type, const std::string& source);
+    // `objectId`: the stored unit's OBJ#, which the compiled unit carries (0 before it is stored).
+    Compilation compileSource(const std::string& owner, catalog::ObjectType type, const std::string& source,
+                              std::int64_t objectId = 0);
     // Writes the outcome of a compilation into the dictionary (statement lock held by the caller).
     void recordOutcome(const UnitRow& row, const Compilation& compilation, std::set<std::int64_t> extra = {});
 

@@ -22,7 +22,7 @@ struct CachedUnit {
 
 // An anonymous block as checked for one text, user, schema and set of bind types.
 struct CachedBlock {
-    std::shared_ptr<CompiledUnit> unit;
+    std::shared_ptr<const CompiledUnit> unit;
     std::int64_t generation = 0;                // the schema generation it was checked against
 };
 

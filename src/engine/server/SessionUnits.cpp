@@ -35,7 +35,7 @@ std::pair<std::string, std::string> splitQualified(const std::string& qualified)
 } // namespace
 
 SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::string& owner, catalog::ObjectType type,
-                                                                  const std::string& source) {
+                                                                  const std::string& source, std::int64_t objectId) {
     Compilation result;
     std::string text = kCreatePrefix + source;
     auto place = [&](const PlCompileError& e) {
@@ -86,7 +86,7 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
             }
         }
         auto definer = runAs(owner);
-        result.unit = Checker(*this).check(std::move(unit), owner, text, header);
+        result.unit = Checker(*this).check(std::move(unit), owner, text, header, objectId);
     } catch (const PlCompileErrors& all) {
         result.unit.reset();
         for (const auto& e : all.all()) place(e);
@@ -149,7 +149,7 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::stri
     state_.loading.insert(key);
     Compilation compilation;
     try {
-        compilation = compileSource(owner, type, source);
+        compilation = compileSource(owner, type, source, row->id);
     } catch (...) {
         state_.loading.erase(key);
         throw;
@@ -162,8 +162,6 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::stri
         state_.units.erase(key);
         throw PlCompileError(plsText(905, "object " + owner + "." + name + " is invalid"), -1, 0, 0, 905);
     }
-    auto unit = std::const_pointer_cast<CompiledUnit>(compilation.unit);
-    unit->objectId = row->id;
     CachedUnit entry;
     entry.unit = compilation.unit;
     entry.objectId = row->id;

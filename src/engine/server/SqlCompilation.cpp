@@ -22,7 +22,10 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
         std::string path = db.server().resolveLinkHost(host);
         if (path.empty()) throw oraError(12154);
         auto target = db.server().open(path);
-        if (target.get() != &db.database()) db.links().keepOpen(target);
+        // A loopback reads and writes its own file: attaching it again would give a second
+        // connection to the file, which locks against the first and escapes the session's undo.
+        if (target.get() == &db.database()) return std::string("main");
+        db.links().keepOpen(target);
         if (db.links().isAttached(target->path())) return db.links().aliasFor(target->path());
         db.group().commit();
         std::string alias = db.links().aliasFor(target->path());

@@ -25,7 +25,7 @@ void UnitDdl::compileStored(const UnitRow& row) {
         sqlite3* conn = env_.db().connection();
         UnitCatalog catalog(conn);
         std::string source = catalog.source(row.id);
-        auto compilation = env_.compileSource(row.owner, row.type, source);
+        auto compilation = env_.compileSource(row.owner, row.type, source, row.id);
         std::set<std::int64_t> extra;
         if (row.type == catalog::ObjectType::Trigger) {
             if (auto table = catalog.triggerBaseObject(row.id)) extra.insert(*table);

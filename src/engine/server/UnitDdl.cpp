@@ -162,7 +162,7 @@ void UnitDdl::create(const std::string& text) {
             row.type = type;
             if (existing) catalog.touch(row.id, now, true);
             catalog.storeSource(row.id, source);
-            auto compilation = env_.compileSource(owner, type, source);
+            auto compilation = env_.compileSource(owner, type, source, row.id);
             std::set<std::int64_t> extra;
             // Without a readable header the trigger cannot name its table.
             if (type == catalog::ObjectType::Trigger && compilation.parsedOk) {

@@ -396,6 +396,35 @@ ExprPtr Parser::parseNameOrCall() {
         expectOperator(")", 907);
         return e;
     }
+    if (e->parts.size() == 1 && fn == "CAST" && !current().isOperator(")")) {
+        // CAST(x AS type[(n[, m])] [more words]): the type travels as a text argument, written out
+        // again ("VARCHAR2(30)", "TIMESTAMP(6) WITH TIME ZONE")
+        ExprPtr value = parseArithmetic();
+        expectWord("AS", 905);
+        if (!current().is(TokenKind::Identifier)) fail(902, current());
+        auto type = makeExpr(ExprKind::StringLiteral, current().offset);
+        type->text = advance().text;
+        while (!current().isOperator(")")) {
+            if (acceptOperator("(")) {
+                type->text += "(";
+                do {
+                    if (!current().is(TokenKind::Number)) fail(2017, current());
+                    type->text += advance().text;
+                    if (acceptWord("BYTE") || acceptWord("CHAR")) {}
+                    if (current().isOperator(",")) type->text += ",";
+                } while (acceptOperator(","));
+                expectOperator(")", 907);
+                type->text += ")";
+            } else if (current().is(TokenKind::Identifier)) {
+                type->text += " " + advance().text;
+            } else {
+                fail(907, current());
+            }
+        }
+        expectOperator(")", 907);
+        e->args = {value, type};
+        return e;
+    }
     if (acceptOperator(")")) {
         parseCallTail(*e);
         return e;

@@ -40,11 +40,13 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     if (statement.insert) table = &statement.insert->table;
     if (statement.update) { table = &statement.update->table; privilege = "UPDATE"; }
     if (statement.del) { table = &statement.del->table; privilege = "DELETE"; }
-    if (!table->link.empty()) context_.fail(3001, table->offset, "DML over a database link");
     ObjectInfo object = findTable(table->owner, table->name, table->link, privilege, table->offset);
+    // A loopback link writes this database's own table inside the session's transaction; the
+    // undo and row locks of another file's rows are not kept here.
+    if (object.otherFile) context_.fail(3001, table->offset, "DML over a database link to another database");
     dml.target = tableSource(object, table->alias);
     dml.targetIsView = object.type == catalog::ObjectType::View;
-    dml.rowByRow = object.link.empty() && context_.schema.hasTriggers(object.objectId);
+    dml.rowByRow = !object.otherFile && context_.schema.hasTriggers(object.objectId);
     // a view takes DML only through its INSTEAD OF triggers
     if (dml.targetIsView && !dml.rowByRow) context_.fail(1732, table->offset, "data manipulation operation not legal on this view");
 

@@ -284,7 +284,7 @@ ExprPtr Resolver::resolveArithmetic(const ast::Expr& expr, const Scope& scope, C
             return types::makeCall(op == "+" ? "ORA_DATE_ADD" : "ORA_DATE_SUB", {left, types::toNumber(right)},
                                    OraType::Date, expr.offset);
         if (rightDate) {
-            if (op == "-") context_.fail(932, expr.offset, "inconsistent datatypes: expected DATE got NUMBER");
+            if (op == "-") context_.fail(932, expr.offset, "expected DATE got NUMBER");
             return types::makeCall("ORA_DATE_ADD", {right, types::toNumber(left)}, OraType::Date, expr.offset);
         }
     }

@@ -132,6 +132,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
             context_.fail(907, expr.args[0]->offset);
         return types::makeCall("ORA_EXTRACT", {args[0], types::toDate(args[1])}, OraType::Number, offset);
     }
+    if (name == "CAST") return resolveCast(expr, std::move(args[0]), offset);
     if (name == "SYS_CONTEXT") {
         needArgs(2, 3);
         if (expr.args[0]->kind != ast::ExprKind::StringLiteral || expr.args[0]->text != "USERENV")

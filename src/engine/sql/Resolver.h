@@ -88,6 +88,8 @@ private:
 
     // ResolveFunction.cpp
     bound::ExprPtr resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause);
+    // CAST(x AS type): the type comes as the parser wrote it out, e.g. "VARCHAR2(30)".
+    bound::ExprPtr resolveCast(const ast::Expr& expr, bound::ExprPtr value, int offset);
     bound::ExprPtr resolveWithinGroup(const ast::Expr& expr, std::vector<bound::ExprPtr> args, const Scope& scope,
                                       Clause clause);
     bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);

@@ -99,7 +99,7 @@ TEST(DictionaryViews, RestrictedSessionRoleShowsInSysPrivsAndListsItsHolders) {
 TEST(DictionaryViews, AllUsersListsUsersButNotRoles) {
     DictionaryDatabase d;
     auto users = d.rows(R"(SELECT "USERNAME" FROM "SYS.ALL_USERS" ORDER BY "USER_ID")");
-    EXPECT_EQ(users, (Rows{{"SYS"}, {"SYSTEM"}, {"PLOM"}, {"DIRERU"}, {"ORVI_UTIL"}, {"ORVI_AUDIT"}, {"ADMIN"}, {"JANEZ"}}));
+    EXPECT_EQ(users, (Rows{{"SYS"}, {"SYSTEM"}, {"PLOM"}, {"DIRERU"}, {"ORVI_UTIL"}, {"ORVI_AUDIT"}, {"ADMIN"}, {"JANEZ"}, {"KOCKA"}}));
     EXPECT_EQ(d.scalar(R"(SELECT "DEFAULT_TABLESPACE" || '/' || "TEMPORARY_TABLESPACE" || '/' || "ACCOUNT_STATUS"
                           FROM "SYS.DBA_USERS" WHERE "USERNAME" = 'PLOM')"), "PLOM_PR/TEMP/OPEN");
     EXPECT_EQ(d.rows(R"(SELECT "ROLE", "ORACLE_MAINTAINED" FROM "SYS.DBA_ROLES" WHERE "ROLE" IN ('ZDR', 'IGRUPA', 'PUBLIC', 'DBA')

@@ -62,6 +62,10 @@ TEST_F(SqlPlSqlEquivalence, EveryExpressionGivesOneAnswerOrOneError) {
         "TO_CHAR(TO_DATE('03.01.2016', 'DD.MM.YYYY') + 1/3, 'DD.MM.YYYY HH24:MI:SS')",
         "TO_CHAR(TO_DATE('03.01.2016', 'DD.MM.YYYY') + 1/7, 'HH24:MI:SS')",
         "1 + TO_DATE('31.12.9999', 'DD.MM.YYYY')",
+        // CAST
+        "CAST('12.345' AS NUMBER(5,2))", "CAST(2.5 AS INTEGER)", "CAST(12 AS VARCHAR2(2))", "CAST(123 AS VARCHAR2(2))",
+        "'[' || CAST('a' AS CHAR(3)) || ']'", "TO_CHAR(CAST(TO_DATE('03.01.2016', 'DD.MM.YYYY') AS DATE), 'DD.MM.YYYY')",
+        "CAST('x' AS NUMBER)",
         // comparisons and CASE
         "CASE WHEN 10 > '9' THEN 'num' ELSE 'text' END", "CASE WHEN '10' > '9' THEN 'num' ELSE 'text' END",
         "CASE WHEN NULL = NULL THEN 1 ELSE 0 END", "CASE WHEN 'abc' < 'abd' THEN 1 ELSE 0 END",

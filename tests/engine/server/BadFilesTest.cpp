@@ -108,6 +108,36 @@ TEST_F(BadFiles, ForeignFileSaysWhatItIs) {
     }
 }
 
+// A program killed while SQLite copied its write-ahead log into the file leaves a header that
+// already counts pages still only in the log; the file is sound once the log is played.
+TEST_F(BadFiles, FileCutShortByACheckpointOpensFromItsLog) {
+    const std::string path = goodCopy("crash.kdb");
+    const std::string cut = file("cut.kdb");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    sqlite3_exec(writer,
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE grow (x);"
+                 "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                 "INSERT INTO grow SELECT randomblob(2000) FROM n;",
+                 nullptr, nullptr, nullptr);
+    // The state before the checkpoint: the file as it was, the log with every new page.
+    std::filesystem::copy_file(path, cut);
+    std::filesystem::copy_file(path + "-wal", cut + "-wal");
+    sqlite3_exec(writer, "PRAGMA wal_checkpoint(FULL);", nullptr, nullptr, nullptr);
+    // The checkpoint got as far as the first page, whose header counts the grown file.
+    const std::string grown = *contentOf(path);
+    sqlite3_close(writer);
+    std::string image = *contentOf(cut);
+    ASSERT_LT(image.size(), grown.size());
+    image.replace(0, 4096, grown.substr(0, 4096));
+    writeFile(cut, image);
+
+    Server other;
+    auto db = other.open(cut);
+    auto s = db->logon("plom", "plom");
+    EXPECT_EQ(rows(*s, "select count(*) from dual"), std::vector<std::string>{"1"});
+}
+
 // An empty file holds nothing to lose: a new database is built in it, as in a missing one.
 TEST_F(BadFiles, EmptyFileBecomesANewDatabase) {
     writeFile(file("empty.kdb"), "");

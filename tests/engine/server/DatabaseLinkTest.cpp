@@ -106,4 +106,34 @@ TEST_F(DatabaseLinks, LinkIntoTheSameFileLeavesConstraintAndIndexDdlPossible) {
     EXPECT_EQ(errorOf(*s, "alter table near add constraint ck_near check (x > 0) disable"), 0);
 }
 
+TEST_F(DatabaseLinks, ALoopbackWritesInsideTheSessionsTransaction) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table near (id number primary key, txt varchar2(10))");
+    exec(*s, "insert into near values (1, 'A')");
+    s->commit();
+
+    exec(*s, "update near@self set txt = 'B' where id = 1");
+    exec(*s, "insert into near@self (id, txt) values (2, 'C')");
+    EXPECT_EQ(rows(*s, "select txt from near order by id"), (std::vector<std::string>{"B", "C"}));
+    // The rollback undoes the writes and frees their rows for another session.
+    auto other = logon("plom", "plom");
+    s->rollback();
+    EXPECT_EQ(rows(*s, "select txt from near order by id"), std::vector<std::string>{"A"});
+    EXPECT_EQ(errorOf(*other, "update near set txt = 'D' where id = 1"), 0);
+    other->rollback();
+
+    exec(*s, "update near@self set txt = 'E' where id = 1");
+    s->commit();
+    EXPECT_EQ(rows(*other, "select txt from near"), std::vector<std::string>{"E"});
+    // A key the table already holds is refused through the link as well.
+    EXPECT_EQ(errorOf(*s, "insert into near@self values (1, 'F')"), 1);
+}
+
+TEST_F(DatabaseLinks, WritingIntoAnotherFileIsNotImplemented) {
+    auto s = logon("plom", "plom");
+    EXPECT_EQ(errorOf(*s, "update far@remote set x = 1"), 3001);
+    EXPECT_EQ(errorOf(*s, "insert into far@remote values (1)"), 3001);
+    EXPECT_EQ(rows(*s, "select x from far@remote"), std::vector<std::string>{"42"});
+}
+
 } // namespace

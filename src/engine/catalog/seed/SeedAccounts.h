@@ -1,5 +1,5 @@
 // Accounts of a new database: users with their passwords, roles, the system privileges and
-// roles granted to them, and the application owner's database link.
+// roles granted to them, the application owner's database link and the cube's public one.
 #pragma once
 
 namespace engine::catalog {
@@ -20,7 +20,8 @@ INSERT INTO "SYS.USER$" ("USER#", "NAME", "TYPE#", "PASSWORD", "DEFAULT_TABLESPA
   (10, 'ORVI_UTIL',  1, 'ORVI_UTIL',         'USERS',   'TEMP', julianday('now')),
   (11, 'ORVI_AUDIT', 1, 'ORVI_AUDIT',        'USERS',   'TEMP', julianday('now')),
   (12, 'ADMIN',      1, 'ADMIN',             'PLOM_PR', 'TEMP', julianday('now')),
-  (13, 'JANEZ',      1, 'JANEZ',             'PLOM_PR', 'TEMP', julianday('now'));
+  (13, 'JANEZ',      1, 'JANEZ',             'PLOM_PR', 'TEMP', julianday('now')),
+  (14, 'KOCKA',      1, 'KOCKA',             'USERS',   'TEMP', julianday('now'));
 
 -- DBA holds every system privilege the server checks.
 INSERT INTO "SYS.SYSAUTH$" ("GRANTEE#", "PRIVILEGE", "IS_ROLE", "ADMIN_OPTION")
@@ -76,6 +77,10 @@ INSERT INTO "SYS.SYSAUTH$" ("GRANTEE#", "PRIVILEGE", "IS_ROLE") VALUES
 -- run by PLOM would record it.
 INSERT INTO "SYS.LINK$" ("OWNER#", "NAME", "USERID", "PASSWORD", "HOST", "CTIME") VALUES
   (8, 'ORVIAUDT', 'ORVI_AUDIT', 'ORVI_AUDIT', 'DEMO', julianday('now'));
+
+-- The cube's history database, which the demo keeps in the schema KOCKA of its own file.
+INSERT INTO "SYS.LINK$" ("OWNER#", "NAME", "USERID", "PASSWORD", "HOST", "CTIME") VALUES
+  (1, 'TARVEL', 'KOCKA', 'KOCKA', 'DEMO', julianday('now'));
 )SQL";
 
 } // namespace engine::catalog

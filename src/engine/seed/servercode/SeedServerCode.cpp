@@ -31,6 +31,7 @@ void seedServerCode(Session& sys) {
     run(sys, "PLOM", applicationServerCode());
     run(sys, "PLOM lock server", lockServerCode());
     run(sys, "PLOM audit server", auditServerCode());
+    run(sys, "job panels", jobPanelServerCode());
 }
 
 } // namespace engine::seed

@@ -18,6 +18,8 @@ std::vector<std::string> toolServerCode();
 std::vector<std::string> lockServerCode();
 // The audit server (pckAuditServer), its client package PCKAUDITKLIENT and the audit triggers.
 std::vector<std::string> auditServerCode();
+// The job panels' jobs: PLOM.FILL_ETL_MDW, ORVI_UTIL.ORVI_MONITOR and ORVI_UTIL.ORVI_DT_COUNT.
+std::vector<std::string> jobPanelServerCode();
 // ORVI_UTIL.PCKSTRUKTURE, the structure dump of the compare window, and its grant.
 std::vector<std::string> structureServerCode();
 
