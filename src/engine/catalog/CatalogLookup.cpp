@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/BlockDamage.h"
+#include "engine/sqlite/RowidKey.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -129,8 +130,10 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     info.sqliteName = q.isNull(2) ? owner + "." + name : q.text(2);
     if (alias != "main") info.sqliteName = remoteView(db_, alias, info.sqliteName);
     loadColumns(alias, info);
-    if (type == ObjectType::Table && alias == "main")
+    if (type == ObjectType::Table && alias == "main") {
         for (const BlockState& state : damagedBlocks(db_, info.objectId)) info.damagedBlocks.push_back(state.block);
+        loadRowidKey(info);
+    }
     return info;
 }
 
@@ -180,6 +183,14 @@ void CatalogLookup::loadColumns(const std::string& alias, ObjectInfo& object) {
         c.defaultText = q.text(6);
         object.columns.push_back(std::move(c));
     }
+}
+
+void CatalogLookup::loadRowidKey(ObjectInfo& table) {
+    table.rowidKey = sqlite::rowidKeyColumn(db_, "main", table.sqliteName);
+    if (table.rowidKey.empty()) return;
+    SqliteStatement q(db_, "SELECT \"NAME\" FROM \"SYS.CON$\" WHERE \"OBJ#\" = ?1 AND \"TYPE\" = 'P'");
+    q.bind(1, table.objectId);
+    table.rowidKeyConstraint = table.owner + "." + (q.step() ? q.text(0) : table.rowidKey);
 }
 
 bool CatalogLookup::visible(const ObjectInfo& object) {

@@ -54,6 +54,7 @@ private:
                                                  const std::string& userForSynonyms, int depth);
     std::optional<ObjectInfo> findRemote(const std::string& owner, const std::string& name, const std::string& link);
     void loadColumns(const std::string& alias, ObjectInfo& object);
+    void loadRowidKey(ObjectInfo& table);
     bool visible(const ObjectInfo& object);
     // A local view left INVALID is compiled again (ORA-04063 when it does not compile).
     void validateView(ObjectInfo& view);

@@ -49,6 +49,10 @@ struct ObjectInfo {
     std::string link;            // non-empty when the object lives behind a database link
     bool otherFile = false;      // the link leads to another database file (not a loopback)
     std::vector<DamagedBlock> damagedBlocks;   // tables: reading these rows fails (ORA-01578)
+    // Tables whose integer primary key is SQLite's rowid: the key column and its constraint
+    // (OWNER.NAME, for ORA-00001 when SQLite refuses a second row with the key).
+    std::string rowidKey;
+    std::string rowidKeyConstraint;
 };
 
 // What makes a statement on a table touch more rows than it names.

@@ -58,7 +58,9 @@ std::string sqliteDefaultClause(const std::string& text) {
     return {};
 }
 
-std::string sqliteColumnDefinition(const ColumnDef& c) {
+std::string sqliteColumnDefinition(const ColumnDef& c, bool rowidKey) {
+    // the key's value always comes with the row (the compiled INSERT gives it), so no default
+    if (rowidKey) return quoteIdentifier(c.name) + " INTEGER PRIMARY KEY";
     return quoteIdentifier(c.name) + " " + c.storageDeclaration() + sqliteDefaultClause(c.defaultText);
 }
 
@@ -208,8 +210,16 @@ void createTable(DdlStatement& st) {
     if (columns.empty()) p.fail(904);
 
     std::string sqliteName = owner.name + "." + name.name;
+    // A one-column integer primary key becomes the rowid: the table's own b-tree is its index.
+    std::string rowidKey;
+    for (const auto& c : constraints) {
+        if (c.def.kind != ConstraintKind::Primary || !c.def.enabled || c.def.columns.size() != 1) continue;
+        for (const auto& column : columns)
+            if (column.name == c.def.columns[0] && fitsRowid(column)) rowidKey = column.name;
+    }
     std::string definition;
-    for (const auto& c : columns) definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c);
+    for (const auto& c : columns)
+        definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c, c.name == rowidKey);
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
 
     std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);

@@ -15,8 +15,8 @@ std::string parseDefault(DdlParser& parser);
 // What SQLite fills in for the DEFAULT expression: " DEFAULT ..." or empty when SQLite cannot
 // compute it itself.
 std::string sqliteDefaultClause(const std::string& defaultText);
-// The column as SQLite declares it.
-std::string sqliteColumnDefinition(const ColumnDef& column);
+// The column as SQLite declares it; `rowidKey`: as the table's INTEGER PRIMARY KEY, its rowid.
+std::string sqliteColumnDefinition(const ColumnDef& column, bool rowidKey = false);
 // Writes the OBJ$ and TAB$ rows of a new table whose SQLite table exists, in `tablespace` or,
 // when that is empty, the owner's default tablespace; returns the table's number.
 std::int64_t recordTable(DdlStatement& statement, const UserRow& owner, const std::string& name,

@@ -2,6 +2,8 @@
 // enabled checks, so that a single-row insert costs one extra SQLite program and a few index probes.
 #include "engine/ddl/Enforcement.h"
 
+#include "engine/ddl/TableRebuild.h"
+#include "engine/sqlite/RowidKey.h"
 #include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteQuote.h"
 
@@ -77,7 +79,9 @@ struct Checks {
 
 enum class Event { Insert, Update };
 
-void addColumnChecks(Checks& checks, const TableModel& t, Event event) {
+// `rowidKey`: the column SQLite keeps as the rowid. The compiled statement refuses a NULL in it
+// before SQLite would number the row, and SQLite itself refuses a repeated key.
+void addColumnChecks(Checks& checks, const TableModel& t, Event event, const std::string& rowidKey) {
     std::set<std::string> notNull;
     for (const auto& c : t.constraints) {
         if (!c.enabled) continue;
@@ -87,7 +91,7 @@ void addColumnChecks(Checks& checks, const TableModel& t, Event event) {
     const std::string& owner = t.object.owner;
     const std::string& table = t.object.name;
     for (const auto& col : t.columns) {
-        if (!notNull.count(col.name)) continue;
+        if (!notNull.count(col.name) || col.name == rowidKey) continue;
         std::string ref = columnReference(owner, table, col.name);
         checks.add("NEW." + q(col.name) + " IS NULL",
                    raise(event == Event::Insert ? oraMessage(1400, ref) : oraMessage(1407, ref)));
@@ -113,7 +117,8 @@ void addColumnChecks(Checks& checks, const TableModel& t, Event event) {
     }
 }
 
-void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckTranslator& translate) {
+void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckTranslator& translate,
+                  const std::string& rowidKey) {
     const std::string& owner = t.object.owner;
     std::string self = q(t.object.sqliteName);
     auto uniqueCheck = [&](const std::vector<std::string>& cols, bool notNullKey, const std::string& name) {
@@ -132,6 +137,8 @@ void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckT
                            raise(oraMessage(2290, qualifiedConstraint(owner, c.name))));
             break;
         case ConstraintKind::Primary:
+            if (c.columns.size() == 1 && c.columns[0] == rowidKey) break;
+            [[fallthrough]];
         case ConstraintKind::Unique:
             uniqueCheck(c.columns, c.kind == ConstraintKind::Primary, c.name);
             break;
@@ -210,12 +217,21 @@ void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator
     dropEnforcement(db, object->sqliteName);
     TableModel t = loadTable(db, *object);
     registerEnforcementFunctions(db);
+    std::string rowidKey = sqlite::rowidKeyColumn(db, "main", t.object.sqliteName);
+    if (!rowidKey.empty() && t.rowidKeyCandidate() != rowidKey) {
+        // The key left its column (dropped, disabled, retyped): SQLite would go on refusing
+        // NULLs and repeats there, so the table gets a rowid of its own again.
+        std::vector<std::string> names;
+        for (const auto& c : t.columns) names.push_back(c.name);
+        rebuildSqliteTable(db, t, {}, names);
+        rowidKey.clear();
+    }
 
     Checks onInsert, onUpdate, onDelete;
-    addColumnChecks(onInsert, t, Event::Insert);
-    addColumnChecks(onUpdate, t, Event::Update);
-    addKeyChecks(onInsert, t, Event::Insert, translate);
-    addKeyChecks(onUpdate, t, Event::Update, translate);
+    addColumnChecks(onInsert, t, Event::Insert, rowidKey);
+    addColumnChecks(onUpdate, t, Event::Update, rowidKey);
+    addKeyChecks(onInsert, t, Event::Insert, translate, rowidKey);
+    addKeyChecks(onUpdate, t, Event::Update, translate, rowidKey);
     addForeignKeyChecks(onInsert, db, t, Event::Insert);
     addForeignKeyChecks(onUpdate, db, t, Event::Update);
 

@@ -66,6 +66,19 @@ const ConstraintDef* TableModel::primaryKey() const {
     return nullptr;
 }
 
+std::string TableModel::rowidKeyCandidate() const {
+    for (const auto& c : constraints) {
+        if (c.kind != ConstraintKind::Primary || !c.enabled || c.columns.size() != 1) continue;
+        const ColumnDef* key = column(c.columns[0]);
+        return key && fitsRowid(*key) ? key->name : std::string();
+    }
+    return {};
+}
+
+bool fitsRowid(const ColumnDef& column) {
+    return column.typeName == "NUMBER" && column.scale == 0 && (!column.precision || *column.precision <= 18);
+}
+
 namespace {
 
 ConstraintDef constraintDef(const catalog::ConstraintRow& row) {

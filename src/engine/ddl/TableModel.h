@@ -67,7 +67,14 @@ struct TableModel {
     const ConstraintDef* constraint(const std::string& name) const;
     const IndexDef* index(std::int64_t id) const;
     const ConstraintDef* primaryKey() const;
+    // The column an enabled one-column primary key holds when SQLite may keep it as the rowid
+    // (an integer NUMBER of at most 18 digits, or INTEGER); "" otherwise.
+    std::string rowidKeyCandidate() const;
 };
+
+// True for an integer NUMBER type whose values SQLite's rowid holds (INTEGER's beyond 18
+// digits excepted: the engine refuses those with ORA-01438).
+bool fitsRowid(const ColumnDef& column);
 
 TableModel loadTable(sqlite3* db, const catalog::ObjectRow& table);
 

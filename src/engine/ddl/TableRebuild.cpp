@@ -2,6 +2,7 @@
 #include "engine/ddl/TableRebuild.h"
 
 #include "engine/ddl/CreateTable.h"
+#include "engine/sqlite/RowidKey.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -38,9 +39,13 @@ void rebuildSqliteTable(sqlite3* db, const TableModel& table, const std::map<std
                         const std::vector<std::string>& oldColumns) {
     const std::string& name = table.object.sqliteName;
     const std::string scratch = name + "#rebuild";
+    // A rowid key is kept while the table's key still fits it, never made: the copy keeps each
+    // row's rowid, which only equals the key where it already was the key.
+    const std::string rowidKey = sqlite::rowidKeyColumn(db, "main", name);
+    const bool keepKey = !rowidKey.empty() && table.rowidKeyCandidate() == rowidKey;
     std::string definition, targets, values;
     for (const auto& c : table.columns) {
-        definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c);
+        definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c, keepKey && c.name == rowidKey);
         std::string source;
         if (auto it = sources.find(c.name); it != sources.end()) source = it->second;
         else if (std::find(oldColumns.begin(), oldColumns.end(), c.name) != oldColumns.end()) source = quoteIdentifier(c.name);

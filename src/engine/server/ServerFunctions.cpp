@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace engine::server {
 
 namespace {
@@ -136,6 +138,29 @@ void newRowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// ORA_KEY_VALUE(value, 'I' or 'U', column): the value an integer key that is the table's
+// rowid takes. SQLite would number a NULL key itself and refuse a fraction; Oracle refuses the
+// NULL and rounds the fraction to the column's scale of 0.
+void keyValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) type = sqlite3_value_numeric_type(v);
+    const auto* column = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    switch (type) {
+    case SQLITE_NULL: {
+        const bool update = sqlite3_value_text(argv[1]) && sqlite3_value_text(argv[1])[0] == 'U';
+        return fail(ctx, oraError(update ? 1407 : 1400, column ? column : ""));
+    }
+    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+    case SQLITE_FLOAT: {
+        const double rounded = std::round(sqlite3_value_double(v));   // halves away from zero
+        if (!(std::fabs(rounded) < 9.2e18)) return fail(ctx, oraError(1438));
+        return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rounded));
+    }
+    default: return fail(ctx, oraError(1722));
+    }
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, DatabaseState& state) {
@@ -148,6 +173,7 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_CALL", -1, flags, &state, callFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_DAMAGED_ROW", 2, flags, &state, damagedRowFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_KEY_VALUE", 3, pure, &state, keyValueFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace engine::server

@@ -207,11 +207,17 @@ bool StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& 
             break;
         }
         if (work.conflict) break;
-        throw sqlite::oraErrorFromSqlite(db_.connection(), rc);
+        throw dmlFailure(db_.connection(), rc, statement);
     }
     work.recording = false;
     rows = sqlite3_changes64(db_.connection());
     return completed;
+}
+
+OraError dmlFailure(sqlite3* db, int rc, const sql::CompiledStatement& statement) {
+    if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_PRIMARYKEY && !statement.rowidKeyConstraint.empty())
+        return oraError(1, statement.rowidKeyConstraint);
+    return sqlite::oraErrorFromSqlite(db, rc);
 }
 
 void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait) {

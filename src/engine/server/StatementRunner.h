@@ -2,11 +2,13 @@
 // undo, row locks and the waits they bring.
 #pragma once
 
+#include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/sql/CompiledStatement.h"
 
 #include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine::server {
@@ -38,6 +40,10 @@ private:
     DatabaseState& db_;
     SessionState& session_;
 };
+
+// The Oracle error for a failed step of `statement`'s change: SQLite refusing a second row for a
+// rowid key is ORA-00001 on the key's constraint.
+OraError dmlFailure(sqlite3* db, int rc, const sql::CompiledStatement& statement);
 
 // Binds the statement's parameters from `binds` by name (ORA-01008 for a missing one).
 void bindParameters(sqlite3_stmt* stmt, const sql::CompiledStatement& statement, const BindSet& binds);

@@ -201,7 +201,11 @@ void TriggeredDml::applyRows(const std::vector<std::vector<Value>>& touched, Bin
             for (std::size_t i = 0; i < n; ++i) apply->bind(static_cast<int>(i) + 1, newRow[i]);
             if (event_ == 'U') apply->bind(static_cast<int>(n) + 1, rowid);
         }
-        apply->run();
+        if (int rc = sqlite3_step(apply->handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            OraError error = server::dmlFailure(db, rc, statement_);
+            apply->reset();
+            throw error;
+        }
         apply->reset();
         if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
         if (event_ != 'D') readReturning(rowid.asInteger());

@@ -83,6 +83,8 @@ struct Source {
     std::vector<std::string> usingColumns;   // the columns of its JOIN ... USING: never qualified
     std::vector<catalog::DamagedBlock> damaged;   // tables: rows that cannot be read
     std::string indexedBy;      // an INDEX hint made the table read from this SQLite index alone
+    std::string rowidKey;       // tables: the integer key column that is SQLite's rowid, if any
+    std::string rowidKeyConstraint;   // its primary key, OWNER.NAME
 };
 
 struct OutputColumn {
@@ -124,6 +126,8 @@ struct Hierarchy {
         ExprPtr start, step;
     };
     std::vector<Carried> carried;
+    // CONNECT_BY_ISLEAF is asked for: the walk's rows get a "leaf$" column.
+    bool leaf = false;
 };
 
 struct Block {

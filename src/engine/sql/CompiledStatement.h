@@ -57,6 +57,9 @@ struct CompiledStatement {
 
     // DML: the target table (undo, locks, triggers)
     std::optional<std::int64_t> targetObject;
+    // DML on a table whose integer key is SQLite's rowid: the key's constraint (OWNER.NAME),
+    // named by ORA-00001 when SQLite refuses a row for its key.
+    std::string rowidKeyConstraint;
     // DML that touches one row it names (sql/ShortStatement.h) runs inside the group of all
     // sessions' work, uninterrupted; any other runs alone and may be interrupted.
     bool shortStatement = false;

@@ -56,6 +56,7 @@ CompiledStatement Compiler::compileStatement(const ast::Statement& statement, co
         compiled.kind = StatementKind::Dml;
         compiled.sqliteSql = emitter.dml(dml);
         compiled.targetObject = dml.target.objectId;
+        compiled.rowidKeyConstraint = dml.target.rowidKeyConstraint;
         TableRules rules = schema_.tableRules(dml.target.objectId);
         compiled.shortStatement = isShortStatement(dml, rules);
         compiled.needsSavepoint = compiled.verb != Verb::Insert;

@@ -27,6 +27,38 @@ void SqliteEmitter::emitWhereWithLimit(const bound::Dml& dml, std::string& out) 
     }
 }
 
+std::string SqliteEmitter::rowidKeyGuard(const bound::Source& target, const std::string& value, char op) {
+    const std::string column = "\"" + target.owner + "\".\"" + target.name + "\".\"" + target.rowidKey + "\"";
+    return "ORA_KEY_VALUE(" + value + ", '" + op + "', " + sqlite::quoteLiteral(column) + ")";
+}
+
+// A table whose key is its rowid takes the key as the row id: there is none to hand out, and
+// SQLite's own key check stands where another table's row would wait or fail on the key.
+void SqliteEmitter::emitRowidKeyInsert(const bound::Dml& dml, const std::string& target, std::string& out) {
+    std::string values;
+    const std::size_t width = dml.insertColumns.size() - (dml.query ? dml.queryDefaults.size() : 0);
+    for (std::size_t k = 0; k < dml.insertColumns.size(); ++k) {
+        std::string value;
+        if (dml.query && k < width) value = "\"C" + std::to_string(k + 1) + "\"";
+        else emitExpr(dml.query ? *dml.queryDefaults[k - width] : *dml.values[k], value);
+        if (dml.insertColumns[k] == dml.target.rowidKey) value = rowidKeyGuard(dml.target, value, 'I');
+        values += (k ? ", " : "") + value;
+    }
+    if (dml.query) {
+        out += "WITH \"ORA$ROWS\"(";
+        for (std::size_t k = 0; k < width; ++k) out += (k ? ", \"C" : "\"C") + std::to_string(k + 1) + "\"";
+        out += ") AS (";
+        emitQuery(*dml.query, out);
+        out += ") ";
+    }
+    out += "INSERT INTO " + target + " (";
+    for (std::size_t k = 0; k < dml.insertColumns.size(); ++k) out += (k ? ", " : "") + quoteIdentifier(dml.insertColumns[k]);
+    out += ") ";
+    // WHERE true: a bare SELECT before RETURNING would be read as an upsert clause
+    if (dml.query) out += "SELECT " + values + " FROM \"ORA$ROWS\" WHERE true";
+    else out += "VALUES (" + values + ")";
+}
+
 std::string SqliteEmitter::dml(const bound::Dml& dml) {
     std::string out;
     const std::string table = quoteIdentifier(dml.target.sqliteName);
@@ -34,6 +66,10 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
     const std::string target = dml.limit ? table : table + " AS " + quoteIdentifier(dml.target.alias);
     switch (dml.type) {
     case ast::StatementType::Insert: {
+        if (!dml.target.rowidKey.empty()) {
+            emitRowidKeyInsert(dml, target, out);
+            break;
+        }
         // The server hands out the row id (the next one free, unchanged until the row goes in):
         // SQLite would reuse the id of a row another session deleted and has not committed yet.
         const std::string rowid = "ORA_NEW_ROWID(" + std::to_string(dml.target.objectId) + ")";
@@ -71,7 +107,13 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
                 out += ")";
             }
             out += " = ";
-            emitExpr(*set.value, out);
+            if (set.columns.size() == 1 && set.columns[0] == dml.target.rowidKey) {
+                std::string value;
+                emitExpr(*set.value, value);
+                out += rowidKeyGuard(dml.target, value, 'U');
+            } else {
+                emitExpr(*set.value, out);
+            }
         }
         emitWhereWithLimit(dml, out);
         break;

@@ -8,6 +8,16 @@ namespace engine::sql {
 
 using sqlite::quoteIdentifier;
 
+namespace {
+
+// ?i+1, checked where the column is the table's rowid key.
+std::string parameterFor(const bound::Source& target, std::size_t i, char op) {
+    std::string parameter = "?" + std::to_string(i + 1);
+    return target.columns[i].name == target.rowidKey ? SqliteEmitter::rowidKeyGuard(target, parameter, op) : parameter;
+}
+
+} // namespace
+
 RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount) {
     RowPlan plan;
     plan.view = dml.targetIsView;
@@ -52,7 +62,14 @@ RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount
                 valueOf(i, rows);
             }
         }
-        if (!plan.view) {
+        if (!plan.view && !dml.target.rowidKey.empty()) {
+            // the key is the row id; a trigger may have set it to anything, NULL included
+            plan.applySql = "INSERT INTO " + table + " (";
+            for (std::size_t i = 0; i < n; ++i) plan.applySql += (i ? ", " : "") + quoteIdentifier(plan.columns[i]);
+            plan.applySql += ") VALUES (";
+            for (std::size_t i = 0; i < n; ++i) plan.applySql += (i ? ", " : "") + parameterFor(dml.target, i, 'I');
+            plan.applySql += ")";
+        } else if (!plan.view) {
             // the server hands out the row id, as for the statement in one piece (dml())
             plan.applySql = "INSERT INTO " + table + " (rowid";
             for (std::size_t i = 0; i < n; ++i) plan.applySql += ", " + quoteIdentifier(plan.columns[i]);
@@ -89,7 +106,7 @@ RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount
         if (update) {
             plan.applySql = "UPDATE " + table + " SET ";
             for (std::size_t i = 0; i < n; ++i)
-                plan.applySql += (i ? ", " : "") + quoteIdentifier(plan.columns[i]) + " = ?" + std::to_string(i + 1);
+                plan.applySql += (i ? ", " : "") + quoteIdentifier(plan.columns[i]) + " = " + parameterFor(dml.target, i, 'U');
             plan.applySql += " WHERE rowid = ?" + std::to_string(n + 1);
         } else {
             plan.applySql = "DELETE FROM " + table + " WHERE rowid = ?1";

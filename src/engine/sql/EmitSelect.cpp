@@ -176,11 +176,23 @@ void SqliteEmitter::emitSourcesAndWhere(const bound::Block& b, std::string& out)
         if (b.hierarchy) {
             const auto& s = b.sources[0];
             const std::string cte = quoteIdentifier(b.hierarchy->cteName);
+            const std::string level = quoteIdentifier(b.hierarchy->levelColumn);
+            // Whether a row is a leaf is read off its neighbours, not searched for row by row:
+            // without PRIOR only the deepest level has no children; with PRIOR a row's
+            // descendants directly follow it in the order of the paths.
+            const std::string leaf =
+                !b.hierarchy->leaf ? std::string()
+                : !b.hierarchy->namesParent
+                    ? ", " + level + " = max(" + level + ") OVER () AS \"leaf$\""
+                    : ", coalesce(substr(lead(\"path\") OVER (ORDER BY \"path\"), 1, length(\"path\") + 1) <> \"path\" || '/', 1) "
+                      "AS \"leaf$\"";
             // Without PRIOR the walk's own order is the order: numbered as it comes, sorted by that.
             if (!b.hierarchy->namesParent) {
-                out += "(SELECT \"rid\", " + quoteIdentifier(b.hierarchy->levelColumn);
+                out += "(SELECT \"rid\", " + level;
                 for (const auto& c : b.hierarchy->carried) out += ", " + quoteIdentifier(c.column);
-                out += ", row_number() OVER () AS \"seq\" FROM " + cte + ") AS ";
+                out += ", row_number() OVER () AS \"seq\"" + leaf + " FROM " + cte + ") AS ";
+            } else if (b.hierarchy->leaf) {
+                out += "(SELECT *" + leaf + " FROM " + cte + ") AS ";
             }
             out += cte + " JOIN " + quoteIdentifier(s.sqliteName) + " AS " +
                    quoteIdentifier(s.alias) + " ON " + quoteIdentifier(s.alias) + ".rowid = " +

@@ -95,8 +95,16 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         std::vector<std::pair<const ColumnInfo*, ExprPtr>> computed;
         for (const auto& c : dml.target.columns) {
             // A CHAR column's default is padded as any value it stores, which SQLite's own cannot do.
-            if (c.defaultText.empty() || (isPlainDefault(c.defaultText) && c.type != OraType::Char) ||
-                std::find(dml.insertColumns.begin(), dml.insertColumns.end(), c.name) != dml.insertColumns.end())
+            if (std::find(dml.insertColumns.begin(), dml.insertColumns.end(), c.name) != dml.insertColumns.end())
+                continue;
+            // A rowid key left out would be numbered by SQLite: the statement gives it, NULL
+            // included, and the emitted guard refuses the NULL as Oracle does.
+            const bool rowidKey = c.name == dml.target.rowidKey;
+            if (rowidKey && c.defaultText.empty()) {
+                computed.emplace_back(&c, types::makeLiteral("NULL", c.type, insert.table.offset));
+                continue;
+            }
+            if (c.defaultText.empty() || (isPlainDefault(c.defaultText) && c.type != OraType::Char && !rowidKey))
                 continue;
             Parser parser(Lexer::tokenize(c.defaultText));
             Scope none;

@@ -41,19 +41,13 @@ ExprPtr Resolver::resolveWalkFunction(const ast::Expr& expr, const Scope& scope,
     for (const Scope* s = &scope; s && !h; s = s->parent) h = s->hierarchy;
     if (!h || clause == Clause::ConnectBy || clause == Clause::Where)
         context_.fail(30002, expr.offset, "SYS_CONNECT_BY_PATH function is not allowed here");
-    const std::string cte = sqlite::quoteIdentifier(h->cteName);
-    if (name == "CONNECT_BY_ISLEAF" && !h->namesParent) {
-        // Without PRIOR a row's children do not depend on the row: only on its level.
-        const std::string level = sqlite::quoteIdentifier(h->levelColumn);
-        return types::makeLiteral("(NOT EXISTS (SELECT 1 FROM " + cte + " AS \"leaf$\" WHERE \"leaf$\"." + level + " = " + cte +
-                                      "." + level + " + 1))",
-                                  OraType::Number, expr.offset);
-    }
     if (name == "CONNECT_BY_ISLEAF") {
-        // no row of the walk hangs below this one
-        return types::makeLiteral("(NOT EXISTS (SELECT 1 FROM " + cte + " AS \"leaf$\" WHERE substr(\"leaf$\".\"path\", 1, length(" +
-                                      cte + ".\"path\") + 1) = " + cte + ".\"path\" || '/'))",
-                                  OraType::Number, expr.offset);
+        // a column the emitter computes over the whole walk at once (emitSourcesAndWhere)
+        h->leaf = true;
+        auto leaf = types::makeNode(Kind::Column, expr.offset, OraType::Number);
+        leaf->text = h->cteName;
+        leaf->column = "leaf$";
+        return leaf;
     }
     if (expr.args.size() != (name == "SYS_CONNECT_BY_PATH" ? 2u : 1u)) context_.fail(909, expr.offset);
     auto value = resolveExpr(*expr.args[0], scope, Clause::SelectList);

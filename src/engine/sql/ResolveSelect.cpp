@@ -98,6 +98,8 @@ bound::Source Resolver::tableSource(const ObjectInfo& object, const std::string&
     source.objectId = object.objectId;
     source.hasRowid = object.type == catalog::ObjectType::Table && object.link.empty();
     source.damaged = object.damagedBlocks;
+    source.rowidKey = object.rowidKey;
+    source.rowidKeyConstraint = object.rowidKeyConstraint;
     return source;
 }
 

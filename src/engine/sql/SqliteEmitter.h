@@ -18,6 +18,9 @@ public:
     std::string expression(const bound::Expr& expr);
     // The row-by-row form of DML on a target with triggers (EmitRowPlan.cpp).
     RowPlan rowPlan(const bound::Dml& dml, std::size_t parameterCount);
+    // `value` checked for the rowid key column of `target` (op 'I' or 'U'): NULL fails as
+    // Oracle's NOT NULL does, a fraction is rounded away.
+    static std::string rowidKeyGuard(const bound::Source& target, const std::string& value, char op);
 
 private:
     // EmitExpression.cpp
@@ -38,6 +41,8 @@ private:
     void emitWindow(const bound::Window& w, std::string& out);
     // EmitDml.cpp
     void emitWhereWithLimit(const bound::Dml& dml, std::string& out);
+    void emitRowidKeyInsert(const bound::Dml& dml, const std::string& target, std::string& out);
+
 
     // The limited blocks being written, innermost last.
     struct LimitedRows {

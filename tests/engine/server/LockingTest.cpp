@@ -76,6 +76,25 @@ TEST_F(Locking, InsertDoesNotWaitForAnotherSessionsDeletedLastRow) {
     EXPECT_EQ(rows(*first, "select id from t order by id"), (std::vector<std::string>{"1", "2", "3"}));
 }
 
+// Where the key is the row's id, a key another session deleted is held by that session's row
+// lock: an insert of it waits, as Oracle's does on the key, and fails once the delete is undone
+// (no second row with the key comes back).
+TEST_F(Locking, InsertOfAKeyAnotherSessionDeletedWaitsForTheOutcome) {
+    exec(*first, "create table k (id number(10) primary key, a number)");
+    exec(*first, "insert into k values (5, 5)");
+    first->commit();
+    for (bool commit : {false, true}) {
+        exec(*first, "delete from k where id = 5");
+        auto insert = runAsync(*second, "insert into plom.k values (5, 6)");
+        awaitWaiting(*second);
+        if (commit) first->commit();
+        else first->rollback();
+        EXPECT_EQ(insert.get(), commit ? 0 : 1) << "commit " << commit;
+        second->commit();
+        EXPECT_EQ(rows(*first, "select a from k where id = 5"), std::vector<std::string>{commit ? "6" : "5"});
+    }
+}
+
 TEST_F(Locking, ExclusiveTableLockMakesOthersWaitForItOrFail) {
     exec(*first, "lock table t in exclusive mode");
     EXPECT_EQ(errorOf(*second, "lock table plom.t in row exclusive mode nowait"), 54);
