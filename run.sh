@@ -56,6 +56,47 @@ if [ ! -e "$src_dir/PCKDEMO.SQL" ]; then
         '/' > "$src_dir/PCKDEMO.SQL"
 fi
 
+# The installation manager's audit scripts ("Prevedi posebnosti"): MU_proc under the program folder,
+# written for PLOM (the manager puts them into the chosen installation's names); AUDIT.LST names
+# them, the parameter trigger first.
+mu_dir="$KALVENDO_HOME/MU_proc"
+if [ ! -e "$mu_dir/AUDIT.LST" ]; then
+    mkdir -p "$mu_dir"
+    printf '%s\r\n' \
+        'CREATE OR REPLACE TRIGGER PLOM.BTPR107PAR BEFORE INSERT OR UPDATE ON PLOM.PR107PAR FOR EACH ROW' \
+        'BEGIN' \
+        '  :NEW.USERDEF1 := NVL(:NEW.USERDEF1, USER);' \
+        'END;' > "$mu_dir/BTPR107PAR.SQL"
+    printf '%s\r\n' \
+        'CREATE OR REPLACE PACKAGE PLOM.PCKAUDITSERVER AS' \
+        '  PROCEDURE zapisi(pTabela IN VARCHAR2, pOpis IN VARCHAR2);' \
+        'END PCKAUDITSERVER;' > "$mu_dir/PCKAUDITSERVER.SQL"
+    printf '%s\r\n' \
+        'CREATE OR REPLACE PACKAGE BODY PLOM.PCKAUDITSERVER AS' \
+        '  PROCEDURE zapisi(pTabela IN VARCHAR2, pOpis IN VARCHAR2) IS' \
+        '  BEGIN' \
+        '    DBMS_OUTPUT.PUT_LINE(pTabela || '"': '"' || pOpis);' \
+        '  END;' \
+        'END PCKAUDITSERVER;' > "$mu_dir/PCKAUDITSERVER_BODY.SQL"
+    printf '%s\r\n' BTPR107PAR.SQL PCKAUDITSERVER.SQL PCKAUDITSERVER_BODY.SQL > "$mu_dir/AUDIT.LST"
+fi
+
+# The import log of installation 2 that the README shows, where the manager's log repair looks.
+log_dir="$drives/C/importlog"
+if [ ! -e "$log_dir/IZAS2.log" ]; then
+    mkdir -p "$log_dir"
+    printf '%s\r\n' \
+        'IMP-00017: following statement failed with ORACLE error 4098:' \
+        ' "CREATE TRIGGER "IZAS2"."BTISEC_USERS_IPL" BEFORE INSERT OR UPDATE ON "IZAS2"."ISEC_USERS" "' \
+        ' "FOR EACH ROW BEGIN"' \
+        " \"  :NEW.USERDEF1 := NVL(:NEW.USERDEF1, SUBSTR(:NEW.USERNAME || ' (uvoz iz izvoza)', 1, 3\"" \
+        ' "0));"' \
+        ' "END;"' \
+        'IMP-00017: following statement failed with ORACLE error 942:' \
+        ' "CREATE TRIGGER "IZAS2"."BTRACUNI" BEFORE INSERT ON "IZAS2"."RACUNI" FOR EACH ROW"' \
+        ' "BEGIN NULL; END;"' > "$log_dir/IZAS2.log"
+fi
+
 # The refresh demo: DEMO2's partners differ from DEMO's, DEMO's PLOM reaches them through the link
 # DEMO2, and C:\RFS\DEMO.RFS names the refresh. Two unattended runs without a display set it up.
 rfs_dir="$drives/C/RFS"

@@ -242,6 +242,129 @@ inline QStringList objectView() {
     return {QStringLiteral("select * from all_views"), QStringLiteral("where owner=:upor and view_name=:objekt")};
 }
 
+// --- Overview of executed and missing scripts ---------------------------------------------------
+
+// The day of the latest statement row of any installation.
+inline QStringList overviewDate() {
+    return {QStringLiteral("select trunc(max(script_date))  datum from orvi_util.orvi_exs"),
+            QStringLiteral("where script_owner is not null")};
+}
+
+// Every script stored for some installation since :datum, by the name pattern :skripte.
+inline QStringList storedScripts() {
+    return {QStringLiteral("select script_name from orvi_util.orvi_exs where Script_Date>=:datum "),
+            QStringLiteral("   and script_owner is not null and script_name like :skripte"), QStringLiteral("group by script_name")};
+}
+
+// The scripts some installation stored since :datum minus those of `ownerLine`'s installation.
+inline QStringList missingScripts(const QString& ownerLine) {
+    QStringList lines = storedScripts();
+    lines << QString() << QStringLiteral("minus") << QString()
+          << QStringLiteral("select script_name from orvi_util.orvi_exs where Script_Date>=:datum  ") << ownerLine
+          << QStringLiteral("group by script_name") << QString();
+    return lines;
+}
+
+// Installations that lack a script some installation stored since :datum.
+inline QStringList installationsMissingScripts(const QString& orderColumn) {
+    QStringList lines{QStringLiteral("select userindex,userName from orvi_util.orvi_instalations inst "), QStringLiteral(" where exists"),
+                      QStringLiteral("(")};
+    lines << missingScripts(QStringLiteral("  and script_owner=inst.userName and script_name like :skripte"))
+          << QStringLiteral(")") << QStringLiteral("order by ") + orderColumn;
+    return lines;
+}
+
+// Installations with a row since :datum whose status letter is in :status.
+inline QStringList installationsWithScripts(const QString& orderColumn) {
+    return {QStringLiteral("select * from  orvi_util.orvi_instalations inst"), QStringLiteral("where exists "),
+            QStringLiteral("    ( select * from orvi_util.orvi_exs where Script_Date>=:datum  and "),
+            QStringLiteral("        script_owner=inst.userName  and instr(:status,script_stat )>0   and script_name like :skripte)"),
+            QStringLiteral("order by ") + orderColumn};
+}
+
+// The names of the scripts the installation :upor lacks.
+inline QStringList scriptsMissingFrom() {
+    return missingScripts(QStringLiteral("  and script_owner=:upor and script_name like :skripte"));
+}
+
+// The installation :upor's rows since :datum whose status letter is in :status.
+inline QStringList installationScripts() {
+    return {QStringLiteral("select * from orvi_util.orvi_exs where "), QStringLiteral("        Script_Date>=:datum  and "),
+            QStringLiteral("        script_owner=:upor  and "), QStringLiteral("         instr(:status,script_stat )>0  and"),
+            QStringLiteral("        script_name like :skripte")};
+}
+
+// --- Invalid objects of the installations' owners -----------------------------------------------
+
+// The number of invalid objects of every installation owner, of PLOM and of ORVI_UTIL.
+inline QStringList invalidCounts() {
+    return {QStringLiteral("select owner,count(*)"), QStringLiteral("from all_objects"), QStringLiteral("where  owner in"),
+            QStringLiteral("       (select user_plom uporabnik   from orvi_util.orvi_instalations"), QStringLiteral("      union"),
+            QStringLiteral("      select user_faktur uporabnik   from orvi_util.orvi_instalations"), QStringLiteral("      union"),
+            QStringLiteral("      select 'PLOM' uporabnik from dual"), QStringLiteral("      union"),
+            QStringLiteral("      select 'ORVI_UTIL' uporabnik from dual) and"), QStringLiteral("    status='INVALID'  and"),
+            QStringLiteral("    object_type in ('FUNCTION','PACKAGE','PACKAGE BODY','PROCEDURE','TRIGGER','VIEW')"),
+            QStringLiteral("group by owner")};
+}
+
+// The owner :lastnik's invalid objects for display (the name cut to 40 characters); IME keeps the
+// full name, which the compile statement needs.
+inline QStringList invalidObjectsShown() {
+    return {QStringLiteral("select substr(object_name,1,40) object_name, object_type||'     ' object_type,"),
+            QStringLiteral("       to_char(last_ddl_time,'dd.mm.yyyy  hh24:mi')||'                ' last_modification,"),
+            QStringLiteral("          decode(object_Name,'GETSEQUENCE','@',"),
+            QStringLiteral("          decode(object_type,'PACKAGE','A',"),
+            QStringLiteral("          decode(object_type,'PACKAGE BODY','B','C'))) poz, object_name ime"),
+            QStringLiteral("from all_objects"),
+            QStringLiteral("where  owner=:lastnik and  status='INVALID'   and  "),
+            QStringLiteral("    object_type in ('FUNCTION','PACKAGE','PACKAGE BODY','PROCEDURE','TRIGGER','VIEW')"),
+            QStringLiteral("order by Poz,object_type,object_name")};
+}
+
+inline QStringList errorLines() {
+    return {QStringLiteral("select line,position,text,message_number  from all_errors "),
+            QStringLiteral(" where owner=:lastnik and name=:imeProcedure"), QStringLiteral(" order by sequence")};
+}
+
+// The owner :lastnik's invalid objects in the order they are re-created.
+inline QStringList invalidObjects() {
+    return {QStringLiteral("select object_name,object_type,status,"), QStringLiteral("          decode(object_Name,'GETSEQUENCE','@',"),
+            QStringLiteral("          decode(object_type,'PACKAGE','A',"),
+            QStringLiteral("          decode(object_type,'PACKAGE BODY','B','C'))) poz"), QStringLiteral("from all_objects"),
+            QStringLiteral("where  owner=:lastnik and  status='INVALID'   and  "),
+            QStringLiteral("    object_type in ('FUNCTION','PACKAGE','PACKAGE BODY','PROCEDURE','TRIGGER','VIEW')"),
+            QStringLiteral("order by Poz,object_type,object_name")};
+}
+
+// --- Audit scripts and the installation's own statement table -----------------------------------
+
+inline QString dropParameterTrigger(const QString& owner) {
+    return QStringLiteral("DROP TRIGGER ") + owner + QStringLiteral(".BTPR107PAR");
+}
+
+inline QString dropAuditPackage(const QString& owner) {
+    return QStringLiteral("DROP PACKAGE ") + owner + QStringLiteral(".PCKAUDITSERVER");
+}
+
+inline QString orviExsExists() {
+    return QStringLiteral("select * from orvi_util.orvi_exs where script_owner=:upor");
+}
+
+// Run as the installation's PLOM owner: its own ORVI_EXS (from the export) goes into the shared
+// table under the installation's name, and is then dropped.
+inline QStringList orviExsCopy() {
+    return {QStringLiteral("begin"),
+            QStringLiteral("  for r in (select * from orvi_exs) loop"),
+            QStringLiteral("    insert into orvi_util.orvi_exs (script_name, script_counter, script_stat, script_cont, script_err,"),
+            QStringLiteral("                                    script_owner, script_date)"),
+            QStringLiteral("    values (r.script_name, r.script_counter, r.script_stat, r.script_cont, r.script_err, :upor, sysdate);"),
+            QStringLiteral("  end loop;"),
+            QStringLiteral("  commit;"),
+            QStringLiteral("  execute immediate 'drop table orvi_exs';"),
+            QStringLiteral("  commit;"),
+            QStringLiteral("end;")};
+}
+
 // --- Installation records (ORVI_UTIL.ORVI_INST) ------------------------------------------------
 
 inline QStringList instUsers() {

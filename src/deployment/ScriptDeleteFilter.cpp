@@ -2,6 +2,7 @@
 #include "deployment/ScriptDeleteFilter.h"
 
 #include "access/SqlStatement.h"
+#include "deployment/DateTextBind.h"
 
 #include <QStringList>
 
@@ -15,7 +16,9 @@ bool setsCondition(const QString& value) {
 
 } // namespace
 
-ScriptDeleteFilter::ScriptDeleteFilter(const QString& namesUpTo, const QString& namesLike, const QString& storedUpTo) {
+ScriptDeleteFilter::ScriptDeleteFilter(const QString& namesUpTo, const QString& namesLike, const QString& storedUpTo,
+                                       const QString& dateFormat)
+    : dateFormat_(dateFormat) {
     QStringList conditions;
     if (setsCondition(namesUpTo)) {
         conditions << QStringLiteral("script_name <=:manjse");
@@ -27,7 +30,7 @@ ScriptDeleteFilter::ScriptDeleteFilter(const QString& namesUpTo, const QString& 
     }
     if (setsCondition(storedUpTo)) {
         conditions << QStringLiteral(" script_date <= :od");
-        values_.append({QStringLiteral("od"), storedUpTo});
+        storedUpTo_ = storedUpTo;
     }
     if (!conditions.isEmpty())
         where_ = QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
@@ -38,6 +41,8 @@ void ScriptDeleteFilter::bind(dbaccess::SqlStatement& statement) const {
         statement.declareVariable(name, dbaccess::VariableType::String);
         statement.setVariable(name, value);
     }
+    if (!storedUpTo_.isEmpty())
+        DateTextBind::bind(statement, QStringLiteral("od"), storedUpTo_, dateFormat_);
 }
 
 } // namespace deployment

@@ -15,7 +15,9 @@ namespace deployment {
 // quote in them is a character like any other; the date is compared as the session's date text.
 class ScriptDeleteFilter {
 public:
-    ScriptDeleteFilter(const QString& namesUpTo, const QString& namesLike, const QString& storedUpTo);
+    // `dateFormat` is the session's client date format, in which the date is read when it can be.
+    ScriptDeleteFilter(const QString& namesUpTo, const QString& namesLike, const QString& storedUpTo,
+                       const QString& dateFormat = {});
 
     // " where " and the conditions joined by " and "; empty when there are none.
     const QString& where() const { return where_; }
@@ -26,6 +28,8 @@ public:
 private:
     QString where_;
     QList<QPair<QString, QString>> values_;
+    QString storedUpTo_;   // bound as a date when it reads as one
+    QString dateFormat_;
 };
 
 } // namespace deployment

@@ -10,29 +10,30 @@
 #include "workspace/AliasFile.h"
 #include "workspace/Workspace.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace deployment {
 
-namespace {
-
 // Grid columns titled with their field names, in pixels wide enough for the title.
-QList<ui::GridColumn> columnsOf(std::initializer_list<std::pair<const char*, int>> fields) {
+QList<ui::GridColumn> TfmMoreUsers::columnsOf(std::initializer_list<std::pair<const char*, int>> fields) {
     QList<ui::GridColumn> columns;
     for (const auto& [name, width] : fields)
         columns << ui::GridColumn{QString::fromLatin1(name), QString::fromLatin1(name), width};
     return columns;
 }
-
-} // namespace
 
 TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
     : QDialog(parent),
@@ -41,6 +42,17 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
       quInst(main.osOracle),
       quInstUpor(main.osOracle),
       quDyn(main.osOracle),
+      quSkripte(main.osOracle),
+      quSCR_Pregled1(main.osOracle),
+      quScr_Pregled2(main.osOracle),
+      quNapake1(main.osOracle),
+      quNapake2(main.osOracle),
+      quErrorUpor(main.osOracle),
+      quErrors(main.osOracle),
+      quErrorsVrstice(main.osOracle),
+      quInvalid(main.osOracle),
+      quInvalidTmp(osOracleTMP),
+      quPrikaziZaBrisanje(main.osOracle),
       main_(main),
       registry_(main.osOracle),
       instance_(osOracleTMP),
@@ -52,8 +64,14 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
 
     pcMU = new QTabWidget(this);
     pcMU->setObjectName(QStringLiteral("pcMU"));
+    // The pages in their order; the frame's two are built here, the others in files of their own.
+    buildSkripteTab();
+    buildErrorsTab();
     buildUsersTab();
+    buildLogFileTab();
+    buildInvalidTab();
     buildUporTab();
+    buildBrisiSkripteTab();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcMU);
     resize(1040, 640);
@@ -64,6 +82,7 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
     quInstUpor.setSql(InstallationQueries::instUpor());
     quInstUpor.setMaster(&quInst, QStringLiteral("USERINDEX"));
     bindRowEvents();
+    bindPageEvents();
     connect(pcMU, &QTabWidget::currentChanged, this, &TfmMoreUsers::pcMUChange);
     connect(&steps_, &OperationSteps::failed, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
     connect(&steps_, &OperationSteps::finished, this, &TfmMoreUsers::operationFinished);
@@ -73,9 +92,8 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
 
 TfmMoreUsers::~TfmMoreUsers() {
     // The views go before the data sets they show.
-    dbUsers->setDataSet(nullptr);
-    dbgInst->setDataSet(nullptr);
-    dbgUpor->setDataSet(nullptr);
+    for (ui::TThemedDBGrid* grid : findChildren<ui::TThemedDBGrid*>())
+        grid->setDataSet(nullptr);
 }
 
 QWidget* TfmMoreUsers::closeButtonRow(QPushButton*& button, const QList<QWidget*>& left) {
@@ -89,6 +107,24 @@ QWidget* TfmMoreUsers::closeButtonRow(QPushButton*& button, const QList<QWidget*
     connect(button, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(button);
     return row;
+}
+
+ui::TThemedDBGrid* TfmMoreUsers::readOnlyGrid(QWidget* page, const char* name, QList<ui::GridColumn> columns) {
+    auto* grid = new ui::TThemedDBGrid(page);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setReadOnly(true);
+    grid->setColumns(std::move(columns));
+    return grid;
+}
+
+void TfmMoreUsers::reopen(dbaccess::DataSet& dataSet, const QStringList& sql,
+                          const std::function<void(dbaccess::SqlStatement&)>& bind) {
+    dataSet.close();
+    dataSet.deleteVariables();
+    dataSet.setSql(sql);
+    if (bind)
+        bind(dataSet);
+    dataSet.open();
 }
 
 void TfmMoreUsers::buildUsersTab() {
@@ -216,18 +252,39 @@ void TfmMoreUsers::bindRowEvents() {
     }
     DBNavigator2->setDeleteConfirmation([this] { return confirmDelete(); });
     connect(dbgInst, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
-    connect(dbgInst, &QAbstractItemView::clicked, this, &TfmMoreUsers::selectOwner);
+    connect(dbgInst, &QAbstractItemView::clicked, this, [this] {
+        meProcedura->clear();
+        selectOwner();
+    });
+}
+
+void TfmMoreUsers::bindPageEvents() {
+    for (ui::TThemedDBGrid* grid : {dbgInstall, dbgNapake, dbgSkripte, DBGrid1, DBGrid2, DBGrid3, dbgLog, dbgPrevedi,
+                                    DBGUserNapake, sbBrisaneSkripte})
+        connect(grid, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
 }
 
 bool TfmMoreUsers::eventFilter(QObject* watched, QEvent* event) {
+    const auto rowKeyReleased = [event] {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down;
+    };
     if (watched == dbgInst) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn)
             openInstUsers();
-        } else if (event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down)
-                selectOwner();
-        }
+        else if (rowKeyReleased())
+            selectOwner();
+    } else if (watched == dbgPrevedi && rowKeyReleased()) {
+        meProcedura->clear();
+        selectOwner();
+    } else if (watched == dbgInstall && rowKeyReleased()) {
+        showScriptDetail();
+    } else if (watched == dbgLog && rowKeyReleased()) {
+        dbgLogCellClick();
+    } else if (watched == DBGUserNapake && event->type() == QEvent::FocusIn) {
+        DBGUserNapakeCellClick();   // entering the grid shows its current object
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -236,6 +293,7 @@ bool TfmMoreUsers::eventFilter(QObject* watched, QEvent* event) {
 
 void TfmMoreUsers::FormCreate() {
     trenStateUser = QStringLiteral("NONE");
+    laUpor->clear();
     try {
         quInstal.setSql(InstallationQueries::instal());
         quInstal.open();
@@ -243,7 +301,11 @@ void TfmMoreUsers::FormCreate() {
         showError(error.message());
     }
     dbUsers->setDataSet(&quInstal);
-    pcMU->setCurrentWidget(tabUsers);
+    {
+        // The page is made current here, then its handler runs once, as for a change.
+        const QSignalBlocker quiet(pcMU);
+        pcMU->setCurrentWidget(tabSkripte);
+    }
     pcMUChange();
     trenutniLastnik = main_.currUserAsPlom;
     openInstallations();
@@ -253,7 +315,14 @@ void TfmMoreUsers::FormCreate() {
 }
 
 void TfmMoreUsers::pcMUChange() {
-    if (pcMU->currentWidget() == TabUpor)
+    QWidget* page = pcMU->currentWidget();
+    if (page == tabSkripte)
+        fillOverviewDate();
+    else if (page == TabErrors)
+        btErrorUporOsveziClick();
+    else if (page == TabBrisiSkripte)
+        btPrikazSkriptZaBrisanjeClick();
+    else if (page == TabUpor)
         openInstUsers();
 }
 
@@ -264,13 +333,20 @@ void TfmMoreUsers::openInstallations() {
         quInst.close();
         quInst.clearSql();
         quInst.deleteVariables();
-        quInst.setSqlText(InstallationQueries::installationsLike());
-        quInst.declareVariable(QStringLiteral("inst"), dbaccess::VariableType::String);
-        quInst.setVariable(QStringLiteral("inst"), edInst->text());
+        if (cbSamoInvalidni->isChecked()) {
+            quInst.setSql(InstallationQueries::installationsWithInvalidObjects());
+        } else {
+            quInst.setSqlText(InstallationQueries::installationsLike());
+            quInst.declareVariable(QStringLiteral("inst"), dbaccess::VariableType::String);
+            quInst.setVariable(QStringLiteral("inst"), edInst->text());
+        }
         quInst.open();
     } catch (const dbaccess::OracleError& error) {
         showError(error.message());
     }
+    laLastnik->setText(trenutniLastnik);
+    if (const std::optional<Installation> first = selectedInstallation())
+        openInvalid(first->userName);
 }
 
 void TfmMoreUsers::openInstUsers() {
@@ -295,12 +371,13 @@ void TfmMoreUsers::selectOwner() {
     const std::optional<Installation> selected = selectedInstallation();
     if (!selected)
         return;
-    // The invalid-object page chooses between the two owners; until it does, the PLOM owner.
-    trenutniLastnik = selected->userPlom;
+    trenutniLastnik = spInvalidPlom->isChecked() ? selected->userPlom : selected->userFaktur;
     main_.currUserAsPlom = selected->userPlom;
     main_.currPassAsPlom = selected->passPlom;
     main_.currUserAsFaktur = selected->userFaktur;
     main_.currPassAsFaktur = selected->passFaktur;
+    laLastnik->setText(trenutniLastnik);
+    openInvalid(trenutniLastnik);
 }
 
 void TfmMoreUsers::logonInstance(Owner kind, const QString& instance, std::function<void()> onSuccess) {
@@ -352,9 +429,11 @@ void TfmMoreUsers::startOperation() {
 }
 
 void TfmMoreUsers::operationFinished() {
-    // A failed step leaves the second session as it was; nothing of it carries over.
-    if (osOracleTMP.isConnected())
+    // A failed step leaves the second session as it was; nothing of it carries over, except the
+    // logon the statement-table copy leaves for the next operation to end.
+    if (osOracleTMP.isConnected() && !keepSecondSession_)
         osOracleTMP.logoff();
+    keepSecondSession_ = false;
     setCommandsEnabled(true);
     emit operationEnded();
 }
@@ -362,7 +441,12 @@ void TfmMoreUsers::operationFinished() {
 void TfmMoreUsers::setCommandsEnabled(bool enabled) {
     for (QWidget* command : std::initializer_list<QWidget*>{
              dbUsers, dbeIndex, dbeInstanca, dbeUporabnik, dbeIme, dbePlom, DBEGesloPlom, dbeFaktur, DBEGesloFaktur,
-             DBNavigator1, brBrisanje, dbgInst, dbgUpor, edInst, btRfsUpor, DBNavigator2, btPrepisi, BtPravice})
+             DBNavigator1, brBrisanje, dbgInst, dbgUpor, edInst, btRfsUpor, DBNavigator2, btPrepisi, BtPravice,
+             // The pages of the overview and the repairs.
+             dbgInstall, dbgNapake, btOsvezi, rbManjkajoce, DBGrid1, DBGrid2, btErrorUporOsvezi, btPrevediUpor, dbgLog,
+             Button1, btIzvedi, btPrevediSpecialneBloke, btOrviEXS, dbgPrevedi, DBGUserNapake, spInvalidPlom,
+             spInvalidFaktur, btPrevediInvalide, cbSamoInvalidni, btInvalidRefresh, sbBrisaneSkripte,
+             btPrikazSkriptZaBrisanje, btBrisanjeSkript})
         command->setEnabled(enabled);
 }
 

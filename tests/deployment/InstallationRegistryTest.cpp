@@ -77,7 +77,8 @@ TEST_F(InstallationRegistryTest, DeletionRemovesTheRowsOfTheInstallationOrNone) 
                            QString::number(dbaCount("select count(*) from orvi_util.orvi_instalations where userindex = 2")),
                            QString::number(dbaCount("select count(*) from orvi_util.orvi_exs"))};
     };
-    EXPECT_EQ(counts(), (QStringList{"1", "1", "1", "2"}));
+    // The seed's installation 2 has two statement rows of its own, PLOM one.
+    EXPECT_EQ(counts(), (QStringList{"3", "1", "1", "4"}));
 
     hooks().failExecution("delete orvi_util.orvi_instalations", 1, 1013);
     try {
@@ -86,7 +87,7 @@ TEST_F(InstallationRegistryTest, DeletionRemovesTheRowsOfTheInstallationOrNone) 
     } catch (const dbaccess::OracleError& error) {
         EXPECT_EQ(error.code(), 1013);
     }
-    EXPECT_EQ(counts(), (QStringList{"1", "1", "1", "2"}));
+    EXPECT_EQ(counts(), (QStringList{"3", "1", "1", "4"}));
     EXPECT_FALSE(main->osOracle.inTransaction()) << "nothing of the deletion is left pending";
 
     registry().deleteRows(2, "IZAS2");

@@ -4,9 +4,30 @@
 #include "DeploymentFixture.h"
 
 #include "access/OracleError.h"
+#include "deployment/TfmMoreUsers.h"
+
+#include <QPointer>
 
 class MoreUsersFixture : public DeploymentFixture {
 protected:
+    void TearDown() override {
+        if (manager)
+            delete manager.data();
+        DeploymentFixture::TearDown();
+    }
+
+    // The manager opens on the overview, which it fills on a worker; that is waited for.
+    deployment::TfmMoreUsers& openManager() {
+        manager = new deployment::TfmMoreUsers(*main);
+        EXPECT_TRUE(waitForOperation(*manager));
+        return *manager;
+    }
+
+    // Serves events until the manager's operation has ended.
+    static bool waitForOperation(deployment::TfmMoreUsers& w) {
+        return serveEventsWhile([&w] { return w.isRunning(); });
+    }
+
     void SetUp() override {
         DeploymentFixture::SetUp();
         // The installations' instance DEMO is this database under another name, as on a host.
@@ -71,4 +92,6 @@ protected:
             texts << call.message.text;
         return texts;
     }
+
+    QPointer<deployment::TfmMoreUsers> manager;
 };

@@ -18,22 +18,6 @@ using platform::DialogResult;
 
 class TfmMoreUsersTest : public MoreUsersFixture {
 protected:
-    void TearDown() override {
-        if (manager)
-            delete manager.data();
-        MoreUsersFixture::TearDown();
-    }
-
-    deployment::TfmMoreUsers& openManager() {
-        manager = new deployment::TfmMoreUsers(*main);
-        return *manager;
-    }
-
-    // Serves events until the manager's operation has ended.
-    static bool waitForOperation(deployment::TfmMoreUsers& w) {
-        return serveEventsWhile([&w] { return w.isRunning(); });
-    }
-
     // Keys as the user types them into an edit, replacing its text.
     static void type(QLineEdit* edit, const QString& text) {
         edit->selectAll();
@@ -87,7 +71,6 @@ protected:
             .value(0);
     }
 
-    QPointer<deployment::TfmMoreUsers> manager;
 
     static const QStringList& ownerPrivileges() {
         static const QStringList privileges{"CREATE SEQUENCE",  "DELETE ANY TABLE",      "DROP ANY SEQUENCE",
@@ -100,9 +83,9 @@ protected:
 TEST_F(TfmMoreUsersTest, OpensOnTheInstallationsWithTheFirstInstallationsOwnersChosen) {
     deployment::TfmMoreUsers& w = openManager();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Več uporabnikov-hosting"));
-    EXPECT_EQ(w.pcMU->currentWidget(), w.tabUsers);
-    EXPECT_EQ(w.pcMU->tabText(0), QStringLiteral("Nastavitev instalacij"));
-    EXPECT_EQ(w.pcMU->tabText(1), QStringLiteral("Uporabniki"));
+    EXPECT_EQ(w.pcMU->currentWidget(), w.tabSkripte);
+    EXPECT_EQ(w.pcMU->tabText(2), QStringLiteral("Nastavitev instalacij"));
+    EXPECT_EQ(w.pcMU->tabText(5), QStringLiteral("Uporabniki"));
     EXPECT_EQ(w.quInstal.recordCount(), 2);
     EXPECT_EQ(w.dbeUporabnik->text(), "PLOM");
     EXPECT_EQ(w.trenStateUser, "NONE");

@@ -57,7 +57,7 @@ TEST_F(TfmSysCheckTest, ReportHoldsEverySectionInOrder) {
         "PLOM_IDX    \t     500.00 velikost(M)\t     200.00 prosto(M)",
         "PLOM_PR    \t   3,000.00 velikost(M)\t   1,710.00 prosto(M)", "", "", "",
         "IZKLOPLJENI KOSTRAINTI ", kRule, "", "", "",
-        "IZVEDENE SKRIPTE ", kRule, "DEMO_2024_1", "", "", "",
+        "IZVEDENE SKRIPTE ", kRule, "DEMO_2024_2", "DEMO_2024_1", "", "", "",
         title("ŠTEVILO ZAPISOV V TABELAH"), kRule};
     EXPECT_EQ(lines.mid(0, expected.size()), expected);
     const QStringList counts = section(lines, title("ŠTEVILO ZAPISOV V TABELAH"));

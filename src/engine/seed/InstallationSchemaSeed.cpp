@@ -1,5 +1,7 @@
 // A second hosted installation of the application: its owners IZAS2 and FZAS2 with a table, a
-// view and a procedure each, IZAS2's own user table, and its rows in the installation registry.
+// view and a procedure each, IZAS2's own user table with a conditional trigger, its rows in the
+// installation registry and its statement rows. A last change of the user table leaves IZAS2's
+// view and trigger invalid, as after an upgrade that the installation has not yet been repaired for.
 #include "engine/seed/SeedScripts.h"
 
 namespace engine::seed {
@@ -50,6 +52,23 @@ VALUES (22, 'FZAS2', 'FZAS2', 'FZAS2', 'Lastnik instalacije 2 (DIRERU)', 0, 1, 1
     R"(INSERT INTO ORVI_UTIL.ORVI_INSTALATIONS (USERINDEX, USERNAME, FULLNAME, INSTANCE, USER_PLOM, PASS_PLOM,
   USER_FAKTUR, PASS_FAKTUR, LASTSCRIPTDATE, LASTSCRIPTSTATUS, LASTSCRIPTERRORS)
 VALUES (2, 'IZAS2', 'Druga instalacija - demo', 'DEMO', 'IZAS2', 'IZAS2', 'FZAS2', 'FZAS2', NULL, NULL, 0))",
+
+    // The installation ran DEMO_2024_2 on the day PLOM ran DEMO_2024_1: one statement went
+    // through, the other failed; DEMO_2024_1 is the script it still lacks.
+    R"(INSERT INTO ORVI_UTIL.ORVI_EXS (SCRIPT_NAME, SCRIPT_COUNTER, SCRIPT_STAT, SCRIPT_CONT, SCRIPT_ERR, SCRIPT_OWNER, SCRIPT_DATE)
+VALUES ('DEMO_2024_2', 1, 'X', 'UPDATE IZAS2.ISEC_USERS SET USERENAB = 1 WHERE USERENAB IS NULL', NULL, 'IZAS2',
+  TO_DATE('15.01.2024 11:00:00', 'DD.MM.YYYY HH24:MI:SS')))",
+    R"(INSERT INTO ORVI_UTIL.ORVI_EXS (SCRIPT_NAME, SCRIPT_COUNTER, SCRIPT_STAT, SCRIPT_CONT, SCRIPT_ERR, SCRIPT_OWNER, SCRIPT_DATE)
+VALUES ('DEMO_2024_2', 2, 'E', 'UPDATE IZAS2.PR107PAR SET VAL1_107 = VAL1_107', 'ORA-00942: table or view does not exist',
+  'IZAS2', TO_DATE('15.01.2024 11:00:01', 'DD.MM.YYYY HH24:MI:SS')))",
+
+    // New users are enabled unless the row says otherwise; only rows without a value are touched.
+    R"(CREATE TRIGGER IZAS2.BTISEC_USERS BEFORE INSERT OR UPDATE ON IZAS2.ISEC_USERS
+REFERENCING NEW AS NOVI FOR EACH ROW WHEN (NOVI.USERENAB IS NULL)
+BEGIN
+  :NOVI.USERENAB := 1;
+END;)",
+    R"(ALTER TABLE IZAS2.ISEC_USERS ADD (OPOMBA VARCHAR2(200)))",
 };
 
 } // namespace

@@ -1,0 +1,114 @@
+// The manager's page "Brisi skripte": statement rows of every installation picked by name and date, listed and deleted.
+#include "deployment/TfmMoreUsers.h"
+
+#include "access/OracleError.h"
+#include "deployment/InstallationQueries.h"
+#include "deployment/ScriptDeleteFilter.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/Workspace.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace deployment {
+
+void TfmMoreUsers::buildBrisiSkripteTab() {
+    TabBrisiSkripte = new QWidget;
+    TabBrisiSkripte->setObjectName(QStringLiteral("TabBrisiSkripte"));
+    sbBrisaneSkripte = readOnlyGrid(TabBrisiSkripte, "sbBrisaneSkripte", columnsOf({{"SCRIPT_NAME", 220}}));
+    sbBrisaneSkripte->setToolTip(QStringLiteral("dvojni klik prenese skripto v polje \"Skripta enaka\""));
+    connect(sbBrisaneSkripte, &QAbstractItemView::doubleClicked, this, &TfmMoreUsers::sbBrisaneSkripteDblClick);
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(QStringLiteral("%"), TabBrisiSkripte);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    edBrisiSkripteManjse = edit("edBrisiSkripteManjse");
+    edBrisiSkripteLike = edit("edBrisiSkripteLike");
+    edBrisiSkripteOd = edit("edBrisiSkripteOd");
+    connect(edBrisiSkripteManjse, &QLineEdit::editingFinished, this, &TfmMoreUsers::edBrisiSkripteManjseExit);
+    btPrikazSkriptZaBrisanje = new QPushButton(QStringLiteral("&Prikaži skripte"), TabBrisiSkripte);
+    btPrikazSkriptZaBrisanje->setObjectName(QStringLiteral("btPrikazSkriptZaBrisanje"));
+    connect(btPrikazSkriptZaBrisanje, &QPushButton::clicked, this, &TfmMoreUsers::btPrikazSkriptZaBrisanjeClick);
+    btBrisanjeSkript = new QPushButton(QStringLiteral("Brisanje skript"), TabBrisiSkripte);
+    btBrisanjeSkript->setObjectName(QStringLiteral("btBrisanjeSkript"));
+    connect(btBrisanjeSkript, &QPushButton::clicked, this, &TfmMoreUsers::btBrisanjeSkriptClick);
+
+    auto* fields = new QGridLayout;
+    const std::pair<QString, QLineEdit*> captioned[] = {{QStringLiteral("Skripte manjše od:"), edBrisiSkripteManjse},
+                                                        {QStringLiteral("Skripta enaka:"), edBrisiSkripteLike},
+                                                        {QStringLiteral("Izvedeno OD:"), edBrisiSkripteOd}};
+    int row = 0;
+    for (const auto& [caption, field] : captioned) {
+        fields->addWidget(new QLabel(caption, TabBrisiSkripte), row, 0);
+        fields->addWidget(field, row++, 1);
+    }
+    fields->addWidget(btPrikazSkriptZaBrisanje, row, 0);
+    fields->addWidget(btBrisanjeSkript, row, 1);
+    fields->setRowStretch(row + 1, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(sbBrisaneSkripte, 1);
+    columns->addLayout(fields, 1);
+    QPushButton* konec = nullptr;
+    auto* layout = new QVBoxLayout(TabBrisiSkripte);
+    layout->addLayout(columns, 1);
+    layout->addWidget(closeButtonRow(konec, {}));
+    pcMU->addTab(TabBrisiSkripte, QStringLiteral("Brisi skripte"));
+}
+
+void TfmMoreUsers::btPrikazSkriptZaBrisanjeClick() {
+    const ScriptDeleteFilter filter(edBrisiSkripteManjse->text(), edBrisiSkripteLike->text(), edBrisiSkripteOd->text(),
+                                    main_.osOracle.dateFormat());
+    sbBrisaneSkripte->setDataSet(nullptr);
+    try {
+        quPrikaziZaBrisanje.close();
+        quPrikaziZaBrisanje.deleteVariables();
+        quPrikaziZaBrisanje.setSqlText(InstallationQueries::scriptsForDeletion(filter.where()));
+        filter.bind(quPrikaziZaBrisanje);
+        quPrikaziZaBrisanje.open();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+    }
+    sbBrisaneSkripte->setDataSet(&quPrikaziZaBrisanje);
+}
+
+void TfmMoreUsers::btBrisanjeSkriptClick() {
+    const ScriptDeleteFilter filter(edBrisiSkripteManjse->text(), edBrisiSkripteLike->text(), edBrisiSkripteOd->text(),
+                                    main_.osOracle.dateFormat());
+    if (filter.isEmpty())
+        return;
+    platform::MessageRequest request;
+    request.text = QStringLiteral("ALI ZARES HOČETE BRISATI IZBRANE SKRIPTE?  PAZLJIVO !!!");
+    request.kind = platform::MessageKind::Warning;
+    request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
+    if (main_.dialogs().messageBox(request) != platform::DialogResult::Yes)
+        return;
+    try {
+        dbaccess::Query deletion(main_.osOracle);
+        deletion.setSqlText(InstallationQueries::scriptDeletion(filter.where()));
+        filter.bind(deletion);
+        deletion.execute();
+        main_.osOracle.commit();
+    } catch (const dbaccess::OracleError& error) {
+        showError(error.message());
+        return;
+    }
+    showMessage(QStringLiteral("Skripte so brisane"));
+    for (QLineEdit* edit : {edBrisiSkripteManjse, edBrisiSkripteLike, edBrisiSkripteOd})
+        edit->setText(QStringLiteral("%"));
+    btPrikazSkriptZaBrisanjeClick();
+}
+
+void TfmMoreUsers::edBrisiSkripteManjseExit() {
+    edBrisiSkripteLike->setText(edBrisiSkripteManjse->text().left(1) + u'%');
+}
+
+void TfmMoreUsers::sbBrisaneSkripteDblClick() {
+    if (quPrikaziZaBrisanje.isOpen() && !quPrikaziZaBrisanje.isEmpty())
+        edBrisiSkripteLike->setText(quPrikaziZaBrisanje.field(QStringLiteral("SCRIPT_NAME")).asString());
+}
+
+} // namespace deployment
