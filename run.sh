@@ -19,6 +19,7 @@ program="$(cd "${KALVENDO_BUILD_DIR:-build}" && pwd)/kalvendo"
 # and seeded at the first logon. Files that already exist are never overwritten.
 # ---------------------------------------------------------------------------------
 data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/kalvendo"
+mkdir -p "$data_dir"
 export KALVENDO_HOME="${KALVENDO_HOME:-$data_dir/home}"
 mkdir -p "$KALVENDO_HOME"
 
