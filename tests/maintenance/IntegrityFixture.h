@@ -1,7 +1,7 @@
-// Test fixture for the integrity windows: the main window logged on as PLOM to a fresh seeded database, a DBA session, damaged tables.
+// Test fixture for the integrity windows: the maintenance fixture's logged-on main window and DBA session, with damaged tables.
 #pragma once
 
-#include "../shell/TfmMainFixture.h"
+#include "MaintenanceFixture.h"
 #include "../ui/UiTestSupport.h"
 
 #include "access/OracleError.h"
@@ -11,28 +11,8 @@
 
 #include <memory>
 
-class IntegrityFixture : public TfmMainFixture {
+class IntegrityFixture : public MaintenanceFixture {
 protected:
-    void SetUp() override {
-        TfmMainFixture::SetUp();
-        hooks();
-        createMain();
-        logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
-        dba = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
-    }
-
-    void TearDown() override {
-        dba.reset();
-        TfmMainFixture::TearDown();
-    }
-
-    void execute(const QString& sql) {
-        dbaccess::Query query(*dba);
-        query.setSqlText(sql);
-        query.execute();
-        dba->commit();
-    }
-
     // The first column of a query's first row, or the error's code when it fails ("ORA-01578").
     QString valueOf(const QString& sql) {
         dbaccess::Query query(*dba);
@@ -47,9 +27,9 @@ protected:
 
     // PLOM.`name` with `rows` rows: A (the key PK_`name`) counts from 1, B is 'B' and A.
     void createTable(const QString& name, int rows) {
-        execute(QStringLiteral("create table plom.%1 (a number not null, b varchar2(20), constraint pk_%1 primary key (a))")
+        dbaExecute(QStringLiteral("create table plom.%1 (a number not null, b varchar2(20), constraint pk_%1 primary key (a))")
                     .arg(name));
-        execute(QStringLiteral("insert into plom.%1 select level, 'B' || level from dual connect by level <= %2")
+        dbaExecute(QStringLiteral("insert into plom.%1 select level, 'B' || level from dual connect by level <= %2")
                     .arg(name)
                     .arg(rows));
     }
@@ -61,6 +41,4 @@ protected:
 
     // Serves events until `done` holds.
     static bool waitFor(const std::function<bool()>& done) { return uitest::waitUntil(done, 60000); }
-
-    std::unique_ptr<dbaccess::Session> dba;
 };

@@ -55,8 +55,8 @@ protected:
 
 TEST_F(TfmDisRefTest, ListsEveryOwnersKeysAndTheOrphanOfOneInAnotherSchema) {
     // The invoices of DIRERU reference PLOM's partners: an invoice of a missing partner.
-    execute(QStringLiteral("alter table direru.racuni disable constraint fk_racuni_partnerji"));
-    execute(QStringLiteral("insert into direru.racuni (stevilka, sifra_partnerja, znesek) values (2, 9, 80)"));
+    dbaExecute(QStringLiteral("alter table direru.racuni disable constraint fk_racuni_partnerji"));
+    dbaExecute(QStringLiteral("insert into direru.racuni (stevilka, sifra_partnerja, znesek) values (2, 9, 80)"));
     auto& w = open();
     EXPECT_TRUE(w.edUser->text().isEmpty()) << "no current owner: every owner's keys";
     ASSERT_EQ(listedKeys(), (QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI"), QStringLiteral("FK_RACUNI_PARTNERJI")}));
@@ -88,7 +88,7 @@ TEST_F(TfmDisRefTest, EnablingFailsOnTheOrphanAndSucceedsWithoutIt) {
     w.btEnableClick();
     EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI")});
 
-    execute(QStringLiteral("delete plom.dobavnice where stevilka = 2"));
+    dbaExecute(QStringLiteral("delete plom.dobavnice where stevilka = 2"));
     w.btEnableClick();
     EXPECT_TRUE(listedKeys().isEmpty());
     EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'FK_DOBAVNICE_PARTNERJI'")),
@@ -102,14 +102,14 @@ TEST_F(TfmDisRefTest, EnablingFailsOnTheOrphanAndSucceedsWithoutIt) {
 }
 
 TEST_F(TfmDisRefTest, KeysOfSeveralColumnsTestEveryColumn) {
-    execute(QStringLiteral("create table plom.parent (x number, y number, z number, v number, w number, "
+    dbaExecute(QStringLiteral("create table plom.parent (x number, y number, z number, v number, w number, "
                            "constraint pk_parent primary key (x, y, z, v, w))"));
-    execute(QStringLiteral("create table plom.child (a number, b number, c number, d number, e number)"));
-    execute(QStringLiteral("insert into plom.parent values (1, 1, 1, 1, 1)"));
-    execute(QStringLiteral("insert into plom.child values (1, 1, 1, 1, 1)"));
-    execute(QStringLiteral("insert into plom.child values (1, 1, 1, 1, 2)"));
-    execute(QStringLiteral("insert into plom.child values (1, null, 1, 1, 2)"));
-    execute(QStringLiteral("alter table plom.child add constraint fk_child foreign key (a, b, c, d, e) "
+    dbaExecute(QStringLiteral("create table plom.child (a number, b number, c number, d number, e number)"));
+    dbaExecute(QStringLiteral("insert into plom.parent values (1, 1, 1, 1, 1)"));
+    dbaExecute(QStringLiteral("insert into plom.child values (1, 1, 1, 1, 1)"));
+    dbaExecute(QStringLiteral("insert into plom.child values (1, 1, 1, 1, 2)"));
+    dbaExecute(QStringLiteral("insert into plom.child values (1, null, 1, 1, 2)"));
+    dbaExecute(QStringLiteral("alter table plom.child add constraint fk_child foreign key (a, b, c, d, e) "
                            "references plom.parent (x, y, z, v, w) disable"));
     main->currOwner = QStringLiteral("PLOM");
     auto& w = open();

@@ -75,9 +75,9 @@ TEST_F(TfmRepairTableTest, RetryFindsTheTableItsKeyAndItsRows) {
 
 TEST_F(TfmRepairTableTest, AKeyIndexThatCannotCountLeavesTheRowsUnknown) {
     // The index is named as a key index is, but its only column may be NULL: it holds not every row.
-    execute(QStringLiteral("create table plom.tx (a number, b varchar2(20))"));
-    execute(QStringLiteral("insert into plom.tx select level, 'B' || level from dual connect by level <= 10"));
-    execute(QStringLiteral("create index plom.tx_pk on plom.tx (a)"));
+    dbaExecute(QStringLiteral("create table plom.tx (a number, b varchar2(20))"));
+    dbaExecute(QStringLiteral("insert into plom.tx select level, 'B' || level from dual connect by level <= 10"));
+    dbaExecute(QStringLiteral("create index plom.tx_pk on plom.tx (a)"));
     damage(QStringLiteral("TX"), 4);
     auto& w = open(QStringLiteral("TX"));
     click(&TfmRepairTable::btOsveziClick);

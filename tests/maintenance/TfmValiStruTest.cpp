@@ -49,7 +49,7 @@ TEST_F(TfmValiStruTest, CreatesInvalidRowsWhenMissingAndEmptiesThemWhenPresent) 
     EXPECT_TRUE(window->isVisible()) << "the window shows itself";
     EXPECT_EQ(invalidRowsCount(), QStringLiteral("0"));
     delete window.data();
-    execute(QStringLiteral("insert into plom.invalid_rows (owner_name, table_name) values ('PLOM', 'X')"));
+    dbaExecute(QStringLiteral("insert into plom.invalid_rows (owner_name, table_name) values ('PLOM', 'X')"));
     open();
     EXPECT_EQ(invalidRowsCount(), QStringLiteral("0"));
 }
@@ -116,7 +116,7 @@ TEST_F(TfmValiStruTest, InvalidRowsShowInTheGridInPlaceOfTheButtons) {
     createTable(QStringLiteral("V1"), 5);
     auto& w = open(QStringLiteral("PLOM"), QStringLiteral("V"));
     ASSERT_TRUE(w.btRefreshClick());
-    execute(QStringLiteral("insert into plom.invalid_rows (owner_name, table_name) values ('PLOM', 'V1')"));
+    dbaExecute(QStringLiteral("insert into plom.invalid_rows (owner_name, table_name) values ('PLOM', 'V1')"));
     ASSERT_TRUE(analyse(&TfmValiStru::btAnalClick));
     EXPECT_EQ(w.invalidRowCount(), 1);
     EXPECT_EQ(w.dbgTables->dataSet(), &w.quNapake);
