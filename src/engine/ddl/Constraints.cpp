@@ -212,7 +212,7 @@ void validateRows(DdlStatement& st, const TableModel& table, const ConstraintDef
             if (anyRow(db, "SELECT 1 FROM " + t + " WHERE " + q(c.columns[0]) + " IS NULL LIMIT 1"))
                 throw oraError(2296, "cannot enable (" + name + ") - null values found", offset);
         } else {
-            std::string condition = st.checkTranslator()(c.searchCondition, table);
+            std::string condition = st.checkTranslator()(c.searchCondition, table, "NEW");
             if (anyRow(db, "SELECT 1 FROM " + t + " AS \"NEW\" WHERE NOT (" + condition + ") LIMIT 1"))
                 throw oraError(2293, name, offset);
         }
@@ -293,7 +293,7 @@ void addConstraint(DdlStatement& st, TableModel& table, ParsedConstraint pc, boo
     case ConstraintKind::Check:
         if (!c.isNotNull()) {
             try {
-                st.checkTranslator()(c.searchCondition, table);   // unknown columns fail here (ORA-00904)
+                st.checkTranslator()(c.searchCondition, table, "NEW");   // unknown columns fail here (ORA-00904)
             } catch (OraError& e) {
                 e.setOffset(e.offset() >= 0 && pc.conditionOffset >= 0 ? pc.conditionOffset + e.offset() : offset);
                 throw;
@@ -303,7 +303,7 @@ void addConstraint(DdlStatement& st, TableModel& table, ParsedConstraint pc, boo
         break;
     }
 
-    if (c.enabled && validate) validateRows(st, table, c, offset);
+    if (c.enabled && c.validated && validate) validateRows(st, table, c, offset);
     if (c.enabled && (c.kind == ConstraintKind::Primary || c.kind == ConstraintKind::Unique))
         ensureKeyIndex(st, table, c, offset);
     insertConstraintRows(st.db(), table, c);

@@ -38,8 +38,8 @@ ObjectRow DdlStatement::requireTable(const QualifiedName& name) const {
 
 CheckTranslator DdlStatement::checkTranslator() const {
     DdlContext* ctx = &context;
-    return [ctx](const std::string& condition, const TableModel& table) {
-        return translateCheckCondition(*ctx, condition, table);
+    return [ctx](const std::string& condition, const TableModel& table, const std::string& rowAlias) {
+        return translateCheckCondition(*ctx, condition, table, rowAlias);
     };
 }
 

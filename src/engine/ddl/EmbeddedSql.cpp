@@ -30,9 +30,10 @@ sql::ObjectInfo objectInfo(const TableModel& table) {
     return info;
 }
 
-std::string translateCheckCondition(DdlContext& context, const std::string& condition, const TableModel& table) {
+std::string translateCheckCondition(DdlContext& context, const std::string& condition, const TableModel& table,
+                                    const std::string& rowAlias) {
     sql::Compiler compiler(context.lookup(), context.compileOptions());
-    return compiler.compileCondition(condition, objectInfo(table), "NEW");
+    return compiler.compileCondition(condition, objectInfo(table), rowAlias);
 }
 
 sql::CompiledStatement compileQuery(DdlContext& context, std::string_view text, int offset) {

@@ -14,8 +14,10 @@ namespace engine::ddl {
 // The table as the compiler sees it.
 sql::ObjectInfo objectInfo(const TableModel& table);
 
-// An SQLite boolean over "NEW"."COL" for a CHECK condition (ORA-00904 for unknown columns).
-std::string translateCheckCondition(DdlContext& context, const std::string& condition, const TableModel& table);
+// An SQLite boolean over "<rowAlias>"."COL" (the bare column for an empty alias) for a CHECK
+// condition (ORA-00904 for unknown columns).
+std::string translateCheckCondition(DdlContext& context, const std::string& condition, const TableModel& table,
+                                    const std::string& rowAlias);
 
 // The column a described query column becomes in COL$ (CREATE TABLE AS SELECT, views).
 ColumnDef describedColumn(const ColumnDescription& description);

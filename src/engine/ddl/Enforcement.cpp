@@ -1,9 +1,12 @@
-// Generates one BEFORE INSERT, BEFORE UPDATE and BEFORE DELETE trigger per table holding all its
-// enabled checks, so that a single-row insert costs one extra SQLite program and a few index probes.
+// Generates the triggers for the rules SQLite's own constraints cannot word as Oracle does:
+// BEFORE INSERT and BEFORE UPDATE for a NOVALIDATE rule and a key whose columns may be partly
+// NULL, AFTER INSERT and AFTER UPDATE for foreign keys (Oracle reports them after the row's own
+// rules), BEFORE DELETE for the parent side. A table whose rules SQLite keeps has no trigger, so
+// a single-row insert costs no extra program and no statement journal.
 #include "engine/ddl/Enforcement.h"
 
+#include "engine/ddl/NativeConstraints.h"
 #include "engine/ddl/TableRebuild.h"
-#include "engine/sqlite/RowidKey.h"
 #include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteQuote.h"
 
@@ -81,7 +84,8 @@ enum class Event { Insert, Update };
 
 // `rowidKey`: the column SQLite keeps as the rowid. The compiled statement refuses a NULL in it
 // before SQLite would number the row, and SQLite itself refuses a repeated key.
-void addColumnChecks(Checks& checks, const TableModel& t, Event event, const std::string& rowidKey) {
+void addColumnChecks(Checks& checks, const TableModel& t, Event event, const std::string& rowidKey,
+                     const NativeRules& native) {
     std::set<std::string> notNull;
     for (const auto& c : t.constraints) {
         if (!c.enabled) continue;
@@ -91,11 +95,12 @@ void addColumnChecks(Checks& checks, const TableModel& t, Event event, const std
     const std::string& owner = t.object.owner;
     const std::string& table = t.object.name;
     for (const auto& col : t.columns) {
-        if (!notNull.count(col.name) || col.name == rowidKey) continue;
+        if (!notNull.count(col.name) || col.name == rowidKey || native.notNull.count(col.name)) continue;
         std::string ref = columnReference(owner, table, col.name);
         checks.add("NEW." + q(col.name) + " IS NULL",
                    raise(event == Event::Insert ? oraMessage(1400, ref) : oraMessage(1407, ref)));
     }
+    if (native.columnLimits) return;
     for (const auto& col : t.columns) {
         std::string v = "NEW." + q(col.name);
         std::string guard = event == Event::Update ? v + " IS NOT OLD." + q(col.name) + " AND " : "";
@@ -118,7 +123,7 @@ void addColumnChecks(Checks& checks, const TableModel& t, Event event, const std
 }
 
 void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckTranslator& translate,
-                  const std::string& rowidKey) {
+                  const std::string& rowidKey, const NativeRules& native) {
     const std::string& owner = t.object.owner;
     std::string self = q(t.object.sqliteName);
     auto uniqueCheck = [&](const std::vector<std::string>& cols, bool notNullKey, const std::string& name) {
@@ -129,11 +134,11 @@ void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckT
         checks.add(cond, raise(oraMessage(1, qualifiedConstraint(owner, name))));
     };
     for (const auto& c : t.constraints) {
-        if (!c.enabled) continue;
+        if (!c.enabled || native.enforces(c)) continue;
         switch (c.kind) {
         case ConstraintKind::Check:
             if (!c.isNotNull())
-                checks.add("NOT (" + translate(c.searchCondition, t) + ")",
+                checks.add("NOT (" + translate(c.searchCondition, t, "NEW") + ")",
                            raise(oraMessage(2290, qualifiedConstraint(owner, c.name))));
             break;
         case ConstraintKind::Primary:
@@ -150,7 +155,7 @@ void addKeyChecks(Checks& checks, const TableModel& t, Event event, const CheckT
         if (!index.unique) continue;
         bool owned = std::any_of(t.constraints.begin(), t.constraints.end(),
                                  [&](const ConstraintDef& c) { return c.indexId == index.id; });
-        if (!owned) uniqueCheck(index.columns, false, index.name);
+        if (!owned && !native.uniqueIndexes.count(index.id)) uniqueCheck(index.columns, false, index.name);
     }
 }
 
@@ -161,15 +166,8 @@ void addForeignKeyChecks(Checks& checks, sqlite3* db, const TableModel& t, Event
         if (!key) continue;
         std::string cond;
         if (event == Event::Update) cond += changed(c.columns) + " AND ";
+        // Checked after the row is in place, so that a row may reference itself.
         cond += allNull("NEW", c.columns, " IS NOT NULL", " AND ");
-        // A row may reference itself: Oracle checks after the row is in place.
-        if (key->table.id == t.object.id)
-            cond += " AND NOT (" + [&] {
-                std::string s;
-                for (std::size_t i = 0; i < c.columns.size(); ++i)
-                    s += (i ? " AND " : "") + std::string("NEW.") + q(key->columns[i]) + " = NEW." + q(c.columns[i]);
-                return s;
-            }() + ")";
         cond += " AND NOT EXISTS (SELECT 1 FROM " + q(key->table.sqliteName) + " WHERE " +
                 keyMatch(key->columns, "NEW", c.columns, "=") + ")";
         checks.add(cond, raise(oraMessage(2291, qualifiedConstraint(t.object.owner, c.name))));
@@ -181,16 +179,19 @@ std::string childRows(const ReferencingKey& fk) {
     return q(fk.childTable.sqliteName) + " WHERE " + keyMatch(fk.constraint.columns, "OLD", fk.parentColumns, "=");
 }
 
+// `when`: "BEFORE INSERT", "AFTER UPDATE" ...
 void createTrigger(sqlite3* db, const std::string& sqliteName, const char* suffix, const char* when,
                    const std::string& body) {
     if (body.empty()) return;
-    execSql(db, "CREATE TRIGGER " + q(sqliteName + suffix) + " BEFORE " + when + " ON " + q(sqliteName) +
+    execSql(db, "CREATE TRIGGER " + q(sqliteName + suffix) + " " + when + " ON " + q(sqliteName) +
                     " FOR EACH ROW BEGIN\n" + body + "END");
 }
 
 constexpr const char* kInsertSuffix = "#check_insert";
 constexpr const char* kUpdateSuffix = "#check_update";
 constexpr const char* kDeleteSuffix = "#check_delete";
+constexpr const char* kInsertedSuffix = "#check_inserted";
+constexpr const char* kUpdatedSuffix = "#check_updated";
 
 } // namespace
 
@@ -201,13 +202,16 @@ std::string columnReference(const std::string& owner, const std::string& table, 
 std::string qualifiedConstraint(const std::string& owner, const std::string& name) { return owner + "." + name; }
 
 void registerEnforcementFunctions(sqlite3* db) {
-    sqlite3_create_function_v2(db, "KV_RAISE", 1, SQLITE_UTF8, nullptr, raiseFunction, nullptr, nullptr, nullptr);
+    // Innocuous: table CHECK constraints call it. Not deterministic, or SQLite would raise the
+    // error once up front for a constant message.
+    sqlite3_create_function_v2(db, "KV_RAISE", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, raiseFunction, nullptr,
+                               nullptr, nullptr);
 }
 
 void dropEnforcement(sqlite3* db, const std::string& sqliteName) {
     // Named in main: unqualified, a trigger already gone there would be looked for in an attached
     // link to this same file, and dropping it there would wait for our own write lock.
-    for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix})
+    for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix, kInsertedSuffix, kUpdatedSuffix})
         execSql(db, "DROP TRIGGER IF EXISTS main." + q(sqliteName + suffix));
 }
 
@@ -217,29 +221,24 @@ void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator
     dropEnforcement(db, object->sqliteName);
     TableModel t = loadTable(db, *object);
     registerEnforcementFunctions(db);
-    std::string rowidKey = sqlite::rowidKeyColumn(db, "main", t.object.sqliteName);
-    if (!rowidKey.empty() && t.rowidKeyCandidate() != rowidKey) {
-        // The key left its column (dropped, disabled, retyped): SQLite would go on refusing
-        // NULLs and repeats there, so the table gets a rowid of its own again.
-        std::vector<std::string> names;
-        for (const auto& c : t.columns) names.push_back(c.name);
-        rebuildSqliteTable(db, t, {}, names);
-        rowidKey.clear();
-    }
+    // A key that left its rowid column (dropped, disabled, retyped) gives the table a rowid of
+    // its own again: SQLite would go on refusing NULLs and repeats there.
+    const std::string rowidKey = keptRowidKey(db, t);
+    const NativeRules native = applyNativeRules(db, t, rowidKey, translate);
 
-    Checks onInsert, onUpdate, onDelete;
-    addColumnChecks(onInsert, t, Event::Insert, rowidKey);
-    addColumnChecks(onUpdate, t, Event::Update, rowidKey);
-    addKeyChecks(onInsert, t, Event::Insert, translate, rowidKey);
-    addKeyChecks(onUpdate, t, Event::Update, translate, rowidKey);
-    addForeignKeyChecks(onInsert, db, t, Event::Insert);
-    addForeignKeyChecks(onUpdate, db, t, Event::Update);
+    Checks onInsert, onUpdate, onInserted, onUpdated, onDelete;
+    addColumnChecks(onInsert, t, Event::Insert, rowidKey, native);
+    addColumnChecks(onUpdate, t, Event::Update, rowidKey, native);
+    addKeyChecks(onInsert, t, Event::Insert, translate, rowidKey, native);
+    addKeyChecks(onUpdate, t, Event::Update, translate, rowidKey, native);
+    addForeignKeyChecks(onInserted, db, t, Event::Insert);
+    addForeignKeyChecks(onUpdated, db, t, Event::Update);
 
     std::string deleteActions;
     for (const auto& fk : loadReferencingKeys(db, tableId)) {
         if (!fk.constraint.enabled) continue;
         std::string violated = raise(oraMessage(2292, qualifiedConstraint(fk.childTable.owner, fk.constraint.name)));
-        onUpdate.add(changed(fk.parentColumns) + " AND EXISTS (SELECT 1 FROM " + childRows(fk) + ")", violated);
+        onUpdated.add(changed(fk.parentColumns) + " AND EXISTS (SELECT 1 FROM " + childRows(fk) + ")", violated);
         if (fk.constraint.deleteRule == "CASCADE") {
             deleteActions += "DELETE FROM " + childRows(fk) + ";\n";
         } else if (fk.constraint.deleteRule == "SET NULL") {
@@ -252,9 +251,12 @@ void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator
         }
     }
 
-    createTrigger(db, t.object.sqliteName, kInsertSuffix, "INSERT", onInsert.select());
-    createTrigger(db, t.object.sqliteName, kUpdateSuffix, "UPDATE", onUpdate.select());
-    createTrigger(db, t.object.sqliteName, kDeleteSuffix, "DELETE", onDelete.select() + deleteActions);
+    const std::string& name = t.object.sqliteName;
+    createTrigger(db, name, kInsertSuffix, "BEFORE INSERT", onInsert.select());
+    createTrigger(db, name, kUpdateSuffix, "BEFORE UPDATE", onUpdate.select());
+    createTrigger(db, name, kInsertedSuffix, "AFTER INSERT", onInserted.select());
+    createTrigger(db, name, kUpdatedSuffix, "AFTER UPDATE", onUpdated.select());
+    createTrigger(db, name, kDeleteSuffix, "BEFORE DELETE", onDelete.select() + deleteActions);
 }
 
 void dropEnforcementAround(sqlite3* db, std::int64_t tableId) {

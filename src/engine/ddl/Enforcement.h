@@ -1,4 +1,5 @@
-// Turns a table's enabled constraints into the SQLite triggers that enforce them with Oracle's errors.
+// Turns a table's enabled constraints into SQLite's own constraints where they word the Oracle rule,
+// and into triggers for the rest, each failing with Oracle's error.
 #pragma once
 
 #include "engine/ddl/TableModel.h"
@@ -12,14 +13,18 @@ struct sqlite3;
 namespace engine::ddl {
 
 // Translates a CHECK condition over the table's columns into an SQLite boolean that reads
-// the row as "NEW"."COL".
-using CheckTranslator = std::function<std::string(const std::string& condition, const TableModel& table)>;
+// the row as "<rowAlias>"."COL", or the bare column where `rowAlias` is empty.
+using CheckTranslator =
+    std::function<std::string(const std::string& condition, const TableModel& table, const std::string& rowAlias)>;
 
-// Registers the SQLite functions the generated triggers call. The server must call it on every
-// connection it opens, before the first statement touches a table with constraints.
+// Registers the SQLite functions the generated triggers and CHECK constraints call. The server
+// must call it on every connection it opens, before the first statement (the check at open
+// included) touches a table with constraints.
 void registerEnforcementFunctions(sqlite3* db);
 
-// Drops and recreates the enforcement triggers of one table from the dictionary.
+// Brings one table's SQLite constraints to its rules in the dictionary (rebuilding the table when
+// they changed, or when an earlier version left them all in a trigger) and recreates its
+// enforcement triggers. `dropEnforcement` drops the triggers only.
 void rebuildEnforcement(sqlite3* db, std::int64_t tableId, const CheckTranslator& translate);
 void dropEnforcement(sqlite3* db, const std::string& sqliteName);
 

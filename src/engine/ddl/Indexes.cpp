@@ -57,8 +57,8 @@ std::int64_t createIndexObject(DdlStatement& st, const TableModel& table, std::i
         st.catalog.addIndexColumn(id, table.object.id, spec.columns[i], static_cast<int>(i + 1), desc);
         columns += (i ? ", " : "") + quoteIdentifier(spec.columns[i]) + (desc ? " DESC" : "");
     }
-    // Uniqueness is checked by the table's enforcement trigger, which knows Oracle's NULL rules
-    // and the name to report, so the SQLite index itself is never unique.
+    // Made plain: the table's enforcement makes it unique where SQLite's NULL rule is Oracle's,
+    // and checks the other keys in its trigger.
     execSql(st.db(), "CREATE INDEX " + quoteIdentifier(sqliteName) + " ON " + quoteIdentifier(table.object.sqliteName) +
                          " (" + columns + ")");
     return id;

@@ -24,34 +24,48 @@ void renameSqliteTable(sqlite3* db, const std::string& from, const std::string& 
     execSql(db, "PRAGMA legacy_alter_table = OFF");
 }
 
+void createSqliteIndex(sqlite3* db, const TableModel& table, const IndexDef& index, bool unique) {
+    std::string columns;
+    for (std::size_t i = 0; i < index.columns.size(); ++i)
+        columns += (i ? ", " : "") + quoteIdentifier(index.columns[i]) + (index.descending[i] ? " DESC" : "");
+    execSql(db, "DROP INDEX IF EXISTS main." + quoteIdentifier(index.sqliteName));
+    execSql(db, std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + quoteIdentifier(index.sqliteName) +
+                    " ON " + quoteIdentifier(table.object.sqliteName) + " (" + columns + ")");
+}
+
 void recreateSqliteIndexes(sqlite3* db, const TableModel& table) {
-    for (const auto& index : table.indexes) {
-        std::string columns;
-        for (std::size_t i = 0; i < index.columns.size(); ++i)
-            columns += (i ? ", " : "") + quoteIdentifier(index.columns[i]) + (index.descending[i] ? " DESC" : "");
-        execSql(db, "DROP INDEX IF EXISTS main." + quoteIdentifier(index.sqliteName));
-        execSql(db, "CREATE INDEX " + quoteIdentifier(index.sqliteName) + " ON " +
-                        quoteIdentifier(table.object.sqliteName) + " (" + columns + ")");
-    }
+    for (const auto& index : table.indexes) createSqliteIndex(db, table, index, false);
+}
+
+std::string keptRowidKey(sqlite3* db, const TableModel& table) {
+    // A rowid key is kept while the table's key still fits it, never made: the copy keeps each
+    // row's rowid, which only equals the key where it already was the key.
+    std::string rowidKey = sqlite::rowidKeyColumn(db, "main", table.object.sqliteName);
+    return !rowidKey.empty() && table.rowidKeyCandidate() == rowidKey ? rowidKey : std::string();
 }
 
 void rebuildSqliteTable(sqlite3* db, const TableModel& table, const std::map<std::string, std::string>& sources,
-                        const std::vector<std::string>& oldColumns) {
+                        const std::vector<std::string>& oldColumns, const std::string& newDefinition) {
     const std::string& name = table.object.sqliteName;
     const std::string scratch = name + "#rebuild";
-    // A rowid key is kept while the table's key still fits it, never made: the copy keeps each
-    // row's rowid, which only equals the key where it already was the key.
-    const std::string rowidKey = sqlite::rowidKeyColumn(db, "main", name);
-    const bool keepKey = !rowidKey.empty() && table.rowidKeyCandidate() == rowidKey;
-    std::string definition, targets, values;
+    const std::string rowidKey = keptRowidKey(db, table);
+    std::string definition = newDefinition, targets, values;
     for (const auto& c : table.columns) {
-        definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c, keepKey && c.name == rowidKey);
+        if (newDefinition.empty())
+            definition += (definition.empty() ? "" : ", ") + sqliteColumnDefinition(c, c.name == rowidKey);
         std::string source;
         if (auto it = sources.find(c.name); it != sources.end()) source = it->second;
         else if (std::find(oldColumns.begin(), oldColumns.end(), c.name) != oldColumns.end()) source = quoteIdentifier(c.name);
         else continue;   // a new column: SQLite fills in its default
         targets += ", " + quoteIdentifier(c.name);
         values += ", " + source;
+    }
+    if (!sqlite::SqliteStatement(db, "SELECT 1 FROM main." + quoteIdentifier(name) + " LIMIT 1").step()) {
+        // Nothing to copy (a table just created takes its constraints so): made anew in place.
+        execSql(db, "DROP TABLE main." + quoteIdentifier(name));
+        execSql(db, "CREATE TABLE " + quoteIdentifier(name) + " (" + definition + ")");
+        recreateSqliteIndexes(db, table);
+        return;
     }
     execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(scratch));
     execSql(db, "CREATE TABLE " + quoteIdentifier(scratch) + " (" + definition + ")");

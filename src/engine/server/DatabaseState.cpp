@@ -102,6 +102,8 @@ void DatabaseState::open() {
     // Another connection's lock (a link's, or a foreign program's) is waited for from the very
     // first statement on.
     sqlite3_busy_timeout(db_, 10000);
+    // Before the check at open: a table's CHECK constraints call them.
+    registerFunctions();
     if (!created_) checkExistingFile();
     prepared_.attach(db_);
     links_.attach(db_);
@@ -112,7 +114,6 @@ void DatabaseState::open() {
     sqlite::execSql(db_, std::string("PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; PRAGMA foreign_keys=OFF; "
                                      "PRAGMA journal_size_limit=67108864; PRAGMA cache_size=") +
                              std::to_string(kCachePages));
-    registerFunctions();
     sqlite3_preupdate_hook(db_, &DatabaseState::preupdateHook, this);
     sqlite3_progress_handler(db_, 1000, &DatabaseState::progressHandler, this);
 
@@ -165,7 +166,7 @@ void DatabaseState::checkExistingFile() {
 void DatabaseState::registerFunctions() {
     builtins::registerSqlFunctions(db_, *functionHost_);
     registerServerFunctions(db_, *this);
-    // Constraint triggers call these: a reopened file has triggers before any DDL runs.
+    // Constraint triggers and CHECK constraints call these: a reopened file has them before any DDL runs.
     ddl::registerEnforcementFunctions(db_);
 }
 

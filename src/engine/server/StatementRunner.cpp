@@ -7,6 +7,7 @@
 #include "engine/server/StatementRunner.h"
 
 #include "engine/OraError.h"
+#include "engine/ddl/NativeConstraints.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/QueryCursor.h"
 #include "engine/server/SessionState.h"
@@ -215,8 +216,11 @@ bool StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& 
 }
 
 OraError dmlFailure(sqlite3* db, int rc, const sql::CompiledStatement& statement) {
-    if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_PRIMARYKEY && !statement.rowidKeyConstraint.empty())
+    const int code = sqlite3_extended_errcode(db);
+    if (code == SQLITE_CONSTRAINT_PRIMARYKEY && !statement.rowidKeyConstraint.empty())
         return oraError(1, statement.rowidKeyConstraint);
+    if (auto error = ddl::nativeConstraintError(db, code, sqlite3_errmsg(db), statement.verb == sql::Verb::Insert))
+        return *error;
     return sqlite::oraErrorFromSqlite(db, rc);
 }
 

@@ -11,15 +11,23 @@ namespace {
 
 std::string inFile(const std::string& path) { return path.empty() ? std::string() : " '" + path + "'"; }
 
+bool isOracleMessage(const std::string& text) {
+    if (text.size() < 9 || text.compare(0, 4, "ORA-") != 0) return false;
+    for (int i = 4; i < 9; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
 } // namespace
 
 OraError oraErrorFromSqlite(int resultCode, const std::string& text, const std::string& path) {
-    // "ORA-" followed by five digits: an Oracle error raised inside SQLite by our own code.
-    if (text.size() >= 9 && text.compare(0, 4, "ORA-") == 0) {
-        bool digits = true;
-        for (int i = 4; i < 9; ++i)
-            if (!std::isdigit(static_cast<unsigned char>(text[i]))) digits = false;
-        if (digits) return OraError(std::stoi(text.substr(4, 5)), text);
+    // "ORA-" followed by five digits: an Oracle error raised inside SQLite by our own code, or
+    // the name of a table's CHECK constraint that stands for it.
+    if (isOracleMessage(text)) return OraError(std::stoi(text.substr(4, 5)), text);
+    static const std::string checkFailed = "CHECK constraint failed: ";
+    if ((resultCode & 0xff) == SQLITE_CONSTRAINT && text.compare(0, checkFailed.size(), checkFailed) == 0) {
+        const std::string message = text.substr(checkFailed.size());
+        if (isOracleMessage(message)) return OraError(std::stoi(message.substr(4, 5)), message);
     }
     switch (resultCode & 0xff) {
     case SQLITE_INTERRUPT: return oraError(1013);

@@ -10,7 +10,7 @@ struct sqlite3;
 
 namespace engine::sqlite {
 
-// A function or trigger that fails reports its full Oracle message ("ORA-01722: invalid number")
+// A function, trigger or CHECK constraint that fails reports its full Oracle message ("ORA-01722: invalid number")
 // as SQLite's error text; that comes back as the same OraError. An interrupted statement is a
 // break (ORA-01013). A file that cannot be read or written gets the error a DBA knows for it,
 // with the file's path: ORA-01578 (damaged), ORA-01114/ORA-01115 (I/O, read-only), ORA-01653

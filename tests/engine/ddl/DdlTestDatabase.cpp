@@ -4,7 +4,9 @@
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/ddl/EmbeddedSql.h"
 #include "engine/ddl/Enforcement.h"
+#include "engine/ddl/NativeConstraints.h"
 #include "engine/ddl/TableModel.h"
+#include "engine/sqlite/SqliteError.h"
 
 #include <sqlite3.h>
 
@@ -118,6 +120,10 @@ std::string DdlTest::sqlite(const std::string& statement) {
     if (sqlite3_exec(db_, statement.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return {};
     std::string message = error ? error : "error";
     sqlite3_free(error);
+    // SQLite's own constraints report as the server reports them to a client.
+    const int code = sqlite3_extended_errcode(db_);
+    if (auto oracle = nativeConstraintError(db_, code, message, statement.rfind("INSERT", 0) == 0)) return oracle->message();
+    if (code == SQLITE_CONSTRAINT_CHECK) return sqlite::oraErrorFromSqlite(code, message).message();
     return message;
 }
 
