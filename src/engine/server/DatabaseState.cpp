@@ -469,7 +469,61 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
         change.oldRow = packRow(old);
     }
     s->io.blockChanges += 1;
+    const std::int64_t key = change.table;
     s->work.changes.push_back(std::move(change));
+    lockKeyValues(*s, op, key);
+}
+
+// Key values live in SQLite's unique indexes, where one session's uncommitted delete frees a
+// value at once. So a session holds each key value it takes away from a row until it ends, and
+// a row given a value another session holds waits for that session, as on Oracle's index. Lock
+// numbers for key values lie far below those of tables.
+void DatabaseState::lockKeyValues(SessionState& s, int op, std::int64_t table) {
+    if (table <= 0 || s.work.conflict) return;
+    auto keys = uniqueKeys_.find(table);
+    if (keys == uniqueKeys_.end()) return;
+    for (std::size_t k = 0; k < keys->second.size(); ++k) {
+        const std::int64_t space = -(std::int64_t{1} << 60) + table * 64 + static_cast<std::int64_t>(k % 64);
+        const auto& columns = keys->second[k];
+        const auto taken = op != SQLITE_INSERT ? keyValueHash(columns, false) : std::nullopt;
+        const auto given = op != SQLITE_DELETE ? keyValueHash(columns, true) : std::nullopt;
+        if (taken && given && *taken == *given) continue;
+        if (taken && !s.work.lockRow(locks_, s.sid, RowKey{space, *taken}, TableLockMode::RowExclusive)) return;
+        if (given)
+            if (int holder = locks_.otherHolder(s.sid, RowKey{space, *given})) {
+                s.work.conflict = LockConflict{holder, false, RowKey{space, *given}, TableLockMode::RowExclusive};
+                return;
+            }
+    }
+}
+
+// The key's values in the row as it was (or will be); none when one is NULL, which no key
+// refuses twice.
+std::optional<std::int64_t> DatabaseState::keyValueHash(const std::vector<int>& columns, bool newValues) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+    for (int column : columns) {
+        sqlite3_value* v = nullptr;
+        if ((newValues ? sqlite3_preupdate_new(db_, column, &v) : sqlite3_preupdate_old(db_, column, &v)) != SQLITE_OK || !v)
+            return std::nullopt;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return std::nullopt;
+        case SQLITE_INTEGER: mix(static_cast<std::uint64_t>(sqlite3_value_int64(v))); break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            const auto whole = static_cast<std::int64_t>(d);
+            if (static_cast<double>(whole) == d) mix(static_cast<std::uint64_t>(whole));
+            else mix(std::hash<double>()(d));
+            break;
+        }
+        default: {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(v));
+            mix(std::hash<std::string_view>()(std::string_view(bytes ? bytes : "", sqlite3_value_bytes(v))));
+        }
+        }
+        mix(0x9e3779b97f4a7c15ull);
+    }
+    return static_cast<std::int64_t>(hash);
 }
 
 void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int64_t rowid, bool inserted) {
@@ -487,6 +541,7 @@ void DatabaseState::loadTableKeys() {
         if (relation.isView) viewKeys_.insert(relation.id);
     }
     for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
+    uniqueKeys_ = catalog::uniqueKeyColumns(db_);
     lastKey_ = 0;
     keysGeneration_ = generation_;
 }

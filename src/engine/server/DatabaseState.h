@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Database.h"
+#include "engine/catalog/UniqueKeys.h"
 #include "engine/server/CachedLookup.h"
 #include "engine/server/GroupTransaction.h"
 #include "engine/server/JobQueue.h"
@@ -144,6 +145,8 @@ private:
     static int traceStatement(unsigned type, void* self, void* statement, void* text);
     void onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid, std::int64_t newRowid);
     void lockTouchedRow(SessionState& session, std::int64_t table, std::int64_t rowid, bool inserted);
+    void lockKeyValues(SessionState& session, int op, std::int64_t table);
+    std::optional<std::int64_t> keyValueHash(const std::vector<int>& columns, bool newValues);
     void checkExistingFile();
     void createCatalogFile();
     void seedNewDatabase();
@@ -195,6 +198,7 @@ private:
     std::unordered_map<std::int64_t, std::string> namesByKey_;
     std::unordered_map<std::int64_t, std::int64_t> highestRowids_;   // by table key
     std::set<std::int64_t> viewKeys_;
+    catalog::UniqueKeyColumns uniqueKeys_;           // by table key
     std::int64_t keysGeneration_ = 0;
     std::vector<std::string> outsideTables_;        // table key -1, -2, ...
     const std::string noTable_;

@@ -51,6 +51,11 @@ int LockManager::tryLockRow(int sid, const RowKey& key, bool& acquired) {
     return 0;
 }
 
+int LockManager::otherHolder(int sid, const RowKey& key) const {
+    std::lock_guard lock(mutex_);
+    return rowHolder(sid, key);
+}
+
 int LockManager::tryLockInserted(int sid, const RowKey& key, bool& acquired) {
     std::lock_guard lock(mutex_);
     acquired = false;

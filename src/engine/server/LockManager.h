@@ -46,6 +46,8 @@ public:
     // The same for a row `sid` has just inserted; a new lock joins the session's range of rows
     // just before it.
     int tryLockInserted(int sid, const RowKey& key, bool& acquired);
+    // The SID other than `sid` that holds the row, or 0; takes no lock.
+    int otherHolder(int sid, const RowKey& key) const;
     // Returns a SID holding a conflicting mode, or 0 when `sid` now holds `mode` (or stronger).
     int tryLockTable(int sid, std::int64_t table, TableLockMode mode);
 
