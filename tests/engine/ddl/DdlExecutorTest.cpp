@@ -1,6 +1,6 @@
 // The DDL executor on its own: which statements it takes, what it leaves to the PL/SQL compiler,
 // and that a statement tells the server once which object it changed.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include "engine/ddl/DdlExecutor.h"
 #include "engine/server/DatabaseState.h"
@@ -20,17 +20,9 @@ public:
     std::vector<std::int64_t> changed;
 };
 
-class DdlExecutorTest : public EngineTestDatabase {
+class DdlExecutorTest : public PlomTestDatabase {
 protected:
-    DdlExecutorTest() : EngineTestDatabase("kalvendo-ddlexec-") {}
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        plom = logon("PLOM", "PLOM");
-    }
-    void TearDown() override {
-        plom.reset();
-        EngineTestDatabase::TearDown();
-    }
+    DdlExecutorTest() : PlomTestDatabase("kalvendo-ddlexec-") {}
 
     // Runs `statement` through the executor alone, as the server runs DDL; the ORA message or "".
     std::string execute(const std::string& statement, CountingContext& context) {
@@ -42,8 +34,6 @@ protected:
         }
         return {};
     }
-
-    std::unique_ptr<Session> plom;
 };
 
 TEST(DdlExecutorHandles, DdlButNotSessionControlOrQueries) {

@@ -1,24 +1,16 @@
 // Which tables keep their integer primary key as SQLite's rowid, and how DDL that takes the key
 // away gives the table a rowid of its own again without losing a row. What the key does for DML
 // is in tests/engine/cases/rowidkeys.case.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include "engine/TestHooks.h"
 
 namespace engine::testing {
 namespace {
 
-class RowidKeyTest : public EngineTestDatabase {
+class RowidKeyTest : public PlomTestDatabase {
 protected:
-    RowidKeyTest() : EngineTestDatabase("kalvendo-rowidkey-") {}
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        plom = logon("PLOM", "PLOM");
-    }
-    void TearDown() override {
-        plom.reset();
-        EngineTestDatabase::TearDown();
-    }
+    RowidKeyTest() : PlomTestDatabase("kalvendo-rowidkey-") {}
 
     // The column SQLite keeps as the rowid of PLOM.T, or "".
     std::string rowidKey() {
@@ -31,8 +23,6 @@ protected:
         return db_->testHooks().querySqlite(
             R"(SELECT group_concat(rowid || '|' || id || '|' || name, ';') FROM (SELECT rowid, * FROM "PLOM.T" ORDER BY rowid))");
     }
-
-    std::unique_ptr<Session> plom;
 };
 
 TEST_F(RowidKeyTest, OnlyAnIntegerKeyOfOneColumnBecomesTheRowid) {

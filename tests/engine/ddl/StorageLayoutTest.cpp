@@ -1,23 +1,15 @@
 // How schema objects lie in SQLite beneath the dictionary: their storage names, the indexes, the
 // triggers behind constraints and how numbers are stored. No dictionary view shows these.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include "engine/TestHooks.h"
 
 namespace engine::testing {
 namespace {
 
-class StorageLayout : public EngineTestDatabase {
+class StorageLayout : public PlomTestDatabase {
 protected:
-    StorageLayout() : EngineTestDatabase("kalvendo-storage-") {}
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        plom = logon("PLOM", "PLOM");
-    }
-    void TearDown() override {
-        plom.reset();
-        EngineTestDatabase::TearDown();
-    }
+    StorageLayout() : PlomTestDatabase("kalvendo-storage-") {}
 
     std::string sqlite(const std::string& query) { return db_->testHooks().querySqlite(query); }
     // TYPE# 1 is an index, 2 a table.
@@ -25,8 +17,6 @@ protected:
         return sqlite(R"(SELECT o."SQLITE_NAME" FROM "SYS.OBJ$" o JOIN "SYS.USER$" u ON u."USER#" = o."OWNER#"
                          WHERE u."NAME" = 'PLOM' AND o."NAME" = ')" + name + "' AND o.\"TYPE#\" = " + std::to_string(type));
     }
-
-    std::unique_ptr<Session> plom;
 };
 
 TEST_F(StorageLayout, TablesAreStoredAsOwnerDotNameKeepingQuotedCaseAndFollowRenames) {

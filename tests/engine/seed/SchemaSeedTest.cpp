@@ -1,6 +1,6 @@
 // The seeded schemas as the tool finds them: the tables carry the columns the tool reads, the
 // demo rows answer the tool's own queries, and a failing seed names its statement.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include "engine/OraError.h"
 #include "engine/seed/Seed.h"
@@ -8,26 +8,17 @@
 #include <gtest/gtest.h>
 
 using engine::testing::EngineTestDatabase;
+using engine::testing::PlomTestDatabase;
 using Rows = std::vector<std::string>;
 
 namespace {
 
 // A new database is seeded when the server creates it.
-class SchemaSeed : public EngineTestDatabase {
+class SchemaSeed : public PlomTestDatabase {
 protected:
-    SchemaSeed() : EngineTestDatabase("kalvendo-seed-") {}
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        plom = logon("plom", "plom");
-    }
-    void TearDown() override {
-        plom.reset();
-        EngineTestDatabase::TearDown();
-    }
+    SchemaSeed() : PlomTestDatabase("kalvendo-seed-") {}
 
     Rows rows(const std::string& sql) { return EngineTestDatabase::rows(*plom, sql); }
-
-    std::unique_ptr<engine::Session> plom;
 };
 
 TEST_F(SchemaSeed, TablesHaveTheColumnsTheToolReads) {

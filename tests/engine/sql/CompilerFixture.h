@@ -3,7 +3,7 @@
 // run with binds.
 #pragma once
 
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include "engine/builtins/NumberText.h"
 #include "engine/catalog/CatalogLookup.h"
@@ -13,13 +13,12 @@
 
 namespace engine::testing {
 
-class CompilerFixture : public EngineTestDatabase {
+class CompilerFixture : public PlomTestDatabase {
 protected:
-    CompilerFixture() : EngineTestDatabase("kalvendo-compiler-") {}
+    CompilerFixture() : PlomTestDatabase("kalvendo-compiler-") {}
 
     void SetUp() override {
-        EngineTestDatabase::SetUp();
-        plom = logon("PLOM", "PLOM");
+        PlomTestDatabase::SetUp();
         exec(*plom, "alter session set nls_date_format = 'DD.MM.YYYY'");
         exec(*plom, "create table emp (empno number(4) not null, ename varchar2(10), job varchar2(9), mgr number(4), "
                     "hiredate date, sal number(7,2), deptno number(2))");
@@ -34,11 +33,6 @@ protected:
         exec(*plom, "insert into dept select 10, 'ACCOUNTING', 'NEW YORK' from dual union all "
                     "select 20, 'RESEARCH', 'DALLAS' from dual union all select 30, 'SALES', 'CHICAGO' from dual");
         exec(*plom, "commit");
-    }
-
-    void TearDown() override {
-        plom.reset();
-        EngineTestDatabase::TearDown();
     }
 
     std::shared_ptr<const sql::CompiledStatement> compile(const std::string& text, const BindSet& binds = {}) {
@@ -70,8 +64,6 @@ protected:
             return e.message().substr(0, 9);
         }
     }
-
-    std::unique_ptr<Session> plom;
 };
 
 } // namespace engine::testing
