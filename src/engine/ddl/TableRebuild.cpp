@@ -6,6 +6,8 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace engine::ddl {
@@ -60,20 +62,28 @@ void rebuildSqliteTable(sqlite3* db, const TableModel& table, const std::map<std
         targets += ", " + quoteIdentifier(c.name);
         values += ", " + source;
     }
-    if (!sqlite::SqliteStatement(db, "SELECT 1 FROM main." + quoteIdentifier(name) + " LIMIT 1").step()) {
-        // Nothing to copy (a table just created takes its constraints so): made anew in place.
-        execSql(db, "DROP TABLE main." + quoteIdentifier(name));
-        execSql(db, "CREATE TABLE " + quoteIdentifier(name) + " (" + definition + ")");
+    // One step for SQLite: a copy that fails (a row the new constraints refuse) leaves the table
+    // as it was, and no scratch table behind.
+    execSql(db, "SAVEPOINT \"ORA$REBUILD\"");
+    try {
+        if (!sqlite::SqliteStatement(db, "SELECT 1 FROM main." + quoteIdentifier(name) + " LIMIT 1").step()) {
+            // Nothing to copy (a table just created takes its constraints so): made anew in place.
+            execSql(db, "DROP TABLE main." + quoteIdentifier(name));
+            execSql(db, "CREATE TABLE " + quoteIdentifier(name) + " (" + definition + ")");
+        } else {
+            execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(scratch));
+            execSql(db, "CREATE TABLE " + quoteIdentifier(scratch) + " (" + definition + ")");
+            execSql(db, "INSERT INTO " + quoteIdentifier(scratch) + " (rowid" + targets + ") SELECT rowid" + values +
+                            " FROM " + quoteIdentifier(name));
+            execSql(db, "DROP TABLE main." + quoteIdentifier(name));
+            renameSqliteTable(db, scratch, name);
+        }
         recreateSqliteIndexes(db, table);
-        return;
+        execSql(db, "RELEASE \"ORA$REBUILD\"");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO \"ORA$REBUILD\"; RELEASE \"ORA$REBUILD\"", nullptr, nullptr, nullptr);
+        throw;
     }
-    execSql(db, "DROP TABLE IF EXISTS main." + quoteIdentifier(scratch));
-    execSql(db, "CREATE TABLE " + quoteIdentifier(scratch) + " (" + definition + ")");
-    execSql(db, "INSERT INTO " + quoteIdentifier(scratch) + " (rowid" + targets + ") SELECT rowid" + values + " FROM " +
-                    quoteIdentifier(name));
-    execSql(db, "DROP TABLE main." + quoteIdentifier(name));
-    renameSqliteTable(db, scratch, name);
-    recreateSqliteIndexes(db, table);
 }
 
 } // namespace engine::ddl

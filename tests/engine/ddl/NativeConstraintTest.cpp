@@ -113,4 +113,28 @@ TEST_F(NativeConstraintTest, TableOfAnEarlierVersionWorksAndTakesTheNewFormAtIts
     EXPECT_EQ(failure("insert into legacy values (100, 'big')"), "ORA-02290: check constraint (PLOM.CK_LEGACY) violated");
 }
 
+// Rows of an earlier version's table may break a rule the dictionary holds as valid; SQLite's
+// constraints would refuse them, so the table keeps its trigger, and the DDL does not fail.
+TEST_F(NativeConstraintTest, RowsBreakingARuleKeepTheTableInItsTriggerRatherThanFailTheDdl) {
+    exec(*plom_, "create table odd (id number, name varchar2(3) not null)");
+    exec(*plom_, "insert into odd values (1, 'abc')");
+    exec(*plom_, "commit");
+    db_->testHooks().executeSqlite(R"(
+        CREATE TABLE "PLOM.ODD#old" ("ID" NUMERIC, "NAME" TEXT);
+        INSERT INTO "PLOM.ODD#old" SELECT * FROM "PLOM.ODD";
+        INSERT INTO "PLOM.ODD#old" VALUES (2, 'too long');
+        DROP TABLE "PLOM.ODD";
+        ALTER TABLE "PLOM.ODD#old" RENAME TO "PLOM.ODD";)");
+    exec(*plom_, "alter table odd add constraint ck_odd check (id > 0)");
+    EXPECT_TRUE(hasTrigger("PLOM.ODD"));
+    EXPECT_EQ(sqlite("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'PLOM.ODD#%'"), "0");
+    EXPECT_EQ(rows(*plom_, "select name from odd order by id"), (std::vector<std::string>{"abc", "too long"}));
+    const std::pair<const char*, const char*> refused[] = {
+        {"insert into odd values (3, 'long')", R"(ORA-12899: value too large for column "PLOM"."ODD"."NAME" (actual: 4, maximum: 3))"},
+        {"insert into odd values (3, null)", R"(ORA-01400: cannot insert NULL into ("PLOM"."ODD"."NAME"))"},
+        {"insert into odd values (-3, 'x')", "ORA-02290: check constraint (PLOM.CK_ODD) violated"},
+    };
+    for (const auto& [statement, message] : refused) EXPECT_EQ(failure(statement), message) << statement;
+}
+
 } // namespace engine::testing
