@@ -1,7 +1,7 @@
 // SQL and PL/SQL share one semantics: every expression of the table gives the same answer, or
 // the same error, as `SELECT e FROM dual` and as `:r := e`.
-#include "PlSqlFixture.h"
-
+#include "../EngineTestDatabase.h"
+#include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
 
 namespace engine::testing {
@@ -15,8 +15,28 @@ std::string errorCode(const OraError& e) {
     return oraPrefix(code);
 }
 
-class SqlPlSqlEquivalence : public PlSqlFixture {
+// Numbers as Oracle writes them.
+std::string oracleText(const Value& v) {
+    if (v.isNull()) return "";
+    if (v.isText()) return v.asText();
+    if (v.isNumeric()) return builtins::numberToText(v);
+    return "?";
+}
+
+class SqlPlSqlEquivalence : public EngineTestDatabase {
 protected:
+    SqlPlSqlEquivalence() : EngineTestDatabase("kalvendo-equivalence-") {}
+
+    void SetUp() override {
+        EngineTestDatabase::SetUp();
+        plom_ = logon("PLOM", "PLOM");
+    }
+
+    void TearDown() override {
+        plom_.reset();
+        EngineTestDatabase::TearDown();
+    }
+
     std::string inSql(const std::string& expr) {
         try {
             BindSet binds;
@@ -25,7 +45,7 @@ protected:
             if (!result.cursor->fetch(row)) return "no row";
             if (result.cursor->columns()[0].type == OraType::Date && row[0].isNumeric())
                 return builtins::OracleDateFormat::compile("DD-MON-RR").format(row[0].asReal());
-            return text(row[0]);
+            return oracleText(row[0]);
         } catch (const OraError& e) {
             return errorCode(e);
         }
@@ -36,11 +56,13 @@ protected:
             BindSet binds;
             binds.declare("R", OraType::Varchar2, 4000);
             plom_->execute("BEGIN :r := " + expr + "; END;", binds);
-            return text(binds.find("R")->value);
+            return oracleText(binds.find("R")->value);
         } catch (const OraError& e) {
             return errorCode(e);
         }
     }
+
+    std::unique_ptr<Session> plom_;
 };
 
 TEST_F(SqlPlSqlEquivalence, EveryExpressionGivesOneAnswerOrOneError) {
