@@ -1,5 +1,6 @@
 // SQL and PL/SQL share one semantics: every expression of the table gives the same answer, or
-// the same error, as `SELECT e FROM dual` and as `:r := e`.
+// the same error, as `SELECT e FROM dual` and as `:r := e`. Oracle's own answers to some of them
+// are in tests/engine/cases/equivalence.case.
 #include "../EngineTestDatabase.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
@@ -95,25 +96,6 @@ TEST_F(SqlPlSqlEquivalence, EveryExpressionGivesOneAnswerOrOneError) {
         "CASE WHEN 1 BETWEEN 0 AND 2 AND 3 IN (1, 2, 3) AND 'ab' LIKE 'a%' THEN 'y' ELSE 'n' END",
     };
     for (const char* e : expressions) EXPECT_EQ(inPlSql(e), inSql(e)) << e;
-}
-
-TEST_F(SqlPlSqlEquivalence, AnswersAreOracles) {
-    struct Case {
-        const char* expr;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"0.1 + 0.2", ".3"},
-        // past 64-bit whole numbers a NUMBER keeps 15 significant digits (a known difference)
-        {"(-9223372036854775807 - 1) / -1", "9223372036854780000"},
-        {"7/2", "3.5"},
-        {"1/0", "ORA-01476"},
-        {"1e125 * 100", "ORA-01426"},
-        {"'x' + 1", "ORA-01722"},
-        {"TO_CHAR(TO_DATE('03.01.2016', 'DD.MM.YYYY') + 1/7, 'HH24:MI:SS')", "03:25:43"},
-        {"CASE WHEN '10' > '9' THEN 'num' ELSE 'text' END", "text"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(inSql(c.expr), c.expected) << c.expr;
 }
 
 } // namespace
