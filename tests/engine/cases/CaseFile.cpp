@@ -67,6 +67,7 @@ std::vector<CaseStep> readCaseFile(const std::string& path) {
     std::vector<CaseStep> steps;
     CaseStep current;
     std::string title, user = "PLOM", password = "PLOM", session = "PLOM";
+    bool sysdba = false;
     std::vector<CaseBind> binds;
     bool inStatement = false;
     std::string line;
@@ -111,20 +112,24 @@ std::vector<CaseStep> readCaseFile(const std::string& path) {
             hook.user = user;
             hook.password = password;
             hook.session = session;
+            hook.sysdba = sysdba;
             std::istringstream split(words);
             for (std::string word; split >> word;) hook.hook.push_back(word);
             steps.push_back(hook);
             continue;
         }
         if (t[0] == '@') {
-            std::istringstream who(t.substr(1));
-            std::string logon, name;
-            who >> logon >> name;
-            auto slash = logon.find('/');
-            if (slash == std::string::npos) fail("@ USER/PASSWORD [NAME]");
-            user = logon.substr(0, slash);
-            password = logon.substr(slash + 1);
-            session = name.empty() ? user : user + " " + name;
+            std::istringstream split(t.substr(1));
+            std::vector<std::string> words;
+            for (std::string word; split >> word;) words.push_back(word);
+            sysdba = words.size() >= 3 && upper(words[words.size() - 2]) == "AS" && upper(words.back()) == "SYSDBA";
+            if (sysdba) words.resize(words.size() - 2);
+            auto slash = words.empty() ? std::string::npos : words[0].find('/');
+            if (slash == std::string::npos || words.size() > 2) fail("@ USER/PASSWORD [NAME] [AS SYSDBA]");
+            user = words[0].substr(0, slash);
+            password = words[0].substr(slash + 1);
+            session = words.size() == 2 ? user + " " + words[1] : user;
+            if (sysdba) session += " AS SYSDBA";
             continue;
         }
         current = CaseStep();
@@ -133,6 +138,7 @@ std::vector<CaseStep> readCaseFile(const std::string& path) {
         current.user = user;
         current.password = password;
         current.session = session;
+        current.sysdba = sysdba;
         current.statement = line;
         current.binds = std::move(binds);
         binds.clear();

@@ -3,8 +3,10 @@
 // Format (one file per area, *.case):
 //   # comment                     ignored
 //   == title                      starts a named case (its title prefixes failure messages)
-//   @ USER/PASSWORD [NAME]        later statements run in this user's session (default PLOM/PLOM); a NAME
+//   @ USER/PASSWORD [NAME] [AS SYSDBA]
+//                                 later statements run in this user's session (default PLOM/PLOM); a NAME
 //                                 opens a further session of the user, kept under that name
+//   ! logoff                      the current session ends; its next statement logs on afresh
 //   ! damage OWNER.TABLE N [K]    the test hook damages K rows (default 1) from the table's N-th row
 //   ! clock YYYY-MM-DD HH:MI:SS   SYSDATE stands still at this time from here on
 //   ! serveroutput on [SIZE]      the client of the current session enables server output (SIZE bytes,
@@ -54,6 +56,7 @@ struct CaseStep {
     std::string title;                  // the case it belongs to
     std::string user = "PLOM", password = "PLOM";
     std::string session = "PLOM";       // the key of the session it runs in
+    bool sysdba = false;
     std::string statement;
     std::vector<CaseBind> binds;
     std::vector<std::string> expected;  // the text after "-> ", in order

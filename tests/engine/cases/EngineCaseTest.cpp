@@ -161,7 +161,13 @@ TEST_P(EngineCases, GiveWhatTheFileExpects) {
     std::map<std::string, std::unique_ptr<Session>> sessions;
     for (const auto& step : readCaseFile(path)) {
         auto& session = sessions[step.session];
-        if (!session) session = logon(step.user, step.password);
+        if (step.hook.size() == 1 && step.hook[0] == "logoff") {
+            readers_.erase(session.get());
+            session.reset();
+            continue;
+        }
+        if (!session)
+            session = db_->logon(step.user, step.password, step.sysdba ? LogonMode::SysDba : LogonMode::Normal);
         if (!step.hook.empty()) {
             runHook(step, *session);
             continue;
