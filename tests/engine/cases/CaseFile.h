@@ -23,8 +23,9 @@
 //        -> ok                    succeeds (may be left out before bind or output lines)
 //        -> 3 rows                rows processed by DML (also "1 row")
 //        -> ORA-00942             fails with this code; "ORA-00942 at 14" also checks the offset;
-//                                 "ORA-04091: table PLOM.T is mutating" checks the message's start,
-//                                 its lines joined by " | " ("ORA-20001: boom | ORA-06512: at line 5")
+//                                 "ORA-04091: table PLOM.T is mutating" checks the message's start;
+//                                 a message of several lines, joined by " | ", is checked whole
+//                                 ("ORA-20001: boom | ORA-06512: at line 5")
 //        -> a|b|c                 a query's next row (NULL empty, numbers as Oracle writes them
 //                                 without a mask, dates as YYYY-MM-DD HH24:MI:SS)
 //        -> (no rows)             a query that returns none

@@ -101,7 +101,11 @@ std::vector<std::string> outcome(Session& session, const CaseStep& step, const s
         readBack(binds, lines);
     } catch (const OraError& e) {
         std::string text = joinedLines(e.message());
-        if (!expected.empty() && expected[0].size() > 9 && expected[0].rfind("ORA-", 0) == 0 && expected[0][9] == ':')
+        const bool wantsText =
+            !expected.empty() && expected[0].size() > 9 && expected[0].rfind("ORA-", 0) == 0 && expected[0][9] == ':';
+        if (wantsText && expected[0].find(" | ") != std::string::npos)
+            lines.push_back(text);   // a message of several lines is checked whole
+        else if (wantsText)
             lines.push_back(text.substr(0, std::min(text.size(), expected[0].size())));
         else if (expected.empty() || expected[0].rfind("ORA-", 0) != 0)
             lines.push_back(text);   // an error no expectation foresaw shows in full
