@@ -43,6 +43,8 @@ std::optional<CaseBind> readBind(const std::string& text) {
     const std::string value = trimmed(m[4]);
     if (value.empty() || upper(value) == "NULL") return bind;
     if (value.front() != '\'') {
+        static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+        if (bind.type != OraType::Number || !std::regex_match(value, number)) return std::nullopt;
         bind.value = value;
         return bind;
     }
@@ -55,6 +57,10 @@ std::optional<CaseBind> readBind(const std::string& text) {
             ++i;
         }
     }
+    static const std::regex date(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+    if (bind.type == OraType::Number || bind.type == OraType::Cursor ||
+        (bind.type == OraType::Date && !std::regex_match(unquoted, date)))
+        return std::nullopt;
     bind.value = unquoted;
     return bind;
 }

@@ -15,8 +15,9 @@
 //                                 DBMS_OUTPUT.ENABLE lets through, without enabling it itself
 //   ! serveroutput off            the client disables server output and reads no more
 //   ! bind :NAME TYPE [= VALUE]   a bind variable of the next statement: TYPE is number, varchar2(N),
-//                                 char(N), long, date or cursor; VALUE is 'text' (a quote doubled),
-//                                 a number or NULL (the default)
+//                                 char(N), long, date or cursor; VALUE is a number for a number,
+//                                 'text' (a quote doubled) for text, 'YYYY-MM-DD HH24:MI:SS' for a
+//                                 date, or NULL (the default)
 //   statement text ...            one or more lines, ended by a line holding only "/"
 //   /
 //   -> expectation                one or more, right after the "/", in this order:

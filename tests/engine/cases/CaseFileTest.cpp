@@ -37,6 +37,7 @@ protected:
 TEST_F(CaseFileTest, BindLinesGoWithTheNextStatementOnly) {
     auto steps = read("! bind :r varchar2(20) = 'it''s a ''test'''\n"
                       "! bind :N number = -1.5\n"
+                      "! bind :d date = '2024-03-02 10:20:30'\n"
                       "! bind :c CURSOR\n"
                       "! bind :e char(3) = ''\n"
                       "! bind :z number = null\n"
@@ -44,18 +45,20 @@ TEST_F(CaseFileTest, BindLinesGoWithTheNextStatementOnly) {
                       "SELECT 1 FROM dual\n/\n");
     ASSERT_EQ(steps.size(), 2u);
     const auto& binds = steps[0].binds;
-    ASSERT_EQ(binds.size(), 5u);
+    ASSERT_EQ(binds.size(), 6u);
     EXPECT_EQ(binds[0].name, "R");
     EXPECT_EQ(binds[0].type, OraType::Varchar2);
     EXPECT_EQ(binds[0].size, 20);
     EXPECT_EQ(binds[0].value, "it's a 'test'");
     EXPECT_EQ(binds[1].type, OraType::Number);
     EXPECT_EQ(binds[1].value, "-1.5");
-    EXPECT_EQ(binds[2].type, OraType::Cursor);
-    EXPECT_FALSE(binds[2].value);
-    EXPECT_EQ(binds[3].type, OraType::Char);
-    EXPECT_EQ(binds[3].value, "");
-    EXPECT_FALSE(binds[4].value);
+    EXPECT_EQ(binds[2].type, OraType::Date);
+    EXPECT_EQ(binds[2].value, "2024-03-02 10:20:30");
+    EXPECT_EQ(binds[3].type, OraType::Cursor);
+    EXPECT_FALSE(binds[3].value);
+    EXPECT_EQ(binds[4].type, OraType::Char);
+    EXPECT_EQ(binds[4].value, "");
+    EXPECT_FALSE(binds[5].value);
     EXPECT_EQ(steps[0].expected, std::vector<std::string>{":R = x"});
     EXPECT_TRUE(steps[1].binds.empty());
 }
@@ -86,6 +89,10 @@ TEST_F(CaseFileTest, RefusesWhatItCannotReadNamingTheLine) {
         {"! bind r number\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
         {"! bind :r varchar2(5) = 'open\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
         {"! bind :r varchar2(5) = 'a'b'\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
+        {"! bind :r number = 'x'\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
+        {"! bind :r number = 1x\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
+        {"! bind :r varchar2(5) = abc\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
+        {"! bind :r date = '02.03.2024'\nBEGIN NULL; END;\n/\n", "1: ! bind :NAME TYPE [= VALUE]"},
         {"SELECT 1 FROM dual\n/\n! bind :r number\n", "3: bind without a statement"},
         {"@ PLOM\n", "1: @ USER/PASSWORD [NAME] [AS SYSDBA]"},
         {"@ PLOM/PLOM one two\n", "1: @ USER/PASSWORD [NAME] [AS SYSDBA]"},
