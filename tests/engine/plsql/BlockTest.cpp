@@ -1,17 +1,16 @@
 // Anonymous blocks whose lines end in a lone carriage return, as generated blocks arrive from
 // editors; the other blocks are cases of tests/engine/cases/blocks.case.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 namespace engine::testing {
 namespace {
 
-class BlockTest : public EngineTestDatabase {
+class BlockTest : public PlomTestDatabase {
 protected:
-    BlockTest() : EngineTestDatabase("kalvendo-block-") {}
+    BlockTest() : PlomTestDatabase("kalvendo-block-") {}
 };
 
 TEST_F(BlockTest, LoneCarriageReturnsEndLines) {
-    auto plom = logon("PLOM", "PLOM");
     BindSet binds;
     binds.declare("R", OraType::Varchar2, 10);
     plom->execute("-- comment\rDECLARE\rBEGIN\r  :r := 'x';\rEND;", binds);

@@ -1,7 +1,7 @@
 // SQL and PL/SQL share one semantics: every expression of the table gives the same answer, or
 // the same error, as `SELECT e FROM dual` and as `:r := e`. Oracle's own answers to some of them
 // are in tests/engine/cases/equivalence.case.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 #include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
 
@@ -24,24 +24,14 @@ std::string oracleText(const Value& v) {
     return "?";
 }
 
-class SqlPlSqlEquivalence : public EngineTestDatabase {
+class SqlPlSqlEquivalence : public PlomTestDatabase {
 protected:
-    SqlPlSqlEquivalence() : EngineTestDatabase("kalvendo-equivalence-") {}
-
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        plom_ = logon("PLOM", "PLOM");
-    }
-
-    void TearDown() override {
-        plom_.reset();
-        EngineTestDatabase::TearDown();
-    }
+    SqlPlSqlEquivalence() : PlomTestDatabase("kalvendo-equivalence-") {}
 
     std::string inSql(const std::string& expr) {
         try {
             BindSet binds;
-            auto result = plom_->execute("SELECT " + expr + " FROM dual", binds);
+            auto result = plom->execute("SELECT " + expr + " FROM dual", binds);
             std::vector<Value> row;
             if (!result.cursor->fetch(row)) return "no row";
             if (result.cursor->columns()[0].type == OraType::Date && row[0].isNumeric())
@@ -56,14 +46,12 @@ protected:
         try {
             BindSet binds;
             binds.declare("R", OraType::Varchar2, 4000);
-            plom_->execute("BEGIN :r := " + expr + "; END;", binds);
+            plom->execute("BEGIN :r := " + expr + "; END;", binds);
             return oracleText(binds.find("R")->value);
         } catch (const OraError& e) {
             return errorCode(e);
         }
     }
-
-    std::unique_ptr<Session> plom_;
 };
 
 TEST_F(SqlPlSqlEquivalence, EveryExpressionGivesOneAnswerOrOneError) {

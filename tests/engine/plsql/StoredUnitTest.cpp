@@ -1,17 +1,16 @@
 // A stored unit sent with its script's "/" line, which the case files cannot hold: the other
 // stored-unit cases are in tests/engine/cases/storedunits.case.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 namespace engine::testing {
 namespace {
 
-class StoredUnitTest : public EngineTestDatabase {
+class StoredUnitTest : public PlomTestDatabase {
 protected:
-    StoredUnitTest() : EngineTestDatabase("kalvendo-unit-") {}
+    StoredUnitTest() : PlomTestDatabase("kalvendo-unit-") {}
 };
 
 TEST_F(StoredUnitTest, AStoredUnitSentWithItsSlashLineHasASyntaxError) {
-    auto plom = logon("PLOM", "PLOM");
     exec(*plom, "CREATE OR REPLACE PROCEDURE p_slash IS\nBEGIN\n  NULL;\nEND;\n/");
     EXPECT_EQ(rows(*plom, "SELECT status FROM user_objects WHERE object_name = 'P_SLASH'"),
               std::vector<std::string>{"INVALID"});
