@@ -248,7 +248,7 @@ Value Interpreter::callStandard(const Expr& e, Frame& frame) {
 }
 
 Value Interpreter::callSqlFunction(const Expr& e, Frame& frame) {
-    SqlText& sql = *e.sql;
+    const SqlText& sql = *e.sql;
     try {
         auto statement = current(sql);
         BindSet binds = sqlBinds(sql, frame);

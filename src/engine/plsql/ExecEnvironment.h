@@ -14,6 +14,7 @@
 namespace engine::plsql {
 
 class BuiltinContext;
+class PreparedStatements;
 struct CompiledUnit;
 
 // One package's state in one session.
@@ -28,7 +29,8 @@ class ExecEnvironment : public CheckEnvironment {
 public:
     virtual ConversionContext conversion() = 0;
     virtual void checkBreak() = 0;              // ORA-01013 after a break
-    virtual std::int64_t schemaGeneration() = 0;
+    // The session's own compilations of embedded SQL whose unit was checked before the last DDL.
+    virtual PreparedStatements& preparedStatements() = 0;
 
     // Embedded SQL, compiled beforehand: up to `maxRows` rows read now, or for 0 a cursor that
     // streams them (as of now) from its `source`; or the rows changed.

@@ -66,8 +66,8 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
         unit = cached->second.unit;
     } else {
         try {
-            Unit parsed = PlParser(text).parseAnonymous();
-            unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
+            const Unit parsed = PlParser(text).parseAnonymous();
+            unit = Checker(env).check(parsed, state.schema, std::string(text));
         } catch (const PlCompileError& e) {
             throw blockError(e);
         }
