@@ -23,6 +23,21 @@ struct PackageInstance {
     std::shared_ptr<const CompiledUnit> body;
     Frame frame;
     bool initialised = false;
+    // Calls of the session running in it now: while there are any, it stays as it is, even when
+    // its package is replaced meanwhile (they finish on the units they began with).
+    int running = 0;
+};
+
+// Counts a call into a package instance for as long as it runs.
+class RunningIn {
+public:
+    explicit RunningIn(PackageInstance& instance) : instance_(instance) { ++instance_.running; }
+    ~RunningIn() { --instance_.running; }
+    RunningIn(const RunningIn&) = delete;
+    RunningIn& operator=(const RunningIn&) = delete;
+
+private:
+    PackageInstance& instance_;
 };
 
 class ExecEnvironment : public CheckEnvironment {
@@ -45,7 +60,7 @@ public:
     virtual void rollbackTo(const std::string& name) = 0;
 
     // Stored code by "OWNER.NAME": a procedure or function, or a package's state (created and
-    // initialised at first use in the session).
+    // initialised at first use in the session; the running one while a call runs in it).
     virtual std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) = 0;
     virtual PackageInstance& package(const std::string& qualifiedName, class Interpreter& interpreter) = 0;
     virtual BuiltinContext& builtinContext() = 0;

@@ -119,6 +119,7 @@ Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<V
         if (impl == package.body->implementations.end()) throw invalid();
         values.resize(declared->params.size());
         provided.resize(declared->params.size(), false);
+        RunningIn running(package);
         return interpreter.callWithValues(*package.body, *impl->second, &package.frame, values, provided);
     } catch (const PlError& e) {
         throw e.forClient();

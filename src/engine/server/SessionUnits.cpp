@@ -176,6 +176,8 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::subprogramUnit(const std
 }
 
 PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, Interpreter& interpreter) {
+    if (auto running = state_.packages.find(qualifiedName); running != state_.packages.end() && running->second.running > 0)
+        return running->second;
     auto [owner, name] = splitQualified(qualifiedName);
     std::shared_ptr<const CompiledUnit> header, body;
     try {

@@ -142,6 +142,52 @@ end;)";
     }
 }
 
+// A package keeps its state through a call that goes back into it after its body was replaced:
+// the call finishes on the body it began with, and the next call learns that the state is gone.
+TEST_F(CompiledUnitTest, PackageReplacedUnderARunningCallKeepsItUntilItEnds) {
+    exec(*owner_, "create or replace package ku_wait is calls number := 0; function run(tag varchar2) return varchar2; "
+                  "function count_rows return number; end;");
+    auto body = [](const std::string& answer) {
+        return R"(create or replace package body ku_wait is
+  function count_rows return number is v number; begin select count(*) into v from ku_rows; return v; end;
+  function run(tag varchar2) return varchar2 is
+    s integer;
+  begin
+    calls := calls + 1;
+    if tag = 'wait' then
+      dbms_pipe.pack_message('started');
+      s := dbms_pipe.send_message('KU_STARTED');
+      s := dbms_pipe.receive_message('KU_GO', 60);
+    end if;
+    return )" + answer + R"( || tag || ':' || ku_wait.count_rows || ':' || ku_wait.calls;
+  end;
+end;)";
+    };
+    exec(*owner_, body("''"));
+    auto caller = logon("PLOM", "PLOM");
+    EXPECT_EQ(evaluate(*caller, "ku_wait.run('first')"), "first:10:1");
+    std::string answer;
+    std::thread call([&] {
+        try {
+            answer = evaluate(*caller, "ku_wait.run('wait')");
+        } catch (const OraError& e) {
+            answer = e.message();
+        }
+    });
+    EXPECT_EQ(evaluate(*owner_, "to_char(dbms_pipe.receive_message('KU_STARTED', 60))"), "0");
+    exec(*owner_, body("'new '"));
+    evaluate(*owner_, "dbms_pipe.send_message('KU_GO')");
+    call.join();
+    EXPECT_EQ(answer, "wait:10:2");
+    try {
+        evaluate(*caller, "ku_wait.run('next')");
+        ADD_FAILURE() << "the replaced package kept its state";
+    } catch (const OraError& e) {
+        EXPECT_EQ(e.code(), 4068);
+    }
+    EXPECT_EQ(evaluate(*caller, "ku_wait.run('next')"), "new next:10:1");
+}
+
 // The header's compiled unit is shared: its body may not give the header's exception a number,
 // which before went into the header for everyone who used it.
 TEST_F(CompiledUnitTest, BodyCannotNumberAnExceptionOfItsHeader) {
