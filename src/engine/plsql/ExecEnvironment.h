@@ -26,6 +26,7 @@ struct PackageInstance {
     // Calls of the session running in it now: while there are any, it stays as it is, even when
     // its package is replaced meanwhile (they finish on the units they began with).
     int running = 0;
+    std::int64_t generation = 0;   // the schema generation its units were last found current at
 };
 
 // Counts a call into a package instance for as long as it runs.

@@ -176,8 +176,12 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::subprogramUnit(const std
 }
 
 PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, Interpreter& interpreter) {
-    if (auto running = state_.packages.find(qualifiedName); running != state_.packages.end() && running->second.running > 0)
-        return running->second;
+    const std::int64_t generation = db().schemaGeneration();
+    // Units change only by DDL, which moves the generation on: until then the instance is current.
+    if (auto known = state_.packages.find(qualifiedName); known != state_.packages.end()) {
+        const PackageInstance& instance = known->second;
+        if (instance.running > 0 || (instance.initialised && instance.generation == generation)) return known->second;
+    }
     auto [owner, name] = splitQualified(qualifiedName);
     std::shared_ptr<const CompiledUnit> header, body;
     try {
@@ -205,6 +209,7 @@ PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, I
         instance.body = body;
     }
     if (!instance.initialised) interpreter.initialisePackage(instance);
+    instance.generation = generation;
     return instance;
 }
 
