@@ -4,7 +4,7 @@
 #include "../EngineTestDatabase.h"
 
 #include <atomic>
-#include <mutex>
+#include <functional>
 #include <thread>
 
 namespace engine::testing {
@@ -34,6 +34,29 @@ protected:
         binds.declare("N", OraType::Number).value = Value::integer(n);
         s.execute("begin :r := " + expression + "; end;", binds);
         return text(binds.find("R")->value);
+    }
+
+    // Evaluates `expression` on `caller` in a thread of its own; the unit it calls says on pipe
+    // KU_STARTED when it has begun, then waits on KU_GO, which is sent once `meanwhile` has run.
+    // Returns what the call answered (or its error).
+    std::string whileCallWaits(Session& caller, const std::string& expression, const std::function<void()>& meanwhile) {
+        std::string answer;
+        std::thread call([&] {
+            try {
+                answer = evaluate(caller, expression);
+            } catch (const OraError& e) {
+                answer = e.message();
+            }
+        });
+        try {
+            EXPECT_EQ(evaluate(*owner_, "to_char(dbms_pipe.receive_message('KU_STARTED', 60))"), "0");
+            meanwhile();
+        } catch (const OraError& e) {
+            ADD_FAILURE() << e.message();
+        }
+        evaluate(*owner_, "dbms_pipe.send_message('KU_GO')");
+        call.join();
+        return answer;
     }
 
     std::string status(const std::string& name) {
@@ -85,7 +108,11 @@ end;)");
         });
     // DDL elsewhere in the schema while they run: each one makes the calls compile their SQL again.
     auto other = logon("PLOM", "PLOM");
-    for (int i = 0; running.load() > 0; ++i) exec(*other, "create table ku_noise" + std::to_string(i) + " (x number)");
+    try {
+        for (int i = 0; running.load() > 0; ++i) exec(*other, "create table ku_noise" + std::to_string(i) + " (x number)");
+    } catch (const OraError& e) {
+        ADD_FAILURE() << e.message();
+    }
     for (auto& t : threads) t.join();
     for (const auto& r : runners) EXPECT_EQ(r.firstWrong, "") << "n = " << r.n;
     EXPECT_EQ(status("KU_TALLY"), "VALID");
@@ -123,20 +150,12 @@ end;)";
         SCOPED_TRACE(c.what);
         exec(*owner_, waiting);
         auto caller = logon("PLOM", "PLOM");
-        std::string answer;
-        std::thread call([&] {
-            try {
-                answer = evaluate(*caller, "ku_slow('wait')");
-            } catch (const OraError& e) {
-                answer = e.message();
-            }
-        });
-        EXPECT_EQ(evaluate(*owner_, "to_char(dbms_pipe.receive_message('KU_STARTED', 60))"), "0");
-        exec(*owner_, c.ddl);
-        EXPECT_EQ(status("KU_SLOW"), c.statusAfterDdl);
-        evaluate(*owner_, "dbms_pipe.send_message('KU_GO')");
-        call.join();
-        EXPECT_EQ(answer, "wait:10");
+        EXPECT_EQ(whileCallWaits(*caller, "ku_slow('wait')",
+                                 [&] {
+                                     exec(*owner_, c.ddl);
+                                     EXPECT_EQ(status("KU_SLOW"), c.statusAfterDdl);
+                                 }),
+                  "wait:10");
         EXPECT_EQ(evaluate(*caller, "ku_slow('next')"), c.nextCall);
         EXPECT_EQ(status("KU_SLOW"), "VALID");
     }
@@ -166,19 +185,7 @@ end;)";
     exec(*owner_, body("''"));
     auto caller = logon("PLOM", "PLOM");
     EXPECT_EQ(evaluate(*caller, "ku_wait.run('first')"), "first:10:1");
-    std::string answer;
-    std::thread call([&] {
-        try {
-            answer = evaluate(*caller, "ku_wait.run('wait')");
-        } catch (const OraError& e) {
-            answer = e.message();
-        }
-    });
-    EXPECT_EQ(evaluate(*owner_, "to_char(dbms_pipe.receive_message('KU_STARTED', 60))"), "0");
-    exec(*owner_, body("'new '"));
-    evaluate(*owner_, "dbms_pipe.send_message('KU_GO')");
-    call.join();
-    EXPECT_EQ(answer, "wait:10:2");
+    EXPECT_EQ(whileCallWaits(*caller, "ku_wait.run('wait')", [&] { exec(*owner_, body("'new '")); }), "wait:10:2");
     try {
         evaluate(*caller, "ku_wait.run('next')");
         ADD_FAILURE() << "the replaced package kept its state";
