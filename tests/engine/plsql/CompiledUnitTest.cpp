@@ -1,7 +1,7 @@
 // A compiled unit is shared by every session that runs it and never changes: sessions running it
 // together keep their own arguments and package state, and DDL under a running call leaves that
 // call on its unit while the next call runs the unit compiled anew.
-#include "../EngineTestDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include <atomic>
 #include <functional>
@@ -10,21 +10,15 @@
 namespace engine::testing {
 namespace {
 
-class CompiledUnitTest : public EngineTestDatabase {
+class CompiledUnitTest : public PlomTestDatabase {
 protected:
-    CompiledUnitTest() : EngineTestDatabase("kalvendo-unit-") {}
+    CompiledUnitTest() : PlomTestDatabase("kalvendo-unit-") {}
 
     void SetUp() override {
-        EngineTestDatabase::SetUp();
-        owner_ = logon("PLOM", "PLOM");
-        exec(*owner_, "create table ku_rows (id number primary key, name varchar2(30))");
-        exec(*owner_, "insert into ku_rows select level, 'row ' || level from dual connect by level <= 10");
-        exec(*owner_, "commit");
-    }
-
-    void TearDown() override {
-        owner_.reset();
-        EngineTestDatabase::TearDown();
+        PlomTestDatabase::SetUp();
+        exec(*plom, "create table ku_rows (id number primary key, name varchar2(30))");
+        exec(*plom, "insert into ku_rows select level, 'row ' || level from dual connect by level <= 10");
+        exec(*plom, "commit");
     }
 
     // `expression` evaluated by a block, with :n bound to `n`; its value as text.
@@ -49,26 +43,24 @@ protected:
             }
         });
         try {
-            EXPECT_EQ(evaluate(*owner_, "to_char(dbms_pipe.receive_message('KU_STARTED', 60))"), "0");
+            EXPECT_EQ(evaluate(*plom, "to_char(dbms_pipe.receive_message('KU_STARTED', 60))"), "0");
             meanwhile();
         } catch (const OraError& e) {
             ADD_FAILURE() << e.message();
         }
-        evaluate(*owner_, "dbms_pipe.send_message('KU_GO')");
+        evaluate(*plom, "dbms_pipe.send_message('KU_GO')");
         call.join();
         return answer;
     }
 
     std::string status(const std::string& name) {
-        return rows(*owner_, "select status from user_objects where object_name = '" + name + "'").at(0);
+        return rows(*plom, "select status from user_objects where object_name = '" + name + "'").at(0);
     }
-
-    std::unique_ptr<Session> owner_;
 };
 
 TEST_F(CompiledUnitTest, SessionsRunningOneUnitTogetherKeepTheirOwnArgumentsAndState) {
-    exec(*owner_, "create or replace package ku_tally is function add(n number) return varchar2; end;");
-    exec(*owner_, R"(create or replace package body ku_tally is
+    exec(*plom, "create or replace package ku_tally is function add(n number) return varchar2; end;");
+    exec(*plom, R"(create or replace package body ku_tally is
   total number := 0;
   calls number := 0;
   function add(n number) return varchar2 is
@@ -148,11 +140,11 @@ end;)";
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        exec(*owner_, waiting);
+        exec(*plom, waiting);
         auto caller = logon("PLOM", "PLOM");
         EXPECT_EQ(whileCallWaits(*caller, "ku_slow('wait')",
                                  [&] {
-                                     exec(*owner_, c.ddl);
+                                     exec(*plom, c.ddl);
                                      EXPECT_EQ(status("KU_SLOW"), c.statusAfterDdl);
                                  }),
                   "wait:10");
@@ -164,7 +156,7 @@ end;)";
 // A package keeps its state through a call that goes back into it after its body was replaced:
 // the call finishes on the body it began with, and the next call learns that the state is gone.
 TEST_F(CompiledUnitTest, PackageReplacedUnderARunningCallKeepsItUntilItEnds) {
-    exec(*owner_, "create or replace package ku_wait is calls number := 0; function run(tag varchar2) return varchar2; "
+    exec(*plom, "create or replace package ku_wait is calls number := 0; function run(tag varchar2) return varchar2; "
                   "function count_rows return number; end;");
     auto body = [](const std::string& answer) {
         return R"(create or replace package body ku_wait is
@@ -182,10 +174,10 @@ TEST_F(CompiledUnitTest, PackageReplacedUnderARunningCallKeepsItUntilItEnds) {
   end;
 end;)";
     };
-    exec(*owner_, body("''"));
+    exec(*plom, body("''"));
     auto caller = logon("PLOM", "PLOM");
     EXPECT_EQ(evaluate(*caller, "ku_wait.run('first')"), "first:10:1");
-    EXPECT_EQ(whileCallWaits(*caller, "ku_wait.run('wait')", [&] { exec(*owner_, body("'new '")); }), "wait:10:2");
+    EXPECT_EQ(whileCallWaits(*caller, "ku_wait.run('wait')", [&] { exec(*plom, body("'new '")); }), "wait:10:2");
     try {
         evaluate(*caller, "ku_wait.run('next')");
         ADD_FAILURE() << "the replaced package kept its state";
@@ -198,18 +190,18 @@ end;)";
 // The header's compiled unit is shared: its body may not give the header's exception a number,
 // which before went into the header for everyone who used it.
 TEST_F(CompiledUnitTest, BodyCannotNumberAnExceptionOfItsHeader) {
-    exec(*owner_, "create or replace package ku_errors is failed exception; procedure fail; end;");
-    exec(*owner_, "create or replace package body ku_errors is pragma exception_init(failed, -20001); "
+    exec(*plom, "create or replace package ku_errors is failed exception; procedure fail; end;");
+    exec(*plom, "create or replace package body ku_errors is pragma exception_init(failed, -20001); "
                   "procedure fail is begin raise failed; end; end;");
-    EXPECT_EQ(rows(*owner_, "select count(*) from user_errors where name = 'KU_ERRORS' and type = 'PACKAGE BODY' "
+    EXPECT_EQ(rows(*plom, "select count(*) from user_errors where name = 'KU_ERRORS' and type = 'PACKAGE BODY' "
                             "and text = 'PLS-00700: PRAGMA EXCEPTION_INIT of FAILED must follow declaration of its "
                             "exception in the same declarative part'"),
               std::vector<std::string>{"1"});
     // Without the pragma it is a user exception like any other: SQLCODE 1.
-    exec(*owner_, "create or replace package body ku_errors is procedure fail is begin raise failed; end; end;");
+    exec(*plom, "create or replace package body ku_errors is procedure fail is begin raise failed; end; end;");
     BindSet binds;
     binds.declare("R", OraType::Number);
-    owner_->execute("begin ku_errors.fail; exception when others then :r := sqlcode; end;", binds);
+    plom->execute("begin ku_errors.fail; exception when others then :r := sqlcode; end;", binds);
     EXPECT_EQ(text(binds.find("R")->value), "1");
 }
 
