@@ -56,6 +56,7 @@ private:
 
     // embedded SQL and cursors (ExecSql.cpp)
     BindSet sqlBinds(const SqlText& sql, Frame& frame);
+    // The statement for `sql` as the schema stands now: the unit's own, or the session's compiled anew.
     std::shared_ptr<const sql::CompiledStatement> current(const SqlText& sql);
     std::shared_ptr<OpenCursor> runQuery(const SqlText& sql, Frame& frame, std::size_t maxRows = 0);
     void execSql(const Stmt& stmt, Frame& frame);
