@@ -335,6 +335,7 @@ PlType Checker::checkSqlFunction(Expr& e) {
     sql->text = text;
     try {
         sql->compiled = env_.compileSql(text, binds, nullptr);
+        sql->generation = generation_;
     } catch (const OraError&) {
         undeclared(e.parts, e.pos);
     }

@@ -6,6 +6,7 @@
 #include "engine/sql/NameScope.h"
 #include "engine/sql/SchemaLookup.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ public:
     virtual BuiltinPackage* builtinPackage(const std::string& name) = 0;
     // Binds of the anonymous block being checked (their declared types), or null.
     virtual const BindSet* blockBinds() = 0;
+    // Bumped by every DDL: embedded SQL is compiled again when it runs at another generation.
+    virtual std::int64_t schemaGeneration() = 0;
 };
 
 } // namespace engine::plsql

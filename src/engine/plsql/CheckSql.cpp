@@ -43,6 +43,7 @@ void Checker::checkSql(SqlText& sql) {
     currentSql_ = &sql;
     try {
         sql.compiled = env_.compileSql(sql.text, binds, this);
+        sql.generation = generation_;
     } catch (const OraError& e) {
         currentSql_ = saved;
         int line = sql.pos.line, column = sql.pos.column, offset = sql.pos.offset;

@@ -3,6 +3,7 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
+#include "engine/plsql/TreeCopy.h"
 #include "engine/sql/Lexer.h"
 
 #include <algorithm>
@@ -34,15 +35,16 @@ bool declaresState(const std::vector<Decl>& decls) {
 
 } // namespace
 
-std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner, std::string source,
-                                             std::shared_ptr<const CompiledUnit> header, std::int64_t objectId) {
+std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std::string& owner, std::string source,
+                                                   std::shared_ptr<const CompiledUnit> header, std::int64_t objectId) {
     result_ = std::make_shared<CompiledUnit>();
     result_->objectId = objectId;
     result_->owner = owner;
-    result_->name = unit.name;
+    result_->name = parsed.name;
     result_->source = std::move(source);
     result_->header = header;
-    result_->unit = std::move(unit);
+    generation_ = env_.schemaGeneration();
+    result_->unit = copyTree(parsed);
     Unit& u = result_->unit;
     scopes_.clear();
     collected_.clear();
@@ -102,7 +104,7 @@ std::shared_ptr<CompiledUnit> Checker::check(Unit unit, const std::string& owner
     }
     if (!collected_.empty()) throwCollected();
     result_->frameSize = frameSizes_[0];
-    return result_;
+    return std::move(result_);
 }
 
 Checker::Saved Checker::saveState() const {
@@ -227,6 +229,7 @@ void Checker::checkDecls(std::vector<Decl>& decls) {
             Symbol s;
             s.kind = Symbol::Kind::Exception;
             s.exception = d.exception.get();
+            ownExceptions_[d.exception.get()] = d.exception.get();
             guarded("PL/SQL: Item ignored", d.exception->pos, [&] { declare(d.exception->name, s, d.exception->pos); });
             break;
         }
@@ -238,7 +241,12 @@ void Checker::checkDecls(std::vector<Decl>& decls) {
                 // Oracle's numbers are negative, bar 100 (NO_DATA_FOUND); a user error has no number
                 if ((d.pragmaCode >= 0 && d.pragmaCode != 100) || d.pragmaCode < -1000000)
                     error(701, "illegal ORACLE error number " + std::to_string(d.pragmaCode) + " for PRAGMA EXCEPTION_INIT", d.pos);
-                const_cast<ExceptionDecl*>(s->exception)->code = d.pragmaCode == 100 ? 1403 : -d.pragmaCode;
+                // An exception of the package header belongs to the header's compiled unit.
+                auto own = ownExceptions_.find(s->exception);
+                if (own == ownExceptions_.end())
+                    error(700, "PRAGMA EXCEPTION_INIT of " + d.pragmaName +
+                                   " must follow declaration of its exception in the same declarative part", d.pos);
+                own->second->code = d.pragmaCode == 100 ? 1403 : -d.pragmaCode;
             });
             break;
         case Decl::Kind::Subprogram:
@@ -335,6 +343,7 @@ void Checker::checkTypeDecl(TypeDecl& t) {
 }
 
 void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
+    ownSubprograms_[&sub] = &sub;
     for (auto& p : sub.params) p.type = parameterType(resolveType(p.typeRef), p.typeRef);
     if (sub.isFunction) sub.returnType = resolveType(sub.returnRef);
     auto& names = scopes_.back().names;
@@ -354,8 +363,10 @@ void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
             return;
         }
         sub.overload = static_cast<int>(it->second.subs.size()) + 1;
+        // A member of the package header keeps its number: the header's compiled unit is not
+        // this checker's to change.
         if (it->second.subs.size() == 1 && it->second.subs[0]->overload == 0)
-            const_cast<Subprogram*>(it->second.subs[0])->overload = 1;
+            if (auto own = ownSubprograms_.find(it->second.subs[0]); own != ownSubprograms_.end()) own->second->overload = 1;
         it->second.subs.push_back(&sub);
         return;
     }

@@ -21,11 +21,13 @@ class Checker : private sql::NameScope {
 public:
     explicit Checker(CheckEnvironment& env) : env_(env) {}
 
+    // The compiled unit of `parsed`, which is left as it is: the unit binds a copy of its own.
     // Throws PlCompileErrors with every error found, or PlCompileError when the unit cannot be
     // checked at all; `header` (the package header) is given for a package body; `objectId` is the
     // stored unit's OBJ# (0 for an anonymous block or a unit not yet stored).
-    std::shared_ptr<CompiledUnit> check(Unit unit, const std::string& owner, std::string source,
-                                        std::shared_ptr<const CompiledUnit> header = nullptr, std::int64_t objectId = 0);
+    std::shared_ptr<const CompiledUnit> check(const Unit& parsed, const std::string& owner, std::string source,
+                                              std::shared_ptr<const CompiledUnit> header = nullptr,
+                                              std::int64_t objectId = 0);
 
 private:
     struct Scope {
@@ -126,8 +128,13 @@ private:
     std::vector<Subprogram*> subprograms_;   // the subprograms whose bodies are being checked
     SqlText* currentSql_ = nullptr;
     std::shared_ptr<CompiledUnit> result_;
+    std::int64_t generation_ = 0;   // the schema as of the check
     int loopDepth_ = 0;
     std::vector<Collected> collected_;
+    // The subprograms and exceptions this unit declares, as it may still change them; those of
+    // its package header are reached through const pointers only.
+    std::map<const Subprogram*, Subprogram*> ownSubprograms_;
+    std::map<const ExceptionDecl*, ExceptionDecl*> ownExceptions_;
 };
 
 } // namespace engine::plsql

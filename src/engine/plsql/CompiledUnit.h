@@ -1,5 +1,9 @@
-// A unit after checking: its tree with every name bound, the names it offers to other units,
-// and what it depends on. Immutable once built; shared by the calls that run it.
+// A unit after checking: a tree of its own with every name bound (the parser's tree stays as it
+// was), its frame layout, its embedded SQL compiled, the names it offers to other units and what
+// it depends on. Built once by the checker and only read from then on, it is shared as
+// shared_ptr<const CompiledUnit> by every session and call that runs it; a change of what it
+// depends on makes a new unit, never a changed one. What a run keeps (variables, package state,
+// open cursors, statements compiled again after DDL) lives in the session.
 #pragma once
 
 #include "engine/plsql/PlAst.h"

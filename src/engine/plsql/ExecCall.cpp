@@ -59,6 +59,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
         auto impl = package.body->implementations.find(declared);
         if (impl == package.body->implementations.end())
             throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + e.ref.name + "\"");
+        RunningIn running(package);
         return invoke(*package.body, *impl->second, &package.frame, e, frame);
     }
     case RefKind::BuiltinCall: return callBuiltin(e, frame);
@@ -248,7 +249,7 @@ Value Interpreter::callStandard(const Expr& e, Frame& frame) {
 }
 
 Value Interpreter::callSqlFunction(const Expr& e, Frame& frame) {
-    SqlText& sql = *e.sql;
+    const SqlText& sql = *e.sql;
     try {
         auto statement = current(sql);
         BindSet binds = sqlBinds(sql, frame);

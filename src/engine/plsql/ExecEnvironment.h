@@ -14,6 +14,7 @@
 namespace engine::plsql {
 
 class BuiltinContext;
+class PreparedStatements;
 struct CompiledUnit;
 
 // One package's state in one session.
@@ -22,13 +23,30 @@ struct PackageInstance {
     std::shared_ptr<const CompiledUnit> body;
     Frame frame;
     bool initialised = false;
+    // Calls of the session running in it now: while there are any, it stays as it is, even when
+    // its package is replaced meanwhile (they finish on the units they began with).
+    int running = 0;
+    std::int64_t generation = 0;   // the schema generation its units were last found current at
+};
+
+// Counts a call into a package instance for as long as it runs.
+class RunningIn {
+public:
+    explicit RunningIn(PackageInstance& instance) : instance_(instance) { ++instance_.running; }
+    ~RunningIn() { --instance_.running; }
+    RunningIn(const RunningIn&) = delete;
+    RunningIn& operator=(const RunningIn&) = delete;
+
+private:
+    PackageInstance& instance_;
 };
 
 class ExecEnvironment : public CheckEnvironment {
 public:
     virtual ConversionContext conversion() = 0;
     virtual void checkBreak() = 0;              // ORA-01013 after a break
-    virtual std::int64_t schemaGeneration() = 0;
+    // The session's own compilations of embedded SQL whose unit was checked before the last DDL.
+    virtual PreparedStatements& preparedStatements() = 0;
 
     // Embedded SQL, compiled beforehand: up to `maxRows` rows read now, or for 0 a cursor that
     // streams them (as of now) from its `source`; or the rows changed.
@@ -43,7 +61,7 @@ public:
     virtual void rollbackTo(const std::string& name) = 0;
 
     // Stored code by "OWNER.NAME": a procedure or function, or a package's state (created and
-    // initialised at first use in the session).
+    // initialised at first use in the session; the running one while a call runs in it).
     virtual std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) = 0;
     virtual PackageInstance& package(const std::string& qualifiedName, class Interpreter& interpreter) = 0;
     virtual BuiltinContext& builtinContext() = 0;

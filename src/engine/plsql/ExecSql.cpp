@@ -3,6 +3,7 @@
 #include "engine/plsql/Interpreter.h"
 
 #include "engine/OraError.h"
+#include "engine/plsql/PreparedStatements.h"
 #include "engine/sql/Lexer.h"
 
 #include <algorithm>
@@ -37,26 +38,25 @@ std::vector<std::string> placeholderNames(const std::string& text) {
 
 } // namespace
 
-std::shared_ptr<const sql::CompiledStatement> Interpreter::current(SqlText& sql) {
-    std::int64_t generation = env_.schemaGeneration();
-    if (sql.generation != generation) {
-        if (sql.generation != 0 || !sql.compiled) {
-            BindSet types;
-            for (std::size_t i = 0; i < sql.binds.size(); ++i) types.declare(valueBind(i), bindType(*sql.binds[i]));
-            if (binds_)
-                for (const auto& b : binds_->all()) types.declare(b.name, b.type, b.maxSize);
-            if (!sql.currentOf.empty()) types.declare("PLCUR$", OraType::Rowid);
-            if (!sql.isQuery)
-                for (std::size_t i = 0; i < sql.into.size(); ++i) types.declare(returningBind(i), bindType(*sql.into[i]));
-            ReplayScope scope(sql);
-            sql.compiled = env_.compileSql(sql.text, types, sql.binds.empty() ? nullptr : &scope);
-        }
-        sql.generation = generation;
-    }
-    return sql.compiled;
+std::shared_ptr<const sql::CompiledStatement> Interpreter::current(const SqlText& sql) {
+    const std::int64_t generation = env_.schemaGeneration();
+    if (sql.generation == generation) return sql.compiled;
+    PreparedStatements& prepared = env_.preparedStatements();
+    if (auto statement = prepared.find(sql, generation)) return statement;
+    BindSet types;
+    for (std::size_t i = 0; i < sql.binds.size(); ++i) types.declare(valueBind(i), bindType(*sql.binds[i]));
+    if (binds_)
+        for (const auto& b : binds_->all()) types.declare(b.name, b.type, b.maxSize);
+    if (!sql.currentOf.empty()) types.declare("PLCUR$", OraType::Rowid);
+    if (!sql.isQuery)
+        for (std::size_t i = 0; i < sql.into.size(); ++i) types.declare(returningBind(i), bindType(*sql.into[i]));
+    ReplayScope scope(sql);
+    auto statement = env_.compileSql(sql.text, types, sql.binds.empty() ? nullptr : &scope);
+    prepared.store(sql, generation, statement);
+    return statement;
 }
 
-BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
+BindSet Interpreter::sqlBinds(const SqlText& sql, Frame& frame) {
     BindSet set;
     // The value binds' names are distinct and upper-case already: they go in without a lookup.
     auto& all = set.all();
@@ -80,7 +80,7 @@ BindSet Interpreter::sqlBinds(SqlText& sql, Frame& frame) {
     return set;
 }
 
-std::shared_ptr<OpenCursor> Interpreter::runQuery(SqlText& sql, Frame& frame, std::size_t maxRows) {
+std::shared_ptr<OpenCursor> Interpreter::runQuery(const SqlText& sql, Frame& frame, std::size_t maxRows) {
     auto statement = current(sql);
     BindSet binds = sqlBinds(sql, frame);
     auto rows = env_.query(statement, binds, maxRows);
@@ -91,7 +91,7 @@ std::shared_ptr<OpenCursor> Interpreter::runQuery(SqlText& sql, Frame& frame, st
 }
 
 void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
-    SqlText& sql = *stmt.sql;
+    const SqlText& sql = *stmt.sql;
     if (sql.isLock) {
         BindSet none;
         env_.executeText(sql.text, none);

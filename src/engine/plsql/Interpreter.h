@@ -55,9 +55,10 @@ private:
     [[noreturn]] void raise(const Stmt& stmt);
 
     // embedded SQL and cursors (ExecSql.cpp)
-    BindSet sqlBinds(SqlText& sql, Frame& frame);
-    std::shared_ptr<const sql::CompiledStatement> current(SqlText& sql);
-    std::shared_ptr<OpenCursor> runQuery(SqlText& sql, Frame& frame, std::size_t maxRows = 0);
+    BindSet sqlBinds(const SqlText& sql, Frame& frame);
+    // The statement for `sql` as the schema stands now: the unit's own, or the session's compiled anew.
+    std::shared_ptr<const sql::CompiledStatement> current(const SqlText& sql);
+    std::shared_ptr<OpenCursor> runQuery(const SqlText& sql, Frame& frame, std::size_t maxRows = 0);
     void execSql(const Stmt& stmt, Frame& frame);
     Flow execForCursor(const Stmt& stmt, Frame& frame);
     std::shared_ptr<OpenCursor> openNamed(const Expr& cursor, Frame& frame);

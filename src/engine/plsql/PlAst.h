@@ -1,4 +1,6 @@
-// The tree of a PL/SQL unit as parsed, with the places the checker fills in when it binds names.
+// The tree of a PL/SQL unit, with the places the checker fills in when it binds names. The
+// parser's tree leaves them empty and is never written to afterwards; the checker fills them in
+// a copy of its own (TreeCopy.h), which the compiled unit keeps and no one changes later.
 #pragma once
 
 #include "engine/Value.h"
@@ -125,8 +127,10 @@ struct Expr {
     std::shared_ptr<struct SqlText> sql;   // SQL functions: SELECT f(:PL$0, ...) FROM DUAL
 };
 
-// A SQL statement inside PL/SQL, compiled by the SQL front end with PL/SQL names as binds.
-struct SqlText {
+// A SQL statement inside PL/SQL, compiled by the SQL front end with PL/SQL names as binds. A
+// session that runs it after DDL compiles the text again for itself (keyed by this node, which
+// it keeps alive while it holds that statement).
+struct SqlText : std::enable_shared_from_this<SqlText> {
     SourcePos pos;
     std::string text;                  // the statement as the SQL compiler gets it
     std::vector<ExprPtr> into;         // SELECT ... INTO / FETCH targets
@@ -140,7 +144,7 @@ struct SqlText {
     std::vector<std::string> blockBinds; // host binds (:x) the text uses
     Ref currentOfRef;
     std::shared_ptr<const sql::CompiledStatement> compiled;
-    std::int64_t generation = 0;
+    std::int64_t generation = 0;       // the schema generation `compiled` belongs to
 };
 
 // The bind that carries the n-th PL/SQL name of an embedded statement (SqlText::binds).

@@ -66,8 +66,8 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
         unit = cached->second.unit;
     } else {
         try {
-            Unit parsed = PlParser(text).parseAnonymous();
-            unit = Checker(env).check(std::move(parsed), state.schema, std::string(text));
+            const Unit parsed = PlParser(text).parseAnonymous();
+            unit = Checker(env).check(parsed, state.schema, std::string(text));
         } catch (const PlCompileError& e) {
             throw blockError(e);
         }
@@ -119,6 +119,7 @@ Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<V
         if (impl == package.body->implementations.end()) throw invalid();
         values.resize(declared->params.size());
         provided.resize(declared->params.size(), false);
+        RunningIn running(package);
         return interpreter.callWithValues(*package.body, *impl->second, &package.frame, values, provided);
     } catch (const PlError& e) {
         throw e.forClient();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/plsql/BuiltinPackage.h"
+#include "engine/server/CompiledUnits.h"
 #include "engine/server/SessionPlState.h"
 #include "engine/server/PlSqlEngine.h"
 
@@ -38,6 +39,7 @@ public:
     std::int64_t unitVersion(std::int64_t objectId);
     void unitChanged(std::int64_t objectId);
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;
+    CompiledUnits& compiledUnits() { return units_; }
 
 private:
     std::map<std::string, std::unique_ptr<BuiltinPackage>> builtins_;
@@ -46,6 +48,7 @@ private:
     std::map<std::string, std::shared_ptr<void>> databaseSlots_;
     std::map<std::int64_t, std::int64_t> unitVersions_;
     std::int64_t nextVersion_ = 1;
+    CompiledUnits units_;
 };
 
 // The engine with every built-in package of this code base, ready for DatabaseState::setPlSqlEngine.

@@ -55,6 +55,7 @@ public:
     ConversionContext conversion() override;
     void checkBreak() override;
     std::int64_t schemaGeneration() override;
+    PreparedStatements& preparedStatements() override { return state_.prepared; }
     std::shared_ptr<OpenCursor> query(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds,
                                       std::size_t maxRows) override;
     long long dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) override;
@@ -68,7 +69,7 @@ public:
     std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) override;
     PackageInstance& package(const std::string& qualifiedName, Interpreter& interpreter) override;
     BuiltinContext& builtinContext() override { return *this; }
-    // Loads and compiles a stored unit, or returns the session's compiled copy while it is current.
+    // Loads and compiles a stored unit, or returns the compiled unit all sessions share while it is current.
     // Null when there is no such unit; PlCompileError (PLS-00905) when it does not compile.
     std::shared_ptr<const CompiledUnit> loadUnit(const std::string& owner, const std::string& name, catalog::ObjectType type);
 

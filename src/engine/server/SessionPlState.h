@@ -1,9 +1,11 @@
-// What PL/SQL keeps for one session between calls: compiled stored units, package state and
-// the built-in packages' session slots.
+// What PL/SQL keeps for one session between calls: the blocks it ran, package state, embedded
+// SQL compiled again after DDL and the built-in packages' session slots. Stored units are
+// compiled once for all sessions (CompiledUnits).
 #pragma once
 
 #include "engine/plsql/CompiledUnit.h"
 #include "engine/plsql/ExecEnvironment.h"
+#include "engine/plsql/PreparedStatements.h"
 
 #include <cstdint>
 #include <map>
@@ -13,13 +15,6 @@
 
 namespace engine::plsql {
 
-struct CachedUnit {
-    std::shared_ptr<const CompiledUnit> unit;   // null when the unit does not compile
-    std::int64_t objectId = 0;
-    std::int64_t version = 0;                   // PlSqlEngineImpl::unitVersion when compiled
-    std::int64_t generation = 0;                // the schema generation it was last checked against
-};
-
 // An anonymous block as checked for one text, user, schema and set of bind types.
 struct CachedBlock {
     std::shared_ptr<const CompiledUnit> unit;
@@ -27,11 +22,11 @@ struct CachedBlock {
 };
 
 struct SessionPlState {
-    std::map<std::string, CachedUnit> units;              // "OWNER.NAME#TYPE#"
     // Blocks this session ran: a client calling the same block again and again (a package
     // function read line by line) skips the checker while the schema stands still.
     std::map<std::string, CachedBlock> blocks;
     std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
+    PreparedStatements prepared;
     std::map<std::string, std::shared_ptr<void>> builtinSlots;
     std::set<std::string> loading;                        // units being compiled now (recursion guard)
     // Tables whose row triggers run now (OBJ# -> "OWNER.NAME"): their SQL may not touch them.

@@ -1,8 +1,9 @@
-// Stored units as one session sees them: compiled from SOURCE$ at first use, kept while
+// Stored units: compiled from SOURCE$ at first use and shared by all sessions while
 // they are current, recompiled when the dictionary marks them INVALID, and package state
 // created at first use and discarded (ORA-04068) when its package is replaced.
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/UnitArguments.h"
+#include "engine/server/CompiledUnits.h"
 
 #include "engine/OraError.h"
 #include "engine/plsql/Checker.h"
@@ -67,11 +68,10 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
     const BindSet* savedBinds = blockBinds_;
     blockBinds_ = nullptr;
     try {
-        PlParser parser(text);
-        Unit unit = parser.parseCreate();
-        unit.owner = owner;
-        result.parsed = unit;
+        result.parsed = PlParser(text).parseCreate();
+        result.parsed.owner = owner;
         result.parsedOk = true;
+        const Unit& unit = result.parsed;
         std::shared_ptr<const CompiledUnit> header;
         if (type == catalog::ObjectType::PackageBody) {
             header = loadUnit(owner, unit.name, catalog::ObjectType::Package);
@@ -86,7 +86,7 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
             }
         }
         auto definer = runAs(owner);
-        result.unit = Checker(*this).check(std::move(unit), owner, text, header, objectId);
+        result.unit = Checker(*this).check(unit, owner, text, header, objectId);
     } catch (const PlCompileErrors& all) {
         result.unit.reset();
         for (const auto& e : all.all()) place(e);
@@ -124,9 +124,8 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::stri
                                                                  catalog::ObjectType type) {
     std::string key = typeKey(owner, name, type);
     std::int64_t generation = db().schemaGeneration();
-    auto cached = state_.units.find(key);
-    if (cached != state_.units.end() && cached->second.unit && cached->second.generation == generation)
-        return cached->second.unit;
+    CompiledUnits& units = engine_.compiledUnits();
+    if (auto unit = units.atGeneration(key, generation)) return unit;
     std::optional<UnitRow> row;
     std::string source;
     locked([&] {
@@ -135,15 +134,11 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::stri
         if (row) source = catalog.source(row->id);
     });
     if (!row) {
-        if (cached != state_.units.end()) state_.units.erase(cached);
+        units.forget(key);
         return nullptr;
     }
-    std::int64_t version = engine_.unitVersion(row->id);
-    if (cached != state_.units.end() && cached->second.unit && cached->second.objectId == row->id &&
-        row->status == kStatusValid && cached->second.version == version) {
-        cached->second.generation = generation;
-        return cached->second.unit;
-    }
+    if (row->status == kStatusValid)
+        if (auto unit = units.confirm(key, row->id, engine_.unitVersion(row->id), generation)) return unit;
     // A unit reached again while it compiles (mutual recursion) is not known yet.
     if (state_.loading.count(key)) return nullptr;
     state_.loading.insert(key);
@@ -159,16 +154,10 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::stri
     // Using an INVALID unit compiles it again; the dictionary learns the outcome.
     if (valid != (row->status == kStatusValid)) locked([&] { recordOutcome(*row, compilation); });
     if (!valid) {
-        state_.units.erase(key);
+        units.forget(key);
         throw PlCompileError(plsText(905, "object " + owner + "." + name + " is invalid"), -1, 0, 0, 905);
     }
-    CachedUnit entry;
-    entry.unit = compilation.unit;
-    entry.objectId = row->id;
-    entry.version = engine_.unitVersion(row->id);
-    entry.generation = generation;
-    state_.units[key] = entry;
-    return compilation.unit;
+    return units.keep(key, row->id, engine_.unitVersion(row->id), generation, compilation.unit);
 }
 
 void SessionEnvironment::unitDropped(std::int64_t objectId) { engine_.unitChanged(objectId); }
@@ -187,6 +176,12 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::subprogramUnit(const std
 }
 
 PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, Interpreter& interpreter) {
+    const std::int64_t generation = db().schemaGeneration();
+    // Units change only by DDL, which moves the generation on: until then the instance is current.
+    if (auto known = state_.packages.find(qualifiedName); known != state_.packages.end()) {
+        const PackageInstance& instance = known->second;
+        if (instance.running > 0 || (instance.initialised && instance.generation == generation)) return known->second;
+    }
     auto [owner, name] = splitQualified(qualifiedName);
     std::shared_ptr<const CompiledUnit> header, body;
     try {
@@ -214,6 +209,7 @@ PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, I
         instance.body = body;
     }
     if (!instance.initialised) interpreter.initialisePackage(instance);
+    instance.generation = generation;
     return instance;
 }
 

@@ -1,4 +1,5 @@
-// DBMS_LOCK.SLEEP and DBMS_UTILITY.GET_TIME over a real session, including a break from another thread.
+// DBMS_LOCK.SLEEP called directly over a real session and broken from another thread; its
+// blocks are cases of tests/engine/cases/dbmslock.case.
 #include "PackageFixture.h"
 
 #include "engine/server/CallScope.h"
@@ -31,19 +32,6 @@ TEST_F(DbmsLockTest, SleepBrokenFromAnotherThreadFailsWithOra01013) {
     session_->requestBreak();
     sleeper.join();
     EXPECT_EQ(code, 1013);
-}
-
-TEST_F(DbmsLockTest, SleepEndsOnItsOwnAndCountsInGetTime) {
-    server::CallScope scope(session_->state());
-    auto before = call(*context_, "DBMS_UTILITY", "GET_TIME").asInteger();
-    for (Value seconds : {Value::real(0.05), Value::integer(0), Value::null(), Value::text("0.02")})
-        EXPECT_NO_THROW(call(*context_, "DBMS_LOCK", "SLEEP", {seconds}));
-    auto after = call(*context_, "DBMS_UTILITY", "GET_TIME").asInteger();
-    EXPECT_GE(after, before);
-}
-
-TEST_F(DbmsLockTest, FormatErrorStackIsNullOutsideAHandler) {
-    EXPECT_TRUE(call(*context_, "DBMS_UTILITY", "FORMAT_ERROR_STACK").isNull());
 }
 
 } // namespace

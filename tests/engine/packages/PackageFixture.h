@@ -1,4 +1,5 @@
-// A fresh seeded database per test and a way to call built-in package members over a real session.
+// Built-in package members called directly over a real session, as the interpreter calls them,
+// for the tests that reach past what a block can do (another thread, a LONG beyond any variable).
 #pragma once
 
 #include "../EngineTestDatabase.h"
@@ -61,14 +62,6 @@ protected:
     void useSession(const std::string& user, const std::string& password) {
         session_ = logon(user, password);
         context_ = std::make_unique<DirectContext>(*session_);
-    }
-
-    // The server output lines the client reads from the session, in order.
-    std::vector<std::string> clientLines() {
-        std::vector<std::string> lines;
-        std::string line;
-        while (session_->getOutputLine(line)) lines.push_back(line);
-        return lines;
     }
 
     plsql::BuiltinPackage& package(const std::string& name) {

@@ -1,38 +1,14 @@
-// The blocks the tool itself sends at logon, for the large rollback segment and to read a
-// stored statement's LONG text, run against the seeded schemas as the tool runs them.
-#include "PlSqlFixture.h"
+// The block the tool sends to read a stored statement's LONG text, with a text longer than the
+// case files hold; the tool's logon blocks are cases of tests/engine/cases/servercode.case.
+#include "../EngineTestDatabase.h"
 
 namespace engine::testing {
 namespace {
 
-class QuotedBlockTest : public PlSqlFixture {};
-
-TEST_F(QuotedBlockTest, LogonParameterBlockQualifiedAndInTheOwnersSchema) {
-    auto system = logon("SYSTEM", "MANAGER");
-    runCases(*system, {{"qualified", "begin\n  plom.pckLogParam.InitParam('JANEZ');\nend;", {}, "OK"}});
-    EXPECT_EQ(value(*system, "select plom.pckLogParam.getUser from dual"), "JANEZ");
-    // In multi-installation mode the call is unqualified and resolves in the owner's schema.
-    runCases(*plom_, {{"unqualified", "begin\n  pckLogParam.InitParam('METKA');\nend;", {}, "OK"}});
-    EXPECT_EQ(value(*plom_, "select pckLogParam.getUser from dual"), "METKA");
-    EXPECT_EQ(value(*system, "select plom.pckLogParam.getUser from dual"), "JANEZ");
-}
-
-TEST_F(QuotedBlockTest, LargeRollbackSegmentSwitch) {
-    auto system = logon("SYSTEM", "MANAGER");
-    EXPECT_EQ(value(*system, " select PLOM.PCKLogParam.CanUseLargeRB largeRB from dual"), "D");
-    runCases(*system, {
-        {"offline", "begin\norvi_util.activateLARGERB('RBBIG','OFFLINE');\nend;", {}, "OK"},
-        {"unknown segment", "begin\norvi_util.activateLARGERB('NO_SUCH','ONLINE');\nend;", {},
-         "ORA-01534: rollback segment 'NO_SUCH' doesn't exist | ORA-06512: at \"ORVI_UTIL.ACTIVATELARGERB\", line 11 | "
-         "ORA-06512: at line 2"},
-        {"a quote in the name is refused before it reaches the statement",
-         "begin\norvi_util.activateLARGERB('RBBIG\" ONLINE --','ONLINE');\nend;", {},
-         "ORA-20002: Invalid rollback segment name: RBBIG\" ONLINE -- | ORA-06512: at \"ORVI_UTIL.ACTIVATELARGERB\", line 8 | "
-         "ORA-06512: at line 2"},
-    });
-    EXPECT_EQ(value(*system, "select s.status from v$rollstat s, v$rollname n where s.usn = n.usn and n.name = 'RBBIG'"),
-              "OFFLINE");
-}
+class QuotedBlockTest : public EngineTestDatabase {
+protected:
+    QuotedBlockTest() : EngineTestDatabase("kalvendo-quoted-") {}
+};
 
 TEST_F(QuotedBlockTest, LongTextOfAStoredStatementThroughACursorBlock) {
     auto admin = logon("ADMIN", "ADMIN");

@@ -1,7 +1,8 @@
 // SQL and PL/SQL share one semantics: every expression of the table gives the same answer, or
-// the same error, as `SELECT e FROM dual` and as `:r := e`.
-#include "PlSqlFixture.h"
-
+// the same error, as `SELECT e FROM dual` and as `:r := e`. Oracle's own answers to some of them
+// are in tests/engine/cases/equivalence.case.
+#include "../PlomTestDatabase.h"
+#include "engine/builtins/NumberText.h"
 #include "engine/builtins/OracleDateFormat.h"
 
 namespace engine::testing {
@@ -15,17 +16,27 @@ std::string errorCode(const OraError& e) {
     return oraPrefix(code);
 }
 
-class SqlPlSqlEquivalence : public PlSqlFixture {
+// Numbers as Oracle writes them.
+std::string oracleText(const Value& v) {
+    if (v.isNull()) return "";
+    if (v.isText()) return v.asText();
+    if (v.isNumeric()) return builtins::numberToText(v);
+    return "?";
+}
+
+class SqlPlSqlEquivalence : public PlomTestDatabase {
 protected:
+    SqlPlSqlEquivalence() : PlomTestDatabase("kalvendo-equivalence-") {}
+
     std::string inSql(const std::string& expr) {
         try {
             BindSet binds;
-            auto result = plom_->execute("SELECT " + expr + " FROM dual", binds);
+            auto result = plom->execute("SELECT " + expr + " FROM dual", binds);
             std::vector<Value> row;
             if (!result.cursor->fetch(row)) return "no row";
             if (result.cursor->columns()[0].type == OraType::Date && row[0].isNumeric())
                 return builtins::OracleDateFormat::compile("DD-MON-RR").format(row[0].asReal());
-            return text(row[0]);
+            return oracleText(row[0]);
         } catch (const OraError& e) {
             return errorCode(e);
         }
@@ -35,8 +46,8 @@ protected:
         try {
             BindSet binds;
             binds.declare("R", OraType::Varchar2, 4000);
-            plom_->execute("BEGIN :r := " + expr + "; END;", binds);
-            return text(binds.find("R")->value);
+            plom->execute("BEGIN :r := " + expr + "; END;", binds);
+            return oracleText(binds.find("R")->value);
         } catch (const OraError& e) {
             return errorCode(e);
         }
@@ -75,25 +86,6 @@ TEST_F(SqlPlSqlEquivalence, EveryExpressionGivesOneAnswerOrOneError) {
         "CASE WHEN 3 >= ALL (1, 2, 3) THEN 'y' ELSE 'n' END", "CASE WHEN 'b' < SOME ('a', 'c') THEN 'y' ELSE 'n' END",
     };
     for (const char* e : expressions) EXPECT_EQ(inPlSql(e), inSql(e)) << e;
-}
-
-TEST_F(SqlPlSqlEquivalence, AnswersAreOracles) {
-    struct Case {
-        const char* expr;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"0.1 + 0.2", ".3"},
-        // past 64-bit whole numbers a NUMBER keeps 15 significant digits (a known difference)
-        {"(-9223372036854775807 - 1) / -1", "9223372036854780000"},
-        {"7/2", "3.5"},
-        {"1/0", "ORA-01476"},
-        {"1e125 * 100", "ORA-01426"},
-        {"'x' + 1", "ORA-01722"},
-        {"TO_CHAR(TO_DATE('03.01.2016', 'DD.MM.YYYY') + 1/7, 'HH24:MI:SS')", "03:25:43"},
-        {"CASE WHEN '10' > '9' THEN 'num' ELSE 'text' END", "text"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(inSql(c.expr), c.expected) << c.expr;
 }
 
 } // namespace
