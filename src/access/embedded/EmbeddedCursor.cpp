@@ -16,29 +16,32 @@ EmbeddedCursor::~EmbeddedCursor() = default;
 namespace {
 
 // Converts each row where the engine holds it into the client's values, straight into the
-// batch's slots (which hold the values of rows handed out before, reused where they can be).
+// batch's slots (which hold the values of rows handed out before, reused where they can be). The
+// batch grows to the rows a query returns, so a single-row query builds no more than its row.
 class Converter : public engine::RowSink {
 public:
-    Converter(QVariant* out, const std::vector<int>& types, std::vector<JulianDayColumn>& dates)
-        : out_(out), types_(types), dates_(dates) {}
+    Converter(std::vector<QVariant>& batch, const std::vector<int>& types, std::vector<JulianDayColumn>& dates)
+        : batch_(batch), types_(types), dates_(dates) {}
     void row(const engine::ValueRef* values, std::size_t count) override {
         const std::size_t width = types_.size();
+        if (batch_.size() < filled_ + width)
+            batch_.resize(filled_ + width);
+        QVariant* out = batch_.data() + filled_;
         for (std::size_t i = 0; i < width; ++i) {
             if (i < count)
-                embedded::assignFieldValue(out_[i], values[i], static_cast<engine::OraType>(types_[i]), &dates_[i]);
+                embedded::assignFieldValue(out[i], values[i], static_cast<engine::OraType>(types_[i]), &dates_[i]);
             else
-                out_[i] = QVariant();
+                out[i] = QVariant();
         }
-        out_ += width;
-        ++rows_;
+        filled_ += width;
     }
-    std::size_t rows() const { return rows_; }
+    std::size_t filled() const { return filled_; }
 
 private:
-    QVariant* out_;
+    std::vector<QVariant>& batch_;
     const std::vector<int>& types_;
     std::vector<JulianDayColumn>& dates_;
-    std::size_t rows_ = 0;
+    std::size_t filled_ = 0;
 };
 
 } // namespace
@@ -70,16 +73,14 @@ bool EmbeddedCursor::fetch(QVariantList& row) {
             row.clear();
             return false;
         }
-        if (batch_.empty())
-            batch_.resize(kBatchRows * width);
-        Converter converter(batch_.data(), shape_->types, dates_);
+        Converter converter(batch_, shape_->types, dates_);
         try {
             cursor_->fetchInto(converter, kBatchRows);
         } catch (const engine::OraError& error) {
             row.clear();
             throw embedded::oracleError(error);
         }
-        filled_ = converter.rows() * width;
+        filled_ = converter.filled();
         ended_ = filled_ == 0;
         if (ended_) {
             row.clear();
