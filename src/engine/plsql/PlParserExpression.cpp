@@ -143,6 +143,25 @@ ExprPtr PlParser::lower(const ast::Expr& e) {
     case ast::ExprKind::Between: return lowered(ExprKind::Between);
     case ast::ExprKind::InList: return lowered(ExprKind::InList);
     case ast::ExprKind::Case: return lowered(ExprKind::Case);
+    case ast::ExprKind::Quantified: {
+        // x op ANY (a, b) is x op a OR x op b; ALL joins them with AND, as SQL does
+        if (e.query)
+            throw PlCompileError(plsText(405, "subquery not allowed in this context"), pos.offset, pos.line, pos.column, 405);
+        ExprPtr result;
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            auto test = node(ExprKind::Compare, pos);
+            test->op = e.text;
+            test->args = {lower(*e.args[0]), lower(*e.args[i])};
+            if (!result) {
+                result = test;
+                continue;
+            }
+            auto joined = node(e.parts[0] == "ALL" ? ExprKind::And : ExprKind::Or, pos);
+            joined->args = {result, test};
+            result = joined;
+        }
+        return result;
+    }
     case ast::ExprKind::InQuery:
     case ast::ExprKind::Exists:
     case ast::ExprKind::Subquery:

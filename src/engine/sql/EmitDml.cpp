@@ -123,6 +123,7 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
         emitWhereWithLimit(dml, out);
         break;
     case ast::StatementType::Select:
+    case ast::StatementType::Merge: // compiled as its INSERT and UPDATE parts, never emitted whole
         break;
     }
     if (!dml.returning.empty()) {

@@ -114,6 +114,7 @@ RowPlan SqliteEmitter::rowPlan(const bound::Dml& dml, std::size_t parameterCount
         break;
     }
     case ast::StatementType::Select:
+    case ast::StatementType::Merge: // compiled as its INSERT and UPDATE parts, never emitted whole
         break;
     }
     if (!dml.returning.empty() && !plan.view) {

@@ -1,15 +1,27 @@
 // Which tables keep their integer primary key as SQLite's rowid, and how DDL that takes the key
-// away gives the table a rowid of its own again without losing a row.
-#include "DdlTestDatabase.h"
+// away gives the table a rowid of its own again without losing a row. What the key does for DML
+// is in tests/engine/cases/rowidkeys.case.
+#include "../PlomTestDatabase.h"
 
-namespace engine::ddl::test {
+#include "engine/TestHooks.h"
 
-class RowidKeyTest : public DdlTest {
+namespace engine::testing {
+namespace {
+
+class RowidKeyTest : public PlomTestDatabase {
 protected:
+    RowidKeyTest() : PlomTestDatabase("kalvendo-rowidkey-") {}
+
     // The column SQLite keeps as the rowid of PLOM.T, or "".
     std::string rowidKey() {
-        return scalar(R"(SELECT CASE WHEN count(*) = 1 AND max(upper(type)) = 'INTEGER' THEN max(name) ELSE '' END
-                         FROM pragma_table_info('PLOM.T') WHERE pk > 0)");
+        return db_->testHooks().querySqlite(
+            R"(SELECT CASE WHEN count(*) = 1 AND max(upper(type)) = 'INTEGER' THEN max(name) ELSE '' END
+               FROM pragma_table_info('PLOM.T') WHERE pk > 0)");
+    }
+    // Rows of PLOM.T as SQLite holds them: rowid, id and name.
+    std::string stored() {
+        return db_->testHooks().querySqlite(
+            R"(SELECT group_concat(rowid || '|' || id || '|' || name, ';') FROM (SELECT rowid, * FROM "PLOM.T" ORDER BY rowid))");
     }
 };
 
@@ -31,42 +43,40 @@ TEST_F(RowidKeyTest, OnlyAnIntegerKeyOfOneColumnBecomesTheRowid) {
         {"id number(10) primary key disable", ""},
     };
     for (const auto& c : cases) {
-        ddl(std::string("create table t (") + c.columns + ")");
+        exec(*plom, std::string("create table t (") + c.columns + ")");
         EXPECT_EQ(rowidKey(), c.key) << c.columns;
-        ddl("drop table t");
+        exec(*plom, "drop table t purge");
     }
 }
 
 // Once the key is gone from the column SQLite would still refuse a repeated value or number a
 // NULL itself: the table is rebuilt with the same rows under the same rowids.
 TEST_F(RowidKeyTest, TakingTheKeyAwayKeepsRowsAndRowids) {
-    const char* changes[] = {
-        "alter table t drop primary key",
-        "alter table t disable primary key",
-        "alter table t modify id number(10, 2)",
-    };
-    for (const char* change : changes) {
-        ddl("create table t (id number(10) constraint pk_t primary key, name varchar2(20))");
-        ASSERT_EQ(sqlite(R"(INSERT INTO "PLOM.T" (id, name) VALUES (5, 'five'), (-3, 'minus three'))"), "");
-        ddl(change);
+    for (const char* change : {"alter table t drop primary key", "alter table t disable primary key",
+                               "alter table t modify id number(10, 2)"}) {
+        exec(*plom, "create table t (id number(10) constraint pk_t primary key, name varchar2(20))");
+        exec(*plom, "insert into t (id, name) values (5, 'five')");
+        exec(*plom, "insert into t (id, name) values (-3, 'minus three')");
+        exec(*plom, "commit");
+        exec(*plom, change);
         EXPECT_EQ(rowidKey(), "") << change;
-        EXPECT_EQ(rows(R"(SELECT rowid, id, name FROM "PLOM.T" ORDER BY rowid)"),
-                  (std::vector<std::string>{"-3|-3|minus three", "5|5|five"}))
-            << change;
-        ddl("drop table t");
+        EXPECT_EQ(stored(), "-3|-3|minus three;5|5|five") << change;
+        exec(*plom, "drop table t purge");
     }
 }
 
 // A key that still fits survives the rebuilds other column changes make.
 TEST_F(RowidKeyTest, OtherColumnChangesKeepTheRowidKey) {
-    ddl("create table t (id number(10) primary key, name varchar2(10), old number)");
-    ASSERT_EQ(sqlite(R"(INSERT INTO "PLOM.T" (id, name) VALUES (7, 'seven'))"), "");
+    exec(*plom, "create table t (id number(10) primary key, name varchar2(10), old number)");
+    exec(*plom, "insert into t (id, name) values (7, 'seven')");
+    exec(*plom, "commit");
     for (const char* change : {"alter table t add (extra number(3))", "alter table t drop column old",
                                "alter table t modify id number(12)", "alter table t modify name varchar2(20)"}) {
-        ddl(change);
+        exec(*plom, change);
         EXPECT_EQ(rowidKey(), "ID") << change;
     }
-    EXPECT_EQ(rows(R"(SELECT rowid, id, name FROM "PLOM.T")"), std::vector<std::string>{"7|7|seven"});
+    EXPECT_EQ(stored(), "7|7|seven");
 }
 
-} // namespace engine::ddl::test
+} // namespace
+} // namespace engine::testing

@@ -71,6 +71,8 @@ TEST_F(SqlPlSqlEquivalence, EveryExpressionGivesOneAnswerOrOneError) {
         "CASE WHEN NULL = NULL THEN 1 ELSE 0 END", "CASE WHEN 'abc' < 'abd' THEN 1 ELSE 0 END",
         "CASE 2 WHEN 1 THEN 'one' WHEN 2 THEN 'two' END", "CASE WHEN 1 = 1.0 THEN 'y' END",
         "CASE WHEN 1 BETWEEN 0 AND 2 AND 3 IN (1, 2, 3) AND 'ab' LIKE 'a%' THEN 'y' ELSE 'n' END",
+        "CASE WHEN 2 = ANY (1, 2) THEN 'y' ELSE 'n' END", "CASE WHEN 2 > ALL (1, NULL) THEN 'y' ELSE 'n' END",
+        "CASE WHEN 3 >= ALL (1, 2, 3) THEN 'y' ELSE 'n' END", "CASE WHEN 'b' < SOME ('a', 'c') THEN 'y' ELSE 'n' END",
     };
     for (const char* e : expressions) EXPECT_EQ(inPlSql(e), inSql(e)) << e;
 }

@@ -1,26 +1,24 @@
 // The seeded schemas as the tool finds them: the tables carry the columns the tool reads, the
 // demo rows answer the tool's own queries, and a failing seed names its statement.
-#include "../dictionary/EngineDatabase.h"
+#include "../PlomTestDatabase.h"
 
 #include "engine/OraError.h"
 #include "engine/seed/Seed.h"
 
 #include <gtest/gtest.h>
 
-using engine::testing::EngineDatabase;
+using engine::testing::EngineTestDatabase;
+using engine::testing::PlomTestDatabase;
 using Rows = std::vector<std::string>;
 
 namespace {
 
 // A new database is seeded when the server creates it.
-class SchemaSeed : public ::testing::Test {
+class SchemaSeed : public PlomTestDatabase {
 protected:
-    void SetUp() override { plom = db.logon("plom", "plom"); }
+    SchemaSeed() : PlomTestDatabase("kalvendo-seed-") {}
 
-    Rows rows(const std::string& sql) { return EngineDatabase::rows(*plom, sql); }
-
-    EngineDatabase db;
-    std::unique_ptr<engine::Session> plom;
+    Rows rows(const std::string& sql) { return EngineTestDatabase::rows(*plom, sql); }
 };
 
 TEST_F(SchemaSeed, TablesHaveTheColumnsTheToolReads) {
@@ -106,8 +104,8 @@ TEST_F(SchemaSeed, ApplicationAdministratorAndOrdinaryUser) {
     EXPECT_EQ(rows("select USERNAME, USERADMI from PLOM.ISEC_USERS where UPPER(USERNAME) in ('ADMIN', 'JANEZ') order by 1"),
               (Rows{"ADMIN|1", "JANEZ|0"}));
     // Both are database users too, who log on with their names as passwords.
-    EXPECT_NO_THROW(db.logon("admin", "admin"));
-    EXPECT_NO_THROW(db.logon("janez", "janez"));
+    EXPECT_NO_THROW(logon("admin", "admin"));
+    EXPECT_NO_THROW(logon("janez", "janez"));
 }
 
 TEST_F(SchemaSeed, TableCountsThePanelsTestForReadiness) {
@@ -147,15 +145,15 @@ TEST_F(SchemaSeed, AuditLinkIsComplete) {
 }
 
 TEST_F(SchemaSeed, ApplicationUsersReadTheUserTableAndParameters) {
-    auto janez = db.logon("janez", "janez");
-    EXPECT_EQ(EngineDatabase::rows(*janez, "select USERADMI from PLOM.ISEC_USERS where UPPER(USERNAME)=UPPER('janez')"),
+    auto janez = logon("janez", "janez");
+    EXPECT_EQ(EngineTestDatabase::rows(*janez, "select USERADMI from PLOM.ISEC_USERS where UPPER(USERNAME)=UPPER('janez')"),
               (Rows{"0"}));
-    EXPECT_EQ(EngineDatabase::rows(*janez, "select val1_107 value from plom.pr107par where attr_007='aiOrganization'"),
+    EXPECT_EQ(EngineTestDatabase::rows(*janez, "select val1_107 value from plom.pr107par where attr_007='aiOrganization'"),
               (Rows{"KALVENDO d.o.o."}));
 }
 
 TEST_F(SchemaSeed, FailingStatementIsNamedInTheError) {
-    auto sys = db.logon("sys", "change_on_install");
+    auto sys = logon("sys", "change_on_install");
     try {
         engine::seed::seedSchemas(*sys);   // the tables exist already
         FAIL() << "no error";
