@@ -83,6 +83,8 @@ bool EmbeddedCursor::fetch(QVariantList& row) {
         filled_ = converter.filled();
         ended_ = filled_ == 0;
         if (ended_) {
+            // What the slots still hold are values of rows handed out long ago.
+            std::vector<QVariant>().swap(batch_);
             row.clear();
             return false;
         }
