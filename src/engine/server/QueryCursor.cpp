@@ -25,6 +25,9 @@ QueryCursor::QueryCursor(DatabaseState& db, SessionState& session, std::shared_p
 
 QueryCursor::~QueryCursor() {
     if (!session_) return;
+    // closing is a call of its own: a client may close a cursor on one thread while another
+    // thread runs a call on the same session
+    std::lock_guard call(session_->callMutex);
     session_->openCursors.erase(this);
     // under the lock: another session's DDL may be reading this cursor out right now
     StatementLock lock(db_, session_);
