@@ -26,12 +26,13 @@ inline int rowCount(int full, int tiny) {
 }
 
 // A SQLite connection set up as the embedded database sets up its own file (WAL, every commit
-// synced, the same page cache and LIKE rules), so that the comparison measures our layers and
-// not a setting.
+// synced, no mutex of SQLite's own on the connection, the same page cache and LIKE rules), so
+// that the comparison measures our layers and not a setting. Each is used by one thread.
 class PlainSqlite {
 public:
     explicit PlainSqlite(const std::string& path) {
-        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path);
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA case_sensitive_like=ON; "
              "PRAGMA cache_size=-65536;");

@@ -140,6 +140,9 @@ void registerSides(const std::string& name, const std::function<void(benchmark::
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program runs: the local time zone named, so that the C library reads it once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const int rows = bench::rowCount(100000, 1000);
     const int inserts = bench::rowCount(10000, 100);
     std::printf("Preparing %d rows of five columns on each path...\n", rows);

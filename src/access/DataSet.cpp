@@ -281,8 +281,7 @@ void DataSet::describe() {
 Field DataSet::field(int row, int index) const {
     const bool editing = row == current_ && row >= 0 && state_ != DataSetState::Browse && state_ != DataSetState::Inactive;
     const QVariantList* values = editing ? &editValues_ : (row >= 0 && row < recordCount() ? &records_[row].values : nullptr);
-    const bool present = values && index >= 0 && index < values->size();
-    return fieldOf(index, present ? values->at(index) : QVariant());
+    return fieldOf(index, values);
 }
 
 Field DataSet::field(int index) const {

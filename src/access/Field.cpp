@@ -15,6 +15,13 @@ bool isNumberVariant(const QVariant& v) {
         || id == QMetaType::ULongLong || id == QMetaType::UInt || id == QMetaType::Float;
 }
 
+// The value where the variant keeps it; only for the type typeId() names. Fields are read for
+// every value of every row, and QVariant's own conversions go through the meta-type system.
+template <class T>
+const T& stored(const QVariant& v) {
+    return *static_cast<const T*>(v.constData());
+}
+
 QString rightTrimmed(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
@@ -22,32 +29,46 @@ QString rightTrimmed(const QString& text) {
     return end == text.size() ? text : text.left(end);
 }
 
+qint64 integerOf(const QString& text) {
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const qint64 whole = trimmed.toLongLong(&ok);
+    if (ok)
+        return whole;
+    return static_cast<qint64>(std::trunc(trimmed.toDouble()));
+}
+
 } // namespace
 
-Field::Field(const FieldDef& def, const QVariant& value, const QString& dateFormat)
-    : def_(&def), value_(value), dateFormat_(dateFormat) {}
-
 QString Field::asString() const {
-    if (value_.isNull())
-        return QString();
     switch (value_.typeId()) {
+    case QMetaType::QString: {
+        const QString& text = stored<QString>(value_);
+        return def_->type == FieldType::String ? rightTrimmed(text) : text;
+    }
+    case QMetaType::LongLong:
+        return NumberText::format(static_cast<qint64>(stored<qlonglong>(value_)));
+    case QMetaType::Double:
+        return NumberText::format(stored<double>(value_));
     case QMetaType::QDateTime: {
-        const QDateTime dt = value_.toDateTime();
+        const QDateTime& dt = stored<QDateTime>(value_);
         // Like the class library's date-to-text: a date at midnight is shown without its time.
         if (dt.time() == QTime(0, 0)) {
-            QString dateOnly = dateFormat_;
+            QString dateOnly = *dateFormat_;
             const qsizetype timeStart = dateOnly.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
             if (timeStart > 0)
                 dateOnly = dateOnly.left(timeStart).trimmed();
             return dt.toString(dateOnly);
         }
-        return dt.toString(dateFormat_);
+        return dt.toString(*dateFormat_);
     }
     case QMetaType::QByteArray:
-        return QString::fromLatin1(value_.toByteArray());
+        return QString::fromLatin1(stored<QByteArray>(value_));
     default:
         break;
     }
+    if (value_.isNull())
+        return QString();
     if (isNumberVariant(value_))
         return NumberText::format(value_);
     const QString text = value_.toString();
@@ -55,21 +76,34 @@ QString Field::asString() const {
 }
 
 qint64 Field::asInteger() const {
+    switch (value_.typeId()) {
+    case QMetaType::LongLong:
+        return stored<qlonglong>(value_);
+    case QMetaType::Double:
+        return static_cast<qint64>(std::trunc(stored<double>(value_)));
+    case QMetaType::QString:
+        return integerOf(stored<QString>(value_));
+    default:
+        break;
+    }
     if (value_.isNull())
         return 0;
-    if (value_.typeId() == QMetaType::Double)
-        return static_cast<qint64>(std::trunc(value_.toDouble()));
     if (isNumberVariant(value_))
         return value_.toLongLong();
-    const QString text = value_.toString().trimmed();
-    bool ok = false;
-    const qint64 whole = text.toLongLong(&ok);
-    if (ok)
-        return whole;
-    return static_cast<qint64>(std::trunc(text.toDouble()));
+    return integerOf(value_.toString());
 }
 
 double Field::asFloat() const {
+    switch (value_.typeId()) {
+    case QMetaType::Double:
+        return stored<double>(value_);
+    case QMetaType::LongLong:
+        return static_cast<double>(stored<qlonglong>(value_));
+    case QMetaType::QString:
+        return stored<QString>(value_).trimmed().toDouble();
+    default:
+        break;
+    }
     if (value_.isNull())
         return 0.0;
     if (isNumberVariant(value_))

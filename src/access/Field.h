@@ -10,13 +10,15 @@
 
 namespace dbaccess {
 
-// A copy of the value, so it stays valid after the statement moves on; the description is the
-// statement's or data set's (no copy per field read) and must outlive the field. The date format
-// is shared, not copied (QString).
+// A copy of the value, so it stays valid after the statement moves on. The description and the
+// date format are the statement's and the session's, referred to and not copied (a field is made
+// for every value read), and must outlive the field.
 class Field {
 public:
     // `dateFormat` is the QDateTime format that asString() uses for dates (the session's).
-    Field(const FieldDef& def, const QVariant& value, const QString& dateFormat);
+    Field(const FieldDef& def, const QVariant& value, const QString& dateFormat)
+        : def_(&def), value_(value), dateFormat_(&dateFormat) {}
+    Field(const FieldDef& def, const QVariant& value, QString&& dateFormat) = delete;
 
     const FieldDef& def() const { return *def_; }
     const QString& name() const { return def_->name; }
@@ -39,7 +41,7 @@ public:
 private:
     const FieldDef* def_;
     QVariant value_;
-    QString dateFormat_;
+    const QString* dateFormat_;
 };
 
 } // namespace dbaccess

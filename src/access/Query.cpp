@@ -42,8 +42,7 @@ void Query::close() {
 }
 
 Field Query::field(int index) const {
-    const bool present = hasRow_ && index >= 0 && index < row_.size();
-    return fieldOf(index, present ? row_[index] : QVariant());
+    return fieldOf(index, hasRow_ ? &row_ : nullptr);
 }
 
 Field Query::field(const QString& name) const {

@@ -11,6 +11,9 @@ ResultCursor::ResultCursor(Session& session, std::shared_ptr<CursorBackend> curs
 bool ResultCursor::fetch(QVariantList& row) {
     if (exhausted_)
         return false;
+    // Most rows of a batch are already here: only a trip to the server takes the lock.
+    if (cursor_->fetchBuffered(row))
+        return true;
     std::lock_guard lock(session_.callMutex());
     if (!cursor_->fetch(row)) {
         exhausted_ = true;

@@ -92,10 +92,17 @@ int SqlStatement::fieldIndex(const QString& name) const {
     return -1;
 }
 
-Field SqlStatement::fieldOf(int index, const QVariant& value) const {
+namespace {
+const QVariant kNull;
+}
+
+Field SqlStatement::fieldOf(int index, const QVariantList* values) const {
     if (index < 0 || index >= fields_.size())
         throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
-    return Field(fields_[index], value, session_.dateFormat());
+    // The value is passed on where it lies: Field copies it once, and a conditional between it
+    // and a temporary NULL would copy it once more.
+    const bool present = values && index < values->size();
+    return Field(fields_[index], present ? (*values)[index] : kNull, session_.dateFormat());
 }
 
 int SqlStatement::existingFieldIndex(const QString& name) const {

@@ -52,8 +52,9 @@ public:
     int fieldIndex(const QString& name) const;   // -1 when there is none
 
 protected:
-    // The field at `index` holding `value`; an index out of range throws OracleError (code 0).
-    Field fieldOf(int index, const QVariant& value) const;
+    // The field at `index` holding its value in `values`, NULL when there is none (no row, or a
+    // short row); an index out of range throws OracleError (code 0).
+    Field fieldOf(int index, const QVariantList* values) const;
     // The index of a named field; an unknown name throws OracleError (code 0).
     int existingFieldIndex(const QString& name) const;
 

@@ -183,6 +183,10 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every DATE value fetched becomes a local date and time. With TZ unset the C library reads
+    // the zone file again for each one; the same zone, named, is read once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));

@@ -93,7 +93,7 @@ void DataSetModel::setDateFormat(const QString& format) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
-QString DataSetModel::dateFormat() const {
+const QString& DataSetModel::dateFormat() const {
     if (!dateFormat_.isEmpty() || !dataSet_)
         return dateFormat_;
     return dataSet_->session().dateFormat();

@@ -46,7 +46,7 @@ public:
 
     // The QDateTime format of dates in cells and cell editors; empty: the session's.
     void setDateFormat(const QString& format);
-    QString dateFormat() const;
+    const QString& dateFormat() const;
 
     // No cell is editable, whatever the data set allows.
     void setReadOnly(bool on);

@@ -2,6 +2,7 @@
 // on every back end.
 #include "PlomSessionTest.h"
 
+#include "access/DataSet.h"
 #include "access/JulianDay.h"
 #include "access/Query.h"
 
@@ -369,6 +370,80 @@ TEST_P(QueryTest, Numbers_WholeOnesWithin64BitsStayExactAndOthersComeAsDoubles) 
     EXPECT_EQ(q.field("MINUS_ONE").value(), QVariant(qlonglong(-1)));
     EXPECT_EQ(q.field("NEG").asString(), QStringLiteral("-123.456"));
     EXPECT_EQ(q.field("TINY").asString(), QStringLiteral(".000123"));
+}
+
+// Rows come from the server a batch at a time and reuse the places earlier rows were read into:
+// a value the caller still holds must keep what it was, whatever the rows after it hold in that
+// column (a whole number after a fraction, NULL, longer text, text beyond ASCII).
+TEST_P(QueryTest, ValuesOfManyRows_StayAsReadWhileLaterRowsArrive) {
+    createTable("mixed_rows", "id number(5), n number(10,2), s varchar2(400)");
+    const int rows = 300;   // more than one batch of any back end
+    const auto numberOf = [](int id) -> QVariant {
+        if (id % 3 == 0)
+            return QVariant();
+        return id % 3 == 1 ? QVariant(qlonglong(id)) : QVariant(id + 0.5);
+    };
+    // Mostly long text, every other one beyond ASCII, with NULLs and a short one in between.
+    const auto textOf = [](int id) -> QString {
+        if (id % 7 == 0)
+            return QString();
+        if (id % 11 == 0)
+            return QStringLiteral("a");
+        const QString filler = QString(40 + id % 30, QLatin1Char(id % 2 ? 'y' : 'x'));
+        return id % 2 ? QStringLiteral("\u010d\u0161\u017e %1 ").arg(id) + filler : filler;
+    };
+    Query insert(*session);
+    insert.setSqlText("insert into mixed_rows values (:id, :n, :s)");
+    insert.declareVariable("id", VariableType::Integer);
+    insert.declareVariable("n", VariableType::Float);
+    insert.declareVariable("s", VariableType::String);
+    for (int id = 1; id <= rows; ++id) {
+        insert.setVariable("id", id);
+        insert.setVariable("n", numberOf(id));
+        insert.setVariable("s", textOf(id));
+        insert.execute();
+    }
+
+    Query q(*session);
+    q.setSqlText("select id, n, s from mixed_rows order by id");
+    q.execute();
+    QVariantList heldNumbers;
+    QStringList heldTexts;
+    for (int id = 1; id <= rows; ++id, q.next()) {
+        ASSERT_FALSE(q.eof()) << id;
+        ASSERT_EQ(q.field(0).asInteger(), id);
+        heldNumbers << q.field(1).value();
+        heldTexts << q.field(2).asString();
+    }
+    EXPECT_TRUE(q.eof());
+    for (int id = 1; id <= rows; ++id) {
+        SCOPED_TRACE(id);
+        const QVariant expected = numberOf(id);
+        const QVariant& held = heldNumbers[id - 1];
+        EXPECT_EQ(held.isNull(), expected.isNull());
+        if (!expected.isNull())
+            EXPECT_DOUBLE_EQ(held.toDouble(), expected.toDouble());
+        EXPECT_EQ(heldTexts[id - 1], textOf(id));
+    }
+    // Read again holding nothing, so that later rows may take over what earlier rows were read into.
+    q.execute();
+    for (int id = 1; id <= rows; ++id, q.next()) {
+        ASSERT_FALSE(q.eof()) << id;
+        EXPECT_EQ(q.field(2).asString(), textOf(id)) << id;
+        EXPECT_EQ(q.field(1).isNull(), numberOf(id).isNull()) << id;
+        EXPECT_DOUBLE_EQ(q.field(1).asFloat(), numberOf(id).toDouble()) << id;
+    }
+
+    DataSet ds(*session);
+    ds.setSqlText("select id, s from mixed_rows order by id");
+    ds.open();
+    ds.fetchAll();
+    ASSERT_EQ(ds.recordCount(), rows);
+    for (int id = 1; id <= rows; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(ds.field(id - 1, 0).asInteger(), id);
+        EXPECT_EQ(ds.field(id - 1, 1).asString(), textOf(id));
+    }
 }
 
 // The server answers "success with information" (ORA-24344) for a unit that does not compile:

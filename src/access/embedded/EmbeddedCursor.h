@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -25,20 +26,29 @@ public:
 
     const QList<FieldDef>& fields() const override { return shape_->fields; }
     bool fetch(QVariantList& row) override;
+    bool fetchBuffered(QVariantList& row) override;
 
     // The session logs off: the engine cursor goes before the session it reads from;
     // a later fetch fails with ORA-01012.
     void invalidate();
 
 private:
-    // Rows are asked of the engine a batch at a time; each is converted once, as it is handed out.
+    // Rows are asked of the engine a batch at a time; each is converted once, into the slot it
+    // is handed out from.
     static constexpr std::size_t kBatchRows = 128;
+
+    void handOut(QVariantList& row);
 
     std::shared_ptr<engine::Cursor> cursor_;
     std::shared_ptr<const embedded::ResultShape> shape_;
-    std::vector<QVariant> batch_;  // the rows read ahead, converted, one after the other
+    // The rows read ahead, converted, one after the other. A row is handed out by swapping its
+    // values with the caller's, so the slots keep whatever the caller had until the next batch.
+    std::vector<QVariant> batch_;
     std::size_t next_ = 0;        // the first value of the next row in `batch_`
+    std::size_t filled_ = 0;      // how many values of `batch_` the last batch filled
     bool ended_ = false;          // the engine reported the end
+    // Set by logoff, possibly on another thread while the owner reads buffered rows.
+    std::atomic<bool> loggedOff_{false};
     std::vector<JulianDayColumn> dates_;  // one for each column
 };
 

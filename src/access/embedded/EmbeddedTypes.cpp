@@ -178,6 +178,61 @@ QVariant fieldValue(const engine::ValueRef& value, engine::OraType type, JulianD
     }
 }
 
+namespace {
+
+// Text into a slot: most fetched text is ASCII and the slot holds the text of the same column
+// of an earlier row, no longer shared; its buffer takes the new text without an allocation.
+void assignText(QVariant& slot, std::string_view bytes) {
+    const auto length = static_cast<qsizetype>(bytes.size());
+    if (slot.isDetached() && slot.metaType() == QMetaType::fromType<QString>()) {
+        auto& text = *static_cast<QString*>(const_cast<void*>(slot.constData()));
+        if (text.isDetached() && text.capacity() >= length) {
+            text.resize(length);
+            char16_t* out = reinterpret_cast<char16_t*>(text.data());
+            unsigned char seen = 0;
+            for (qsizetype i = 0; i < length; ++i) {
+                const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+                seen |= byte;
+                out[i] = byte;
+            }
+            if (seen < 0x80)
+                return;
+        }
+        text = QString::fromUtf8(bytes.data(), length);
+        return;
+    }
+    slot = QVariant(QString::fromUtf8(bytes.data(), length));
+}
+
+} // namespace
+
+void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::OraType type, JulianDayColumn* dates) {
+    // setValue() writes over a value of the same type where it lies.
+    switch (type) {
+    case engine::OraType::Number:
+        if (value.kind == Kind::Integer)
+            return slot.setValue(static_cast<qlonglong>(value.integer));
+        if (value.kind == Kind::Real)
+            return slot.setValue(value.real);
+        break;
+    case engine::OraType::Date:
+        if (value.isNumeric() && dates)
+            return slot.setValue(dates->toDateTime(value.asReal()));
+        break;
+    case engine::OraType::Varchar2:
+    case engine::OraType::Char:
+    case engine::OraType::Long:
+    case engine::OraType::Clob:
+    case engine::OraType::Rowid:
+        if (value.kind == Kind::Text)
+            return assignText(slot, value.bytes);
+        break;
+    default:
+        break;
+    }
+    slot = fieldValue(value, type, dates);
+}
+
 FieldDef fieldDef(const engine::ColumnDescription& column) {
     FieldDef def;
     def.name = QString::fromStdString(column.name);

@@ -28,6 +28,9 @@ QVariant variableValue(const engine::Value& value, VariableType type);
 // on the way. `dates`, when given, builds the column's dates.
 QVariant fieldValue(const engine::ValueRef& value, engine::OraType type, JulianDayColumn* dates = nullptr);
 QVariant fieldValue(const engine::Value& value, engine::OraType type);
+// fieldValue() into `slot`, reusing what the slot holds where it can: a number or a date of the
+// same type is overwritten, a text the slot alone holds keeps its buffer.
+void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::OraType type, JulianDayColumn* dates);
 FieldDef fieldDef(const engine::ColumnDescription& column);
 StatementKind statementKind(engine::StatementKind kind);
 // `utf8Text` is the statement as sent, for the error's line and position.

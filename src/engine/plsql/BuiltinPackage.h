@@ -59,6 +59,8 @@ public:
     virtual std::string currentError() { return {}; }
     // Where that error was raised, as DBMS_UTILITY.FORMAT_ERROR_BACKTRACE gives it.
     virtual std::string errorBacktrace() { return {}; }
+    // The PL/SQL units running now, innermost first, as DBMS_UTILITY.FORMAT_CALL_STACK gives them.
+    virtual std::string callStack() { return {}; }
 
     // Who calls: the session, and the user whose rights the call runs with (the owner of stored
     // code). Private pipes belong to that user; SYS and SYSDBA reach every pipe.

@@ -4,8 +4,13 @@
 
 #include "engine/OraError.h"
 #include "engine/plsql/BuiltinPackage.h"
+#include "engine/plsql/SourcePosition.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 
 namespace engine::plsql {
 
@@ -102,6 +107,11 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     f.line = sub.pos.line;
     if (depth_ >= kMaxCallDepth) throw OraError(6500, "ORA-06500: PL/SQL: storage error");
     auto definer = unit.runsWithOwnerRights() ? env_.runAs(unit.owner) : nullptr;
+    running_.push_back(&f);
+    struct Leave {
+        std::vector<const Frame*>& running;
+        ~Leave() { running.pop_back(); }
+    } leave{running_};
     ++depth_;
     try {
         for (std::size_t i = 0; i < sub.params.size(); ++i) {
@@ -158,8 +168,9 @@ namespace {
 // error its handlers are handling.
 class HandlerAwareContext final : public BuiltinContext {
 public:
-    HandlerAwareContext(BuiltinContext& session, std::string error, std::string backtrace)
-        : session_(session), error_(std::move(error)), backtrace_(std::move(backtrace)) {}
+    HandlerAwareContext(BuiltinContext& session, std::string error, std::string backtrace,
+                        std::function<std::string()> callStack)
+        : session_(session), error_(std::move(error)), backtrace_(std::move(backtrace)), callStack_(std::move(callStack)) {}
     ExecResult executeText(const std::string& text, BindSet& binds) override { return session_.executeText(text, binds); }
     std::vector<ColumnDescription> describeText(const std::string& text, BindSet& binds) override {
         return session_.describeText(text, binds);
@@ -173,6 +184,7 @@ public:
     Caller caller() override { return session_.caller(); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
+    std::string callStack() override { return callStack_(); }
     std::vector<catalog::BlockState> damagedBlocks(std::int64_t tableId) override {
         return session_.damagedBlocks(tableId);
     }
@@ -185,9 +197,43 @@ public:
 private:
     BuiltinContext& session_;
     std::string error_, backtrace_;
+    std::function<std::string()> callStack_;
 };
 
 } // namespace
+
+// Innermost first, each line "handle  line  kind name" as Oracle lays them out.
+std::string Interpreter::formatCallStack() const {
+    std::string stack = "----- PL/SQL Call Stack -----\n  object      line  object\n  handle    number  name\n";
+    for (auto it = running_.rbegin(); it != running_.rend(); ++it) {
+        const Frame& frame = **it;
+        if (!frame.unit) continue;
+        const CompiledUnit& unit = *frame.unit;
+        int line = frame.line;
+        std::string name;
+        switch (unit.unit.kind) {
+        case UnitKind::Anonymous: name = "anonymous block"; break;
+        case UnitKind::Procedure: name = "procedure " + unit.qualifiedName(); break;
+        case UnitKind::Function: name = "function " + unit.qualifiedName(); break;
+        case UnitKind::Package: name = "package " + unit.qualifiedName(); break;
+        case UnitKind::PackageBody: name = "package body " + unit.qualifiedName(); break;
+        case UnitKind::Trigger: {
+            // a trigger's lines count from its body's DECLARE or BEGIN
+            int bodyLine = 1, bodyColumn = 1;
+            lineColumnOf(unit.source, unit.unit.bodyOffset, bodyLine, bodyColumn);
+            line = std::max(1, line - bodyLine + 1);
+            name = "trigger " + unit.qualifiedName();
+            break;
+        }
+        }
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&unit)) & 0xffffffffULL);
+        char number[16];
+        std::snprintf(number, sizeof number, "%10d", line);
+        stack += std::string(handle) + number + "  " + name + "\n";
+    }
+    return stack;
+}
 
 Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
     const BuiltinMember& m = *e.ref.builtinMember;
@@ -199,7 +245,8 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
         else if (p.mode != ParamMode::Out) args[i] = toParamType(eval(*a, frame), a->ref.type, p.type, conversion_);
     }
     HandlerAwareContext context(env_.builtinContext(), handling_.empty() ? std::string() : sqlerrm().asText(),
-                                backtraces_.empty() ? std::string() : backtraces_.back());
+                                backtraces_.empty() ? std::string() : backtraces_.back(),
+                                [this] { return formatCallStack(); });
     Value result = e.ref.builtin->call(m, args, context);
     for (std::size_t i = 0; i < m.params.size(); ++i) {
         const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;

@@ -10,11 +10,28 @@
 
 namespace engine::plsql {
 
+namespace {
+
+// Keeps a frame on the interpreter's list of running frames while it runs.
+class Running {
+public:
+    Running(std::vector<const Frame*>& running, const Frame& frame) : running_(running) { running_.push_back(&frame); }
+    ~Running() { running_.pop_back(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    std::vector<const Frame*>& running_;
+};
+
+} // namespace
+
 void Interpreter::runAnonymous(const CompiledUnit& unit, BindSet& binds) {
     binds_ = &binds;
     Frame frame;
     frame.slots.resize(unit.frameSize);
     frame.unit = &unit;
+    Running running(running_, frame);
     try {
         execBlock(*unit.unit.block, frame);
     } catch (PlError& e) {
@@ -36,6 +53,7 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
         if (row) d.fields = *row;
         if (d.fields.size() < width) d.fields.resize(width);
     }
+    Running running(running_, frame);
     try {
         if (unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false)) return false;
         execBlock(*unit.unit.block, frame);

@@ -100,6 +100,7 @@ private:
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);
     Value sqlerrm() const;
+    std::string formatCallStack() const;
 
     ExecEnvironment& env_;
     ConversionContext conversion_;
@@ -115,6 +116,7 @@ private:
     std::vector<const PlError*> handling_;   // the errors whose handlers run now (SQLCODE, RAISE;)
     std::vector<std::string> backtraces_;    // where each of them was raised
     int depth_ = 0;
+    std::vector<const Frame*> running_;      // the frames of the running units and subprograms, outermost first
     const TriggerCall* trigger_ = nullptr;
 };
 

@@ -132,19 +132,22 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
 }
 
 ValueRef columnRef(sqlite3_stmt* stmt, int column) {
+    // One column lookup, then the value's own accessors: the column_* calls look the column up
+    // and check for an allocation failure each time, which shows in every fetched row.
+    sqlite3_value* v = sqlite3_column_value(stmt, column);
     ValueRef r;
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         r.kind = ValueRef::Kind::Integer;
-        r.integer = sqlite3_column_int64(stmt, column);
+        r.integer = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
         r.kind = ValueRef::Kind::Real;
-        r.real = sqlite3_column_double(stmt, column);
+        r.real = sqlite3_value_double(v);
         break;
     case SQLITE_TEXT: {
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        std::size_t n = static_cast<std::size_t>(sqlite3_value_bytes(v));
         // '' is NULL, as in Oracle
         if (n > 0) {
             r.kind = ValueRef::Kind::Text;
@@ -153,9 +156,9 @@ ValueRef columnRef(sqlite3_stmt* stmt, int column) {
         break;
     }
     case SQLITE_BLOB: {
-        auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        auto* p = static_cast<const char*>(sqlite3_value_blob(v));
         r.kind = ValueRef::Kind::Blob;
-        r.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+        r.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
         break;
     }
     default: break;

@@ -49,6 +49,9 @@ constexpr DictionaryView kViews[] = {
      "SELECT 'DEFAULT_PERMANENT_TABLESPACE', 'USERS', 'Name of default permanent tablespace' UNION ALL "
      "SELECT 'DBTIMEZONE', '+00:00', 'DB time zone' UNION ALL "
      "SELECT 'NLS_LANGUAGE', 'AMERICAN', 'Language' UNION ALL SELECT 'NLS_TERRITORY', 'AMERICA', 'Territory' UNION ALL "
+     "SELECT 'NLS_DATE_FORMAT', 'DD-MON-RR', 'Date format' UNION ALL "
+     "SELECT 'NLS_DATE_LANGUAGE', 'AMERICAN', 'Date language' UNION ALL "
+     "SELECT 'NLS_NUMERIC_CHARACTERS', '.,', 'Numeric characters' UNION ALL "
      "SELECT 'NLS_CHARACTERSET', 'EE8MSWIN1250', 'Character set' UNION ALL "
      "SELECT 'NLS_NCHAR_CHARACTERSET', 'AL16UTF16', 'NCHAR Character set' UNION ALL "
      "SELECT 'GLOBAL_DB_NAME', 'KALVENDO', 'Global database name'",

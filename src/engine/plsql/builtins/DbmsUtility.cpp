@@ -66,8 +66,7 @@ Value DbmsUtility::call(const BuiltinMember& member, std::vector<Value>& args, B
         std::string trace = context.errorBacktrace();
         return trace.empty() ? Value::null() : Value::text(trace);
     }
-    if (member.name == "FORMAT_CALL_STACK")
-        return Value::text("----- PL/SQL Call Stack -----\n  object      line  object\n  handle    number  name\n");
+    if (member.name == "FORMAT_CALL_STACK") return Value::text(context.callStack());
     if (member.name == "COMPILE_SCHEMA") {
         std::string schema = textArgument(args.at(0));
         if (schema.empty()) throw oraError(20000, "ORU-10013: blank was specified for the schema name");
