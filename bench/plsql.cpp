@@ -8,6 +8,7 @@
 #include "access/PackageCall.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <string>
@@ -138,8 +139,27 @@ private:
 
 } // namespace
 
+// "--rows=N" measures the copy at N rows only and prepares no more source rows than that, so that
+// a profile of the copy is not dominated by the preparation of the largest size.
+std::vector<int> copySizes(int& argc, char** argv) {
+    std::vector<int> sizes{bench::rowCount(1000, 100), bench::rowCount(100000, 1000), bench::rowCount(1000000, 3000)};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--rows=", 0) != 0)
+            continue;
+        const int rows = std::atoi(arg.c_str() + 7);
+        if (rows > 0)
+            sizes = {rows};
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return sizes;
+}
+
 int main(int argc, char** argv) {
-    const std::vector<int> sizes{bench::rowCount(1000, 100), bench::rowCount(100000, 1000), bench::rowCount(1000000, 3000)};
+    const std::vector<int> sizes = copySizes(argc, argv);
     const int calls = bench::rowCount(100000, 1000);
     std::printf("Preparing %d rows on each side...\n", sizes.back());
     std::fflush(stdout);
