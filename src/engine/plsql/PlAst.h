@@ -9,6 +9,7 @@
 #include "engine/sql/CompiledStatement.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,10 +148,22 @@ struct SqlText : std::enable_shared_from_this<SqlText> {
     std::int64_t generation = 0;       // the schema generation `compiled` belongs to
 };
 
+// Bind names built once per thread: a loop's statement asks for them on every row. A deque
+// keeps the names already handed out in place as it grows.
+inline const std::string& numberedBind(std::deque<std::string>& names, const char* prefix, std::size_t n) {
+    while (names.size() <= n) names.push_back(prefix + std::to_string(names.size()));
+    return names[n];
+}
 // The bind that carries the n-th PL/SQL name of an embedded statement (SqlText::binds).
-inline std::string valueBind(std::size_t n) { return "PL$" + std::to_string(n); }
+inline const std::string& valueBind(std::size_t n) {
+    thread_local std::deque<std::string> names;
+    return numberedBind(names, "PL$", n);
+}
 // The bind that carries the n-th value of DML's RETURNING ... INTO.
-inline std::string returningBind(std::size_t n) { return "PLRET$" + std::to_string(n); }
+inline const std::string& returningBind(std::size_t n) {
+    thread_local std::deque<std::string> names;
+    return numberedBind(names, "PLRET$", n);
+}
 // The type a PL/SQL value travels in as a SQL bind: SQL has no BOOLEAN, and a value of no
 // known type goes as text.
 inline OraType bindType(const Expr& e) {

@@ -49,9 +49,13 @@ enum class UndoBy { Savepoint, OwnChanges, OwnTransaction };
 } // namespace
 
 void bindParameters(sqlite3_stmt* stmt, const sql::CompiledStatement& statement, const BindSet& binds) {
+    // Callers that build the binds for a compiled statement put them in parameter order: the
+    // bind at the parameter's own position is tried before the search by name.
+    const auto& all = binds.all();
     int index = 1;
     for (const auto& p : statement.parameters) {
-        const BindVariable* b = binds.find(p.bindName);
+        const std::size_t at = static_cast<std::size_t>(index - 1);
+        const BindVariable* b = at < all.size() && all[at].name == p.bindName ? &all[at] : binds.find(p.bindName);
         if (!b) throw oraError(1008);
         sqlite::bindValue(stmt, index++, b->value);
     }
