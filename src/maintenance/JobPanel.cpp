@@ -65,23 +65,7 @@ void JobPanel::reopen(dbaccess::DataSet& data, ui::DataSetModel* model, std::fun
 }
 
 void JobPanel::whenMayStart(const QString& refusal, std::function<void()> allowed) {
-    if (main_.connUser == QLatin1String("PLOM")) {
-        allowed();
-        return;
-    }
-    const QString user = main_.connUser;
-    auto count = std::make_shared<qint64>(0);
-    steps().add(
-        [this, user, count] {
-            quGrant.setVariable(QStringLiteral("upor"), user);
-            quGrant.execute();
-            *count = quGrant.field(QStringLiteral("STEVILO")).asInteger();
-            quGrant.close();
-        },
-        [this, count, refusal, allowed] {
-            if (*count == 0) showMessage(refusal);
-            else allowed();
-        });
+    whenGranted(quGrant, refusal, std::move(allowed));
 }
 
 void JobPanel::killJob(const KillTexts& texts, std::function<void(bool killed)> after) {

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <memory>
+
 namespace maintenance {
 
 MaintenanceWindow::MaintenanceWindow(workspace::Workspace& main, QWidget* parent) : QDialog(parent), main_(main) {
@@ -31,6 +33,26 @@ void MaintenanceWindow::showMessage(const QString& text) {
     platform::MessageRequest request;
     request.text = text;
     dialog(request, false);
+}
+
+void MaintenanceWindow::whenGranted(dbaccess::Query& grantQuery, const QString& refusal, std::function<void()> allowed) {
+    if (main_.connUser == QLatin1String("PLOM")) {
+        allowed();
+        return;
+    }
+    const QString user = main_.connUser;
+    auto count = std::make_shared<qint64>(0);
+    steps().add(
+        [&grantQuery, user, count] {
+            grantQuery.setVariable(QStringLiteral("upor"), user);
+            grantQuery.execute();
+            *count = grantQuery.field(QStringLiteral("STEVILO")).asInteger();
+            grantQuery.close();
+        },
+        [this, count, refusal, allowed = std::move(allowed)] {
+            if (*count == 0) showMessage(refusal);
+            else allowed();
+        });
 }
 
 void MaintenanceWindow::showError(const dbaccess::OracleError& error) {

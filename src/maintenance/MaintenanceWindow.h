@@ -4,9 +4,12 @@
 #pragma once
 
 #include "access/OracleError.h"
+#include "access/Query.h"
 #include "maintenance/WindowSteps.h"
 
 #include <QDialog>
+
+#include <functional>
 
 namespace platform {
 enum class DialogResult : int;
@@ -35,6 +38,9 @@ protected:
 
     void showMessage(const QString& text);
     void showError(const dbaccess::OracleError& error);
+    // The user PLOM, or a user the grant query (its variable "upor", its column STEVILO) finds a
+    // right for: `allowed` runs; otherwise `refusal` is shown.
+    void whenGranted(dbaccess::Query& grantQuery, const QString& refusal, std::function<void()> allowed);
     // The class library's message box, or the program's own dialog.
     platform::DialogResult dialog(const platform::MessageRequest& request, bool programDialog);
     // Before a modal dialog of the window's own: closing it is no activation.

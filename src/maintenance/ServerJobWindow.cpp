@@ -169,23 +169,7 @@ void ServerJobWindow::tiRefreshJobsTimer() {
 
 void ServerJobWindow::btStartClick() {
     // The application's owner may always start its servers; others need the right granted directly.
-    if (main_.connUser == QLatin1String("PLOM")) {
-        startConfirmed();
-        return;
-    }
-    const QString user = main_.connUser;
-    auto count = std::make_shared<qint64>(0);
-    steps().add(
-        [this, user, count] {
-            quGrant.setVariable(QStringLiteral("upor"), user);
-            quGrant.execute();
-            *count = quGrant.field(QStringLiteral("STEVILO")).asInteger();
-            quGrant.close();
-        },
-        [this, user, count] {
-            if (*count == 0) showMessage(nizStartGrant.arg(user));
-            else startConfirmed();
-        });
+    whenGranted(quGrant, nizStartGrant.arg(main_.connUser), [this] { startConfirmed(); });
 }
 
 void ServerJobWindow::startConfirmed() {
