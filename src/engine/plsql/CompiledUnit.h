@@ -7,7 +7,9 @@
 #pragma once
 
 #include "engine/plsql/PlAst.h"
+#include "engine/plsql/SourcePosition.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,6 +60,13 @@ struct CompiledUnit {
     std::string qualifiedName() const { return owner + "." + name; }
     // The name the ORA-06512 stack shows ("" for anonymous blocks: "at line n").
     std::string stackName() const { return unit.kind == UnitKind::Anonymous ? std::string() : qualifiedName(); }
+    // The line a stack shows for a line of the source: a trigger's count from its body's DECLARE or BEGIN.
+    int stackLine(int sourceLine) const {
+        if (unit.kind != UnitKind::Trigger) return sourceLine;
+        int bodyLine = 1, bodyColumn = 1;
+        lineColumnOf(source, unit.bodyOffset, bodyLine, bodyColumn);
+        return std::max(1, sourceLine - bodyLine + 1);
+    }
 };
 
 } // namespace engine::plsql

@@ -4,7 +4,6 @@
 
 #include "engine/OraError.h"
 #include "engine/plsql/BuiltinPackage.h"
-#include "engine/plsql/SourcePosition.h"
 
 #include <algorithm>
 #include <cctype>
@@ -209,7 +208,6 @@ std::string Interpreter::formatCallStack() const {
         const Frame& frame = **it;
         if (!frame.unit) continue;
         const CompiledUnit& unit = *frame.unit;
-        int line = frame.line;
         std::string name;
         switch (unit.unit.kind) {
         case UnitKind::Anonymous: name = "anonymous block"; break;
@@ -217,19 +215,12 @@ std::string Interpreter::formatCallStack() const {
         case UnitKind::Function: name = "function " + unit.qualifiedName(); break;
         case UnitKind::Package: name = "package " + unit.qualifiedName(); break;
         case UnitKind::PackageBody: name = "package body " + unit.qualifiedName(); break;
-        case UnitKind::Trigger: {
-            // a trigger's lines count from its body's DECLARE or BEGIN
-            int bodyLine = 1, bodyColumn = 1;
-            lineColumnOf(unit.source, unit.unit.bodyOffset, bodyLine, bodyColumn);
-            line = std::max(1, line - bodyLine + 1);
-            name = "trigger " + unit.qualifiedName();
-            break;
-        }
+        case UnitKind::Trigger: name = "trigger " + unit.qualifiedName(); break;
         }
         char handle[32];
         std::snprintf(handle, sizeof handle, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&unit)) & 0xffffffffULL);
         char number[16];
-        std::snprintf(number, sizeof number, "%10d", line);
+        std::snprintf(number, sizeof number, "%10d", unit.stackLine(frame.line));
         stack += std::string(handle) + number + "  " + name + "\n";
     }
     return stack;

@@ -58,10 +58,7 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
         if (unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false)) return false;
         execBlock(*unit.unit.block, frame);
     } catch (PlError& e) {
-        // a trigger's lines count from its body's DECLARE or BEGIN
-        int bodyLine = 1, bodyColumn = 1;
-        lineColumnOf(unit.source, unit.unit.bodyOffset, bodyLine, bodyColumn);
-        e.addStackLine(unit.stackName(), std::max(1, frame.line - bodyLine + 1));
+        e.addStackLine(unit.stackName(), unit.stackLine(frame.line));
         throw e.forClient();
     }
     if (call.newRow && unit.newRowSlot >= 0) {
