@@ -16,7 +16,7 @@
 
 #define FAKE_EXPORT __attribute__((visibility("default")))
 
-using namespace dbaccess::oci;
+using namespace fakeclient::oci;
 using namespace fakeclient;
 
 namespace {
@@ -261,6 +261,9 @@ sword onSession(OCISvcCtx* svchp, OCIError* errhp, Call call) {
     return kSuccess;
 }
 
+// The password the seeded databases give SYS, which stands in for the operating system's word.
+const char* const kSeededSysPassword = "CHANGE_ON_INSTALL";
+
 engine::ClientInfo thisClient() {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
@@ -355,24 +358,23 @@ FAKE_EXPORT sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attrib
     }
     if (auto* param = as<Param>(trgthndlp, trghndltyp, kDescriptorParam)) {
         const engine::ColumnDescription& c = param->column;
-        const bool text = engine::isCharacterType(c.type) && c.type != engine::OraType::Long &&
-                          c.type != engine::OraType::Clob && c.type != engine::OraType::Rowid;
-        const bool number = c.type == engine::OraType::Number;
+        const ServerType& t = param->type;
+        const bool text = (t.code == kTypeChr || t.code == kTypeAfc) && engine::isCharacterType(c.type);
         switch (attrtype) {
-        case kAttrDataType: put<ub2>(attributep, sizep, describedType(c.type)); return kSuccess;
-        case kAttrDataSize: put<ub2>(attributep, sizep, static_cast<ub2>(c.size)); return kSuccess;
+        case kAttrDataType: put<ub2>(attributep, sizep, t.code); return kSuccess;
+        case kAttrDataSize: put<ub2>(attributep, sizep, t.size); return kSuccess;
         case kAttrCharSize: put<ub2>(attributep, sizep, static_cast<ub2>(text ? c.size : 0)); return kSuccess;
-        case kAttrPrecision: put<sb2>(attributep, sizep, static_cast<sb2>(c.precision)); return kSuccess;
-        // A NUMBER without precision describes its scale as -127, as the server does.
-        case kAttrScale:
-            put<sb1>(attributep, sizep, static_cast<sb1>(number && c.precision == 0 ? -127 : c.scale));
-            return kSuccess;
+        case kAttrPrecision: put<sb2>(attributep, sizep, static_cast<sb2>(t.code == kTypeNum ? c.precision : 0)); return kSuccess;
+        case kAttrScale: put<sb1>(attributep, sizep, static_cast<sb1>(t.scale)); return kSuccess;
         case kAttrIsNull: put<ub1>(attributep, sizep, static_cast<ub1>(c.nullable ? 1 : 0)); return kSuccess;
         case kAttrName:
-            *static_cast<const OraText**>(attributep) = reinterpret_cast<const OraText*>(c.name.c_str());
+        case kAttrTypeName: {
+            const std::string& value = attrtype == kAttrName ? c.name : t.objectType;
+            *static_cast<const OraText**>(attributep) = reinterpret_cast<const OraText*>(value.c_str());
             if (sizep)
-                *sizep = static_cast<ub4>(c.name.size());
+                *sizep = static_cast<ub4>(value.size());
             return kSuccess;
+        }
         default: return illegalAttribute(errhp);
         }
     }
@@ -391,7 +393,7 @@ FAKE_EXPORT sword OCIParamGet(const void* hndlp, ub4 htype, OCIError* errhp, voi
         return kInvalidHandle;
     if (pos < 1 || pos > stmt->columns.size())
         return fail(errhp, 24334, "ORA-24334: no descriptor for this position");
-    *parmdpp = new Param(stmt->columns[pos - 1]);
+    *parmdpp = new Param(stmt->columns[pos - 1], describedType(stmt->columns[pos - 1]));
     return kSuccess;
 }
 
@@ -438,14 +440,28 @@ FAKE_EXPORT sword OCIServerDetach(OCIServer* srvhp, OCIError*, ub4) {
 FAKE_EXPORT sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 credt, ub4 mode) {
     SvcCtx* svc = as<SvcCtx>(svchp, kHandleSvcCtx);
     SessionHandle* session = as<SessionHandle>(usrhp, kHandleSession);
-    if (!svc || !session || !svc->server || credt != kCredRdbms)
+    if (!svc || !session || !svc->server || (credt != kCredRdbms && credt != kCredExt))
         return kInvalidHandle;
     if (!svc->server->database)
         return fail(errhp, 3114, "ORA-03114: not connected to ORACLE");
+    const bool sysdba = (mode & kSysDba) != 0;
+    std::string user = session->user;
+    std::string password = session->password;
+    if (credt == kCredExt) {
+        // The server trusts the operating system: its account belongs to the dba group, so a
+        // SYSDBA logon is SYS; no OPS$ account exists for an ordinary one.
+        if (!user.empty() || !password.empty())
+            return fail(errhp, 1017, "ORA-01017: invalid username/password; logon denied");
+        if (!sysdba)
+            return fail(errhp, 1017, "ORA-01017: invalid username/password; logon denied");
+        user = "SYS";
+        password = kSeededSysPassword;
+    } else if (password.empty()) {
+        return fail(errhp, 1005, "ORA-01005: null password given; logon denied");
+    }
     try {
         session->engine = svc->server->database->logon(
-            session->user, session->password, mode & kSysDba ? engine::LogonMode::SysDba : engine::LogonMode::Normal,
-            thisClient());
+            user, password, sysdba ? engine::LogonMode::SysDba : engine::LogonMode::Normal, thisClient());
     } catch (const engine::OraError& e) {
         return fail(errhp, e);
     }
@@ -654,6 +670,9 @@ FAKE_EXPORT sword OCIStmtFetch2(OCIStmt* stmthp, OCIError* errhp, ub4 nrows, ub2
     stmt->defines.resize(stmt->columns.size());
     if (std::any_of(stmt->defines.begin(), stmt->defines.end(), [](const auto& d) { return !d; }))
         return fail(errhp, 24374, "ORA-24374: define not done before fetch or execute and fetch");
+    for (std::size_t c = 0; c < stmt->columns.size(); ++c)
+        if (!convertsTo(describedType(stmt->columns[c]).code, stmt->defines[c]->dty))
+            return fail(errhp, 932, "ORA-00932: inconsistent datatypes");
     stmt->rowsFetched = 0;
     if (stmt->finished)
         return kNoData;
@@ -703,8 +722,6 @@ FAKE_EXPORT sword OCIBreak(void* hndlp, OCIError*) {
     return kInvalidHandle;
 }
 
-FAKE_EXPORT sword OCIReset(void* hndlp, OCIError*) {
-    return hndlp ? kSuccess : kInvalidHandle;
-}
+// OCIReset is not offered: it belongs to non-blocking mode, and a blocking client never needs it.
 
 } // extern "C"

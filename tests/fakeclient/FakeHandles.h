@@ -1,9 +1,10 @@
 // The handles of the stand-in client library: what each one keeps between calls.
 #pragma once
 
+#include "ServerTypes.h"
 #include "SqlText.h"
 
-#include "access/oci/OciApi.h"
+#include "DocumentedOci.h"
 #include "engine/Cursor.h"
 #include "engine/Database.h"
 #include "engine/OraError.h"
@@ -23,38 +24,38 @@ struct Handle {
 
 // The environment owns the embedded databases its sessions reach, as a client owns its connections.
 struct Env : Handle {
-    Env() : Handle(dbaccess::oci::kHandleEnv) {}
+    Env() : Handle(oci::kHandleEnv) {}
     engine::Server server;
 };
 
 struct Error : Handle {
-    Error() : Handle(dbaccess::oci::kHandleError) {}
+    Error() : Handle(oci::kHandleError) {}
     int code = 0;
     std::string message;
 };
 
 struct SessionHandle : Handle {
-    SessionHandle() : Handle(dbaccess::oci::kHandleSession) {}
+    SessionHandle() : Handle(oci::kHandleSession) {}
     std::string user;
     std::string password;
     std::unique_ptr<engine::Session> engine;
 };
 
 struct Server : Handle {
-    explicit Server(Env& env) : Handle(dbaccess::oci::kHandleServer), env(env) {}
+    explicit Server(Env& env) : Handle(oci::kHandleServer), env(env) {}
     Env& env;
     std::shared_ptr<engine::Database> database;
     SessionHandle* session = nullptr;   // the session begun on this server, which a break reaches
 };
 
 struct SvcCtx : Handle {
-    SvcCtx() : Handle(dbaccess::oci::kHandleSvcCtx) {}
+    SvcCtx() : Handle(oci::kHandleSvcCtx) {}
     Server* server = nullptr;
     SessionHandle* session = nullptr;
 };
 
 struct Bind : Handle {
-    Bind() : Handle(dbaccess::oci::kHandleBind) {}
+    Bind() : Handle(oci::kHandleBind) {}
     std::string name;
     void* value = nullptr;
     sb4 size = 0;
@@ -70,7 +71,7 @@ struct Bind : Handle {
 };
 
 struct Define : Handle {
-    Define() : Handle(dbaccess::oci::kHandleDefine) {}
+    Define() : Handle(oci::kHandleDefine) {}
     void* value = nullptr;
     sb4 size = 0;
     ub2 dty = 0;
@@ -83,12 +84,14 @@ struct Define : Handle {
 };
 
 struct Param : Handle {
-    explicit Param(const engine::ColumnDescription& column) : Handle(dbaccess::oci::kDescriptorParam), column(column) {}
+    Param(const engine::ColumnDescription& column, ServerType type)
+        : Handle(oci::kDescriptorParam), column(column), type(std::move(type)) {}
     engine::ColumnDescription column;
+    ServerType type;   // as the server describes the column
 };
 
 struct Stmt : Handle {
-    Stmt(Env& env, std::string text) : Handle(dbaccess::oci::kHandleStmt), env(env), text(std::move(text)), sql(this->text) {}
+    Stmt(Env& env, std::string text) : Handle(oci::kHandleStmt), env(env), text(std::move(text)), sql(this->text) {}
     Env& env;
     std::string text;
     SqlText sql;

@@ -12,7 +12,7 @@
 
 namespace fakeclient {
 
-using namespace dbaccess::oci;
+using namespace fakeclient::oci;
 
 namespace {
 
@@ -64,6 +64,14 @@ Decimal decimalOf(const engine::Value& number) {
 } // namespace
 
 void appendNumberBytes(const engine::Value& number, std::string& out) {
+    // Infinity lies beyond the largest finite number: 0xFF 0x65 above it, the lone 0x00 below.
+    if (!number.isInteger() && std::isinf(number.asReal())) {
+        if (number.asReal() > 0)
+            out += "\xFF\x65";
+        else
+            out += '\0';
+        return;
+    }
     const Decimal d = decimalOf(number);
     if (d.count == 0) {
         out += static_cast<char>(0x80);
@@ -218,7 +226,9 @@ void writeExternal(const engine::Value& value, engine::OraType type, ub2 dty, st
     }
 }
 
-ub2 describedType(engine::OraType type) {
+namespace {
+
+ub2 typeCodeOf(engine::OraType type) {
     switch (type) {
     case engine::OraType::Number: return kTypeNum;
     case engine::OraType::Date: return kTypeDat;
@@ -228,10 +238,21 @@ ub2 describedType(engine::OraType type) {
     case engine::OraType::Blob: return kTypeBlob;
     case engine::OraType::Raw: return kTypeBin;
     case engine::OraType::LongRaw: return kTypeLbi;
-    case engine::OraType::Rowid: return kTypeRowidCode;
+    case engine::OraType::Rowid: return kTypeRdd;
     case engine::OraType::Cursor: return kTypeRset;
     default: return kTypeChr;
     }
+}
+
+} // namespace
+
+ServerType describedType(const engine::ColumnDescription& column) {
+    if (auto declared = serverTypeOf(column.name))
+        return *declared;
+    // A NUMBER without precision describes its scale as -127, as the server does.
+    const bool number = column.type == engine::OraType::Number;
+    return ServerType{typeCodeOf(column.type), static_cast<ub2>(column.size),
+                      number && column.precision == 0 ? -127 : column.scale, {}};
 }
 
 } // namespace fakeclient

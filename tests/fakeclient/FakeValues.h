@@ -1,7 +1,9 @@
 // Values between the engine and the client's buffers, in the external types the call interface defines.
 #pragma once
 
-#include "access/oci/OciApi.h"
+#include "DocumentedOci.h"
+#include "ServerTypes.h"
+#include "engine/Cursor.h"
 #include "engine/Value.h"
 
 #include <string>
@@ -24,7 +26,8 @@ void writeExternal(const engine::Value& value, engine::OraType type, ub2 dty, st
 // appended to `out`.
 void appendNumberBytes(const engine::Value& number, std::string& out);
 
-// The dictionary type code a description gives for an engine column type.
-ub2 describedType(engine::OraType type);
+// The column as a description gives it: the type a test declared for its name, or the type code,
+// size and scale the server gives for its engine type.
+ServerType describedType(const engine::ColumnDescription& column);
 
 } // namespace fakeclient

@@ -85,7 +85,6 @@ std::optional<Functions> resolveAll(void* handle, QString& missing) {
     resolve(handle, "OCITransCommit", f.transCommit, missing);
     resolve(handle, "OCITransRollback", f.transRollback, missing);
     resolve(handle, "OCIBreak", f.breakCall, missing);
-    resolve(handle, "OCIReset", f.reset, missing);
     if (!missing.isEmpty())
         return std::nullopt;
     return f;

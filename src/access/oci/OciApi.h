@@ -75,7 +75,6 @@ sword OCIStmtFetch2(OCIStmt* stmthp, OCIError* errhp, ub4 nrows, ub2 orientation
 sword OCITransCommit(OCISvcCtx* svchp, OCIError* errhp, ub4 flags);
 sword OCITransRollback(OCISvcCtx* svchp, OCIError* errhp, ub4 flags);
 sword OCIBreak(void* hndlp, OCIError* errhp);
-sword OCIReset(void* hndlp, OCIError* errhp);
 
 } // extern "C"
 
@@ -96,6 +95,7 @@ constexpr ub4 kDescribeOnly = 0x10;
 constexpr ub4 kDataAtExec = 0x2;      // bind mode
 constexpr ub4 kDynamicFetch = 0x2;    // define mode
 constexpr ub4 kCredRdbms = 1;
+constexpr ub4 kCredExt = 2;           // the server trusts the operating system or a wallet
 constexpr ub4 kSysDba = 0x2;
 constexpr ub4 kNativeSyntax = 1;
 constexpr ub2 kFetchNext = 0x2;
@@ -130,6 +130,7 @@ enum Attribute : ub4 {
     kAttrPrecision = 5,       // sb2 in a select-list description
     kAttrScale = 6,           // sb1
     kAttrIsNull = 7,          // ub1
+    kAttrTypeName = 8,        // text: the type of an object column
     kAttrServer = 6,          // of a service context
     kAttrSession = 7,         // of a service context
     kAttrRowCount = 9,        // ub4
@@ -157,19 +158,26 @@ enum ExternalType : ub2 {
     kTypeDat = 12,        // DATE, 7 bytes
     kTypeBin = 23,        // RAW
     kTypeLbi = 24,        // LONG RAW
-    kTypeRowidCode = 69,  // ROWID as a description names it
     kTypeAfc = 96,        // CHAR
     kTypeBinaryFloat = 100,
     kTypeBinaryDouble = 101,
-    kTypeRdd = 104,       // ROWID descriptor
+    kTypeRdd = 104,       // ROWID, as a description names it
+    kTypeNty = 108,       // object types, XMLTYPE among them
+    kTypeRef = 110,
     kTypeClob = 112,
     kTypeBlob = 113,
     kTypeBfile = 114,
-    kTypeRset = 116,      // REF CURSOR
-    kTypeTimestamp = 180,
-    kTypeTimestampTz = 181,
-    kTypeTimestampLtz = 231,
+    kTypeRset = 116,      // REF CURSOR, and CURSOR() in a select list
+    kTypeJson = 119,      // 21c and later
+    kTypeVector = 127,    // 23ai
+    kTypeAnsiDate = 184,
+    kTypeTimestamp = 187,
+    kTypeTimestampTz = 188,
+    kTypeIntervalYm = 189,
+    kTypeIntervalDs = 190,
     kTypeUrowid = 208,
+    kTypeTimestampLtz = 232,
+    kTypeBoolean = 252,   // 23ai
 };
 
 // What a parse makes of a statement (OCI_ATTR_STMT_TYPE); anything else reads as unknown (0).
@@ -213,7 +221,6 @@ struct Functions {
     decltype(&::OCITransCommit) transCommit = nullptr;
     decltype(&::OCITransRollback) transRollback = nullptr;
     decltype(&::OCIBreak) breakCall = nullptr;
-    decltype(&::OCIReset) reset = nullptr;
 };
 
 } // namespace dbaccess::oci

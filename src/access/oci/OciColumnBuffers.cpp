@@ -15,6 +15,7 @@ constexpr int kMaxRows = 256;
 constexpr int kMaxRowsWithLongValues = 64;
 constexpr int kVarnumSize = 22;
 constexpr int kDoubleSize = 8;
+constexpr int kIntegerSize = 8;
 constexpr int kRowidWidth = 4000;
 // Text of types the library converts (intervals and the like) needs room beyond their storage.
 constexpr int kConvertedTextWidth = 128;
@@ -59,21 +60,30 @@ void plan(OciColumnBuffers::Column& c, const ColumnAttributes& a) {
         c.dty = kTypeFlt;
         c.width = kDoubleSize;
         return;
+    // The client converts every datetime to DATE's seven bytes: the access layer holds dates to
+    // the second, and a TIMESTAMP's time zone stays with the server.
     case kTypeDat:
+    case kTypeAnsiDate:
     case kTypeTimestamp:
     case kTypeTimestampTz:
     case kTypeTimestampLtz:
         c.dty = kTypeDat;
         c.width = kDateSize;
         return;
+    // BOOLEAN converts to 1 and 0, as the server's own TO_NUMBER would give it.
+    case kTypeBoolean:
+        c.dty = kTypeInt;
+        c.width = kIntegerSize;
+        return;
+    // JSON converts to its text, as a CLOB does.
     case kTypeLng:
     case kTypeClob:
+    case kTypeJson:
         c.dty = kTypeLng;
         c.piecewise = true;
         return;
     case kTypeLbi:
     case kTypeBlob:
-    case kTypeBfile:
         c.dty = kTypeLbi;
         c.piecewise = true;
         return;
@@ -82,7 +92,6 @@ void plan(OciColumnBuffers::Column& c, const ColumnAttributes& a) {
         c.width = std::max(a.byteSize, 1);
         break;
     case kTypeRid:
-    case kTypeRowidCode:
     case kTypeRdd:
     case kTypeUrowid:
         c.dty = kTypeChr;

@@ -9,7 +9,6 @@ namespace dbaccess::oci {
 
 namespace {
 
-constexpr int kUserCancel = 1013;
 constexpr int kPlSqlCompileError = 6550;
 
 // The place of an error in the statement: from the parse error offset where the server gave one,
@@ -27,6 +26,11 @@ ErrorLocation placeOf(int code, const QString& message, int offset, const QByteA
 }
 
 } // namespace
+
+bool isExternalLogon(const QString& user, const QString& password) {
+    const QString name = user.trimmed();
+    return password.isEmpty() && (name.isEmpty() || name == QStringLiteral("/"));
+}
 
 template <class Handle>
 Handle* OciConnection::allocate(ub4 type) {
@@ -53,13 +57,20 @@ OciConnection::OciConnection(std::shared_ptr<ClientLibrary> client, const QStrin
         attached_ = true;
         check(api().attrSet(svc_, kHandleSvcCtx, server_, 0, kAttrServer, err_));
 
-        QByteArray name = user.toUtf8();
-        QByteArray secret = password.toUtf8();
-        check(api().attrSet(session_, kHandleSession, name.data(), static_cast<ub4>(name.size()), kAttrUsername, err_));
-        check(api().attrSet(session_, kHandleSession, secret.data(), static_cast<ub4>(secret.size()), kAttrPassword,
-                            err_));
+        // No user and no password ("/", as in "/ as sysdba") leaves the proof to the server: the
+        // operating system account, or a wallet that holds the credentials for the connect string.
+        const bool external = isExternalLogon(user, password);
+        if (!external) {
+            QByteArray name = user.toUtf8();
+            QByteArray secret = password.toUtf8();
+            check(api().attrSet(session_, kHandleSession, name.data(), static_cast<ub4>(name.size()), kAttrUsername,
+                                err_));
+            check(api().attrSet(session_, kHandleSession, secret.data(), static_cast<ub4>(secret.size()),
+                                kAttrPassword, err_));
+        }
         check(api().attrSet(svc_, kHandleSvcCtx, session_, 0, kAttrSession, err_));
-        check(api().sessionBegin(svc_, err_, session_, kCredRdbms, mode == LogonMode::SysDba ? kSysDba : kDefault));
+        check(api().sessionBegin(svc_, err_, session_, external ? kCredExt : kCredRdbms,
+                                 mode == LogonMode::SysDba ? kSysDba : kDefault));
         begun_ = true;
     } catch (...) {
         release();
@@ -113,9 +124,6 @@ OracleError OciConnection::error(sword status, OCIStmt* stmt, const QByteArray& 
         api().attrGet(stmt, kHandleStmt, &offset, nullptr, kAttrParseErrorOffset, err_);
     const ErrorLocation where = placeOf(code, message, offset, text);
 
-    // Clears what the break left behind, so that the session takes the next call.
-    if (code == kUserCancel)
-        api().reset(server_, err_);
     return OracleError(code, message, where.line, where.position);
 }
 
@@ -136,6 +144,18 @@ std::optional<bool> OciConnection::transactionInProgress() const {
     return inProgress != 0;
 }
 
+OciConnection::Call::Call(OciConnection& connection) : connection_(connection) {
+    std::lock_guard guard(connection_.breakMutex_);
+    ++connection_.busy_;
+}
+
+OciConnection::Call::~Call() {
+    std::lock_guard guard(connection_.breakMutex_);
+    --connection_.busy_;
+}
+
+// In blocking mode the interrupted call itself clears the break: it returns ORA-01013 and the
+// session takes the next call. OCIReset belongs to non-blocking mode only.
 void OciConnection::requestBreak() {
     std::lock_guard guard(breakMutex_);
     if (server_ && busy_ > 0)

@@ -8,12 +8,15 @@
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 namespace dbaccess::oci {
+
+// An empty user (or "/") with an empty password asks the server to authenticate the client
+// itself (OCI_CRED_EXT).
+bool isExternalLogon(const QString& user, const QString& password);
 
 class OciConnection {
 public:
@@ -41,18 +44,20 @@ public:
     // What the session says of its transaction, or nothing when the client is too old to tell.
     std::optional<bool> transactionInProgress() const;
 
-    // Marks a call that a break may interrupt; a break with no call running does nothing.
+    // Marks a call that a break may interrupt. The mark and the break share one lock, so that a
+    // break is sent only while the call runs, never just after it ended.
     class Call {
     public:
-        explicit Call(const OciConnection& connection) : busy_(connection.busy_) { ++busy_; }
-        ~Call() { --busy_; }
+        explicit Call(OciConnection& connection);
+        ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
 
     private:
-        std::atomic<int>& busy_;
+        OciConnection& connection_;
     };
-    // Safe from any thread: the running call then fails with ORA-01013.
+    // Safe from any thread: the running call then fails with ORA-01013; with no call running it
+    // does nothing.
     void requestBreak();
 
 private:
@@ -68,7 +73,9 @@ private:
     OCISession* session_ = nullptr;
     bool attached_ = false;
     bool begun_ = false;
-    mutable std::atomic<int> busy_{0};
+    // Under breakMutex_: how many calls are under way (a fetch may run inside an execution's
+    // callbacks, so more than one).
+    int busy_ = 0;
     std::mutex breakMutex_;
 };
 

@@ -8,6 +8,10 @@ namespace dbaccess {
 OciCursor::OciCursor(std::unique_ptr<oci::OciStatement> statement, std::unique_ptr<oci::OciBindings> binds)
     : binds_(std::move(binds)), statement_(std::move(statement)) {
     const QList<oci::ColumnAttributes> columns = statement_->columns();
+    // Refused before the first fetch, so that no row of the query is half read.
+    for (const oci::ColumnAttributes& column : columns)
+        if (const QString type = oci::unfetchableType(column); !type.isEmpty())
+            throw OracleError::fromCode(3001, QStringLiteral("unimplemented feature: %1 columns").arg(type));
     fields_.reserve(columns.size());
     for (const oci::ColumnAttributes& column : columns)
         fields_ << oci::fieldDef(column);

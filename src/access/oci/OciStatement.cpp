@@ -85,6 +85,12 @@ QList<ColumnAttributes> OciStatement::columns() const {
         c.precision = attribute<sb2>(api, param, kDescriptorParam, kAttrPrecision, err);
         c.scale = attribute<sb1>(api, param, kDescriptorParam, kAttrScale, err);
         c.nullable = attribute<ub1>(api, param, kDescriptorParam, kAttrIsNull, err) != 0;
+        if (c.typeCode == kTypeNty) {
+            OraText* type = nullptr;
+            ub4 typeLength = 0;
+            if (api.attrGet(param, kDescriptorParam, &type, &typeLength, kAttrTypeName, err) == kSuccess && type)
+                c.objectType = QString::fromUtf8(reinterpret_cast<const char*>(type), static_cast<qsizetype>(typeLength));
+        }
         api.descriptorFree(param, kDescriptorParam);
         columns << c;
     }

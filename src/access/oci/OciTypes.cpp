@@ -12,8 +12,8 @@ namespace {
 // NUMBER without a precision describes its scale as -127.
 constexpr int kNoScale = -127;
 
-QString typeName(ub2 code) {
-    switch (code) {
+QString typeName(const ColumnAttributes& column) {
+    switch (column.typeCode) {
     case kTypeChr: return QStringLiteral("VARCHAR2");
     case kTypeNum: return QStringLiteral("NUMBER");
     case kTypeLng: return QStringLiteral("LONG");
@@ -21,7 +21,6 @@ QString typeName(ub2 code) {
     case kTypeBin: return QStringLiteral("RAW");
     case kTypeLbi: return QStringLiteral("LONG RAW");
     case kTypeRid:
-    case kTypeRowidCode:
     case kTypeRdd: return QStringLiteral("ROWID");
     case kTypeUrowid: return QStringLiteral("UROWID");
     case kTypeAfc: return QStringLiteral("CHAR");
@@ -30,9 +29,18 @@ QString typeName(ub2 code) {
     case kTypeClob: return QStringLiteral("CLOB");
     case kTypeBlob: return QStringLiteral("BLOB");
     case kTypeBfile: return QStringLiteral("BFILE");
+    case kTypeAnsiDate: return QStringLiteral("DATE");
     case kTypeTimestamp: return QStringLiteral("TIMESTAMP");
     case kTypeTimestampTz: return QStringLiteral("TIMESTAMP WITH TIME ZONE");
     case kTypeTimestampLtz: return QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
+    case kTypeIntervalYm: return QStringLiteral("INTERVAL YEAR TO MONTH");
+    case kTypeIntervalDs: return QStringLiteral("INTERVAL DAY TO SECOND");
+    case kTypeJson: return QStringLiteral("JSON");
+    case kTypeBoolean: return QStringLiteral("BOOLEAN");
+    case kTypeVector: return QStringLiteral("VECTOR");
+    case kTypeRef: return QStringLiteral("REF");
+    case kTypeRset: return QStringLiteral("CURSOR");
+    case kTypeNty: return column.objectType.isEmpty() ? QStringLiteral("OBJECT") : column.objectType;
     default: return QStringLiteral("UNDEFINED");
     }
 }
@@ -42,18 +50,20 @@ FieldType kindOf(const ColumnAttributes& column) {
     case kTypeNum: return numberFieldType(column.precision, column.scale);
     case kTypeBinaryFloat:
     case kTypeBinaryDouble: return FieldType::Float;
+    case kTypeBoolean: return FieldType::Integer;
     case kTypeDat:
+    case kTypeAnsiDate:
     case kTypeTimestamp:
     case kTypeTimestampTz:
     case kTypeTimestampLtz: return FieldType::Date;
     case kTypeLng:
-    case kTypeClob: return FieldType::Memo;
+    case kTypeClob:
+    case kTypeJson: return FieldType::Memo;
     case kTypeBin:
     case kTypeLbi:
     case kTypeBlob:
     case kTypeBfile: return FieldType::Blob;
     case kTypeRid:
-    case kTypeRowidCode:
     case kTypeRdd:
     case kTypeUrowid: return FieldType::Rowid;
     default: return FieldType::String;
@@ -82,13 +92,25 @@ StatementKind statementKind(ub2 statementType) {
 FieldDef fieldDef(const ColumnAttributes& column) {
     FieldDef def;
     def.name = column.name;
-    def.dataType = typeName(column.typeCode);
+    def.dataType = typeName(column);
     def.type = kindOf(column);
     def.size = column.charSize > 0 ? column.charSize : column.byteSize;
     def.precision = column.precision;
     def.scale = column.scale == kNoScale ? 0 : column.scale;
     def.required = !column.nullable;
     return def;
+}
+
+QString unfetchableType(const ColumnAttributes& column) {
+    switch (column.typeCode) {
+    // A BFILE is read through its locator, which the back end does not open.
+    case kTypeBfile:
+    case kTypeVector:
+    case kTypeRef: return typeName(column);
+    case kTypeRset: return QStringLiteral("nested cursor");
+    case kTypeNty: return column.objectType.isEmpty() ? QStringLiteral("object") : column.objectType;
+    default: return QString();
+    }
 }
 
 QDateTime dateFromBytes(const unsigned char* b) {

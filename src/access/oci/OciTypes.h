@@ -19,12 +19,16 @@ struct ColumnAttributes {
     int precision = 0;
     int scale = 0;
     bool nullable = true;
+    QString objectType;  // OCI_ATTR_TYPE_NAME of an object column ("XMLTYPE", "ADDRESS_T")
 };
 
 StatementKind statementKind(ub2 statementType);
 // The field as the embedded back end describes the same column: DATA_LENGTH in characters for
 // text, 22 for NUMBER, 7 for DATE, and NUMBER without precision with scale 0.
 FieldDef fieldDef(const ColumnAttributes& column);
+// What a column of a type the back end cannot fetch is called in "ORA-03001: unimplemented
+// feature: <name> columns", or empty when its values can be fetched.
+QString unfetchableType(const ColumnAttributes& column);
 
 // DATE's seven bytes (century and year plus 100, month, day, hour, minute and second plus 1),
 // taken as written: an Oracle DATE has no time zone.

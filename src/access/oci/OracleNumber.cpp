@@ -13,6 +13,8 @@ constexpr unsigned char kZero = 0x80;
 constexpr unsigned char kSignBit = 0x80;
 constexpr int kExponentBias = 65;
 constexpr unsigned char kNegativeTerminator = 102;
+constexpr unsigned char kLargestExponent = 0xFF;
+constexpr unsigned char kInfinityDigit = 101;
 // Whole numbers below 2^53 and powers of ten up to 10^22 are exact doubles, so that one division
 // gives the correctly rounded value; beyond them the digits go through text.
 constexpr qint64 kExactMantissa = qint64(1) << 53;
@@ -34,9 +36,11 @@ QVariant OracleNumber::decode(const unsigned char* bytes, int length) {
     if (head == kZero && length == 1)
         return QVariant(qlonglong(0));
     const bool positive = (head & kSignBit) != 0;
+    // Infinity is written beyond the largest finite number (9.99...E125, whose exponent byte is
+    // 0xFF too): +infinity as 0xFF followed by the digit byte 101, -infinity as the lone byte 0x00.
     if (!positive && length == 1)
         return QVariant(-std::numeric_limits<double>::infinity());
-    if (positive && head == 0xFF)
+    if (positive && head == kLargestExponent && length >= 2 && bytes[1] == kInfinityDigit)
         return QVariant(std::numeric_limits<double>::infinity());
     // The exponent counts base-100 places; negative numbers store every byte complemented.
     const int exponent = ((positive ? head : static_cast<unsigned char>(~head)) & 0x7F) - kExponentBias;

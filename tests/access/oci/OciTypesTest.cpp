@@ -35,6 +35,18 @@ TEST(OracleNumber, DecodesTheInternalFormatToWholeNumbersOrDoubles) {
         {{0xCA, 0x0A, 0x17, 0x22, 0x49, 0x04, 0x45, 0x37, 0x4E, 0x3B, 0x08},
          QVariant(qlonglong(std::numeric_limits<qint64>::max()))},
         {{0xCA, 0x0B}, QVariant(1e19)},   // whole, but beyond 64 bits
+        // The far ends: finite numbers up to 9.99...E125 share the exponent byte 0xFF (and their
+        // negatives 0x00) with the infinities, which the digits beyond them tell apart.
+        {{0xFF, 0x0B}, QVariant(1e125)},
+        {{0xFF, 0x02}, QVariant(1e124)},
+        {{0x00, 0x5B, 0x66}, QVariant(-1e125)},
+        {{0xFF, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64,
+          0x64, 0x64, 0x64},
+         QVariant(9.999999999999999999999999999999999999999e125)},
+        {{0x00, 0x02, 0x66}, QVariant(-9.9e125)},
+        {{0xFF, 0x65}, QVariant(std::numeric_limits<double>::infinity())},
+        {{0x00}, QVariant(-std::numeric_limits<double>::infinity())},
+        {{0x80, 0x02}, QVariant(1e-130)},
     };
     for (const auto& c : cases) {
         const QVariant v = decoded(c.bytes);
