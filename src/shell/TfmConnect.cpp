@@ -148,7 +148,8 @@ void TfmConnect::btConnectClick() {
     const QString user = edUser->text();
     const QString password = edPassword->text();
     const QString database = cbDatabases->currentText();
-    if (password.isEmpty() || database.isEmpty()) {
+    // "/" logs on without a password: the server authenticates the client itself.
+    if ((password.isEmpty() && user.trimmed() != QStringLiteral("/")) || database.isEmpty()) {
         showMessage(QStringLiteral("Prazno geslo ali baza!"), platform::MessageKind::Error);
         logonFailed();
         return;

@@ -372,6 +372,17 @@ TEST_P(QueryTest, Numbers_WholeOnesWithin64BitsStayExactAndOthersComeAsDoubles) 
     EXPECT_EQ(q.field("TINY").asString(), QStringLiteral(".000123"));
 }
 
+// The largest NUMBERs share their first byte with infinity; they stay the finite numbers they are.
+TEST_P(QueryTest, Numbers_UpToTheLargestNumberReadAsFiniteValues) {
+    Query q(*session);
+    q.setSqlText("select 1e125 big, -1e125 low, 9.99e125 largest, 1e124 smaller from dual");
+    q.execute();
+    EXPECT_DOUBLE_EQ(q.field("BIG").asFloat(), 1e125);
+    EXPECT_DOUBLE_EQ(q.field("LOW").asFloat(), -1e125);
+    EXPECT_DOUBLE_EQ(q.field("LARGEST").asFloat(), 9.99e125);
+    EXPECT_DOUBLE_EQ(q.field("SMALLER").asFloat(), 1e124);
+}
+
 // Rows come from the server a batch at a time and reuse the places earlier rows were read into:
 // a value the caller still holds must keep what it was, whatever the rows after it hold in that
 // column (a whole number after a fraction, NULL, longer text, text beyond ASCII).

@@ -146,6 +146,16 @@ TEST_P(SessionTest, BreakExecution_FromAnotherThread_StopsALongQueryWithOra01013
     EXPECT_EQ(countOf(*session, "select count(*) from digits"), 10);
 }
 
+TEST_P(SessionTest, BreakExecution_AfterTheCallEnded_DoesNothingToTheNextCall) {
+    auto session = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(countOf(*session, "select count(*) from dual"), 1);
+        session->breakExecution();
+    }
+    EXPECT_EQ(countOf(*session, "select count(*) from dual"), 1);
+    session->commit();
+}
+
 TEST_P(SessionTest, ServerOutput_OnEmptyBuffer_GivesStatusNoneLeft) {
     auto session = logon();
     session->enableServerOutput(20000);

@@ -37,6 +37,7 @@ TEST_F(ConnectTest, AdmitsExemptAccountsAndAdministratorsOnly) {
         {"JANEZ", "JANEZ", false, false, "ACCESS DENIED \r\n\r\nUporabnik JANEZ nima pravice za dostop."},
         {"PLOM", "WRONG", false, false, "ORA-01017"},
         {"PLOM", "", false, false, "Prazno geslo ali baza!"},
+        {"/", "", true, false, "ORA-01017"},                     // no password asked: the server decides
     };
     for (const LogonCase& c : cases) {
         SCOPED_TRACE(c.user + std::string("/") + c.password);

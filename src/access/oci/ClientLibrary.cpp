@@ -2,10 +2,13 @@
 #include "access/oci/ClientLibrary.h"
 
 #include "access/OracleError.h"
+#include "access/oci/ElfDependencies.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <dlfcn.h>
 
@@ -14,8 +17,6 @@
 namespace dbaccess::oci {
 
 namespace {
-
-const QString kLibraryName = QStringLiteral("libclntsh.so");
 
 // Where Instant Client is usually unpacked (zip) or installed (packages), newest version first.
 QStringList instantClientFolders() {
@@ -40,6 +41,27 @@ QStringList instantClientFolders() {
     return folders;
 }
 
+// A library in a folder, not a bare name for the loader's search.
+bool inFolder(const QString& file) {
+    return file.contains(QLatin1Char('/'));
+}
+
+// Loads, deepest first, the libraries `file` needs that lie in its own folder, so that the loader
+// finds them already loaded when it resolves `file`'s own needs. A dependency that fails to load
+// here is left for the loader to report with the library itself.
+void loadNeighbours(const QString& file, QSet<QString>& seen) {
+    const QDir folder = QFileInfo(file).absoluteDir();
+    for (const QString& name : neededLibraries(file)) {
+        const QString neighbour = folder.filePath(name);
+        if (seen.contains(neighbour) || !QFileInfo::exists(neighbour))
+            continue;
+        seen.insert(neighbour);
+        loadNeighbours(neighbour, seen);
+        dlopen(QFile::encodeName(neighbour).constData(), RTLD_NOW | RTLD_LOCAL);
+        dlerror();
+    }
+}
+
 // The loader's reason, without the file name it repeats in front.
 QString loaderReason(const QString& file) {
     const char* text = dlerror();
@@ -48,6 +70,16 @@ QString loaderReason(const QString& file) {
     if (reason.startsWith(prefix))
         reason.remove(0, prefix.size());
     return reason;
+}
+
+// What the loader says of a file it cannot open; said of another file, a library it needs is missing.
+const QString kCannotOpen = QStringLiteral("cannot open shared object file");
+
+QString missingDependencyHint(const QString& reason) {
+    if (reason.startsWith(kCannotOpen) || !reason.contains(kCannotOpen))
+        return QString();
+    return QStringLiteral("; a library it needs is missing: add the folder that holds it to LD_LIBRARY_PATH, or run "
+                          "ldconfig for that folder");
 }
 
 template <class Pointer>
@@ -96,25 +128,64 @@ std::optional<Functions> resolveAll(void* handle, QString& missing) {
 
 } // namespace
 
-QStringList ClientLibrary::candidates(const QString& ociDll) {
+const QStringList& ClientLibrary::libraryNames() {
+    static const QStringList names{
+        QStringLiteral("libclntsh.so"),      QStringLiteral("libclntsh.so.23.1"), QStringLiteral("libclntsh.so.21.1"),
+        QStringLiteral("libclntsh.so.19.1"), QStringLiteral("libclntsh.so.18.1"), QStringLiteral("libclntsh.so.12.1"),
+        QStringLiteral("libclntsh.so.11.1"),
+    };
+    return names;
+}
+
+ClientLibrary::Places ClientLibrary::Places::ofThisSystem() {
+    Places places;
+    places.programFolder = platform::ProgramFolder::path();
+    places.oracleHome = qEnvironmentVariable("ORACLE_HOME");
+    places.instantClientFolders = dbaccess::oci::instantClientFolders();
+    return places;
+}
+
+QStringList ClientLibrary::candidates(const QString& ociDll, const Places& places) {
     if (!ociDll.trimmed().isEmpty())
         return {ociDll.trimmed()};
-    QStringList files{kLibraryName};
-    const QString oracleHome = qEnvironmentVariable("ORACLE_HOME");
-    if (!oracleHome.isEmpty())
-        files << QDir(oracleHome).filePath(QStringLiteral("lib/") + kLibraryName);
-    for (const QString& folder : instantClientFolders())
-        files << QDir(folder).filePath(kLibraryName);
+    QStringList files;
+    auto inside = [&files](const QString& folder) {
+        if (folder.isEmpty())
+            return;
+        for (const QString& name : libraryNames()) {
+            const QString file = QDir(folder).filePath(name);
+            if (QFileInfo::exists(file) && !files.contains(file))
+                files << file;
+        }
+    };
+    inside(places.programFolder);
+    files << libraryNames();
+    if (!places.oracleHome.isEmpty())
+        inside(QDir(places.oracleHome).filePath(QStringLiteral("lib")));
+    for (const QString& folder : places.instantClientFolders)
+        inside(folder);
     return files;
 }
 
 std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString& ociDll) {
+    return load(ociDll, ociDll.trimmed().isEmpty() ? Places::ofThisSystem() : Places());
+}
+
+std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString& ociDll, const Places& places) {
     QStringList failures;
-    for (const QString& file : candidates(ociDll)) {
+    QStringList notFound;   // bare names the loader's search did not find
+    QSet<QString> loadedNeighbours;
+    for (const QString& file : candidates(ociDll, places)) {
+        if (inFolder(file))
+            loadNeighbours(file, loadedNeighbours);
         // Never closed: a client library keeps threads and exit handlers of its own.
         void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            failures << QStringLiteral("%1 (%2)").arg(file, loaderReason(file));
+            const QString reason = loaderReason(file);
+            if (!inFolder(file) && reason.startsWith(kCannotOpen))
+                notFound << file;
+            else
+                failures << QStringLiteral("%1 (%2)").arg(file, reason + missingDependencyHint(reason));
             continue;
         }
         QString missing;
@@ -141,6 +212,8 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString& ociDll) {
         }
         return std::shared_ptr<ClientLibrary>(new ClientLibrary(file, *api, env));
     }
+    if (!notFound.isEmpty())
+        failures << QStringLiteral("%1 (not found by the loader's search)").arg(notFound.join(QStringLiteral(", ")));
     initializationError(QStringLiteral("the Oracle client library could not be loaded: ") +
                         failures.join(QStringLiteral("; ")));
 }
