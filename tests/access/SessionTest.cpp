@@ -184,6 +184,30 @@ TEST_P(SessionTest, ServerOutput_LinesPutByABlock_ComeBackInOrderThenStatusNoneL
     EXPECT_EQ(status, 1);
 }
 
+TEST_P(SessionTest, ServerOutput_ManyMoreLinesThanOneRead_ComeBackWholeAndInOrder) {
+    auto session = logon();
+    session->enableServerOutput(100000);
+    run(*session, "begin for i in 1 .. 40 loop dbms_output.put_line('line ' || i || ' ' || rpad('x', i * 50, 'x')); "
+                  "end loop; dbms_output.put_line(null); dbms_output.put_line('last'); end;");
+    QStringList lines;
+    QString line;
+    int status = 0;
+    for (session->getLine(line, status); status == 0 && lines.size() < 100; session->getLine(line, status))
+        lines << line;
+    ASSERT_EQ(lines.size(), 42);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(lines[i - 1], QStringLiteral("line %1 ").arg(i) + QString(i * 50, QLatin1Char('x')));
+    EXPECT_EQ(lines[40], QString());
+    EXPECT_EQ(lines[41], QStringLiteral("last"));
+    // Drained: another read finds nothing, and output of a later block comes through.
+    session->getLine(line, status);
+    EXPECT_EQ(status, 1);
+    run(*session, "begin dbms_output.put_line('again'); end;");
+    session->getLine(line, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(line, QStringLiteral("again"));
+}
+
 TEST_P(SessionTest, Logon_InEachMode_GivesTheServersAnswer) {
     if (!seeded())
         GTEST_SKIP() << "needs the seeded users of an embedded database";

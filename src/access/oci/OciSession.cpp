@@ -19,6 +19,23 @@ constexpr int kOutputLineBytes = 32767;
 const QString kEnableOutput = QStringLiteral("begin dbms_output.enable(:buffer_size); end;");
 const QString kDisableOutput = QStringLiteral("begin dbms_output.disable; end;");
 const QString kGetLine = QStringLiteral("begin dbms_output.get_line(:line, :status); end;");
+// Lines one GET_LINES call takes; each comes back through a bind of its own, so that a batch
+// costs one round trip and no array binds.
+constexpr int kOutputBatch = 16;
+constexpr int kPlSqlCompileError = 6550;
+constexpr int kUnimplemented = 3001;
+
+QString lineName(int i) {
+    return QStringLiteral("line%1").arg(i + 1);
+}
+
+QString getLinesBlock() {
+    QString block = QStringLiteral("declare lines dbms_output.chararr; n integer := :wanted; "
+                                   "begin dbms_output.get_lines(lines, n); :got := n;");
+    for (int i = 0; i < kOutputBatch; ++i)
+        block += QStringLiteral(" if n > %1 then :%2 := lines(%3); end if;").arg(i).arg(lineName(i)).arg(i + 1);
+    return block + QStringLiteral(" end;");
+}
 
 } // namespace
 
@@ -35,6 +52,8 @@ void OciSession::logon(const QString& user, const QString& password, LogonMode m
     std::lock_guard guard(connectionMutex_);
     connection_ = std::move(connection);
     changedSinceCommit_ = false;
+    outputLines_.clear();
+    getLinesRefused_ = false;
 }
 
 void OciSession::logoff() {
@@ -145,16 +164,48 @@ void OciSession::enableOutput(int bufferSize) {
 void OciSession::disableOutput() {
     VariableList variables;
     run(kDisableOutput, variables);
+    outputLines_.clear();
 }
 
 bool OciSession::getOutputLine(QString& line) {
+    if (outputLines_.empty() && !fetchOutputLines()) {
+        line.clear();
+        return false;
+    }
+    line = outputLines_.front();
+    outputLines_.pop_front();
+    return true;
+}
+
+bool OciSession::fetchOutputLines() {
+    if (!getLinesRefused_) {
+        VariableList variables;
+        variables.declare(QStringLiteral("wanted"), VariableType::Integer).value = kOutputBatch;
+        variables.declare(QStringLiteral("got"), VariableType::Integer);
+        for (int i = 0; i < kOutputBatch; ++i)
+            variables.declare(lineName(i), VariableType::PlSqlString, kOutputLineBytes);
+        try {
+            run(getLinesBlock(), variables);
+            const int got = static_cast<int>(variables.get(QStringLiteral("got")).value.toLongLong());
+            for (int i = 0; i < got && i < kOutputBatch; ++i)
+                outputLines_.push_back(variables.get(lineName(i)).value.toString());
+            return !outputLines_.empty();
+        } catch (const OracleError& error) {
+            // A server without GET_LINES (or its CHARARR type) refuses the block before it runs,
+            // so no line is lost: from then on the session reads a line a call.
+            if (error.code() != kPlSqlCompileError && error.code() != kUnimplemented)
+                throw;
+            getLinesRefused_ = true;
+        }
+    }
     VariableList variables;
     variables.declare(QStringLiteral("line"), VariableType::PlSqlString, kOutputLineBytes);
     variables.declare(QStringLiteral("status"), VariableType::Integer);
     run(kGetLine, variables);
-    const bool got = variables.get(QStringLiteral("status")).value.toLongLong() == 0;
-    line = got ? variables.get(QStringLiteral("line")).value.toString() : QString();
-    return got;
+    if (variables.get(QStringLiteral("status")).value.toLongLong() != 0)
+        return false;
+    outputLines_.push_back(variables.get(QStringLiteral("line")).value.toString());
+    return true;
 }
 
 } // namespace dbaccess

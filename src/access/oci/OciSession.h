@@ -5,6 +5,7 @@
 #include "access/SessionBackend.h"
 #include "access/oci/OciCursor.h"
 
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -38,7 +39,7 @@ public:
     bool inTransaction() const override;
     void requestBreak() override;
 
-    // Through the DBMS_OUTPUT package, as any client reads it.
+    // Through the DBMS_OUTPUT package, as any client reads it: GET_LINES a batch at a time.
     void enableOutput(int bufferSize) override;
     void disableOutput() override;
     bool getOutputLine(QString& line) override;
@@ -47,6 +48,8 @@ private:
     // Runs a statement without counting it as the caller's own work.
     ExecOutcome run(const QString& text, VariableList& variables);
     oci::OciConnection& connection() const;
+    // Reads the next batch of server output into outputLines_; false when none was left.
+    bool fetchOutputLines();
     // A client cursor over an executed statement, closed by logoff if the caller still holds it.
     std::shared_ptr<OciCursor> track(std::unique_ptr<oci::OciStatement> statement,
                                      std::unique_ptr<oci::OciBindings> binds);
@@ -61,6 +64,9 @@ private:
     // What the session did since its last commit, for clients too old to say whether a
     // transaction is open.
     bool changedSinceCommit_ = false;
+    // Server output read and not yet handed out.
+    std::deque<QString> outputLines_;
+    bool getLinesRefused_ = false;
 };
 
 } // namespace dbaccess
