@@ -28,6 +28,7 @@ struct OCIDefine;
 struct OCIServer;
 struct OCISession;
 struct OCISnapshot;
+struct OCILobLocator;
 
 typedef sb4 (*OCICallbackInBind)(void* ictxp, OCIBind* bindp, ub4 iter, ub4 index, void** bufpp, ub4* alenp,
                                  ub1* piecep, void** indpp);
@@ -60,6 +61,9 @@ constexpr ub4 kSysDba = 0x2;             // OCI_SYSDBA
 constexpr ub4 kNativeSyntax = 1;         // OCI_NTV_SYNTAX
 constexpr ub2 kFetchNext = 0x2;          // OCI_FETCH_NEXT
 
+constexpr sword kNeedData = 99;          // OCI_NEED_DATA
+constexpr ub1 kFileReadOnly = 1;         // OCI_FILE_READONLY
+
 // Pieces.
 constexpr ub1 kOnePiece = 0;             // OCI_ONE_PIECE
 constexpr ub1 kFirstPiece = 1;           // OCI_FIRST_PIECE
@@ -78,6 +82,7 @@ constexpr ub4 kHandleDefine = 6;         // OCI_HTYPE_DEFINE
 constexpr ub4 kHandleServer = 8;         // OCI_HTYPE_SERVER
 constexpr ub4 kHandleSession = 9;        // OCI_HTYPE_SESSION
 constexpr ub4 kDescriptorParam = 53;     // OCI_DTYPE_PARAM
+constexpr ub4 kDescriptorFile = 56;      // OCI_DTYPE_FILE: a BFILE locator
 
 // Attributes.
 constexpr ub4 kAttrDataSize = 1;         // OCI_ATTR_DATA_SIZE

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include <errno.h>
@@ -238,7 +239,17 @@ void writeColumn(Define& define, ub4 row, const engine::Value& value, engine::Or
             *length = 0;
         return;
     }
-    deliver(bytes, buffer, static_cast<std::size_t>(define.size), define.dty);
+    if (define.dty == kTypeBfile) {
+        // The buffer holds the caller's locators; the value names the file.
+        FileLocator* locator = as<FileLocator>(*reinterpret_cast<void**>(buffer), kDescriptorFile);
+        if (!locator)
+            throw engine::oraError(22275, "invalid LOB locator specified");
+        locator->path = bytes;
+        locator->open = false;
+        locator->offset = 0;
+    } else {
+        deliver(bytes, buffer, static_cast<std::size_t>(define.size), define.dty);
+    }
     if (indicator)
         *indicator = 0;
     if (length)
@@ -310,8 +321,57 @@ FAKE_EXPORT sword OCIHandleFree(void* hndlp, ub4 type) {
     return kSuccess;
 }
 
+FAKE_EXPORT sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, std::size_t, void**) {
+    if (!as<Env>(parenth, kHandleEnv) || !descpp || type != kDescriptorFile)
+        return kInvalidHandle;
+    *descpp = new FileLocator;
+    return kSuccess;
+}
+
 FAKE_EXPORT sword OCIDescriptorFree(void* descp, ub4 type) {
     return OCIHandleFree(descp, type);
+}
+
+FAKE_EXPORT sword OCILobFileOpen(OCISvcCtx*, OCIError* errhp, OCILobLocator* filep, ub1 mode) {
+    FileLocator* locator = as<FileLocator>(filep, kDescriptorFile);
+    if (!locator || mode != kFileReadOnly)
+        return kInvalidHandle;
+    if (access(locator->path.c_str(), R_OK) != 0)
+        return fail(errhp, 22288, "ORA-22288: file or LOB operation FILEOPEN failed\n" + std::string(strerror(errno)));
+    locator->open = true;
+    locator->offset = 0;
+    return kSuccess;
+}
+
+FAKE_EXPORT sword OCILobFileClose(OCISvcCtx*, OCIError*, OCILobLocator* filep) {
+    FileLocator* locator = as<FileLocator>(filep, kDescriptorFile);
+    if (!locator)
+        return kInvalidHandle;
+    locator->open = false;
+    return kSuccess;
+}
+
+// Polling mode only: an amount of 0 reads to the end, a piece a call, OCI_NEED_DATA while more is left.
+FAKE_EXPORT sword OCILobRead2(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp, std::uint64_t* byte_amtp,
+                              std::uint64_t*, std::uint64_t offset, void* bufp, std::uint64_t bufl, ub1 piece, void*,
+                              void*, ub2, ub1) {
+    FileLocator* locator = as<FileLocator>(locp, kDescriptorFile);
+    if (!locator || !byte_amtp || !bufp)
+        return kInvalidHandle;
+    if (!locator->open)
+        return fail(errhp, 22289, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
+    if (piece == kFirstPiece || piece == kOnePiece)
+        locator->offset = offset > 0 ? offset - 1 : 0;
+    FILE* file = std::fopen(locator->path.c_str(), "rb");
+    if (!file)
+        return fail(errhp, 22288, "ORA-22288: file or LOB operation FILEREAD failed");
+    std::fseek(file, static_cast<long>(locator->offset), SEEK_SET);
+    const std::size_t n = std::fread(bufp, 1, static_cast<std::size_t>(bufl), file);
+    const bool more = n == bufl && std::fgetc(file) != EOF;
+    std::fclose(file);
+    locator->offset += n;
+    *byte_amtp = n;
+    return more ? kNeedData : kSuccess;
 }
 
 FAKE_EXPORT sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub4 attrtype,

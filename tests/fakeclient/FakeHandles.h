@@ -10,6 +10,7 @@
 #include "engine/OraError.h"
 #include "engine/Session.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,14 @@ struct Define : Handle {
     bool dynamic = false;
     OCICallbackDefine callback = nullptr;
     void* context = nullptr;
+};
+
+// A BFILE locator: the file a fetched value names, and how far an open one has been read.
+struct FileLocator : Handle {
+    FileLocator() : Handle(oci::kDescriptorFile) {}
+    std::string path;
+    bool open = false;
+    std::uint64_t offset = 0;
 };
 
 struct Param : Handle {

@@ -64,7 +64,7 @@ bool convertsTo(ub2 code, ub2 dty) {
     case kTypeJson: return text;
     // A BFILE is fetched as a locator only; objects, REFs, vectors and cursors into their own
     // descriptors and handles.
-    case kTypeBfile:
+    case kTypeBfile: return dty == kTypeBfile;
     case kTypeNty:
     case kTypeRef:
     case kTypeVector:

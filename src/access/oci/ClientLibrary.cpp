@@ -96,6 +96,7 @@ std::optional<Functions> resolveAll(void* handle, QString& missing) {
     resolve(handle, "OCIEnvNlsCreate", f.envNlsCreate, missing);
     resolve(handle, "OCIHandleAlloc", f.handleAlloc, missing);
     resolve(handle, "OCIHandleFree", f.handleFree, missing);
+    resolve(handle, "OCIDescriptorAlloc", f.descriptorAlloc, missing);
     resolve(handle, "OCIDescriptorFree", f.descriptorFree, missing);
     resolve(handle, "OCIAttrSet", f.attrSet, missing);
     resolve(handle, "OCIAttrGet", f.attrGet, missing);
@@ -117,6 +118,9 @@ std::optional<Functions> resolveAll(void* handle, QString& missing) {
     resolve(handle, "OCITransCommit", f.transCommit, missing);
     resolve(handle, "OCITransRollback", f.transRollback, missing);
     resolve(handle, "OCIBreak", f.breakCall, missing);
+    resolve(handle, "OCILobFileOpen", f.lobFileOpen, missing);
+    resolve(handle, "OCILobFileClose", f.lobFileClose, missing);
+    resolve(handle, "OCILobRead2", f.lobRead2, missing);
     if (!missing.isEmpty())
         return std::nullopt;
     return f;

@@ -29,6 +29,7 @@ struct OCIServer;
 struct OCISession;
 struct OCISnapshot;
 struct OCIParam;
+struct OCILobLocator;
 
 // Supplies or receives the value of a DATA_AT_EXEC bind while the statement executes.
 typedef sb4 (*OCICallbackInBind)(void* ictxp, OCIBind* bindp, ub4 iter, ub4 index, void** bufpp, ub4* alenp,
@@ -46,6 +47,7 @@ sword OCIEnvNlsCreate(OCIEnv** envhpp, ub4 mode, void* ctxp, void* (*malocfp)(vo
                       std::size_t xtramemsz, void** usrmempp, ub2 charset, ub2 ncharset);
 sword OCIHandleAlloc(const void* parenth, void** hndlpp, ub4 type, std::size_t xtramemSz, void** usrmempp);
 sword OCIHandleFree(void* hndlp, ub4 type);
+sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, std::size_t xtramemSz, void** usrmempp);
 sword OCIDescriptorFree(void* descp, ub4 type);
 sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub4 attrtype, OCIError* errhp);
 sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* sizep, ub4 attrtype,
@@ -75,6 +77,13 @@ sword OCIStmtFetch2(OCIStmt* stmthp, OCIError* errhp, ub4 nrows, ub2 orientation
 sword OCITransCommit(OCISvcCtx* svchp, OCIError* errhp, ub4 flags);
 sword OCITransRollback(OCISvcCtx* svchp, OCIError* errhp, ub4 flags);
 sword OCIBreak(void* hndlp, OCIError* errhp);
+sword OCILobFileOpen(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* filep, ub1 mode);
+sword OCILobFileClose(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* filep);
+// Polling mode (no callback): each call with OCI_FIRST_PIECE, then OCI_NEXT_PIECE, brings the next
+// piece and answers OCI_NEED_DATA while more is left.
+sword OCILobRead2(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, std::uint64_t* byteAmtp,
+                  std::uint64_t* charAmtp, std::uint64_t offset, void* bufp, std::uint64_t bufl, ub1 piece, void* ctxp,
+                  void* cbfp, ub2 csid, ub1 csfrm);
 
 } // extern "C"
 
@@ -86,6 +95,7 @@ constexpr sword kSuccessWithInfo = 1;
 constexpr sword kNoData = 100;
 constexpr sword kError = -1;
 constexpr sword kInvalidHandle = -2;
+constexpr sword kNeedData = 99;
 constexpr sb4 kContinue = -24200;   // what a callback answers to go on
 
 // Modes and flags.
@@ -99,6 +109,8 @@ constexpr ub4 kCredExt = 2;           // the server trusts the operating system 
 constexpr ub4 kSysDba = 0x2;
 constexpr ub4 kNativeSyntax = 1;
 constexpr ub2 kFetchNext = 0x2;
+constexpr ub1 kFileReadOnly = 1;
+constexpr ub1 kCharsetFormImplicit = 1;   // SQLCS_IMPLICIT
 
 // Pieces of a value handed over in parts.
 constexpr ub1 kOnePiece = 0;
@@ -120,6 +132,7 @@ enum HandleType : ub4 {
     kHandleServer = 8,
     kHandleSession = 9,
     kDescriptorParam = 53,
+    kDescriptorFile = 56,     // a BFILE locator
 };
 
 // Attributes.
@@ -200,6 +213,7 @@ struct Functions {
     decltype(&::OCIEnvNlsCreate) envNlsCreate = nullptr;
     decltype(&::OCIHandleAlloc) handleAlloc = nullptr;
     decltype(&::OCIHandleFree) handleFree = nullptr;
+    decltype(&::OCIDescriptorAlloc) descriptorAlloc = nullptr;
     decltype(&::OCIDescriptorFree) descriptorFree = nullptr;
     decltype(&::OCIAttrSet) attrSet = nullptr;
     decltype(&::OCIAttrGet) attrGet = nullptr;
@@ -221,6 +235,9 @@ struct Functions {
     decltype(&::OCITransCommit) transCommit = nullptr;
     decltype(&::OCITransRollback) transRollback = nullptr;
     decltype(&::OCIBreak) breakCall = nullptr;
+    decltype(&::OCILobFileOpen) lobFileOpen = nullptr;
+    decltype(&::OCILobFileClose) lobFileClose = nullptr;
+    decltype(&::OCILobRead2) lobRead2 = nullptr;
 };
 
 } // namespace dbaccess::oci

@@ -2,6 +2,7 @@
 #include "access/oci/OciColumnBuffers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace dbaccess::oci {
@@ -22,6 +23,7 @@ constexpr int kConvertedTextWidth = 128;
 constexpr int kMaxFixedWidth = 32767;
 constexpr int kFirstPieceBytes = 4096;
 constexpr int kMaxBytesPerChar = 4;
+constexpr int kFilePieceBytes = 1 << 16;
 
 // One piecewise value: the pieces land one after another in `bytes`.
 struct Piecewise {
@@ -44,6 +46,8 @@ struct OciColumnBuffers::Column {
     std::vector<ub2> lengths;
     std::vector<ub2> codes;
     std::vector<Piecewise> cells;
+    std::vector<OCILobLocator*> locators;   // of a BFILE column, one a row
+    std::vector<QByteArray> files;          // what each row's BFILE holds, read after the fetch
     OCIDefine* handle = nullptr;
 };
 
@@ -81,6 +85,11 @@ void plan(OciColumnBuffers::Column& c, const ColumnAttributes& a) {
     case kTypeJson:
         c.dty = kTypeLng;
         c.piecewise = true;
+        return;
+    // A BFILE arrives as a locator; the file behind it is read through the locator after the fetch.
+    case kTypeBfile:
+        c.dty = kTypeBfile;
+        c.width = static_cast<sb4>(sizeof(OCILobLocator*));
         return;
     case kTypeLbi:
     case kTypeBlob:
@@ -153,7 +162,41 @@ OciColumnBuffers::OciColumnBuffers(OciStatement& statement, const QList<ColumnAt
         define(*columns_[i], static_cast<int>(i) + 1);
 }
 
-OciColumnBuffers::~OciColumnBuffers() = default;
+OciColumnBuffers::~OciColumnBuffers() {
+    const Functions& api = statement_.connection().api();
+    for (const auto& column : columns_)
+        for (OCILobLocator* locator : column->locators)
+            if (locator)
+                api.descriptorFree(locator, kDescriptorFile);
+}
+
+QByteArray OciColumnBuffers::readFile(OCILobLocator* locator) {
+    OciConnection& connection = statement_.connection();
+    const Functions& api = connection.api();
+    OCISvcCtx* svc = connection.serviceContext();
+    OCIError* err = connection.errorHandle();
+    statement_.check(api.lobFileOpen(svc, err, locator, kFileReadOnly));
+    QByteArray bytes;
+    QByteArray piece(kFilePieceBytes, Qt::Uninitialized);
+    ub1 which = kFirstPiece;
+    for (;;) {
+        std::uint64_t amount = 0;   // 0: to the end of the file, a piece a call
+        const sword status = api.lobRead2(svc, err, locator, &amount, nullptr, 1, piece.data(),
+                                          static_cast<std::uint64_t>(piece.size()), which, nullptr, nullptr, 0,
+                                          kCharsetFormImplicit);
+        if (status != kSuccess && status != kNeedData) {
+            const OracleError error = connection.error(status);
+            api.lobFileClose(svc, err, locator);
+            throw error;
+        }
+        bytes.append(piece.constData(), static_cast<qsizetype>(std::min<std::uint64_t>(amount, piece.size())));
+        if (status == kSuccess)
+            break;
+        which = kNextPiece;
+    }
+    statement_.check(api.lobFileClose(svc, err, locator));
+    return bytes;
+}
 
 void OciColumnBuffers::define(Column& c, int position) {
     OciConnection& connection = statement_.connection();
@@ -167,7 +210,18 @@ void OciColumnBuffers::define(Column& c, int position) {
         statement_.check(api.defineDynamic(c.handle, err, &c, nextPiece));
         return;
     }
+    if (c.dty == kTypeBfile) {
+        c.locators.assign(static_cast<std::size_t>(rows_), nullptr);
+        c.files.resize(static_cast<std::size_t>(rows_));
+        for (OCILobLocator*& locator : c.locators) {
+            void* descriptor = nullptr;
+            statement_.check(api.descriptorAlloc(connection.env(), &descriptor, kDescriptorFile, 0, nullptr));
+            locator = static_cast<OCILobLocator*>(descriptor);
+        }
+    }
     c.data.resize(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(rows_));
+    if (c.dty == kTypeBfile)
+        std::memcpy(c.data.data(), c.locators.data(), c.data.size());
     c.indicators.resize(static_cast<std::size_t>(rows_));
     c.lengths.resize(static_cast<std::size_t>(rows_));
     c.codes.resize(static_cast<std::size_t>(rows_));
@@ -199,6 +253,13 @@ int OciColumnBuffers::fetch() {
         statement_.check(status);
     ub4 fetched = 0;
     api.attrGet(statement_.handle(), kHandleStmt, &fetched, nullptr, kAttrRowsFetched, connection.errorHandle());
+    for (const auto& column : columns_) {
+        if (column->dty != kTypeBfile)
+            continue;
+        OciConnection::Call call(connection);
+        for (ub4 row = 0; row < fetched && row < column->locators.size(); ++row)
+            column->files[row] = column->indicators[row] == -1 ? QByteArray() : readFile(column->locators[row]);
+    }
     for (const auto& column : columns_)
         for (Piecewise& cell : column->cells)
             if (cell.open) {
@@ -220,6 +281,8 @@ QVariant OciColumnBuffers::value(int row, int column) const {
     const std::size_t r = static_cast<std::size_t>(row);
     if (c.indicators[r] == -1)
         return QVariant();
+    if (c.dty == kTypeBfile)
+        return c.files[r];
     return valueFromBytes(c.dty, c.data.data() + r * static_cast<std::size_t>(c.width), c.lengths[r]);
 }
 

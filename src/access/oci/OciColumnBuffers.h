@@ -13,7 +13,8 @@ namespace dbaccess::oci {
 class OciColumnBuffers {
 public:
     // Defines every column of the executed statement. LONG and LOB columns (and text too wide
-    // for a fixed buffer) arrive piece by piece through a callback, so that they are read whole.
+    // for a fixed buffer) arrive piece by piece through a callback, so that they are read whole;
+    // BFILE columns arrive as locators, through which each file is read after its row came.
     OciColumnBuffers(OciStatement& statement, const QList<ColumnAttributes>& columns);
     ~OciColumnBuffers();
     OciColumnBuffers(const OciColumnBuffers&) = delete;
@@ -29,6 +30,9 @@ public:
 
 private:
     void define(Column& column, int position);
+    // The whole file behind a BFILE locator. Throws OracleError (ORA-22288 for a file the server
+    // cannot open).
+    QByteArray readFile(OCILobLocator* locator);
 
     OciStatement& statement_;
     std::vector<std::unique_ptr<Column>> columns_;

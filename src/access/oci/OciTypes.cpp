@@ -103,8 +103,6 @@ FieldDef fieldDef(const ColumnAttributes& column) {
 
 QString unfetchableType(const ColumnAttributes& column) {
     switch (column.typeCode) {
-    // A BFILE is read through its locator, which the back end does not open.
-    case kTypeBfile:
     case kTypeVector:
     case kTypeRef: return typeName(column);
     case kTypeRset: return QStringLiteral("nested cursor");

@@ -5,6 +5,8 @@
 
 #include "access/Query.h"
 
+#include <QFile>
+
 #include <dlfcn.h>
 
 using namespace dbaccess;
@@ -104,7 +106,6 @@ TEST_F(ServerColumnTypesTest, ColumnsWithoutAPlan_FailTheQueryWithUnimplementedF
         const char* type;
         const char* message;
     } cases[] = {
-        {"BFILE", "ORA-03001: unimplemented feature: BFILE columns"},
         {"XMLTYPE", "ORA-03001: unimplemented feature: XMLTYPE columns"},
         {"ADDRESS_T", "ORA-03001: unimplemented feature: ADDRESS_T columns"},
         {"REF", "ORA-03001: unimplemented feature: REF columns"},
@@ -128,6 +129,39 @@ TEST_F(ServerColumnTypesTest, ColumnsWithoutAPlan_FailTheQueryWithUnimplementedF
         next.execute();
         EXPECT_EQ(next.field(0).asString(), QStringLiteral("X"));
     }
+}
+
+TEST_F(ServerColumnTypesTest, Bfile_IsReadWholeThroughItsLocator) {
+    QByteArray contents;
+    for (int i = 0; i < 200000; ++i)
+        contents.append(static_cast<char>(i * 7 % 256));
+    const QString file = dir.filePath(QStringLiteral("picture.bin"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(contents);
+    out.close();
+
+    types.describe("DOC", "BFILE");
+    Query q(*session);
+    q.setSqlText(QStringLiteral("select '%1' doc, dummy from dual union all select null, dummy from dual").arg(file));
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field("DOC").def().dataType, QStringLiteral("BFILE"));
+    EXPECT_EQ(q.field("DOC").type(), FieldType::Blob);
+    EXPECT_EQ(q.field("DOC").asBlob(), contents);
+    q.next();
+    ASSERT_FALSE(q.eof());
+    EXPECT_TRUE(q.field("DOC").isNull());
+    EXPECT_EQ(q.field("DUMMY").asString(), QStringLiteral("X"));
+
+    // A file the server cannot open is the server's error, and the session goes on.
+    Query missing(*session);
+    missing.setSqlText(QStringLiteral("select '%1' doc from dual").arg(dir.filePath(QStringLiteral("gone.bin"))));
+    EXPECT_EQ(errorOf([&] { missing.execute(); }).code(), 22288);
+    Query next(*session);
+    next.setSqlText(QStringLiteral("select dummy from dual"));
+    next.execute();
+    EXPECT_EQ(next.field(0).asString(), QStringLiteral("X"));
 }
 
 TEST_F(ServerColumnTypesTest, ExternalAuthentication_WithSlashAsUserAndNoPassword_IsLeftToTheServer) {
