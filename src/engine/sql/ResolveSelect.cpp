@@ -204,7 +204,9 @@ ExprPtr Resolver::rownumLimit(const ast::Expr& c, const Scope& scope) {
     }
     if (op == "<=") return value;
     if (op == "<") {
-        if (value->kind == Kind::Literal && value->text.find_first_not_of("0123456789") == std::string::npos)
+        // Up to 18 digits the literal is a 64-bit number; beyond, the subtraction below does it.
+        if (value->kind == Kind::Literal && !value->text.empty() && value->text.size() <= 18 &&
+            value->text.find_first_not_of("0123456789") == std::string::npos)
             return types::makeLiteral(std::to_string(std::stoll(value->text) - 1), OraType::Number, c.offset);
         auto e = std::make_shared<bound::Expr>();
         e->kind = Kind::Arithmetic;
