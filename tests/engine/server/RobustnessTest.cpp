@@ -29,7 +29,7 @@ std::string concatenationOf(int terms) {
 struct Input {
     const char* what;
     std::string statement;
-    int code;                    // 0: it succeeds
+    int code;                    // 0: it succeeds; -1: any Oracle error but an internal one
     const char* messagePart;     // the message must hold this, when given
 };
 
@@ -117,11 +117,20 @@ TEST_F(Robustness, EveryInputGivesItsOracleErrorAndTheSessionGoesOn) {
         {"ROWNUM against a number beyond 64 bits", "select count(*) from dual where rownum < 99999999999999999999999", 0,
          nullptr},
         {"a sequence starting beyond any number", "create sequence s_far start with 1e999", 1426, nullptr},
+        {"a CAST to a length beyond 64 bits", "select cast('a' as varchar2(99999999999999999999)) from dual", -1, nullptr},
+        {"a column length beyond 64 bits", "create table t_far (a varchar2(99999999999999999999))", -1, nullptr},
+        {"a collection index beyond 64 bits in SQL",
+         "declare type t is table of number index by pls_integer; v t; n number; begin "
+         "select v(99999999999999999999) into n from dual; end;", 6550, "ORA-03001"},
+        {"a VARRAY limit beyond 32 bits", "declare type t is varray(99999999999) of number; begin null; end;", 6550, "PLS-00325"},
+        {"an EXCEPTION_INIT number beyond 32 bits",
+         "declare e exception; pragma exception_init(e, -99999999999); begin null; end;", 6550, "PLS-00701"},
     };
     for (const auto& input : inputs) {
         const std::string message = messageOf(*owner, input.statement);
         const int code = message.empty() ? 0 : std::atoi(message.c_str() + 4);
-        EXPECT_EQ(code, input.code) << input.what << ": " << message.substr(0, 300);
+        if (input.code >= 0) EXPECT_EQ(code, input.code) << input.what << ": " << message.substr(0, 300);
+        else EXPECT_TRUE(code > 0 && code != 600) << input.what << ": " << message.substr(0, 300);
         if (input.messagePart) EXPECT_NE(message.find(input.messagePart), std::string::npos) << input.what << ": " << message;
         expectAnswersNextStatement(*owner, input.what);
     }
@@ -132,7 +141,7 @@ TEST_F(Robustness, CollectionsBeyondTheSessionsMemoryFailWithOutOfProcessMemory)
     exec(*dba, "alter system set pga_aggregate_limit = 20000000");
     const std::string filling =
         "declare type texts is table of varchar2(200) index by pls_integer; t texts; begin "
-        "for i in 1 .. 100000000 loop t(i) := rpad('x', 200, 'x'); end loop; end;";
+        "for i in 1 .. 1000000 loop t(i) := rpad('x', 200, 'x'); end loop; end;";
     const std::string message = messageOf(*owner, filling);
     EXPECT_EQ(message.rfind("ORA-04030: out of process memory", 0), 0u) << message;
     expectAnswersNextStatement(*owner, "the filling loop");
