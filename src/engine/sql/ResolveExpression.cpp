@@ -123,6 +123,9 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
         e->args.push_back(value);
         for (std::size_t i = 1; i < expr.args.size(); ++i) {
             auto item = resolveOperand(*expr.args[i], scope, clause);
+            if ((item->kind == Kind::Row) != (value->kind == Kind::Row) ||
+                (item->kind == Kind::Row && item->args.size() != value->args.size()))
+                context_.fail(920, expr.args[i]->offset);
             auto converted = value;
             types::unifyForComparison(converted, item);
             if (converted != value) e->args[0] = converted;
@@ -322,7 +325,8 @@ ExprPtr Resolver::resolveComparison(const ast::Expr& expr, const Scope& scope, C
             left = types::makeCall("ORA_ROWID_NUM", {left}, OraType::Number, left->offset);
         }
     } else if (left->kind == Kind::Row || right->kind == Kind::Row) {
-        // row comparisons go through as SQLite row values
+        // row comparisons go through as SQLite row values, a row only against one as wide
+        if (left->kind != right->kind || left->args.size() != right->args.size()) context_.fail(920, expr.offset);
     } else {
         types::unifyForComparison(left, right);
     }
