@@ -191,7 +191,12 @@ Value Interpreter::collectionMethod(const Expr& e, Frame& frame) {
         std::int64_t n = number(0, 1);
         std::int64_t last = w.byNumber.empty() ? 0 : w.byNumber.rbegin()->first;
         if (type.varray && last + n > type.limit) throw PlError(6532, "ORA-06532: Subscript outside of limit");
-        Datum copy = e.boundArgs.size() > 1 ? w.byNumber.at(number(1, 1)) : emptyElement(type.element);
+        Datum copy = emptyElement(type.element);
+        if (e.boundArgs.size() > 1) {
+            auto source = w.byNumber.find(number(1, 1));
+            if (source == w.byNumber.end()) throw PlError(6533, "ORA-06533: Subscript beyond count");
+            copy = source->second;
+        }
         const std::int64_t each = footprint(copy);
         for (std::int64_t i = 1; i <= n; ++i) {
             w.charge(each);

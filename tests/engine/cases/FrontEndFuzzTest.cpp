@@ -22,7 +22,8 @@ namespace {
 constexpr unsigned kSeed = 20261213;
 constexpr int kInputs = 3000;
 
-// A longer or another run by hand: KALVENDO_FUZZ_INPUTS=50000 KALVENDO_FUZZ_SEED=7.
+// A longer or another run by hand: KALVENDO_FUZZ_INPUTS=50000 KALVENDO_FUZZ_SEED=7 (which also
+// prints how often each error came).
 int setting(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
@@ -97,7 +98,8 @@ protected:
 TEST_F(FrontEndFuzz, MutatedStatementsNeverFailWithAnInternalError) {
     const auto statements = caseStatements();
     ASSERT_GT(statements.size(), 100u);
-    auto session = logon("plom", "plom");
+    // KALVENDO_FUZZ_DBA=1 runs the inputs as SYSTEM, whose rights take more of them further.
+    auto session = std::getenv("KALVENDO_FUZZ_DBA") ? logon("system", "manager") : logon("plom", "plom");
 
     // A mutation may well loop for ever (an EXIT taken away): a statement running for long is broken.
     std::atomic<long long> startedAt{0};

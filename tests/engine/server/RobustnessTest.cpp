@@ -120,6 +120,8 @@ TEST_F(Robustness, EveryInputGivesItsOracleErrorAndTheSessionGoesOn) {
         {"ROWNUM against a number beyond 64 bits", "select count(*) from dual where rownum < 99999999999999999999999", 0,
          nullptr},
         {"a sequence starting beyond any number", "create sequence s_far start with 1e999", 1426, nullptr},
+        {"EXTEND copying an element that is not there",
+         "declare type t is table of number; v t := t(1); begin v.extend(2, 5); end;", 6533, nullptr},
         {"a CAST to a length beyond 64 bits", "select cast('a' as varchar2(99999999999999999999)) from dual", -1, nullptr},
         {"a column length beyond 64 bits", "create table t_far (a varchar2(99999999999999999999))", -1, nullptr},
         {"a collection index beyond 64 bits in SQL",
