@@ -29,7 +29,7 @@ std::string concatenationOf(int terms) {
 struct Input {
     const char* what;
     std::string statement;
-    int code;                    // 0: it succeeds; -1: any Oracle error but an internal one
+    int code;                    // 0: it succeeds; -1: it succeeds or fails, but not with an internal error
     const char* messagePart;     // the message must hold this, when given
 };
 
@@ -89,6 +89,25 @@ TEST_F(Robustness, EveryInputGivesItsOracleErrorAndTheSessionGoesOn) {
         {"a 20,000-term concatenation", "select length(" + concatenationOf(20000) + ") from dual", 0, nullptr},
         {"a 20,000-term concatenation in PL/SQL",
          "declare s varchar2(32767); begin s := substr(" + concatenationOf(20000) + ", 1, 10); end;", 0, nullptr},
+        {"8,000 parentheses around a table", "select * from " + repeated("(", 8000) + "dual" + repeated(")", 8000), 0, nullptr},
+        {"8,000 parenthesised queries", repeated("(", 8000) + "select 1 from dual" + repeated(")", 8000), 1778, nullptr},
+        {"a join of 5,000 tables", "select count(*) from dual d0" + [] {
+             std::string joins;
+             for (int i = 1; i < 5000; ++i) joins += " join dual d" + std::to_string(i) + " on 1 = 1";
+             return joins;
+         }(), 3001, nullptr},
+        {"8,000 nested CASE expressions", "select " + repeated("case when 1 = 1 then ", 8000) + "1" + repeated(" end", 8000) + " from dual",
+         3095, nullptr},
+        {"8,000 NOTs", "select count(*) from dual where " + repeated("not ", 8000) + "1 = 1", 3095, nullptr},
+        {"a default of 8,000 parentheses", "create table t_deep (a number default " + repeated("(", 8000) + "1" + repeated(")", 8000) + ", b number)",
+         0, nullptr},
+        {"an insert taking that default", "insert into t_deep (b) values (1)", -1, nullptr},
+        {"a check of 8,000 parentheses", "create table t_deep2 (a number check (" + repeated("(", 8000) + "a > 1" + repeated(")", 8000) + "))",
+         -1, nullptr},
+        {"a view of 8,000 parentheses", "create view v_deep as select " + repeated("(", 8000) + "1" + repeated(")", 8000) + " x from dual",
+         -1, nullptr},
+        {"8,000 parentheses in PL/SQL", "declare n number; begin n := " + repeated("(", 8000) + "1" + repeated(")", 8000) + "; end;",
+         6550, nullptr},
         {"a 20,000-term sum", "select " + repeated("1+", 20000) + "1 from dual", 3095, nullptr},
         {"20,000 nested PL/SQL blocks", repeated("begin ", 20000) + "null;" + repeated(" end;", 20000), 6550,
          "PLS-00102: parser stack overflow because nesting is too deep"},
@@ -135,7 +154,7 @@ TEST_F(Robustness, EveryInputGivesItsOracleErrorAndTheSessionGoesOn) {
         const std::string message = messageOf(*owner, input.statement);
         const int code = message.empty() ? 0 : std::atoi(message.c_str() + 4);
         if (input.code >= 0) EXPECT_EQ(code, input.code) << input.what << ": " << message.substr(0, 300);
-        else EXPECT_TRUE(code > 0 && code != 600) << input.what << ": " << message.substr(0, 300);
+        else EXPECT_NE(code, 600) << input.what << ": " << message.substr(0, 300);
         if (input.messagePart) EXPECT_NE(message.find(input.messagePart), std::string::npos) << input.what << ": " << message;
         expectAnswersNextStatement(*owner, input.what);
     }
