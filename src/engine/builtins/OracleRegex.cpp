@@ -7,6 +7,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cctype>
 #include <new>
 
 namespace engine::builtins {
@@ -50,8 +51,9 @@ OraError compileError(int code) {
 
 // Oracle's bracket expressions also take equivalence classes [=e=] and collating elements [.c.],
 // which PCRE2 lacks: each stands for its own character here (sorting is binary, so an equivalence
-// class holds that character alone).
-std::string translatedPattern(const std::string& pattern) {
+// class holds that character alone). With `ignoreSpace` (match parameter x) blanks outside
+// brackets go; PCRE2's own extended mode would also take '#' as the start of a comment.
+std::string translatedPattern(const std::string& pattern, bool ignoreSpace) {
     std::string out;
     out.reserve(pattern.size());
     bool inBracket = false;
@@ -64,6 +66,7 @@ std::string translatedPattern(const std::string& pattern) {
             continue;
         }
         if (!inBracket) {
+            if (ignoreSpace && std::isspace(static_cast<unsigned char>(c))) continue;
             if (c == '[') {
                 inBracket = true;
                 bracketStart = out.size() + 1;
@@ -126,20 +129,20 @@ OracleRegex::OracleRegex(const std::string& pattern, const std::string& matchPar
     : code_(std::make_unique<Code>()), matchParameter_(matchParameter) {
     // Oracle: '.' stops at a newline and '$' matches only at the very end unless told otherwise.
     std::uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_AUTO_CALLOUT;
-    bool caseless = false;
+    bool caseless = false, ignoreSpace = false;
     for (char c : matchParameter) {
         switch (c) {
         case 'i': caseless = true; break;
         case 'c': caseless = false; break;
         case 'n': options |= PCRE2_DOTALL; break;
         case 'm': options = (options | PCRE2_MULTILINE) & ~PCRE2_DOLLAR_ENDONLY; break;
-        case 'x': options |= PCRE2_EXTENDED; break;
+        case 'x': ignoreSpace = true; break;
         default: throw oraError(1760);
         }
     }
     if (caseless) options |= PCRE2_CASELESS;
     if (pattern.size() > kMaxPatternBytes) throw oraError(12733);
-    const std::string translated = translatedPattern(pattern);
+    const std::string translated = translatedPattern(pattern, ignoreSpace);
 
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     // Oracle reads a backslash before an ordinary character as that character.
