@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqscintilla2-qt6-dev libsqlite3-dev
-          libssl-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev libgl-dev)
+          libssl-dev libjpeg62-turbo-dev libpcre2-dev libgtest-dev libbenchmark-dev libgl-dev)
 BUILD_DIR=${KALVENDO_BUILD_DIR:-build}
 JOBS=$(nproc)
 

@@ -20,6 +20,8 @@ public:
     virtual NlsSettings nlsSettings() { return {}; }
     // Its decimal character alone: implicit conversions between text and numbers ask it often.
     virtual char decimalCharacter() { return '.'; }
+    // Whether the running session was asked to break: long work inside a function polls it.
+    virtual bool breakRequested() { return false; }
 };
 
 } // namespace engine::builtins

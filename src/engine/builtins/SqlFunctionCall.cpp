@@ -158,6 +158,23 @@ std::shared_ptr<const OracleDateFormat> SqlFunctionCall::dateFormat(int index) c
     return compiled;
 }
 
+namespace {
+
+void deleteShared(void* p) {
+    delete static_cast<std::shared_ptr<const void>*>(p);
+}
+
+} // namespace
+
+std::shared_ptr<const void> SqlFunctionCall::compiledArgument(int index) const {
+    if (auto* cached = static_cast<std::shared_ptr<const void>*>(sqlite3_get_auxdata(context_, index))) return *cached;
+    return nullptr;
+}
+
+void SqlFunctionCall::keepCompiledArgument(int index, std::shared_ptr<const void> compiled) const {
+    sqlite3_set_auxdata(context_, index, new std::shared_ptr<const void>(std::move(compiled)), deleteShared);
+}
+
 void registerScalarFunctions(sqlite3* db, FunctionHost& host, std::span<const SqlFunctionSpec> specs) {
     for (const auto& spec : specs) {
         const int last = spec.maxArgs < 0 ? spec.minArgs : spec.maxArgs;

@@ -39,6 +39,11 @@ public:
     std::shared_ptr<const OracleDateFormat> dateFormat(int index) const;
     std::string nlsDateFormat() const { return host_.nlsDateFormat(); }
 
+    // Something compiled from the constant argument `index`, kept by SQLite while that argument
+    // stays the same constant; null when nothing is kept.
+    std::shared_ptr<const void> compiledArgument(int index) const;
+    void keepCompiledArgument(int index, std::shared_ptr<const void> compiled) const;
+
     FunctionHost& host() const { return host_; }
 
 private:

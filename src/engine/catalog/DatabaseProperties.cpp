@@ -29,6 +29,13 @@ void setParameter(sqlite3* db, const std::string& name, const std::string& value
     s.bind(1, name).bind(2, value).run();
 }
 
+std::optional<std::string> parameter(sqlite3* db, const std::string& name) {
+    SqliteStatement s(db, "SELECT \"VALUE\" FROM \"SYS.PARAMETER$\" WHERE \"NAME\" = ?1");
+    s.bind(1, name);
+    if (s.step() && !s.isNull(0)) return s.text(0);
+    return std::nullopt;
+}
+
 std::optional<int> parameterType(sqlite3* db, const std::string& name) {
     SqliteStatement s(db, "SELECT \"TYPE\" FROM \"SYS.PARAMETER$\" WHERE \"NAME\" = ?1");
     s.bind(1, name);

@@ -1,5 +1,6 @@
 // CREATE, ALTER and DROP SEQUENCE: the sequence's numbers live in SEQ$.
 #include "engine/ddl/Statements.h"
+#include "engine/OraError.h"
 #include "engine/catalog/SequenceRows.h"
 
 #include <cmath>
@@ -22,7 +23,9 @@ struct SequenceOptions {
 
 double numberValue(DdlParser& p) {
     std::string n = p.number();
-    return std::stod(n);
+    const double value = std::strtod(n.c_str(), nullptr);
+    if (!std::isfinite(value)) throw oraError(1426);
+    return value;
 }
 
 SequenceOptions parseOptions(DdlParser& p) {

@@ -6,6 +6,8 @@
 #include "engine/plsql/SourcePosition.h"
 #include "engine/sql/Lexer.h"
 
+#include <charconv>
+
 namespace engine::plsql {
 
 void Checker::checkSql(SqlText& sql) {
@@ -74,7 +76,11 @@ std::optional<sql::ScopedName> Checker::resolveElement(const sql::ast::Expr& cal
         indexExpr->parts = index.parts;
     } else if (index.kind == sql::ast::ExprKind::NumberLiteral) {
         indexExpr->kind = ExprKind::Literal;
-        indexExpr->value = Value::integer(std::stoll(index.text));
+        std::int64_t number = 0;
+        const char* end = index.text.data() + index.text.size();
+        if (auto [at, error] = std::from_chars(index.text.data(), end, number); error != std::errc() || at != end)
+            throw unimplemented("a collection index that is no whole number in SQL", index.offset);
+        indexExpr->value = Value::integer(number);
         indexExpr->literalType = PlType::of(BaseType::Integer);
     } else {
         throw unimplemented("a computed collection index in SQL", index.offset);

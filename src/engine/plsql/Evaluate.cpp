@@ -300,13 +300,19 @@ void Interpreter::assign(const Expr& target, const Value& value, const PlType& f
         }
         return;
     }
-    Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
+    const bool element = target.ref.kind == RefKind::CollectionElement;
+    Datum& d = element ? elementForWrite(target, frame) : slot(target.ref, frame);
+    const std::int64_t before = element ? footprint(d) : 0;
     if (target.ref.field >= 0) {
         if (d.fields.size() <= static_cast<std::size_t>(target.ref.field)) d.fields.resize(target.ref.field + 1);
         d.fields[target.ref.field] = convertForAssignment(value, from, target.ref.type, conversion_);
-        return;
+    } else {
+        d.value = convertForAssignment(value, from, target.ref.type, conversion_);
     }
-    d.value = convertForAssignment(value, from, target.ref.type, conversion_);
+    // A longer value in an element takes more of the session's memory.
+    if (element) {
+        if (auto& holder = collectionOf(target, frame); holder.collection) holder.collection->charge(footprint(d) - before);
+    }
 }
 
 Datum Interpreter::datumOf(const Expr& e, Frame& frame) {

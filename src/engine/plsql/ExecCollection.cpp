@@ -33,12 +33,14 @@ Datum& Interpreter::collectionOf(const Expr& e, Frame& frame) { return slot(e.re
 Datum Interpreter::construct(const Expr& e, Frame& frame) {
     Datum d;
     auto& c = writable(d);
+    c.account = env_.memoryAccount();
     const PlType& element = e.ref.type.collection->element;
     std::int64_t i = 0;
     for (const auto& a : e.boundArgs) {
         Datum item = emptyElement(element);
         if (element.isWhole()) item = datumOf(*a, frame);
         else item.value = convertForAssignment(eval(*a, frame), a->ref.type, element, conversion_);
+        c.charge(footprint(item));
         c.byNumber[++i] = std::move(item);
     }
     return d;
@@ -94,8 +96,10 @@ Datum& Interpreter::elementForWrite(const Expr& e, Frame& frame) {
     Datum& holder = collectionOf(e, frame);
     if (!holder.collection && !type.associative) uninitialized();
     Collection& c = writable(holder);
+    if (!c.account) c.account = env_.memoryAccount();
     if (key.text) {
         auto [it, added] = c.byText.try_emplace(key.string, emptyElement(type.element));
+        if (added) chargeAdded(c, it->second, [&] { c.byText.erase(it); });
         return it->second;
     }
     if (!type.associative) {
@@ -108,7 +112,19 @@ Datum& Interpreter::elementForWrite(const Expr& e, Frame& frame) {
         return it->second;
     }
     auto [it, added] = c.byNumber.try_emplace(key.number, emptyElement(type.element));
+    if (added) chargeAdded(c, it->second, [&] { c.byNumber.erase(it); });
     return it->second;
+}
+
+// A new element is charged, or taken out again when the session's memory is spent.
+template <typename Undo>
+void Interpreter::chargeAdded(Collection& c, const Datum& added, Undo undo) {
+    try {
+        c.charge(footprint(added) + static_cast<std::int64_t>(sizeof(std::string)));
+    } catch (...) {
+        undo();
+        throw;
+    }
 }
 
 Value Interpreter::collectionMethod(const Expr& e, Frame& frame) {
@@ -150,6 +166,13 @@ Value Interpreter::collectionMethod(const Expr& e, Frame& frame) {
         return it == c.byNumber.begin() ? Value() : keyValue(false, std::prev(it)->first, {});
     }
     Collection& w = writable(holder);
+    if (!w.account) w.account = env_.memoryAccount();
+    // DELETE and TRIM give back their share of what the elements took.
+    const std::size_t countBefore = w.count();
+    auto giveBackRemoved = [&] {
+        if (countBefore > 0 && w.count() < countBefore)
+            w.charge(-w.charged * static_cast<std::int64_t>(countBefore - w.count()) / static_cast<std::int64_t>(countBefore));
+    };
     if (m == "DELETE") {
         if (e.boundArgs.empty()) {
             w.byNumber.clear();
@@ -163,16 +186,27 @@ Value Interpreter::collectionMethod(const Expr& e, Frame& frame) {
             std::int64_t from = number(0, 0), to = number(1, from);
             if (from <= to) w.byNumber.erase(w.byNumber.lower_bound(from), w.byNumber.upper_bound(to));
         }
+        giveBackRemoved();
     } else if (m == "EXTEND") {
         std::int64_t n = number(0, 1);
         std::int64_t last = w.byNumber.empty() ? 0 : w.byNumber.rbegin()->first;
         if (type.varray && last + n > type.limit) throw PlError(6532, "ORA-06532: Subscript outside of limit");
-        Datum copy = e.boundArgs.size() > 1 ? w.byNumber.at(number(1, 1)) : emptyElement(type.element);
-        for (std::int64_t i = 1; i <= n; ++i) w.byNumber[last + i] = copy;
+        Datum copy = emptyElement(type.element);
+        if (e.boundArgs.size() > 1) {
+            auto source = w.byNumber.find(number(1, 1));
+            if (source == w.byNumber.end()) throw PlError(6533, "ORA-06533: Subscript beyond count");
+            copy = source->second;
+        }
+        const std::int64_t each = footprint(copy);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            w.charge(each);
+            w.byNumber[last + i] = copy;
+        }
     } else if (m == "TRIM") {
         std::int64_t n = number(0, 1);
         if (n > static_cast<std::int64_t>(w.byNumber.size())) throw PlError(6533, "ORA-06533: Subscript beyond count");
         for (std::int64_t i = 0; i < n; ++i) w.byNumber.erase(std::prev(w.byNumber.end()));
+        giveBackRemoved();
     }
     return Value();
 }
@@ -183,6 +217,7 @@ void Interpreter::fillCollection(const Expr& target, const std::vector<std::vect
     Datum& holder = slot(target.ref, frame);
     holder.collection = std::make_shared<Collection>();
     Collection& c = *holder.collection;
+    c.account = env_.memoryAccount();
     if (type.varray && static_cast<std::int64_t>(rows.size()) > type.limit) throw PlError(6532, "ORA-06532: Subscript outside of limit");
     std::int64_t i = 0;
     for (const auto& row : rows) {
@@ -195,6 +230,7 @@ void Interpreter::fillCollection(const Expr& target, const std::vector<std::vect
         } else {
             item.value = convertForAssignment(row.at(column), PlType::fromOra(columns.at(column).type), type.element, conversion_);
         }
+        c.charge(footprint(item));
         c.byNumber[++i] = std::move(item);
     }
 }

@@ -45,6 +45,8 @@ class ExecEnvironment : public CheckEnvironment {
 public:
     virtual ConversionContext conversion() = 0;
     virtual void checkBreak() = 0;              // ORA-01013 after a break
+    // The account the session's collections are charged to; none: not counted.
+    virtual std::shared_ptr<PlMemoryAccount> memoryAccount() { return nullptr; }
     // The session's own compilations of embedded SQL whose unit was checked before the last DDL.
     virtual PreparedStatements& preparedStatements() = 0;
 

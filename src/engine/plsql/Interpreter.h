@@ -87,6 +87,8 @@ private:
     // collections (ExecCollection.cpp)
     Datum element(const Expr& e, Frame& frame);            // v(i), a copy
     Datum& elementForWrite(const Expr& e, Frame& frame);   // v(i) to assign to (made when INDEX BY)
+    template <typename Undo>
+    void chargeAdded(Collection& c, const Datum& added, Undo undo);
     Value collectionMethod(const Expr& e, Frame& frame);
     Datum construct(const Expr& e, Frame& frame);
     Datum& collectionOf(const Expr& e, Frame& frame);      // the variable's slot

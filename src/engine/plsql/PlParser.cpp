@@ -4,6 +4,7 @@
 #include "engine/OraError.h"
 #include "engine/sql/Lexer.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace engine::plsql {
@@ -68,6 +69,28 @@ void PlParser::unexpected(const std::string& expecting) const {
     std::string message = "Encountered the symbol \"" + symbol + "\" when expecting one of the following:\n\n";
     message += expecting.empty() ? "   begin declare end exception exit for goto if loop null raise return select update while" : "   " + expecting;
     throw PlCompileError(plsText(103, message), t.offset, t.line, t.column, 103);
+}
+
+PlParser::Nested::Nested(PlParser& parser) : parser_(parser) {
+    if (++parser_.nesting_ > kMaxNesting) {
+        --parser_.nesting_;
+        const sql::Token& t = parser_.peek();
+        throw PlCompileError(plsText(102, "parser stack overflow because nesting is too deep"), t.offset, t.line,
+                             t.column, 102);
+    }
+}
+
+std::optional<std::int64_t> PlParser::wholeNumber(const sql::Token& t) {
+    if (!t.is(sql::TokenKind::Number)) return std::nullopt;
+    std::int64_t value = 0;
+    const char* end = t.text.data() + t.text.size();
+    auto [at, error] = std::from_chars(t.text.data(), end, value);
+    if (error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+void PlParser::failAt(const sql::Token& t, int pls, const std::string& text) const {
+    throw PlCompileError(plsText(pls, text), t.offset, t.line, t.column, pls);
 }
 
 void PlParser::refuse(const std::string& feature) const {

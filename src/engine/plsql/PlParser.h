@@ -7,6 +7,8 @@
 #include "engine/sql/Ast.h"
 #include "engine/sql/Token.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,9 @@ private:
     [[noreturn]] void refuse(const std::string& feature) const;
     SourcePos posOf(const sql::Token& t) const { return SourcePos{t.offset, t.line, t.column}; }
     SourcePos here() const { return posOf(peek()); }
+    // The value of a number token that is a whole number within 64 bits, or none.
+    static std::optional<std::int64_t> wholeNumber(const sql::Token& t);
+    [[noreturn]] void failAt(const sql::Token& t, int pls, const std::string& text) const;
     std::string sourceBetween(int from, int to) const { return text_.substr(from, to - from); }
 
     // blocks and declarations (PlParserBlock.cpp)
@@ -80,9 +85,24 @@ private:
     void parseOwnerAndName(std::string& owner, std::string& name);   // [owner.]name
     void parseTriggerHeader(Unit& unit);
 
+    // Blocks, statements and subprograms nested within each other: PLS-00102 beyond the limit,
+    // before the recursion of this parser or of the phases after it can exhaust the stack.
+    static constexpr int kMaxNesting = 255;
+    class Nested {
+    public:
+        explicit Nested(PlParser& parser);
+        ~Nested() { --parser_.nesting_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        PlParser& parser_;
+    };
+
     std::string text_;
     std::vector<sql::Token> tokens_;
     std::size_t pos_ = 0;
+    int nesting_ = 0;
 };
 
 } // namespace engine::plsql

@@ -3,6 +3,8 @@
 
 #include "engine/OraError.h"
 
+#include <algorithm>
+#include <limits>
 #include <cctype>
 
 namespace engine::plsql {
@@ -75,9 +77,11 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
             d.pragmaName = expectName();
             expectOp(",");
             bool negative = acceptOp("-");
+            if (!peek().is(sql::TokenKind::Number)) unexpected("a number");
             const sql::Token& n = advance();
-            if (!n.is(sql::TokenKind::Number)) unexpected("a number");
-            d.pragmaCode = std::stoi(n.text) * (negative ? -1 : 1);
+            // Beyond any error number: the checker refuses it as it refuses other such numbers.
+            const std::int64_t code = wholeNumber(n).value_or(std::numeric_limits<int>::max());
+            d.pragmaCode = static_cast<int>(std::min<std::int64_t>(code, std::numeric_limits<int>::max())) * (negative ? -1 : 1);
             expectOp(")");
         } else if (acceptOp("(")) {
             int depth = 1;
@@ -145,7 +149,11 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
                 t->varray = true;
                 expectOp("(");
                 if (!peek().is(sql::TokenKind::Number)) unexpected("<an integer>");
-                t->limit = std::stoll(advance().text);
+                const auto limit = wholeNumber(peek());
+                if (!limit || *limit < 1 || *limit > std::numeric_limits<std::int32_t>::max())
+                    failAt(peek(), 325, "non-integral numeric literal " + peek().text + " is inappropriate in this context");
+                advance();
+                t->limit = *limit;
                 expectOp(")");
                 expectWord("OF");
                 t->element = parseType();
@@ -200,6 +208,7 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
 }
 
 SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
+    Nested nested(*this);
     auto sub = std::make_shared<Subprogram>();
     sub->pos = here();
     sub->name = expectName();
@@ -275,7 +284,18 @@ TypeRef PlParser::parseType() {
     if (acceptOp("(")) {
         const sql::Token& n = advance();
         if (!n.is(sql::TokenKind::Number) && !n.isOperator("*")) unexpected("a number");
-        if (n.is(sql::TokenKind::Number)) t.length = std::stoi(n.text);
+        if (n.is(sql::TokenKind::Number)) {
+            const auto length = wholeNumber(n);
+            const std::string& word = t.name.size() == 1 ? t.name[0] : std::string();
+            if (word == "NUMBER" || word == "NUMERIC" || word == "DECIMAL" || word == "DEC" || word == "FLOAT") {
+                if (!length || *length < 1 || *length > (word == "FLOAT" ? 126 : 38))
+                    failAt(n, 216, word == "FLOAT" ? "FLOAT precision constraint must be in range (1 .. 126)"
+                                                   : "NUMBER precision constraint must be in range (1 .. 38)");
+            } else if (!length || *length < 1 || *length > 32767) {
+                failAt(n, 215, "String length constraints must be in range (1 .. 32767)");
+            }
+            t.length = static_cast<int>(*length);
+        }
         if (!acceptWord("BYTE")) acceptWord("CHAR");
         if (acceptOp(",")) {
             acceptOp("-");

@@ -35,9 +35,10 @@ ExprPtr PlParser::parseSqlExpression(bool condition) {
     try {
         parsed = condition ? parser.parseCondition() : parser.parseExpression();
     } catch (const OraError& e) {
-        if (e.code() == 3001) {
+        // Not covered, or nested too deep: said as the SQL parser says it.
+        if (e.code() == 3001 || e.code() == 3095 || e.code() == 1778) {
             SourcePos at = posAt(e.offset());
-            throw PlCompileError(e.message(), at.offset, at.line, at.column, 3001);
+            throw PlCompileError(e.message(), at.offset, at.line, at.column, e.code());
         }
         // The SQL parser's complaint, in PL/SQL's words, at the same token.
         std::size_t at = parser.position();

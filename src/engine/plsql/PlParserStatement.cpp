@@ -31,6 +31,7 @@ std::vector<StmtPtr> PlParser::parseStatements(std::initializer_list<const char*
 }
 
 StmtPtr PlParser::parseStatement() {
+    Nested nested(*this);
     std::string label;
     while (acceptOp("<<")) {
         label = expectName();

@@ -3,6 +3,7 @@
 
 #include "engine/Cursor.h"
 #include "engine/Value.h"
+#include "engine/plsql/PlMemoryAccount.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,51 @@ struct Collection {
     std::map<std::int64_t, Datum> byNumber;
     std::map<std::string, Datum> byText;
     std::size_t count() const { return byNumber.size() + byText.size(); }
+
+    // The session's account its elements are charged to (none: not counted), and how much.
+    std::shared_ptr<PlMemoryAccount> account;
+    std::int64_t charged = 0;
+
+    Collection() = default;
+    // A copy is charged as much again, to the same account.
+    Collection(const Collection& other) : byNumber(other.byNumber), byText(other.byText) {
+        chargeTo(other.account, other.charged);
+    }
+    Collection& operator=(const Collection& other) {
+        if (this == &other) return *this;
+        byNumber = other.byNumber;
+        byText = other.byText;
+        charge(-charged);
+        chargeTo(other.account, other.charged);
+        return *this;
+    }
+    ~Collection() {
+        if (account) account->release(charged);
+    }
+    // Throws ORA-04030 when the account's limit would be passed; a negative amount gives back.
+    void charge(std::int64_t bytes) {
+        if (!account) return;
+        if (bytes < 0) {
+            account->release(-bytes);
+        } else {
+            account->charge(bytes);
+        }
+        charged += bytes;
+    }
+    void chargeTo(const std::shared_ptr<PlMemoryAccount>& to, std::int64_t bytes) {
+        if (!account) account = to;
+        charge(bytes);
+    }
 };
+
+// About what an element takes in memory: its node in the map, its value and its fields (a
+// collection inside it is charged on its own).
+inline std::int64_t footprint(const Datum& d) {
+    auto payload = [](const Value& v) { return v.isText() ? static_cast<std::int64_t>(v.asText().size()) : 0; };
+    std::int64_t bytes = 160 + payload(d.value);
+    for (const auto& f : d.fields) bytes += 32 + payload(f);
+    return bytes;
+}
 
 // The collection of `d`, made its own before a change (copies share until one of them writes).
 inline Collection& writable(Datum& d) {

@@ -134,6 +134,7 @@ void ControlExecutor::alterSystemSet(const Setting& s) {
     }
     // The job runner follows its size at once.
     if (name == "job_queue_processes") db_.jobQueue().setProcesses(std::stoi(value));
+    if (name == "pga_aggregate_limit") db_.setPlsqlMemoryLimit(std::stoll(value));
 }
 
 void ControlExecutor::setRestricted(bool on) {

@@ -135,6 +135,8 @@ void DatabaseState::open() {
         StatementLock lock(*this, nullptr);
         // A new instance starts unrestricted.
         catalog::setProperty(db_, "RESTRICTED", "NO");
+        if (auto limit = catalog::parameter(db_, "pga_aggregate_limit"))
+            plsqlMemoryLimit_ = std::strtoll(limit->c_str(), nullptr, 10);
         group_.commit();
     }
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &DatabaseState::traceStatement, this);

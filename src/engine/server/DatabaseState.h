@@ -95,6 +95,10 @@ public:
     bool userConnected(const std::string& user);
 
     bool restricted() const { return restricted_.load(); }
+    // Bytes each session's PL/SQL collections may take (pga_aggregate_limit; 0: no limit).
+    static constexpr std::int64_t kDefaultPlsqlMemoryLimit = 512LL * 1024 * 1024;
+    const std::atomic<std::int64_t>& plsqlMemoryLimit() const { return plsqlMemoryLimit_; }
+    void setPlsqlMemoryLimit(std::int64_t bytes) { plsqlMemoryLimit_ = bytes; }
     void setRestricted(bool on) { restricted_ = on; }
 
     PlSqlEngine* plsql() { return plsql_.get(); }
@@ -185,6 +189,7 @@ private:
     int nextSerial_ = 1;
 
     std::atomic<bool> restricted_{false};
+    std::atomic<std::int64_t> plsqlMemoryLimit_{kDefaultPlsqlMemoryLimit};
     std::atomic<std::int64_t> generation_{1};
     bool recordingSuspended_ = false;
 

@@ -23,7 +23,8 @@ struct RowKey {
 
 struct RowKeyHash {
     std::size_t operator()(const RowKey& k) const noexcept {
-        return std::hash<std::int64_t>()(k.rowid * 1000003 ^ k.table);
+        // Unsigned arithmetic wraps; a link's large row ids would overflow a signed product.
+        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.rowid) * 1000003u ^ static_cast<std::uint64_t>(k.table));
     }
 };
 

@@ -146,6 +146,11 @@ void SessionEnvironment::checkBreak() {
     if (session_.breakRequested.load()) throw oraError(1013);
 }
 
+std::shared_ptr<PlMemoryAccount> SessionEnvironment::memoryAccount() {
+    if (!state_.memory) state_.memory = std::make_shared<PlMemoryAccount>(db().plsqlMemoryLimit());
+    return state_.memory;
+}
+
 std::int64_t SessionEnvironment::schemaGeneration() { return db().schemaGeneration(); }
 
 std::shared_ptr<OpenCursor> SessionEnvironment::query(std::shared_ptr<const sql::CompiledStatement> statement,

@@ -54,6 +54,7 @@ public:
     server::SessionState& sessionState() { return session_; }
     ConversionContext conversion() override;
     void checkBreak() override;
+    std::shared_ptr<PlMemoryAccount> memoryAccount() override;
     std::int64_t schemaGeneration() override;
     PreparedStatements& preparedStatements() override { return state_.prepared; }
     std::shared_ptr<OpenCursor> query(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds,

@@ -22,6 +22,11 @@ char SessionFunctionHost::decimalCharacter() {
     return s ? s->nls.decimalCharacter() : '.';
 }
 
+bool SessionFunctionHost::breakRequested() {
+    auto* s = db_.current();
+    return s && s->breakRequested.load();
+}
+
 builtins::NlsSettings SessionFunctionHost::nlsSettings() {
     auto* s = db_.current();
     builtins::NlsSettings settings = s ? s->nls : builtins::NlsSettings();

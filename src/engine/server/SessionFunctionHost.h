@@ -18,6 +18,7 @@ public:
     std::string userenv(const std::string& parameter) override;
     builtins::NlsSettings nlsSettings() override;
     char decimalCharacter() override;
+    bool breakRequested() override;
 
 private:
     DatabaseState& db_;

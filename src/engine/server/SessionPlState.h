@@ -22,6 +22,8 @@ struct CachedBlock {
 };
 
 struct SessionPlState {
+    // What the session's collections take, against the database's pga_aggregate_limit.
+    std::shared_ptr<PlMemoryAccount> memory;
     // Blocks this session ran: a client calling the same block again and again (a package
     // function read line by line) skips the checker while the schema stands still.
     std::map<std::string, CachedBlock> blocks;

@@ -19,6 +19,7 @@ constexpr int kInteger = 3;
 const std::map<std::string, std::pair<long long, long long>>& ranges() {
     static const std::map<std::string, std::pair<long long, long long>> known = {
         {"job_queue_processes", {0, 1000}},
+        {"pga_aggregate_limit", {0, 999999999999999999LL}},
     };
     return known;
 }

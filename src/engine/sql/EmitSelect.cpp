@@ -243,9 +243,16 @@ void SqliteEmitter::emitLimitedBlock(const bound::Block& b, std::string& out) {
     }
     emitSourcesAndWhere(b, out);
     if (scansInRowidOrder(b)) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
-    out += " LIMIT ";
-    emitExpr(*b.limit, out);
+    emitLimit(*b.limit, out);
     out += ") AS " + quoteIdentifier(rows.alias) + tail;
+}
+
+// SQLite takes only a whole number as LIMIT: a fraction, a number beyond 64 bits or NULL from
+// ROWNUM's bound would fail there, so it becomes the whole number of rows it allows.
+void SqliteEmitter::emitLimit(const bound::Expr& limit, std::string& out) {
+    out += " LIMIT coalesce(CAST(";
+    emitExpr(limit, out);
+    out += " AS INTEGER), 0)";
 }
 
 std::optional<std::string> SqliteEmitter::limitedColumn(const std::string& alias, const std::string& column) {
@@ -304,8 +311,7 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
         out += "SELECT * FROM (" + inner;
         if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
         if (b.hierarchy) out += walkOrder(*b.hierarchy);
-        out += " LIMIT ";
-        emitExpr(*b.limit, out);
+        emitLimit(*b.limit, out);
         out += ")";
         emitOrder(b.orderBy, out);
         return;
@@ -314,8 +320,7 @@ void SqliteEmitter::emitBlock(const bound::Block& b, std::string& out) {
     emitOrder(b.orderBy, out);
     if (b.limit) {
         if (scanOrder) out += " ORDER BY " + quoteIdentifier(b.sources[0].alias) + ".rowid";
-        out += " LIMIT ";
-        emitExpr(*b.limit, out);
+        emitLimit(*b.limit, out);
     }
 }
 

@@ -20,6 +20,25 @@ ExprPtr makeBinary(ExprKind kind, const std::string& op, ExprPtr left, ExprPtr r
     return e;
 }
 
+// A chain of one associative operator longer than this is read as a balanced tree, so that its
+// depth grows with the logarithm of its length (a generated 'a' || 'b' || ... of thousands of
+// terms); shorter chains keep the left-to-right shape.
+constexpr std::size_t kLeftDeepChain = 16;
+
+ExprPtr balanced(ExprKind kind, const std::string& op, const std::vector<ExprPtr>& operands, std::size_t first,
+                 std::size_t last) {
+    if (last - first == 1) return operands[first];
+    const std::size_t middle = first + (last - first) / 2;
+    return makeBinary(kind, op, balanced(kind, op, operands, first, middle), balanced(kind, op, operands, middle, last));
+}
+
+ExprPtr chained(ExprKind kind, const std::string& op, const std::vector<ExprPtr>& operands) {
+    if (operands.size() > kLeftDeepChain) return balanced(kind, op, operands, 0, operands.size());
+    ExprPtr left = operands[0];
+    for (std::size_t i = 1; i < operands.size(); ++i) left = makeBinary(kind, op, left, operands[i]);
+    return left;
+}
+
 const char* comparisonOperator(const Token& t) {
     if (t.kind != TokenKind::Operator) return nullptr;
     if (t.text == "=" || t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=") return t.text.c_str();
@@ -65,25 +84,30 @@ bool Parser::atQueryStart() const {
 }
 
 ExprPtr Parser::parseOr() {
-    ExprPtr left = parseAnd();
+    Deeper deeper(*this, 0);
+    std::vector<ExprPtr> operands{parseAnd()};
     while (current().isWord("OR")) {
         advance();
-        left = makeBinary(ExprKind::Or, "OR", left, parseAnd());
+        if (operands.size() <= kLeftDeepChain) deeper.another();
+        operands.push_back(parseAnd());
     }
-    return left;
+    return chained(ExprKind::Or, "OR", operands);
 }
 
 ExprPtr Parser::parseAnd() {
-    ExprPtr left = parseNot();
+    Deeper deeper(*this, 0);
+    std::vector<ExprPtr> operands{parseNot()};
     while (current().isWord("AND")) {
         advance();
-        left = makeBinary(ExprKind::And, "AND", left, parseNot());
+        if (operands.size() <= kLeftDeepChain) deeper.another();
+        operands.push_back(parseNot());
     }
-    return left;
+    return chained(ExprKind::And, "AND", operands);
 }
 
 ExprPtr Parser::parseNot() {
     if (current().isWord("NOT")) {
+        Deeper deeper(*this, 1);
         int offset = advance().offset;
         auto e = makeExpr(ExprKind::Not, offset);
         e->args.push_back(parseNot());
@@ -186,27 +210,37 @@ ExprPtr Parser::parseInTail(ExprPtr value, bool negated, int offset) {
     return e;
 }
 
+// +, - and || bind alike, from left to right; a run of || alone is a chain of one operator.
 ExprPtr Parser::parseArithmetic() {
-    ExprPtr left = parseTerm();
+    Deeper deeper(*this, 0);
+    std::vector<ExprPtr> concatenated{parseTerm()};
     for (;;) {
         const Token& t = current();
-        if (t.isOperator("+") || t.isOperator("-") || t.isOperator("||")) {
+        if (t.isOperator("||")) {
+            advance();
+            if (concatenated.size() <= kLeftDeepChain) deeper.another();
+            concatenated.push_back(parseTerm());
+        } else if (t.isOperator("+") || t.isOperator("-")) {
             std::string op = t.text;
             advance();
-            left = makeBinary(ExprKind::Binary, op, left, parseTerm());
+            deeper.another();
+            ExprPtr left = chained(ExprKind::Binary, "||", concatenated);
+            concatenated = {makeBinary(ExprKind::Binary, op, left, parseTerm())};
         } else {
-            return left;
+            return chained(ExprKind::Binary, "||", concatenated);
         }
     }
 }
 
 ExprPtr Parser::parseTerm() {
+    Deeper deeper(*this, 0);
     ExprPtr left = parseUnary();
     for (;;) {
         const Token& t = current();
         if (t.isOperator("*") || t.isOperator("/")) {
             std::string op = t.text;
             advance();
+            deeper.another();
             left = makeBinary(ExprKind::Binary, op, left, parseUnary());
         } else {
             return left;
@@ -215,6 +249,7 @@ ExprPtr Parser::parseTerm() {
 }
 
 ExprPtr Parser::parseUnary() {
+    Deeper deeper(*this, 1);
     const Token& t = current();
     if (plsql_ && !(t.isOperator("-") || t.isOperator("+"))) {
         // PL/SQL's exponentiation binds tighter than the sign: -2**2 is -4

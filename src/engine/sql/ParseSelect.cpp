@@ -46,6 +46,7 @@ void Parser::parseWithClause() {
 }
 
 QueryPtr Parser::parseQuery() {
+    Deeper deeper(*this, 0, true);
     int offset = current().offset;
     if (current().isWord("WITH")) {
         parseWithClause();
@@ -76,6 +77,7 @@ QueryPtr Parser::parseQuery() {
         combined->offset = offset;
         combined->op = op;
         combined->left = query;
+        deeper.another();
         combined->right = parseSetTerm();
         query = combined;
     }

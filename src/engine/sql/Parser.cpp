@@ -56,6 +56,29 @@ void Parser::fail(int code, const Token& at, const std::string& detail) const {
     throw oraError(code, detail, at.offset);
 }
 
+Parser::Deeper::Deeper(Parser& parser, int levels, bool query) : parser_(parser), query_(query), levels_(levels) {
+    parser_.depth_ += levels;
+    if (query_) ++parser_.queryDepth_;
+    parser_.checkDepth();
+}
+
+Parser::Deeper::~Deeper() {
+    parser_.depth_ -= levels_;
+    if (query_) --parser_.queryDepth_;
+}
+
+void Parser::Deeper::another() {
+    ++levels_;
+    ++parser_.depth_;
+    parser_.checkDepth();
+}
+
+void Parser::checkDepth() const {
+    if (queryDepth_ > kMaxQueryDepth) throw oraError(1778, {}, current().offset);
+    // A subquery's own level counts toward the subqueries' limit only.
+    if (depth_ - queryDepth_ > kMaxExpressionDepth) throw oraError(3095, std::to_string(kMaxExpressionDepth), current().offset);
+}
+
 bool Parser::isClauseWord(const std::string& w) {
     static const std::set<std::string> words = {
         "INNER", "LEFT", "RIGHT", "FULL", "JOIN", "CROSS", "NATURAL", "OUTER", "ON", "USING",

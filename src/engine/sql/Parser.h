@@ -45,6 +45,11 @@ public:
 
     static ast::ExprPtr makeExpr(ast::ExprKind kind, int offset);   // a node of `kind` at `offset`
 
+    // How deep expressions and queries may nest (each operand of a left-deep chain counts as a
+    // level, since later phases walk that chain recursively): ORA-03095 and ORA-01778 beyond.
+    static constexpr int kMaxExpressionDepth = 255;
+    static constexpr int kMaxQueryDepth = 255;
+
 private:
     // cursor
     const Token& current() const { return peek(0); }
@@ -100,11 +105,30 @@ private:
     std::optional<ast::Returning> parseReturning();
     void refuseErrorLogging();   // LOG ERRORS INTO ...
 
+    // One more level of nesting while it lives; fails once the statement nests too deep.
+    class Deeper {
+    public:
+        // `levels`: 1 for a nested expression or query, 0 for a chain that only counts its operands.
+        Deeper(Parser& parser, int levels, bool query = false);
+        ~Deeper();
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+        void another();   // one more operand of a chain: a level more until this ends
+
+    private:
+        Parser& parser_;
+        bool query_;
+        int levels_;
+    };
+    void checkDepth() const;
+
     std::vector<Token> owned_;
     const std::vector<Token>* tokens_ = &owned_;
     std::size_t pos_ = 0;
     bool plsql_ = false;
     bool plsqlNames_ = false;
+    int depth_ = 0;
+    int queryDepth_ = 0;
     std::vector<std::map<std::string, ast::QueryPtr>> withScopes_;   // the WITH names in force
     std::vector<std::string> definingWith_;                          // WITH names being defined
 };

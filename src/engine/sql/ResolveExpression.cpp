@@ -119,10 +119,13 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     case ExprKind::InList: {
         auto e = types::makeNode(Kind::InList, expr.offset, OraType::Boolean);
         e->negated = expr.negated;
-        auto value = resolveExpr(*expr.args[0], scope, clause);
+        auto value = resolveOperand(*expr.args[0], scope, clause);
         e->args.push_back(value);
         for (std::size_t i = 1; i < expr.args.size(); ++i) {
-            auto item = resolveExpr(*expr.args[i], scope, clause);
+            auto item = resolveOperand(*expr.args[i], scope, clause);
+            if ((item->kind == Kind::Row) != (value->kind == Kind::Row) ||
+                (item->kind == Kind::Row && item->args.size() != value->args.size()))
+                context_.fail(920, expr.args[i]->offset);
             auto converted = value;
             types::unifyForComparison(converted, item);
             if (converted != value) e->args[0] = converted;
@@ -134,7 +137,7 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
     case ExprKind::InQuery: {
         auto e = types::makeNode(Kind::InQuery, expr.offset, OraType::Boolean);
         e->negated = expr.negated;
-        auto value = resolveExpr(*expr.args[0], scope, clause);
+        auto value = resolveOperand(*expr.args[0], scope, clause);
         e->query = resolveSubquery(*expr.query, scope);
         std::size_t width = value->kind == Kind::Row ? value->args.size() : 1;
         if (e->query->columns.size() > width) context_.fail(913, expr.query->offset);
@@ -173,14 +176,20 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
         return resolveQuantified(expr, scope, clause);
     case ExprKind::Attribute:
         context_.fail(911, expr.offset);
-    case ExprKind::Row: {
-        auto e = types::makeNode(Kind::Row, expr.offset, OraType::Unknown);
-        for (const auto& a : expr.args) e->args.push_back(resolveExpr(*a, scope, clause));
-        inheritAggregate(*e);
-        return e;
-    }
+    case ExprKind::Row:
+        // A list of values stands only where a comparison or IN takes it: Oracle reads the
+        // comma of ('a', 'b') elsewhere as a parenthesis left open.
+        context_.fail(907, expr.args.size() > 1 ? expr.args[1]->offset : expr.offset);
     }
     context_.fail(936, expr.offset);
+}
+
+ExprPtr Resolver::resolveOperand(const ast::Expr& expr, const Scope& scope, Clause clause) {
+    if (expr.kind != ExprKind::Row) return resolveExpr(expr, scope, clause);
+    auto e = types::makeNode(Kind::Row, expr.offset, OraType::Unknown);
+    for (const auto& a : expr.args) e->args.push_back(resolveExpr(*a, scope, clause));
+    inheritAggregate(*e);
+    return e;
 }
 
 // x op ANY (...) holds when the comparison holds for some value; x op ALL (...) when it holds
@@ -293,8 +302,8 @@ ExprPtr Resolver::resolveArithmetic(const ast::Expr& expr, const Scope& scope, C
 }
 
 ExprPtr Resolver::resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause) {
-    auto left = resolveExpr(*expr.args[0], scope, clause);
-    auto right = resolveExpr(*expr.args[1], scope, clause);
+    auto left = resolveOperand(*expr.args[0], scope, clause);
+    auto right = resolveOperand(*expr.args[1], scope, clause);
     auto e = types::makeNode(Kind::Compare, expr.offset, OraType::Boolean);
     e->text = expr.text;
     // ROWID compares as SQLite's row number, so that the lookup is a key search
@@ -316,7 +325,8 @@ ExprPtr Resolver::resolveComparison(const ast::Expr& expr, const Scope& scope, C
             left = types::makeCall("ORA_ROWID_NUM", {left}, OraType::Number, left->offset);
         }
     } else if (left->kind == Kind::Row || right->kind == Kind::Row) {
-        // row comparisons go through as SQLite row values
+        // row comparisons go through as SQLite row values, a row only against one as wide
+        if (left->kind != right->kind || left->args.size() != right->args.size()) context_.fail(920, expr.offset);
     } else {
         types::unifyForComparison(left, right);
     }

@@ -1,6 +1,8 @@
 // Binding of queries: FROM items, the select list, WHERE with ROWNUM and (+), grouping, ORDER BY, FOR UPDATE.
 #include "engine/sql/Resolver.h"
 
+#include "engine/sql/BoundWalk.h"
+
 #include "engine/sql/TypeRules.h"
 #include "engine/sqlite/SqliteQuote.h"
 
@@ -198,13 +200,21 @@ ExprPtr Resolver::rownumLimit(const ast::Expr& c, const Scope& scope) {
     if (rightIs) op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
     const ast::Expr& bound = leftIs ? *c.args[1] : *c.args[0];
     auto value = types::toNumber(resolveExpr(bound, scope, Clause::Where));
+    // The bound becomes the statement's row limit, so it cannot depend on the row.
+    bool perRow = false;
+    bound::forEachExpr(*value, [&](const bound::Expr& e) {
+        perRow = perRow || e.kind == Kind::Column || e.kind == Kind::RowNumber || e.kind == Kind::Rowid;
+    });
+    if (perRow && (op == "<=" || op == "<")) context_.fail(3001, c.offset, "ROWNUM compared with a value of the row");
     if (op == "=") {
         bool one = value->kind == Kind::Literal && value->text == "1";
         return types::makeLiteral(one ? "1" : "0", OraType::Number, c.offset);
     }
     if (op == "<=") return value;
     if (op == "<") {
-        if (value->kind == Kind::Literal && value->text.find_first_not_of("0123456789") == std::string::npos)
+        // Up to 18 digits the literal is a 64-bit number; beyond, the subtraction below does it.
+        if (value->kind == Kind::Literal && !value->text.empty() && value->text.size() <= 18 &&
+            value->text.find_first_not_of("0123456789") == std::string::npos)
             return types::makeLiteral(std::to_string(std::stoll(value->text) - 1), OraType::Number, c.offset);
         auto e = std::make_shared<bound::Expr>();
         e->kind = Kind::Arithmetic;

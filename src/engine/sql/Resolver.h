@@ -76,6 +76,8 @@ private:
     bound::ExprPtr resolveName(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr findColumn(const std::vector<std::string>& parts, const Scope& scope, int offset);
     bound::ExprPtr resolveComparison(const ast::Expr& expr, const Scope& scope, Clause clause);
+    // An operand of a comparison or IN, where a row of values (a, b) may stand.
+    bound::ExprPtr resolveOperand(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveArithmetic(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveCase(const ast::Expr& expr, const Scope& scope, Clause clause);
     bound::ExprPtr resolveQuantified(const ast::Expr& expr, const Scope& scope, Clause clause);

@@ -34,6 +34,7 @@ private:
     void emitLimitedBlock(const bound::Block& b, std::string& out);
     // A source's column (or "rowid") as the derived table of a limited block holds it; nothing
     // when no limited block stands for the source. An empty alias is a JOIN ... USING column.
+    void emitLimit(const bound::Expr& limit, std::string& out);
     std::optional<std::string> limitedColumn(const std::string& alias, const std::string& column);
     void emitHierarchy(const bound::Block& b, std::string& out);
     void emitSource(const bound::Source& s, std::string& out);

@@ -29,6 +29,14 @@ OraError oraErrorFromSqlite(int resultCode, const std::string& text, const std::
         const std::string message = text.substr(checkFailed.size());
         if (isOracleMessage(message)) return OraError(std::stoi(message.substr(4, 5)), message);
     }
+    // SQLite's own parser nests less deeply than Oracle's (its parser stack holds about 30 nested
+    // calls or 15 nested subqueries) and joins fewer tables (200): a statement within Oracle's
+    // limits but beyond these is one the stand-in does not cover.
+    if ((resultCode & 0xff) == SQLITE_ERROR &&
+        (text.find("parser stack overflow") != std::string::npos || text.find("Expression tree is too large") != std::string::npos ||
+         text.find("too many terms in compound SELECT") != std::string::npos ||
+         text.find("too many FROM clause terms") != std::string::npos))
+        return unimplemented("statement nested deeper than the embedded database reads");
     switch (resultCode & 0xff) {
     case SQLITE_INTERRUPT: return oraError(1013);
     case SQLITE_CORRUPT:

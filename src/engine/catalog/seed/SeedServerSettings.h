@@ -19,6 +19,7 @@ INSERT OR IGNORE INTO "SYS.PARAMETER$" ("NAME", "VALUE", "TYPE") VALUES
   ('nls_language',         'AMERICAN',    2),
   ('nls_territory',        'AMERICA',     2),
   ('open_cursors',         '300',         3),
+  ('pga_aggregate_limit',  '536870912',   3),
   ('processes',            '300',         3),
   ('undo_management',      'MANUAL',      2),
   ('rollback_segments',    'R01, R02, R03, R04', 2);
