@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using platform::RegistryStore;
@@ -65,4 +66,18 @@ TEST_F(RegistryStoreTest, TrailingAndLeadingBackslashesNameTheSameKey) {
 
 TEST(RegistryStoreDefaults, CurrentUserValuesLiveInUserConfigFolder) {
     EXPECT_TRUE(RegistryStore().location().endsWith("/KALVENDO/registry.conf"));
+}
+
+TEST_F(RegistryStoreTest, TheStoreOfSavedLoginsIsReadableByItsOwnerOnly) {
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(store.writeString(kLogin, "Password", "secret"));
+    }
+    EXPECT_EQ(QFile::permissions(file()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A store written by an older version with the usual mode is closed at its next write.
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+    RegistryStore store(file());
+    ASSERT_TRUE(store.writeString(kLogin, "User", "PLOM"));
+    EXPECT_EQ(QFile::permissions(file()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

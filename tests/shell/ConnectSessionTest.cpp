@@ -99,6 +99,7 @@ TEST_F(ConnectSessionTest, PasswordStoreKeepsOnePasswordPerDatabaseAndUser) {
     const QString ini = home.filePath(QStringLiteral("MONITOR.INI"));
     shell::TKript::shraniGeslo(ini, QStringLiteral("demo"), QStringLiteral("plom"), QStringLiteral("secret"), {});
     EXPECT_EQ(shell::TKript::vzemiGeslo(ini, QStringLiteral("DEMO"), QStringLiteral("PLOM")), "SECRET");
+    EXPECT_EQ(QFile::permissions(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner) << "it holds a password";
 
     shell::TKript::shraniGeslo(ini, QStringLiteral("DEMO"), QStringLiteral("PLOM"), QStringLiteral("*"), {});
     EXPECT_EQ(shell::TKript::vzemiGeslo(ini, QStringLiteral("DEMO"), QStringLiteral("PLOM")), "SECRET") << "* keeps it";
