@@ -285,7 +285,8 @@ BuiltinContext::Caller SessionEnvironment::caller() {
 catalog::DirectoryAccess SessionEnvironment::directory(const std::string& name) {
     catalog::DirectoryAccess access;
     locked([&] {
-        access = catalog::directoryAccess(db().connection(), name, session_.rightsUserId(), session_.rightsSysdba());
+        access = catalog::directoryAccess(db().connection(), name, session_.rightsUserId(), session_.rightsSysdba(),
+                                           session_.rolesEnabled);
     });
     if (access.exists) access.path = db().server().resolveDirectoryPath(access.path);
     return access;
