@@ -109,6 +109,7 @@ const std::map<int, const char*>& standardTexts() {
         {29289, "directory access denied"},
         {4068, "existing state of packages has been discarded"},
         {6502, "PL/SQL: numeric or value error%s"},
+        {6519, "active autonomous transaction detected and rolled back"},
         {6550, "%s"},
         {8002, "sequence %s.CURRVAL is not yet defined in this session"},
         {12725, "unmatched parentheses in regular expression"},

@@ -1,6 +1,8 @@
 // String values under registry keys, kept by QSettings in its native format (on Linux a file in the user's config folder).
 #include "platform/RegistryStore.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QSettings>
 
 namespace platform {
@@ -84,6 +86,8 @@ QString RegistryStore::location() const {
 }
 
 bool RegistryStore::commit() {
+    // The store keeps saved logins: only its owner may read it.
+    PrivateFile::restrict(settings_->fileName());
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }

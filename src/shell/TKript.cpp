@@ -3,6 +3,7 @@
 
 #include "platform/DesCipher.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <array>
@@ -126,6 +127,9 @@ bool TKript::shraniGeslo(const QString& iniPath, const QString& instance, const 
         key = fallbackUser.isEmpty() ? QStringLiteral("*****") : fallbackUser;
     // Scrambled with the name it is stored under, so that reading that name gives it back.
     const QString value = password.isEmpty() ? QString() : storedForm(kriptiraj(instance, key.toUpper(), password));
+    // A settings file that keeps a password is its owner's alone.
+    if (!value.isEmpty())
+        platform::PrivateFile::restrict(iniPath);
     platform::IniFile ini(iniPath);
     return ini.writeString(QStringLiteral("BAZA_") + instance.toUpper(), key, value);
 }

@@ -5,13 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <filesystem>
 
 using platform::RegistryStore;
 
 namespace {
 
 const QString kLogin = "Software\\WQDSorvane\\KalVendo\\LoginData";
+
+namespace fs = std::filesystem;
+
+fs::perms mode(const QString& path) {
+    return fs::status(path.toStdString()).permissions() & fs::perms::all;
+}
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
@@ -65,4 +74,18 @@ TEST_F(RegistryStoreTest, TrailingAndLeadingBackslashesNameTheSameKey) {
 
 TEST(RegistryStoreDefaults, CurrentUserValuesLiveInUserConfigFolder) {
     EXPECT_TRUE(RegistryStore().location().endsWith("/KALVENDO/registry.conf"));
+}
+
+TEST_F(RegistryStoreTest, TheStoreOfSavedLoginsIsReadableByItsOwnerOnly) {
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(store.writeString(kLogin, "Password", "secret"));
+    }
+    EXPECT_EQ(mode(file()), fs::perms::owner_read | fs::perms::owner_write);
+    // A store written by an older version with the usual mode is closed at its next write.
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+    RegistryStore store(file());
+    ASSERT_TRUE(store.writeString(kLogin, "User", "PLOM"));
+    EXPECT_EQ(mode(file()), fs::perms::owner_read | fs::perms::owner_write);
 }

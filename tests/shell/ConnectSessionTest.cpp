@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -99,6 +100,9 @@ TEST_F(ConnectSessionTest, PasswordStoreKeepsOnePasswordPerDatabaseAndUser) {
     const QString ini = home.filePath(QStringLiteral("MONITOR.INI"));
     shell::TKript::shraniGeslo(ini, QStringLiteral("demo"), QStringLiteral("plom"), QStringLiteral("secret"), {});
     EXPECT_EQ(shell::TKript::vzemiGeslo(ini, QStringLiteral("DEMO"), QStringLiteral("PLOM")), "SECRET");
+    EXPECT_EQ(std::filesystem::status(ini.toStdString()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "it holds a password";
 
     shell::TKript::shraniGeslo(ini, QStringLiteral("DEMO"), QStringLiteral("PLOM"), QStringLiteral("*"), {});
     EXPECT_EQ(shell::TKript::vzemiGeslo(ini, QStringLiteral("DEMO"), QStringLiteral("PLOM")), "SECRET") << "* keeps it";

@@ -8,6 +8,8 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
+#include <cctype>
+
 namespace engine::catalog {
 
 using sqlite::SqliteStatement;
@@ -60,7 +62,7 @@ std::optional<ObjectInfo> CatalogLookup::findObject(const std::string& owner, co
     if (!link.empty()) return findRemote(owner, name, link);
     auto object = resolve("main", owner, name, identity_.schema, identity_.user, 0);
     if (!object || !object->link.empty()) return object;
-    if (!visible(*object)) return std::nullopt;
+    if (!visible(*object, Grantee{identity_.user, identity_.userId, identity_.sysdba, privileges_})) return std::nullopt;
     if (object->type == ObjectType::View) validateView(*object);
     return object;
 }
@@ -151,20 +153,53 @@ std::optional<ObjectInfo> CatalogLookup::followSynonym(const std::string& alias,
 std::optional<ObjectInfo> CatalogLookup::findRemote(const std::string& owner, const std::string& name,
                                                          const std::string& link) {
     // The user's own link first, then a public one; a link named X.WORLD answers to X too.
-    SqliteStatement q(db_, "SELECT \"USERID\", \"HOST\", \"NAME\" FROM \"SYS.LINK$\" WHERE \"OWNER#\" IN (?1, 1) AND "
+    SqliteStatement q(db_, "SELECT \"USERID\", \"PASSWORD\", \"HOST\", \"NAME\" FROM \"SYS.LINK$\" WHERE \"OWNER#\" IN (?1, 1) AND "
                       "(\"NAME\" = ?2 OR \"NAME\" LIKE ?2 || '.%') ORDER BY \"OWNER#\" = 1, length(\"NAME\")");
     q.bind(1, identity_.userId).bind(2, link);
     if (!q.step()) throw oraError(2019, "connection description for remote database not found");
-    std::string remoteUser = q.isNull(0) ? identity_.user : q.text(0);
-    std::string host = q.text(1), linkName = q.text(2);
+    // Without CONNECT TO the link connects as the current user, whose password it passes on
+    // unseen: only the account's existence is checked then.
+    const bool fixedUser = !q.isNull(0) && !q.text(0).empty();
+    std::string remoteUser = fixedUser ? q.text(0) : identity_.user;
+    std::optional<std::string> password;
+    if (fixedUser) password = q.isNull(1) ? std::string() : q.text(1);
+    std::string host = q.text(2), linkName = q.text(3);
     if (!identity_.openLink) throw oraError(12154);
     std::string alias = identity_.openLink(host);
+    std::int64_t remoteUserId = linkLogon(alias, remoteUser, password);
     auto object = resolve(alias, owner, name, remoteUser, remoteUser, 0);
-    if (object) {
-        object->link = linkName;
-        object->otherFile = alias != "main";
-    }
+    if (!object) return object;
+    object->link = linkName;
+    object->otherFile = alias != "main";
+    object->linkUser = remoteUser;
+    object->linkUserId = remoteUserId;
+    object->linkAlias = alias;
+    // The remote session has its user's default roles, whatever the local one has enabled.
+    Privileges remote(db_, remoteUserId, false, true, alias);
+    if (!visible(*object, Grantee{remoteUser, remoteUserId, false, remote})) return std::nullopt;
     return object;
+}
+
+std::int64_t CatalogLookup::linkLogon(const std::string& alias, const std::string& user,
+                                      const std::optional<std::string>& password) {
+    SqliteStatement q(db_, "SELECT \"USER#\", \"PASSWORD\" FROM " + quoted(alias, "SYS.USER$") +
+                          " WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+    q.bind(1, user);
+    if (!q.step()) throw oraError(1017);
+    const std::int64_t userId = q.integer(0);
+    if (password) {
+        // Passwords compare without regard to case, as at logon.
+        auto upper = [](std::string s) {
+            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return s;
+        };
+        if (q.isNull(1) || upper(q.text(1)) != upper(*password)) throw oraError(1017);
+    }
+    if (userId != kSysUserId) {
+        Privileges remote(db_, userId, false, true, alias);
+        if (!remote.hasSystemPrivilege("CREATE SESSION")) throw oraError(1045, user);
+    }
+    return userId;
 }
 
 void CatalogLookup::loadColumns(const std::string& alias, ObjectInfo& object) {
@@ -193,40 +228,50 @@ void CatalogLookup::loadRowidKey(ObjectInfo& table) {
     table.rowidKeyConstraint = table.owner + "." + (q.step() ? q.text(0) : table.rowidKey);
 }
 
-bool CatalogLookup::visible(const ObjectInfo& object) {
-    if (object.owner == identity_.user || identity_.sysdba || identity_.userId == kSysUserId) return true;
+bool CatalogLookup::visible(const ObjectInfo& object, Grantee who) {
+    Privileges& privileges = who.privileges;
+    if (object.owner == who.user || who.sysdba || who.userId == kSysUserId) return true;
     if (object.owner == "SYS") {
         if (isPublicDictionaryName(object.name)) return true;
-        if (privileges_.hasObjectPrivilege(object.objectId)) return true;
+        if (privileges.hasObjectPrivilege(object.objectId)) return true;
         // The ANY privileges do not reach the dictionary; only this one does.
-        return privileges_.isDba() || privileges_.hasSystemPrivilege("SELECT ANY DICTIONARY");
+        return privileges.isDba() || privileges.hasSystemPrivilege("SELECT ANY DICTIONARY");
     }
-    if (privileges_.isDba() || privileges_.hasObjectPrivilege(object.objectId)) return true;
+    if (privileges.isDba() || privileges.hasObjectPrivilege(object.objectId)) return true;
     switch (object.type) {
     case ObjectType::Table:
     case ObjectType::View:
-        return privileges_.hasSystemPrivilege("SELECT ANY TABLE") || privileges_.hasSystemPrivilege("INSERT ANY TABLE") ||
-               privileges_.hasSystemPrivilege("UPDATE ANY TABLE") || privileges_.hasSystemPrivilege("DELETE ANY TABLE");
-    case ObjectType::Sequence: return privileges_.hasSystemPrivilege("SELECT ANY SEQUENCE");
+        return privileges.hasSystemPrivilege("SELECT ANY TABLE") || privileges.hasSystemPrivilege("INSERT ANY TABLE") ||
+               privileges.hasSystemPrivilege("UPDATE ANY TABLE") || privileges.hasSystemPrivilege("DELETE ANY TABLE");
+    case ObjectType::Sequence: return privileges.hasSystemPrivilege("SELECT ANY SEQUENCE");
     case ObjectType::Procedure:
     case ObjectType::Function:
-    case ObjectType::Package: return privileges_.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
+    case ObjectType::Package: return privileges.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
     default: return false;
     }
 }
 
 bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privilege) {
-    if (!object.link.empty()) return true;   // the remote side decides; we do not model it
-    if (object.owner == identity_.user || identity_.sysdba || identity_.userId == kSysUserId) return true;
-    if (privileges_.hasObjectPrivilege(object.objectId, privilege)) return true;
+    if (!object.link.empty()) {
+        // What is reached through a link is the link's user's to read or change.
+        Privileges remote(db_, object.linkUserId, false, true, object.linkAlias.empty() ? "main" : object.linkAlias);
+        return mayAccess(object, privilege, Grantee{object.linkUser, object.linkUserId, false, remote});
+    }
+    return mayAccess(object, privilege, Grantee{identity_.user, identity_.userId, identity_.sysdba, privileges_});
+}
+
+bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privilege, Grantee who) {
+    Privileges& privileges = who.privileges;
+    if (object.owner == who.user || who.sysdba || who.userId == kSysUserId) return true;
+    if (privileges.hasObjectPrivilege(object.objectId, privilege)) return true;
     if (object.owner == "SYS") {
         if (privilege == "SELECT" && isPublicDictionaryName(object.name)) return true;
-        return privilege == "SELECT" && (privileges_.isDba() || privileges_.hasSystemPrivilege("SELECT ANY DICTIONARY"));
+        return privilege == "SELECT" && (privileges.isDba() || privileges.hasSystemPrivilege("SELECT ANY DICTIONARY"));
     }
-    if (privileges_.isDba()) return true;
-    if (privilege == "EXECUTE") return privileges_.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
-    if (object.type == ObjectType::Sequence) return privileges_.hasSystemPrivilege("SELECT ANY SEQUENCE");
-    return privileges_.hasSystemPrivilege(privilege + " ANY TABLE");
+    if (privileges.isDba()) return true;
+    if (privilege == "EXECUTE") return privileges.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
+    if (object.type == ObjectType::Sequence) return privileges.hasSystemPrivilege("SELECT ANY SEQUENCE");
+    return privileges.hasSystemPrivilege(privilege + " ANY TABLE");
 }
 
 std::optional<IndexInfo> CatalogLookup::findIndex(std::int64_t tableId, const std::string& name) {

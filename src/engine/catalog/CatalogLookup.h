@@ -55,7 +55,18 @@ private:
     std::optional<ObjectInfo> findRemote(const std::string& owner, const std::string& name, const std::string& link);
     void loadColumns(const std::string& alias, ObjectInfo& object);
     void loadRowidKey(ObjectInfo& table);
-    bool visible(const ObjectInfo& object);
+    // Who is checked: the session's rights user, or a link's user on the linked database.
+    struct Grantee {
+        const std::string& user;
+        std::int64_t userId;
+        bool sysdba;
+        Privileges& privileges;
+    };
+    static bool visible(const ObjectInfo& object, Grantee grantee);
+    static bool mayAccess(const ObjectInfo& object, const std::string& privilege, Grantee grantee);
+    // The user a link connects as, on the database attached as `alias`: its USER#, after the
+    // checks of a logon (ORA-01017, ORA-01045).
+    std::int64_t linkLogon(const std::string& alias, const std::string& user, const std::optional<std::string>& password);
     // A local view left INVALID is compiled again (ORA-04063 when it does not compile).
     void validateView(ObjectInfo& view);
 

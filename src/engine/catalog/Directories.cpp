@@ -7,7 +7,7 @@
 
 namespace engine::catalog {
 
-DirectoryAccess directoryAccess(sqlite3* db, const std::string& name, std::int64_t userId, bool sysdba) {
+DirectoryAccess directoryAccess(sqlite3* db, const std::string& name, std::int64_t userId, bool sysdba, bool roles) {
     DirectoryAccess access;
     sqlite::SqliteStatement q(db, "SELECT o.\"OBJ#\", d.\"PATH\" FROM \"SYS.OBJ$\" o JOIN \"SYS.DIR$\" d ON d.\"OBJ#\" = o.\"OBJ#\" "
                                   "WHERE o.\"OWNER#\" = ?1 AND o.\"NAME\" = ?2 AND o.\"TYPE#\" = ?3");
@@ -15,7 +15,7 @@ DirectoryAccess directoryAccess(sqlite3* db, const std::string& name, std::int64
     if (!q.step()) return access;
     access.exists = true;
     access.path = q.text(1);
-    Privileges privileges(db, userId, sysdba);
+    Privileges privileges(db, userId, sysdba, roles);
     access.readable = privileges.isDba() || privileges.hasObjectPrivilege(q.integer(0), "READ");
     return access;
 }

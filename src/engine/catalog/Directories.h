@@ -16,7 +16,7 @@ struct DirectoryAccess {
 };
 
 // `name` as written in the call: directory names are kept upper case, as Oracle keeps them.
-DirectoryAccess directoryAccess(sqlite3* db, const std::string& name, std::int64_t userId, bool sysdba);
+DirectoryAccess directoryAccess(sqlite3* db, const std::string& name, std::int64_t userId, bool sysdba, bool roles = true);
 
 // The path row of the directory object `objectId` (its OBJ$ row is the caller's).
 void setDirectoryPath(sqlite3* db, std::int64_t objectId, const std::string& path);

@@ -2,6 +2,7 @@
 #include "engine/catalog/Privileges.h"
 
 #include "engine/catalog/CatalogSchema.h"
+#include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <vector>
@@ -10,8 +11,12 @@ namespace engine::catalog {
 
 using sqlite::SqliteStatement;
 
-Privileges::Privileges(sqlite3* db, std::int64_t userId, bool sysdba, bool roles)
-    : db_(db), userId_(userId), sysdba_(sysdba), roles_(roles) {}
+Privileges::Privileges(sqlite3* db, std::int64_t userId, bool sysdba, bool roles, std::string alias)
+    : db_(db), alias_(std::move(alias)), userId_(userId), sysdba_(sysdba), roles_(roles) {}
+
+std::string Privileges::table(const char* name) const {
+    return sqlite::quoteIdentifier(alias_) + "." + sqlite::quoteIdentifier(name);
+}
 
 const std::set<std::int64_t>& Privileges::grantees() {
     if (grantees_) return *grantees_;
@@ -19,8 +24,8 @@ const std::set<std::int64_t>& Privileges::grantees() {
     std::vector<std::int64_t> todo;
     if (roles_) todo = {userId_, kPublicUserId};
     SqliteStatement roles(db_,
-                     "SELECT u.\"USER#\" FROM \"SYS.SYSAUTH$\" a JOIN \"SYS.USER$\" u ON u.\"NAME\" = a.\"PRIVILEGE\" "
-                     "AND u.\"TYPE#\" = 0 WHERE a.\"GRANTEE#\" = ?1");
+                     "SELECT u.\"USER#\" FROM " + table("SYS.SYSAUTH$") + " a JOIN " + table("SYS.USER$") +
+                     " u ON u.\"NAME\" = a.\"PRIVILEGE\" AND u.\"TYPE#\" = 0 WHERE a.\"GRANTEE#\" = ?1");
     while (!todo.empty()) {
         std::int64_t grantee = todo.back();
         todo.pop_back();
@@ -45,7 +50,7 @@ std::string Privileges::granteeList() {
 }
 
 bool Privileges::holdsRole(const std::string& role) {
-    SqliteStatement q(db_, "SELECT \"USER#\" FROM \"SYS.USER$\" WHERE \"NAME\" = ?1 AND \"TYPE#\" = 0");
+    SqliteStatement q(db_, "SELECT \"USER#\" FROM " + table("SYS.USER$") + " WHERE \"NAME\" = ?1 AND \"TYPE#\" = 0");
     q.bind(1, role);
     if (!q.step()) return false;
     std::int64_t roleId = q.integer(0);
@@ -59,14 +64,14 @@ bool Privileges::isDba() {
 
 bool Privileges::hasSystemPrivilege(const std::string& privilege) {
     if (isDba()) return true;
-    SqliteStatement q(db_, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE \"PRIVILEGE\" = ?1 AND \"IS_ROLE\" = 0 AND \"GRANTEE#\" IN (" +
+    SqliteStatement q(db_, "SELECT 1 FROM " + table("SYS.SYSAUTH$") + " WHERE \"PRIVILEGE\" = ?1 AND \"IS_ROLE\" = 0 AND \"GRANTEE#\" IN (" +
                           granteeList() + ")");
     q.bind(1, privilege);
     return q.step();
 }
 
 bool Privileges::hasObjectPrivilege(std::int64_t objectId, const std::string& privilege) {
-    std::string sql = "SELECT 1 FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" IN (" + granteeList() + ")";
+    std::string sql = "SELECT 1 FROM " + table("SYS.OBJAUTH$") + " WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" IN (" + granteeList() + ")";
     if (!privilege.empty()) sql += " AND \"PRIVILEGE\" IN (?2, 'ALL')";
     SqliteStatement q(db_, sql);
     q.bind(1, objectId);

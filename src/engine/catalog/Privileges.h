@@ -10,12 +10,12 @@ struct sqlite3;
 
 namespace engine::catalog {
 
-// Reads the local catalog; meant to live for
-// one statement or call, as grants may change between them.
+// Reads the catalog of the database attached as `alias` ("main": the local one); meant to live
+// for one statement or call, as grants may change between them.
 class Privileges {
 public:
     // Without `roles`, only what is granted to the user itself or to PUBLIC counts.
-    Privileges(sqlite3* db, std::int64_t userId, bool sysdba, bool roles = true);
+    Privileges(sqlite3* db, std::int64_t userId, bool sysdba, bool roles = true, std::string alias = "main");
 
     // SYS, SYSDBA, or the DBA role (which holds every system privilege).
     bool isDba();
@@ -28,8 +28,10 @@ public:
 private:
     const std::set<std::int64_t>& grantees();   // the user, PUBLIC and every role held
     std::string granteeList();
+    std::string table(const char* name) const;
 
     sqlite3* db_;
+    std::string alias_;
     std::int64_t userId_;
     bool sysdba_;
     bool roles_;

@@ -48,6 +48,11 @@ struct ObjectInfo {
     std::vector<ColumnInfo> columns;
     std::string link;            // non-empty when the object lives behind a database link
     bool otherFile = false;      // the link leads to another database file (not a loopback)
+    // Behind a link: the user the link connects as, on the database attached as `linkAlias`,
+    // whose rights decide what the statement may do there.
+    std::string linkUser;
+    std::int64_t linkUserId = 0;
+    std::string linkAlias;
     std::vector<DamagedBlock> damagedBlocks;   // tables: reading these rows fails (ORA-01578)
     // Tables whose integer primary key is SQLite's rowid: the key column and its constraint
     // (OWNER.NAME, for ORA-00001 when SQLite refuses a second row with the key).

@@ -35,7 +35,7 @@ void createDatabaseLink(DdlStatement& st, bool isPublic) {
         }
     }
     std::int64_t ownerId = isPublic ? catalog::kPublicUserId : st.context.userId();
-    if (isPublic) st.requireSystemPrivilege("CREATE PUBLIC DATABASE LINK", offset);
+    st.requireSystemPrivilege(isPublic ? "CREATE PUBLIC DATABASE LINK" : "CREATE DATABASE LINK", offset);
     if (st.catalog.linkExists(ownerId, name)) throw oraError(2011, "duplicate database link name", offset);
     st.catalog.addLink(ownerId, name, user, password, host, st.now());
 }

@@ -8,6 +8,7 @@
 #include "engine/plsql/Runtime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,8 @@ public:
     virtual BuiltinContext& builtinContext() = 0;
     // Switches the session to `owner`'s rights and schema until the returned token goes.
     virtual std::shared_ptr<void> runAs(const std::string& owner) = 0;
+    // Runs `unit` (the body of an autonomous block or subprogram) in a transaction of its own.
+    virtual void autonomous(const std::function<void()>& unit) = 0;
 };
 
 } // namespace engine::plsql

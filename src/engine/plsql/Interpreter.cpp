@@ -134,6 +134,15 @@ void Interpreter::initDecls(const std::vector<Decl>& decls, Frame& frame) {
 }
 
 Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& frame) {
+    if (block.autonomous) {
+        Flow flow = Flow::Normal;
+        env_.autonomous([&] { flow = execBlockBody(block, frame); });
+        return flow;
+    }
+    return execBlockBody(block, frame);
+}
+
+Interpreter::Flow Interpreter::execBlockBody(const Block& block, Frame& frame) {
     initDecls(block.decls, frame);
     if (block.handlers.empty()) return execStmts(block.body, frame);
     try {

@@ -48,6 +48,7 @@ private:
     Flow execStmt(const Stmt& stmt, Frame& frame);
     Flow execStmtInner(const Stmt& stmt, Frame& frame);
     Flow execBlock(const Block& block, Frame& frame);
+    Flow execBlockBody(const Block& block, Frame& frame);
     Flow runHandlers(const std::vector<Handler>& handlers, PlError& error, Frame& frame, bool& handled);
     void initDecls(const std::vector<Decl>& decls, Frame& frame);
     Flow execLoopBody(const Stmt& loop, Frame& frame, bool& stop);

@@ -281,6 +281,7 @@ struct Decl {
     std::shared_ptr<TypeDecl> type;
     std::shared_ptr<ExceptionDecl> exception;
     SubprogramPtr sub;
+    std::string pragma;              // PRAGMA's name: EXCEPTION_INIT, AUTONOMOUS_TRANSACTION, ...
     // PRAGMA EXCEPTION_INIT(name, code)
     std::string pragmaName;
     int pragmaCode = 0;
@@ -301,6 +302,7 @@ struct Block {
     std::vector<Decl> decls;
     std::vector<StmtPtr> body;
     std::vector<Handler> handlers;
+    bool autonomous = false;           // PRAGMA AUTONOMOUS_TRANSACTION: runs in a transaction of its own
 };
 
 enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger };

@@ -21,6 +21,8 @@ BlockPtr PlParser::parseBody(std::vector<Decl> decls, SourcePos pos, const std::
     block->pos = pos;
     block->label = label;
     block->decls = std::move(decls);
+    for (const Decl& d : block->decls)
+        if (d.kind == Decl::Kind::Pragma && d.pragma == "AUTONOMOUS_TRANSACTION") block->autonomous = true;
     expectWord("BEGIN");
     block->body = parseStatements({"EXCEPTION", "END"});
     if (block->body.empty()) unexpected("a statement");
@@ -72,6 +74,7 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
     if (acceptWord("PRAGMA")) {
         d.kind = Decl::Kind::Pragma;
         std::string pragma = expectName();
+        d.pragma = pragma;
         if (pragma == "EXCEPTION_INIT") {
             expectOp("(");
             d.pragmaName = expectName();

@@ -9,7 +9,7 @@ namespace engine::server {
 CachedLookup::CachedLookup(DatabaseState& db, catalog::LookupIdentity identity)
     : db_(db), identity_(std::move(identity)) {
     who_ = identity_.user + '\x1f' + std::to_string(identity_.userId) + '\x1f' + identity_.schema + '\x1f' +
-           (identity_.sysdba ? "S" : "N") + '\x1f';
+           (identity_.sysdba ? "S" : "N") + (identity_.roles ? "R" : "D") + '\x1f';
 }
 
 CachedLookup::~CachedLookup() = default;

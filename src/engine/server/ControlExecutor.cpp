@@ -66,7 +66,7 @@ void ControlExecutor::lockTable(const ControlStatement& c) {
         table = object->objectId;
     }
     for (;;) {
-        int holder = db_.locks().tryLockTable(session_.sid, table, c.mode);
+        int holder = db_.locks().tryLockTable(session_.txId, table, c.mode);
         if (holder == 0) break;
         StatementRunner::waitOut(db_, session_, LockConflict{holder, true, RowKey{table, 0}, c.mode}, c.nowait);
     }

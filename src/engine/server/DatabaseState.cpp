@@ -224,6 +224,7 @@ std::unique_ptr<Session> DatabaseState::createSession(const std::string& user, s
         StatementLock statement(*this, nullptr);
         std::lock_guard lock(sessionsMutex_);
         raw->sid = nextSid_++;
+        raw->txId = raw->sid;
         raw->serial = nextSerial_++;
         catalog::setProperty(db_, "NEXT_SID", std::to_string(nextSid_));
         sessions_[raw->sid] = raw;
@@ -490,9 +491,9 @@ void DatabaseState::lockKeyValues(SessionState& s, int op, std::int64_t table) {
         const auto taken = op != SQLITE_INSERT ? keyValueHash(columns, false) : std::nullopt;
         const auto given = op != SQLITE_DELETE ? keyValueHash(columns, true) : std::nullopt;
         if (taken && given && *taken == *given) continue;
-        if (taken && !s.work.lockRow(locks_, s.sid, RowKey{space, *taken}, TableLockMode::RowExclusive)) return;
+        if (taken && !s.work.lockRow(locks_, s.txId, RowKey{space, *taken}, TableLockMode::RowExclusive)) return;
         if (given)
-            if (int holder = locks_.otherHolder(s.sid, RowKey{space, *given})) {
+            if (int holder = locks_.otherHolder(s.txId, RowKey{space, *given})) {
                 s.work.conflict = LockConflict{holder, false, RowKey{space, *given}, TableLockMode::RowExclusive};
                 return;
             }
@@ -529,7 +530,7 @@ std::optional<std::int64_t> DatabaseState::keyValueHash(const std::vector<int>& 
 }
 
 void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int64_t rowid, bool inserted) {
-    if (!s.work.conflict) s.work.lockRow(locks_, s.sid, RowKey{table, rowid}, TableLockMode::RowExclusive, inserted);
+    if (!s.work.conflict) s.work.lockRow(locks_, s.txId, RowKey{table, rowid}, TableLockMode::RowExclusive, inserted);
 }
 
 void DatabaseState::loadTableKeys() {

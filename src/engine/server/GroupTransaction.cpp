@@ -43,7 +43,10 @@ void GroupTransaction::commit() {
         throw rolledBack(cause);
     }
     try {
-        for (SessionState* session : db_.sessions()) UndoLog::spill(db_, *session);
+        for (SessionState* session : db_.sessions()) {
+            UndoLog::spill(db_, *session);
+            for (TransactionState* caller : session->suspended) UndoLog::spill(db_, *caller);
+        }
         int rc = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(conn, rc);
     } catch (const OraError& cause) {
@@ -91,22 +94,27 @@ void GroupTransaction::lost(const OraError& cause, SessionState* toldNow) {
     // Dictionary rows read into caches may have gone with the group.
     db_.schemaChanged();
     for (SessionState* session : db_.sessions()) {
-        if (!session->inTransaction && !session->hasUndo()) continue;
-        // What the group held is gone already; what earlier commits made durable is undone now,
-        // or, when even that fails, at the session's next rollback or the next open.
-        session->undo.clear();
-        session->undoBytes = 0;
-        // Whatever the session did to its bookkeeping in the lost group (a commit deleting its
-        // rows, a rollback applying them), SYS.UNDO$ is back as the last commit left it.
-        session->undoInTable = std::numeric_limits<std::int64_t>::max();
-        session->lostUndoLeft = true;
-        undoDurable(*session);
-        if (session != toldNow || session->lostUndoLeft) session->lost = rolledBack(cause);
+        // A caller of an autonomous unit loses its transaction too; it hears of it when it goes on.
+        std::vector<TransactionState*> transactions(session->suspended.begin(), session->suspended.end());
+        transactions.push_back(session);
+        for (TransactionState* tx : transactions) {
+            if (!tx->inTransaction && !tx->hasUndo()) continue;
+            // What the group held is gone already; what earlier commits made durable is undone now,
+            // or, when even that fails, at the session's next rollback or the next open.
+            tx->undo.clear();
+            tx->undoBytes = 0;
+            // Whatever the session did to its bookkeeping in the lost group (a commit deleting its
+            // rows, a rollback applying them), SYS.UNDO$ is back as the last commit left it.
+            tx->undoInTable = std::numeric_limits<std::int64_t>::max();
+            tx->lostUndoLeft = true;
+            undoDurable(*tx);
+            if (tx != toldNow || tx->lostUndoLeft) tx->lost = rolledBack(cause);
+        }
     }
     recovering_ = false;
 }
 
-bool GroupTransaction::undoDurable(SessionState& session) {
+bool GroupTransaction::undoDurable(TransactionState& session) {
     bool wasRecovering = recovering_;
     recovering_ = true;
     try {
@@ -124,7 +132,7 @@ bool GroupTransaction::undoDurable(SessionState& session) {
     recovering_ = wasRecovering;
     session.lostUndoLeft = false;
     session.resetTransaction();
-    db_.locks().releaseAll(session.sid);
+    db_.locks().releaseAll(session.txId);
     return true;
 }
 

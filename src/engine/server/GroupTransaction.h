@@ -10,6 +10,7 @@ namespace engine::server {
 
 class DatabaseState;
 class SessionState;
+struct TransactionState;
 
 // It is committed when any session ends its Oracle transaction, before and after DDL, before a
 // link's file is attached, before a long statement (which then runs alone in its own), at close,
@@ -47,7 +48,7 @@ public:
 
     // Rolls back what earlier commits made durable of a lost transaction, in a group of its own;
     // true when done (the session's transaction is then over), false when it failed again.
-    bool undoDurable(SessionState& session);
+    bool undoDurable(TransactionState& session);
 
 private:
     // `toldNow` is the session whose call gets the error at once; the others hear of it later.

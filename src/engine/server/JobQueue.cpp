@@ -91,7 +91,7 @@ void JobQueue::transactionEnded(SessionState& session, bool committed) {
     std::vector<PendingChange> changes;
     {
         std::lock_guard lock(pendingMutex_);
-        auto it = pending_.find(session.sid);
+        auto it = pending_.find(session.txId);
         if (it == pending_.end()) return;
         changes = std::move(it->second);
         pending_.erase(it);
@@ -131,7 +131,7 @@ void JobQueue::changeJob(SessionState& session, std::int64_t job, const std::opt
     });
     session.inTransaction = true;
     std::lock_guard pending(pendingMutex_);
-    auto& changes = pending_[session.sid];
+    auto& changes = pending_[session.txId];
     // The first change of a job in a transaction keeps the row as it was before it.
     const bool seen = std::any_of(changes.begin(), changes.end(), [job](const PendingChange& c) { return c.job == job; });
     if (!seen) changes.push_back(PendingChange{job, before});

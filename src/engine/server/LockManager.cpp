@@ -175,13 +175,27 @@ bool LockManager::isWaiting(int sid) const {
 
 bool LockManager::closesCycle(int sid, int blocker) const {
     int at = blocker;
-    for (std::size_t steps = 0; steps <= waitsFor_.size(); ++steps) {
+    for (std::size_t steps = 0; steps <= waitsFor_.size() + suspended_.size(); ++steps) {
         if (at == sid) return true;
-        auto it = waitsFor_.find(at);
-        if (it == waitsFor_.end()) return false;
-        at = it->second;
+        if (auto it = waitsFor_.find(at); it != waitsFor_.end()) {
+            at = it->second;
+        } else if (auto caller = suspended_.find(at); caller != suspended_.end()) {
+            at = caller->second;
+        } else {
+            return false;
+        }
     }
     return false;
+}
+
+void LockManager::suspendFor(int caller, int autonomous) {
+    std::lock_guard lock(mutex_);
+    suspended_[caller] = autonomous;
+}
+
+void LockManager::resume(int caller) {
+    std::lock_guard lock(mutex_);
+    suspended_.erase(caller);
 }
 
 template <class Blocker>

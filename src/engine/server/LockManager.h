@@ -61,6 +61,11 @@ public:
     void waitForRow(int sid, const RowKey& key, const std::atomic<bool>& brk);
     void waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk);
 
+    // While an autonomous transaction runs, its caller's transaction waits for it to end: a wait
+    // of the autonomous one on its caller's locks closes a cycle.
+    void suspendFor(int caller, int autonomous);
+    void resume(int caller);
+
     // Wakes the waiters, so that they look at their break flags.
     void wake();
 
@@ -87,6 +92,7 @@ private:
     std::unordered_map<int, std::vector<std::int64_t>> insertedTablesBySession_;
     std::unordered_map<std::int64_t, std::map<int, TableLockMode>> tables_;
     std::map<int, int> waitsFor_;   // waiter SID -> the SID it waits for
+    std::map<int, int> suspended_;  // caller -> the autonomous transaction it waits for
 };
 
 bool compatible(TableLockMode held, TableLockMode wanted);

@@ -58,7 +58,8 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
     env.setBlockBinds(&binds);
     // What the checker resolved holds until the next DDL, for the same text and bind types.
     const std::string key =
-        server::StatementCache::key(text, binds, state.rightsUser(), state.schema, state.nlsDateFormat);
+        server::StatementCache::key(text, binds, state.rolesEnabled ? state.rightsUser() : state.rightsUser() + "\x1e",
+                                    state.schema, state.nlsDateFormat);
     const std::int64_t generation = env.schemaGeneration();
     std::shared_ptr<const CompiledUnit> unit;
     if (auto cached = plState.blocks.find(key);

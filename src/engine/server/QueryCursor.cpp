@@ -150,9 +150,9 @@ bool QueryCursor::openOnce(BindSet& binds) {
     release();
     auto& work = session_->work;
     for (const auto& key : wanted)
-        if (!work.lockRow(db_.locks(), session_->sid, key, TableLockMode::RowShare)) break;
+        if (!work.lockRow(db_.locks(), session_->txId, key, TableLockMode::RowShare)) break;
     if (work.conflict) {
-        db_.locks().releaseRows(session_->sid, work.acquiredRows);
+        db_.locks().releaseRows(session_->txId, work.acquiredRows);
         rows_.clear();
         return false;
     }

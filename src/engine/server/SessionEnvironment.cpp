@@ -7,6 +7,7 @@
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/catalog/CatalogLookup.h"
+#include "engine/server/AutonomousTransaction.h"
 #include "engine/server/CachedLookup.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/server/DatabaseState.h"
@@ -79,28 +80,46 @@ void SessionEnvironment::locked(const std::function<void()>& work) {
 
 namespace {
 
-// The rights and default schema a definer's unit changed; restored when the unit is left.
+// The rights, roles and default schema a definer's unit changed; restored when the unit is left.
 struct SavedRights {
     server::SessionState& session;
     std::optional<server::SessionState::Definer> definer;
     std::string schema;
+    bool rolesEnabled;
     ~SavedRights() {
         session.definer = definer;
         session.schema = schema;
+        session.rolesEnabled = rolesEnabled;
     }
 };
 
 } // namespace
 
 std::shared_ptr<void> SessionEnvironment::runAs(const std::string& owner) {
-    if (owner.empty() || (owner == session_.rightsUser() && owner == session_.schema)) return nullptr;
+    if (owner.empty()) return nullptr;
+    // Roles are disabled inside a definer's unit, also one the session's own user owns: the
+    // owner's direct grants (and PUBLIC's) are all its code may use.
+    if (owner == session_.rightsUser() && owner == session_.schema && !session_.rolesEnabled) return nullptr;
     std::optional<std::int64_t> ownerId;
     locked([&] { ownerId = UnitCatalog(db().connection()).userId(owner); });
     if (!ownerId) return nullptr;
-    std::shared_ptr<SavedRights> saved(new SavedRights{session_, session_.definer, session_.schema});
+    std::shared_ptr<SavedRights> saved(new SavedRights{session_, session_.definer, session_.schema, session_.rolesEnabled});
     session_.definer = server::SessionState::Definer{owner, *ownerId};
     session_.schema = owner;
+    session_.rolesEnabled = false;
     return saved;
+}
+
+void SessionEnvironment::autonomous(const std::function<void()>& unit) {
+    std::unique_ptr<server::AutonomousTransaction> transaction;
+    locked([&] { transaction = std::make_unique<server::AutonomousTransaction>(db(), session_, nested_); });
+    try {
+        unit();
+    } catch (...) {
+        locked([&] { transaction.reset(); });
+        throw;
+    }
+    locked([&] { transaction->leave(); });
 }
 
 std::shared_ptr<const sql::CompiledStatement> SessionEnvironment::compileSql(const std::string& text, const BindSet& binds,
@@ -203,11 +222,14 @@ long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> 
             std::vector<std::vector<Value>> returned;
             if (TriggeredDml(*this, *statement).run(binds, rows, returned)) return rows;
         }
+        const std::size_t changesBefore = session_.work.changes.size();
         NestedStatement stmt(db(), statement->sqliteSql);
         server::bindParameters(stmt.handle(), *statement, binds);
         while (stmt.step()) {
         }
-        return sqlite3_changes64(db().connection());
+        const long long rows = sqlite3_changes64(db().connection());
+        if (session_.insideSql) server::AutonomousTransaction::checkConflict(db(), session_, changesBefore);
+        return rows;
     }
     return server::StatementRunner(db(), session_).run(statement, binds).rowsProcessed;
 }
@@ -230,11 +252,13 @@ ExecResult SessionEnvironment::executeText(const std::string& text, BindSet& bin
 }
 
 void SessionEnvironment::commit() {
+    if (nested_ && session_.insideSql) return server::AutonomousTransaction::commitInsideSql(db(), session_);
     if (nested_) notInsideSql();
     server::Transaction::commit(db(), session_);
 }
 
 void SessionEnvironment::rollback() {
+    if (nested_ && session_.insideSql) return server::AutonomousTransaction::rollbackInsideSql(db(), session_);
     if (nested_) notInsideSql();
     server::Transaction::rollback(db(), session_);
 }
@@ -266,7 +290,8 @@ BuiltinContext::Caller SessionEnvironment::caller() {
 catalog::DirectoryAccess SessionEnvironment::directory(const std::string& name) {
     catalog::DirectoryAccess access;
     locked([&] {
-        access = catalog::directoryAccess(db().connection(), name, session_.rightsUserId(), session_.rightsSysdba());
+        access = catalog::directoryAccess(db().connection(), name, session_.rightsUserId(), session_.rightsSysdba(),
+                                           session_.rolesEnabled);
     });
     if (access.exists) access.path = db().server().resolveDirectoryPath(access.path);
     return access;

@@ -112,6 +112,7 @@ public:
     void checkMutating(const sql::CompiledStatement& statement) const;
     // Stored code runs with its owner's rights and default schema (definer's rights).
     std::shared_ptr<void> runAs(const std::string& owner) override;
+    void autonomous(const std::function<void()>& unit) override;
 
 private:
     PlSqlEngineImpl& engine_;

@@ -99,7 +99,50 @@ struct IoStatistics {
     std::int64_t consistentChanges = 0;
 };
 
-class SessionState {
+// A transaction: its undo, savepoints and locks. A session runs one at a time; an autonomous
+// transaction sets its caller's aside until it ends.
+struct TransactionState {
+    // Whose locks and SYS.UNDO$ rows these are: the SID, or for an autonomous transaction a
+    // number of its own below zero.
+    int txId = 0;
+    // An autonomous transaction begun inside a SQL statement of its caller (a trigger, a function
+    // in a query): its changes are recorded in the statement's work, never waited for.
+    bool insideSql = false;
+    // Undo is numbered from 1 in each transaction; the newest entries are kept in
+    // memory, older ones in SYS.UNDO$ (written before any SQLite commit makes their changes
+    // durable, or when memory holds too much).
+    bool inTransaction = false;
+    std::vector<UndoEntry> undo;          // entries undoSeq - undo.size() .. undoSeq - 1
+    std::int64_t undoSeq = 1;             // the number of the next entry
+    std::int64_t undoInTable = 0;         // the highest number written to SYS.UNDO$
+    std::size_t undoBytes = 0;            // about what `undo` takes
+    bool undoSealed = false;              // the last entry may not grow: a mark lies after it
+    std::vector<std::pair<std::string, std::int64_t>> savepoints;   // name, first undo number after it
+    // SQLite threw away work of this transaction that was not yet durable (a disk error, a full
+    // disk): the transaction is over and says so at the next call. While what earlier commits
+    // made durable of it could not be undone yet (`lostUndoLeft`), every call but a rollback
+    // keeps failing.
+    std::optional<OraError> lost;
+    bool lostUndoLeft = false;
+
+    bool hasUndo() const { return undoSeq > 1; }
+    void resetTransaction() {
+        inTransaction = false;
+        undo.clear();
+        undoSeq = 1;
+        undoInTable = 0;
+        undoBytes = 0;
+        undoSealed = false;
+        savepoints.clear();
+    }
+    // Where a later rollback to here starts; entries before it no longer grow.
+    std::int64_t undoMark() {
+        undoSealed = true;
+        return undoSeq;
+    }
+};
+
+class SessionState : public TransactionState {
 public:
     SessionState(Database& database, DatabaseState& db) : database(database), db(db) {}
 
@@ -130,6 +173,11 @@ public:
     ClientInfo client;
     double logonTime = 0;                 // Julian day
 
+    // The transactions of callers of running autonomous units, outermost first: their undo is
+    // spilled with every group commit like the running one's.
+    std::vector<TransactionState*> suspended;
+    std::map<std::int64_t, Value> currval;                           // sequence OBJ# -> CURRVAL
+
     std::string nlsDateFormat = "DD-MON-RR";
     // The other NLS settings (its dateFormat follows nlsDateFormat, which the tool sets itself).
     builtins::NlsSettings nls;
@@ -142,40 +190,6 @@ public:
     std::atomic<bool> callActive{false};
     std::atomic<bool> breakRequested{false};
     std::chrono::steady_clock::time_point lastCallChange = std::chrono::steady_clock::now();
-
-    // Transaction. Undo is numbered from 1 in each transaction; the newest entries are kept in
-    // memory, older ones in SYS.UNDO$ (written before any SQLite commit makes their changes
-    // durable, or when memory holds too much).
-    bool inTransaction = false;
-    std::vector<UndoEntry> undo;          // entries undoSeq - undo.size() .. undoSeq - 1
-    std::int64_t undoSeq = 1;             // the number of the next entry
-    std::int64_t undoInTable = 0;         // the highest number written to SYS.UNDO$
-    std::size_t undoBytes = 0;            // about what `undo` takes
-    bool undoSealed = false;              // the last entry may not grow: a mark lies after it
-    std::vector<std::pair<std::string, std::int64_t>> savepoints;   // name, first undo number after it
-    std::map<std::int64_t, Value> currval;                           // sequence OBJ# -> CURRVAL
-    // SQLite threw away work of this transaction that was not yet durable (a disk error, a full
-    // disk): the transaction is over and says so at the next call. While what earlier commits
-    // made durable of it could not be undone yet (`lostUndoLeft`), every call but a rollback
-    // keeps failing.
-    std::optional<OraError> lost;
-    bool lostUndoLeft = false;
-
-    bool hasUndo() const { return undoSeq > 1; }
-    void resetTransaction() {
-        inTransaction = false;
-        undo.clear();
-        undoSeq = 1;
-        undoInTable = 0;
-        undoBytes = 0;
-        undoSealed = false;
-        savepoints.clear();
-    }
-    // Where a later rollback to here starts; entries before it no longer grow.
-    std::int64_t undoMark() {
-        undoSealed = true;
-        return undoSeq;
-    }
 
     StatementWork work;
     IoStatistics io;

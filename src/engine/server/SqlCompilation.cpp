@@ -38,7 +38,9 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
 
 std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db, SessionState& session,
                                                                std::string_view text, const BindSet& binds) {
-    std::string key = StatementCache::key(text, binds, session.rightsUser(), session.schema, session.nlsDateFormat);
+    // Inside a definer's unit the same user compiles with its roles disabled: another statement.
+    std::string key = StatementCache::key(text, binds, session.rolesEnabled ? session.rightsUser() : session.rightsUser() + "\x1e",
+                                          session.schema, session.nlsDateFormat);
     if (auto cached = db.compiled().find(key)) return cached;
     CachedLookup lookup(db, lookupIdentity(db, session));
     sql::CompileOptions options;

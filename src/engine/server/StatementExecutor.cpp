@@ -128,7 +128,7 @@ void StatementExecutor::runExplainPlan(std::string_view text) {
         work.recording = false;
         sqlite3_exec(db_.connection(), "ROLLBACK TO \"ORA$STMT\"; RELEASE \"ORA$STMT\"", nullptr, nullptr, nullptr);
         work.changes.clear();
-        work.releaseLocks(db_.locks(), session_.sid);
+        work.releaseLocks(db_.locks(), session_.txId);
         work.clear();
     };
     try {

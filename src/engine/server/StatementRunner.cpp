@@ -121,7 +121,7 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
             break;
         }
         work.changes.clear();
-        work.releaseLocks(db_.locks(), session_.sid);
+        work.releaseLocks(db_.locks(), session_.txId);
     };
     std::vector<std::vector<Value>> returned;
     try {
@@ -130,7 +130,7 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         db_.loadTableKeys();
         db_.protectConsistentCursors(&statement);
         if (statement.targetObject)
-            if (int holder = db_.locks().tryLockTable(session_.sid, *statement.targetObject, TableLockMode::RowExclusive))
+            if (int holder = db_.locks().tryLockTable(session_.txId, *statement.targetObject, TableLockMode::RowExclusive))
                 work.conflict = LockConflict{holder, true, RowKey{*statement.targetObject, 0}, TableLockMode::RowExclusive};
         // a MERGE runs its statements one after the other, as one statement
         if (statement.verb == sql::Verb::Merge) {
@@ -169,7 +169,7 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
             session_.undoBytes = 0;
             session_.undoSeq = undoSeq;
             session_.undoInTable = undoInTable;
-            work.releaseLocks(db_.locks(), session_.sid);
+            work.releaseLocks(db_.locks(), session_.txId);
             work.clear();
             throw;
         }
@@ -230,8 +230,8 @@ OraError dmlFailure(sqlite3* db, int rc, const sql::CompiledStatement& statement
 
 void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait) {
     if (nowait) throw oraError(54);
-    if (conflict.isTable) db.locks().waitForTable(session.sid, conflict.row.table, conflict.mode, session.breakRequested);
-    else db.locks().waitForRow(session.sid, conflict.row, session.breakRequested);
+    if (conflict.isTable) db.locks().waitForTable(session.txId, conflict.row.table, conflict.mode, session.breakRequested);
+    else db.locks().waitForRow(session.txId, conflict.row, session.breakRequested);
 }
 
 } // namespace engine::server

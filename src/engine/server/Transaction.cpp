@@ -18,7 +18,7 @@ namespace {
 constexpr std::int64_t kLargeRollback = 10000;
 
 void endTransaction(DatabaseState& db, SessionState& session) {
-    db.locks().releaseAll(session.sid);
+    db.locks().releaseAll(session.txId);
     session.resetTransaction();
 }
 

@@ -142,14 +142,14 @@ void UndoLog::keep(DatabaseState& db, SessionState& session) {
     if (session.undoBytes > db.undoMemoryCap()) spill(db, session);
 }
 
-void UndoLog::spill(DatabaseState& db, SessionState& session) {
+void UndoLog::spill(DatabaseState& db, TransactionState& session) {
     auto& undo = session.undo;
     if (undo.empty()) return;
     catalog::UndoRowWriter writer(db.connection());
     std::int64_t seq = session.undoSeq - static_cast<std::int64_t>(undo.size());
     for (const auto& e : undo) {
         catalog::UndoRow row;
-        row.sessionId = session.sid;
+        row.sessionId = session.txId;
         row.seq = seq++;
         row.objectId = e.table > 0 ? e.table : 0;
         row.op = e.op;
@@ -165,7 +165,7 @@ void UndoLog::spill(DatabaseState& db, SessionState& session) {
     session.undoBytes = 0;
 }
 
-std::int64_t UndoLog::rollback(DatabaseState& db, SessionState& session, std::int64_t fromSeq) {
+std::int64_t UndoLog::rollback(DatabaseState& db, TransactionState& session, std::int64_t fromSeq) {
     auto& undo = session.undo;
     std::int64_t firstInMemory = session.undoSeq - static_cast<std::int64_t>(undo.size());
     std::int64_t rows = 0;
@@ -177,7 +177,7 @@ std::int64_t UndoLog::rollback(DatabaseState& db, SessionState& session, std::in
             applyEntry(db, applier, undo[i]);
         }
         if (session.undoInTable >= fromSeq)
-            applyTableRows(db, applier, catalog::UndoRange{session.sid, fromSeq});
+            applyTableRows(db, applier, catalog::UndoRange{session.txId, fromSeq});
         rows = applier.rows();
     });
     if (fromSeq <= firstInMemory) undo.clear();
@@ -204,11 +204,11 @@ void UndoLog::undoStatement(DatabaseState& db, SessionState& session) {
     changes.clear();
 }
 
-void UndoLog::discard(DatabaseState& db, SessionState& session) {
+void UndoLog::discard(DatabaseState& db, TransactionState& session) {
     session.undo.clear();
     session.undoBytes = 0;
     if (session.undoInTable == 0) return;
-    catalog::deleteUndoRows(db.connection(), catalog::UndoRange{session.sid, 0});
+    catalog::deleteUndoRows(db.connection(), catalog::UndoRange{session.txId, 0});
     // undoInTable stays until the commit is through: should the group be lost, the rows come back
     // and are what undoes the session's durable work.
 }

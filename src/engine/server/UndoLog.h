@@ -8,6 +8,7 @@ namespace engine::server {
 
 class DatabaseState;
 class SessionState;
+struct TransactionState;
 
 // All calls run with the statement lock held.
 class UndoLog {
@@ -18,11 +19,11 @@ public:
 
     // Writes the session's undo still in memory to SYS.UNDO$, inside the open group. The group's
     // commit does it for every session first, so that no change is durable without its undo.
-    static void spill(DatabaseState& db, SessionState& session);
+    static void spill(DatabaseState& db, TransactionState& session);
 
     // Applies the session's undo from number `fromSeq` on, newest first (memory, then the
     // table), and forgets it. Returns how many rows it put back.
-    static std::int64_t rollback(DatabaseState& db, SessionState& session, std::int64_t fromSeq);
+    static std::int64_t rollback(DatabaseState& db, TransactionState& session, std::int64_t fromSeq);
 
     // Undoes what the running statement changed (its work's entries, not yet kept): a statement
     // that ran without a savepoint.
@@ -30,7 +31,7 @@ public:
 
     // The transaction commits: its undo goes (its rows in SYS.UNDO$ with the group's commit; the
     // session's bookkeeping of them is reset once that commit is through).
-    static void discard(DatabaseState& db, SessionState& session);
+    static void discard(DatabaseState& db, TransactionState& session);
 
     // At open, with the file owned: every session of the previous owner is gone, so all undo
     // rows are applied. Returns how many rows it put back.
