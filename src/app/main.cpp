@@ -41,6 +41,7 @@
 #include "maintenance/ValidationDriver.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
+#include "shell/ProgramInformation.h"
 #include "shell/TfmMain.h"
 #include "shell/TfmSistemskiParametri.h"
 #include "sqltools/EditPLHandOff.h"
@@ -53,10 +54,12 @@
 #include "sqltools/TfmTableStru.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/ProgramDialogs.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -183,6 +186,14 @@ void registerTaskWindows(workspace::WindowOpeners& openers) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer at once, with or without a display.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    if (const auto text = shell::informationRequest(given)) {
+        std::fputs(text->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // Every DATE value fetched becomes a local date and time. With TZ unset the C library reads
     // the zone file again for each one; the same zone, named, is read once.
     if (!qEnvironmentVariableIsSet("TZ"))
@@ -200,6 +211,13 @@ int main(int argc, char** argv) {
     // The client library belongs to the access layer; the command language never sees it.
     const QString clientLibrary = shell::takeClientLibraryArgument(arguments);
 
+    // Without a display the main window would wait for a user who is not there.
+    const bool noDisplay = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    if (noDisplay && arguments.isEmpty() && !quitAfterStart) {
+        std::fputs(shell::noCommandWithoutDisplay().toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+
     dbaccess::Environment environment;
     environment.setClientLibrary(clientLibrary);
     if (shell::ProgramArguments::from(arguments).declRunParam)
@@ -207,12 +225,17 @@ int main(int argc, char** argv) {
     ui::ProgramDialogs dialogs;
     shell::TfmMain fmMain(environment, dialogs, arguments);
     // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
-    fmMain.answerBoxesAlone = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    fmMain.answerBoxesAlone = noDisplay;
     registerDrivenWindows(fmMain.drivenWindows);
     registerTaskWindows(fmMain.windowOpeners);
     sqltools::installEditPLHandOff(fmMain);
     if (quitAfterStart)
         return 0;
+
+    // Task windows open where the user last had them, wholly on the main window's screen.
+    ui::WindowPlacement placement(ui::WindowPlacement::defaultPath());
+    placement.setMainWindow(&fmMain);
+    app.installEventFilter(&placement);
 
     fmMain.show();
     const int exitCode = QApplication::exec();

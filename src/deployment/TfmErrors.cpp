@@ -47,6 +47,9 @@ TfmErrors::TfmErrors(workspace::Workspace& main, QWidget* parent)
     connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { objectCompiled(run, std::nullopt); });
     connect(&runner_, &ui::StatementRunner::failed, this,
             [this](quint64 run, const dbaccess::OracleError& error) { objectCompiled(run, error); });
+    connect(&sourceRunner_, &ui::StatementRunner::succeeded, this, [this] { sourceRead(std::nullopt); });
+    connect(&sourceRunner_, &ui::StatementRunner::failed, this,
+            [this](quint64, const dbaccess::OracleError& error) { sourceRead(error); });
 
     FormCreate();
 }
@@ -67,8 +70,9 @@ void TfmErrors::buildTools() {
     tbCompile = parts::hintedToolButton(tools, "tbCompile", QStringLiteral("Compile"));
     tbCompile->setEnabled(false);
     tbCompileAll = parts::hintedToolButton(tools, "tbCompileAll", QStringLiteral("Recompile All"));
+    tbSource = parts::hintedToolButton(tools, "tbSource", QStringLiteral("Edit source"));
     tbExit = parts::hintedToolButton(tools, "tbExit", QStringLiteral("Exit"));
-    for (QToolButton* b : {tbInvalid, tbSP, tbErrors, tbCompile, tbCompileAll, tbExit})
+    for (QToolButton* b : {tbInvalid, tbSP, tbErrors, tbCompile, tbCompileAll, tbSource, tbExit})
         row->addWidget(b);
     row->addSpacing(16);
     laOwner = named(new QLabel(QStringLiteral("Owner:"), tools), "laOwner");
@@ -89,6 +93,7 @@ void TfmErrors::buildTools() {
     connect(tbErrors, &QToolButton::clicked, this, &TfmErrors::tbErrorsClick);
     connect(tbCompile, &QToolButton::clicked, this, &TfmErrors::tbCompileClick);
     connect(tbCompileAll, &QToolButton::clicked, this, &TfmErrors::tbCompileAllClick);
+    connect(tbSource, &QToolButton::clicked, this, &TfmErrors::tbSourceClick);
     connect(tbExit, &QToolButton::clicked, this, &TfmErrors::tbExitClick);
 }
 

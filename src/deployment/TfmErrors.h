@@ -52,6 +52,7 @@ public:
     QToolButton* tbErrors = nullptr;
     QToolButton* tbCompile = nullptr;
     QToolButton* tbCompileAll = nullptr;
+    QToolButton* tbSource = nullptr;   // the current object's text in a PL/SQL editor
     QToolButton* tbExit = nullptr;
     QLabel* laOwner = nullptr;
     QLineEdit* edOwner = nullptr;
@@ -99,6 +100,8 @@ public:
     // Starts compiling every listed object from the first; the invalid objects are listed again
     // when the pass ends.
     void tbCompileAllClick();
+    // Reads the current object's text on a worker and opens it in a new PL/SQL editor.
+    void tbSourceClick();
     void btRefreshClick();
     void rbTypeClick();
     void btDropObjectClick();
@@ -110,6 +113,8 @@ public:
 signals:
     // A compile (of one object or of all) has ended, however it ended.
     void passEnded();
+    // The current object's text has been read and handed to an editor, or could not be.
+    void sourceOpened(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -134,6 +139,7 @@ private:
     void compileNextObject();
     void objectCompiled(quint64 run, const std::optional<dbaccess::OracleError>& error);
     void endPass();
+    void sourceRead(const std::optional<dbaccess::OracleError>& error);
     void setCompiling(bool compiling);
 
     workspace::Workspace& main_;
@@ -153,6 +159,9 @@ private:
     bool cancelShown_ = false;   // "Cancel" appeared (and was unchecked) in this pass
     bool compileAllowed_ = false;   // "Compile" as the listing left it, while a pass disables it
     CompileResult lastResult_;
+    ui::StatementRunner sourceRunner_;
+    ObjectRef sourceObject_;
+    QString sourceScript_;
 };
 
 } // namespace deployment

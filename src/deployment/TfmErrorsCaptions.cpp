@@ -39,6 +39,7 @@ void TfmErrors::setCaptions() {
     setHint(tbErrors, QStringLiteral("Napake"));
     setHint(tbCompile, QStringLiteral("Prevedi trenuten objekt"));
     setHint(tbCompileAll, QStringLiteral("Prevedi vse objekte"));
+    setHint(tbSource, QStringLiteral("Uredi izvorno kodo"));
     setHint(tbExit, QStringLiteral("Izhod"));
     laOwner->setText(QStringLiteral("Lastnik:"));
     gbOrder->setTitle(QStringLiteral("Vrstni red"));

@@ -1,13 +1,16 @@
 // The errors window's compiling: the current object or every listed one, object by object on the statement runner.
 #include "deployment/TfmErrors.h"
 
+#include "deployment/SourceForEditor.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -18,6 +21,42 @@ void TfmErrors::tbCompileClick() {
     if (!idle() || !tbCompile->isEnabled() || !quInvalid.isOpen() || row < 0)
         return;
     startPass(PassKind::One, {InvalidObjects::objectAt(quInvalid, row)});
+}
+
+void TfmErrors::tbSourceClick() {
+    const int row = DBGrid1->currentRow();
+    if (sourceRunner_.isRunning() || PCMain->currentWidget() != tabInvalid || !quInvalid.isOpen() || row < 0)
+        return;
+    sourceObject_ = InvalidObjects::objectAt(quInvalid, row);
+    sourceScript_.clear();
+    setCursor(Qt::BusyCursor);
+    const ObjectRef object = sourceObject_;
+    sourceRunner_.run(main_.osOracle, [this, object] { sourceScript_ = SourceForEditor::script(main_.osOracle, object); });
+}
+
+void TfmErrors::sourceRead(const std::optional<dbaccess::OracleError>& error) {
+    unsetCursor();
+    if (error) {
+        showError(error->message());
+        emit sourceOpened(QString());
+        return;
+    }
+    const bool slovenian = main_.currLanguage == QStringLiteral("SLO");
+    if (sourceScript_.isEmpty()) {
+        showError((slovenian ? QStringLiteral("%1 %2 nima shranjenega besedila.") : QStringLiteral("%1 %2 has no stored text to edit."))
+                      .arg(sourceObject_.type, sourceObject_.name));
+        emit sourceOpened(QString());
+        return;
+    }
+    const QString path = SourceForEditor::writeFile(sourceObject_, sourceScript_);
+    if (path.isEmpty() || !main_.openPlSqlEditor) {
+        showError((slovenian ? QStringLiteral("Urejevalnika ni mogoče odpreti: %1") : QStringLiteral("The editor cannot be opened: %1"))
+                      .arg(QDir::toNativeSeparators(QDir::temp().path())));
+        emit sourceOpened(QString());
+        return;
+    }
+    main_.openPlSqlEditor(path, false);
+    emit sourceOpened(path);
 }
 
 void TfmErrors::tbCompileAllClick() {

@@ -75,6 +75,11 @@ TfmCmpStru::TfmCmpStru(workspace::Workspace& main, QWidget* parent)
     for (QWidget* page : {tabSource, tabDest, TabCreateSource, TabCompare})
         pcCmp->addWidget(page);
     pcCmp->hide();
+    laIntro = named(new QLabel(this), "laIntro");
+    laIntro->setWordWrap(true);
+    laIntro->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    laIntro->setMargin(12);
+    layout->addWidget(laIntro, 1);
     layout->addWidget(pcCmp, 1);
     connect(btSourceSearch, &QPushButton::clicked, this, &TfmCmpStru::btSourceSearchClick);
     connect(btDestSearch, &QPushButton::clicked, this, &TfmCmpStru::btDestSearchClick);
@@ -261,6 +266,8 @@ void TfmCmpStru::buildComparePage() {
     connect(btSource, &QPushButton::clicked, this, &TfmCmpStru::btSourceSearchClick);
     connect(btDest, &QPushButton::clicked, this, &TfmCmpStru::btDestSearchClick);
     connect(btCompare, &QPushButton::clicked, this, &TfmCmpStru::btCompareClick);
+    connect(edfSource, &QLineEdit::returnPressed, this, [this] { loadTyped(meSource, edfSource, loadedSourceText_); });
+    connect(edfDest, &QLineEdit::returnPressed, this, [this] { loadTyped(meDest, edfDest, loadedDestText_); });
     connect(btSaveDiff, &QPushButton::clicked, this, &TfmCmpStru::btSaveDiffClick);
     connect(sgError, &QTableWidget::currentCellChanged, this, [this](int row) { sgErrorSelect(row); });
 }
@@ -297,12 +304,14 @@ void TfmCmpStru::FormActivate() {
 
 void TfmCmpStru::showPage(QWidget* page, const QString& kind) {
     pcCmp->setCurrentWidget(page);
+    laIntro->hide();
     pcCmp->show();
     laKind->setText(kind);
 }
 
 void TfmCmpStru::hidePages() {
     pcCmp->hide();
+    laIntro->show();
     laKind->clear();
 }
 

@@ -76,6 +76,8 @@ public:
     QToolButton* spCreate = nullptr;
     QToolButton* spCompare = nullptr;
     QLabel* laKind = nullptr;
+    // What the window is for and how to use it, shown while no page is.
+    QLabel* laIntro = nullptr;
     QStackedWidget* pcCmp = nullptr;
 
     QWidget* tabSource = nullptr;
@@ -177,6 +179,9 @@ private:
     // chooses (whose name goes to both edits). False when nothing was loaded.
     bool openDump(ui::CodeEditor* editor, QLineEdit* fileEdit, QLineEdit* compareEdit);
     bool loadFile(ui::CodeEditor* editor, const QString& path);
+    // A path typed into a compare edit is opened as one chosen with its "..." button; false
+    // when it cannot be read.
+    bool loadTyped(ui::CodeEditor* editor, QLineEdit* compareEdit, QString& loadedText);
     bool compareTexts();
     bool writeDifferences(const QString& windowsPath);
     QString chooseFile(platform::FileDialogRequest& request, bool save);
@@ -193,6 +198,9 @@ private:
     DumpPhase phase_ = DumpPhase::Idle;
     QStringList dumpLines_;
     bool firstTime_ = true;
+    // What the compare edits showed when their dump was loaded.
+    QString loadedSourceText_;
+    QString loadedDestText_;
 };
 
 } // namespace maintenance

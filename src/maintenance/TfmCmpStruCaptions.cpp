@@ -28,6 +28,15 @@ void TfmCmpStru::setCaptions() {
         nizToMuch = QStringLiteral("MORE THAN 500 ERRORS");
         sgError->setHorizontalHeaderLabels(
             {QStringLiteral("TYPE"), QStringLiteral("NAME"), QStringLiteral("SOURCE   -->  ORIGINAL")});
+        laIntro->setText(QStringLiteral(
+            "Compares the structure of the application's tables with a reference.\n\n"
+            "1. On a database known to be right: Create script (the third button), then save the dump. "
+            "That file is the reference.\n"
+            "2. On the database to check: Create script and save again. That file is the current dump.\n"
+            "3. Compare (the fourth button): the reference in Source, the current dump in Original "
+            "(type a path or choose the file with \"...\"), then Compare. The differences are listed and "
+            "can be saved to a file.\n\n"
+            "The first two buttons show the reference and the current dump."));
         return;
     }
     nizCrSrc = QStringLiteral("KREIRAJ PRIMERJALNO SHEMO");
@@ -45,6 +54,13 @@ void TfmCmpStru::setCaptions() {
     sgError->setHorizontalHeaderLabels(
         {QStringLiteral("TIP"), QStringLiteral("IME"), QStringLiteral("NEPRAVILNO   -->  PRAVILNO")});
 
+    laIntro->setText(QStringLiteral(
+        "Primerja strukturo tabel aplikacije s primerjalno shemo.\n\n"
+        "1. Na bazi, ki je pravilna: Kreiraj shemo (tretji gumb) in jo shrani. Ta datoteka je primerjalna shema.\n"
+        "2. Na bazi, ki jo preverjate: Kreiraj shemo in jo shrani. Ta datoteka je trenutna shema.\n"
+        "3. Primerjaj (četrti gumb): primerjalna shema v prvem polju, trenutna v drugem (vpišite pot ali "
+        "izberite datoteko z \"...\"), nato Primerjaj. Razlike se izpišejo in jih lahko shranite.\n\n"
+        "Prva dva gumba prikažeta primerjalno in trenutno shemo."));
     setWindowTitle(QStringLiteral("Primerjanje struktur"));
     mmFile->setTitle(QStringLiteral("Datoteka"));
     mmShowOriginal->setText(QStringLiteral("Prikaži primerjalno shemo"));

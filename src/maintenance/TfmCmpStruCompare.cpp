@@ -40,7 +40,19 @@ bool TfmCmpStru::openDump(ui::CodeEditor* editor, QLineEdit* fileEdit, QLineEdit
     main_.FileDirName(path, name, folder);
     compareEdit->setText(name);
     fileEdit->setText(name);
-    return loadFile(editor, path);
+    const bool loaded = loadFile(editor, path);
+    (editor == meSource ? loadedSourceText_ : loadedDestText_) = name;
+    return loaded;
+}
+
+bool TfmCmpStru::loadTyped(ui::CodeEditor* editor, QLineEdit* compareEdit, QString& loadedText) {
+    const QString typed = compareEdit->text().trimmed();
+    if (typed.isEmpty() || typed == loadedText)
+        return true;
+    if (!loadFile(editor, typed))
+        return false;
+    loadedText = typed;
+    return true;
 }
 
 void TfmCmpStru::btSourceSearchClick() {
@@ -52,7 +64,8 @@ void TfmCmpStru::btDestSearchClick() {
 }
 
 void TfmCmpStru::btCompareClick() {
-    compareTexts();
+    if (loadTyped(meSource, edfSource, loadedSourceText_) && loadTyped(meDest, edfDest, loadedDestText_))
+        compareTexts();
 }
 
 bool TfmCmpStru::compareTexts() {

@@ -70,7 +70,7 @@ bool ProgramArguments::namesCommandFile() const {
 }
 
 QString ProgramArguments::commandFileName() const {
-    return runParamType.mid(1, 50);
+    return runParamType.mid(1);
 }
 
 bool ProgramArguments::asksMultiInstallation() const {

@@ -41,7 +41,8 @@ struct ProgramArguments {
 
     // "@FileName": the commands are the lines of a file.
     bool namesCommandFile() const;
-    // Characters 2 to 51 of the first argument, in the case given.
+    // The first argument after its "@", whole and in the case given: Linux paths are often
+    // longer than the 50 characters a Windows command line was cut to.
     QString commandFileName() const;
     // "@MU_..." in any case: the commands are repeated for every installation.
     bool asksMultiInstallation() const;

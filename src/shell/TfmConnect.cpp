@@ -46,7 +46,10 @@ void TfmConnect::buildControls() {
     edPassword->setEchoMode(QLineEdit::Password);
     laDatabase = make(new QLabel(QStringLiteral("Database:"), this), "laDatabase");
     cbDatabases = make(new QComboBox(this), "cbDatabases");
-    cbDatabases->setEditable(false);
+    // An alias is chosen from the list; an easy-connect string (host:port/service) or a net
+    // service name of the client's own tnsnames.ora can be typed.
+    cbDatabases->setEditable(true);
+    cbDatabases->setInsertPolicy(QComboBox::NoInsert);
     cbConnect = make(new QCheckBox(QStringLiteral("Save "), this), "cbConnect");
     cbSysdba = make(new QCheckBox(QStringLiteral("Sysdba"), this), "cbSysdba");
     btConnect = make(new QPushButton(QStringLiteral("&Connect"), this), "btConnect");
@@ -124,8 +127,15 @@ void TfmConnect::FormActivate() {
     if (connectString && cbDatabases->findText(main_.connServer, Qt::MatchFixedString) < 0)
         cbDatabases->addItem(main_.connServer);
     cbDatabases->setCurrentIndex(cbDatabases->count() > 0 ? 0 : -1);
-    if (!main_.connServer.isEmpty())
-        cbDatabases->setCurrentIndex(cbDatabases->findText(main_.connServer, Qt::MatchFixedString));
+    unknownDatabase_.clear();
+    if (!main_.connServer.isEmpty()) {
+        const int at = cbDatabases->findText(main_.connServer, Qt::MatchFixedString);
+        cbDatabases->setCurrentIndex(at);
+        if (at < 0) {
+            cbDatabases->setEditText(QString());
+            unknownDatabase_ = main_.connServer;
+        }
+    }
 
     if (!edUser->text().isEmpty())
         edPassword->setFocus();
@@ -147,16 +157,25 @@ void TfmConnect::btConnectClick() {
     // works on the values as they were when Connect was pressed.
     const QString user = edUser->text();
     const QString password = edPassword->text();
-    const QString database = cbDatabases->currentText();
+    const QString database = cbDatabases->currentText().trimmed();
+    const bool slovenian = main_.currLanguage == QStringLiteral("SLO");
+    if (database.isEmpty() && !unknownDatabase_.isEmpty()) {
+        showMessage(slovenian ? QStringLiteral("Baze \"%1\" ni v TNSNAMES.INI!").arg(unknownDatabase_)
+                              : QStringLiteral("The database \"%1\" is not in TNSNAMES.INI!").arg(unknownDatabase_),
+                    platform::MessageKind::Error);
+        logonFailed();
+        return;
+    }
     // "/" logs on without a password: the server authenticates the client itself.
     if ((password.isEmpty() && user.trimmed() != QStringLiteral("/")) || database.isEmpty()) {
-        showMessage(QStringLiteral("Prazno geslo ali baza!"), platform::MessageKind::Error);
+        showMessage(slovenian ? QStringLiteral("Prazno geslo ali baza!") : QStringLiteral("Empty password or database!"),
+                    platform::MessageKind::Error);
         logonFailed();
         return;
     }
 
-    const QString connectString =
-        workspace::AliasFile(main_.aliasFolder(platform::ProgramFolder::path())).connectString(database);
+    const workspace::AliasFile aliases(main_.aliasFolder(platform::ProgramFolder::path()));
+    const QString connectString = aliases.connectString(database);
     try {
         doaOracle->logoff();
         doaOracle->logon(user, password, connectString,
@@ -178,8 +197,28 @@ void TfmConnect::btConnectClick() {
     if (admission.verdict == ConnectAdmission::Verdict::LookupFailed)
         showMessage(connectMessage(napakaConn, admission.error->message()));
 
+    offerAlias(aliases, database);
     takeLogon(user, password, database);
     accept();
+}
+
+void TfmConnect::offerAlias(const workspace::AliasFile& aliases, const QString& database) {
+    // Only a connect string the user typed here is offered; unattended logons ask nothing.
+    if (aliases.lists(database) || database == main_.connServer || main_.runReport().answersAlone())
+        return;
+    const bool slovenian = main_.currLanguage == QStringLiteral("SLO");
+    const auto name = dialogs_.inputQuery(
+        QStringLiteral("TNSNAMES.INI"),
+        slovenian ? QStringLiteral("Shrani \"%1\" v TNSNAMES.INI pod imenom (prazno: ne shrani):").arg(database)
+                  : QStringLiteral("Save \"%1\" in TNSNAMES.INI under the name (empty: do not save):").arg(database),
+        QString());
+    const QString alias = name ? name->trimmed().toUpper() : QString();
+    if (alias.isEmpty())
+        return;
+    if (!aliases.add(alias, database))
+        showMessage(QStringLiteral("TNSNAMES.INI: ") + (slovenian ? QStringLiteral("ni mogoče pisati.")
+                                                                  : QStringLiteral("cannot be written.")),
+                    platform::MessageKind::Error);
 }
 
 void TfmConnect::logonFailed() {

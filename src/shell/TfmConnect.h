@@ -19,6 +19,7 @@ class Session;
 }
 
 namespace workspace {
+class AliasFile;
 class Workspace;
 }
 
@@ -74,11 +75,15 @@ private:
     void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
     // Steps after an accepted logon: default owner, Save box, the fields of the owner window.
     void takeLogon(const QString& user, const QString& password, const QString& database);
+    // After a logon through a connect string typed into the box, asks for a name to keep it under.
+    void offerAlias(const workspace::AliasFile& aliases, const QString& database);
 
     workspace::Workspace& main_;
     platform::Dialogs& dialogs_;
     ConnectAdmission admission_;
     QString napakaConn;
+    // A database name of the settings or the command line that the alias file does not list.
+    QString unknownDatabase_;
     bool FSaveLoginData = false;
 };
 

@@ -3,25 +3,18 @@
 
 namespace sqltools {
 
-QString ElapsedTime::twoDigits(qint64 number) {
-    const QString digits = QString::number(number);
-    return digits.size() == 1 ? u'0' + digits : digits;
-}
-
 QString ElapsedTime::text(qint64 milliseconds, bool final) {
     const qint64 ms = milliseconds % 1000;
     const qint64 seconds = milliseconds / 1000 % 60;
     const qint64 minutes = milliseconds / 60'000 % 60;
-    const qint64 hours = milliseconds / 3'600'000 % 24;
-    QString text;
-    if (hours > 0)
-        text += twoDigits(hours) + u':';
-    if (minutes > 0 || hours > 0)
-        text += twoDigits(minutes) + u':';
-    text += twoDigits(seconds);
-    if (final)
-        text += u':' + twoDigits(ms);
-    return text;
+    const qint64 hours = milliseconds / 3'600'000;
+    const QString fraction = final ? u'.' + QString::number(ms).rightJustified(3, u'0') : QString();
+    if (hours == 0 && minutes == 0)
+        return QString::number(seconds) + fraction + QStringLiteral(" s");
+    const QString secondsText = QString::number(seconds).rightJustified(2, u'0') + fraction;
+    if (hours == 0)
+        return QString::number(minutes) + u':' + secondsText;
+    return QString::number(hours) + u':' + QString::number(minutes).rightJustified(2, u'0') + u':' + secondsText;
 }
 
 } // namespace sqltools

@@ -7,11 +7,10 @@ namespace sqltools {
 
 class ElapsedTime {
 public:
-    // Hours and ":" when there are hours, minutes and ":" when there are minutes or hours, the
-    // seconds, and in the final text ":" and the milliseconds; whole days are dropped and each
-    // number has at least two digits. 7 s read "07" while running, 1 h 2 min 3 s 45 ms "01:02:03:45" at the end.
+    // Under a minute the seconds and " s"; from a minute on minutes and seconds ("1:02"), from an
+    // hour on hours too ("1:01:01"). The final text adds the milliseconds after a point:
+    // 2 ms read "0.002 s", 3.117 s "3.117 s", 1 h 2 min 3 s 45 ms "1:02:03.045".
     static QString text(qint64 milliseconds, bool final);
-    static QString twoDigits(qint64 number);
 };
 
 } // namespace sqltools

@@ -2,6 +2,7 @@
 #include "sqltools/PreparedStatement.h"
 
 #include "sqltools/WorkSheetQueries.h"
+#include "workspace/ClosingSemicolon.h"
 
 namespace sqltools {
 
@@ -48,7 +49,8 @@ QString StatementPreparation::stripLeadingComments(const QString& text, int* dro
 
 PreparedStatement StatementPreparation::prepare(const QString& editorText) {
     PreparedStatement statement;
-    statement.text = stripLeadingComments(editorText, &statement.droppedLines, &statement.droppedColumns);
+    statement.text = workspace::withoutClosingSemicolon(
+        stripLeadingComments(editorText, &statement.droppedLines, &statement.droppedColumns));
     if (statement.text.isEmpty())
         return statement;
     const QString head = statement.text.left(6).toUpper();

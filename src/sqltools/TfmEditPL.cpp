@@ -223,13 +223,21 @@ void TfmEditPL::buildErrorPanel(QWidget* part) {
     panel->addLayout(bar);
     meError = named(new QPlainTextEdit(paPLSQLError), "meError");
     meError->setReadOnly(true);
-    panel->addWidget(meError, 1);
+    lbCompileErrors = named(new QListWidget(paPLSQLError), "lbCompileErrors");
+    auto* texts = new QHBoxLayout;
+    texts->addWidget(meError, 1);
+    texts->addWidget(lbCompileErrors, 2);
+    panel->addLayout(texts, 1);
     paPLSQLError->setFixedHeight(0);
     paPLSQLError->hide();
 
     connect(spbNazaj, &QToolButton::clicked, this, &TfmEditPL::spbNazajClick);
     connect(spbNaprej, &QToolButton::clicked, this, &TfmEditPL::spbNaprejClick);
     connect(btCloseErrorScreen, &QPushButton::clicked, this, &TfmEditPL::btCloseErrorScreenClick);
+    connect(lbCompileErrors, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        trenutnaNapaka = lbCompileErrors->row(item) + 1;
+        showCompileError(0);
+    });
 }
 
 void TfmEditPL::FormCreate() {

@@ -90,6 +90,8 @@ public:
     // Error panel.
     QWidget* paPLSQLError = nullptr;
     QPlainTextEdit* meError = nullptr;
+    // Every compile error of the last compile, line/column and text; a click goes to its place.
+    QListWidget* lbCompileErrors = nullptr;
     QLabel* laError = nullptr;
     QLabel* laStErr = nullptr;
     QLabel* laAllErr = nullptr;

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -105,6 +107,10 @@ void TfmEditPL::endCompile() {
     stNapak = static_cast<int>(compiler.errors().size());
     if (stNapak > 0) {
         laAllErr->setText(QString::number(stNapak));
+        lbCompileErrors->clear();
+        for (const TNapake& error : compiler.errors())
+            lbCompileErrors->addItem(QString::number(error.vrsta) + u'/' + QString::number(error.kolona) + QStringLiteral("   ")
+                                     + error.napaka.simplified() + QStringLiteral("   (") + error.objekt + u')');
         paPLSQLError->setFixedHeight(kErrorPanelHeight);
         paPLSQLError->show();
         trenutnaNapaka = 1;
@@ -143,6 +149,10 @@ void TfmEditPL::showCompileError(int step) {
         mePLSQL->markError(line + 1, error.kolona);
 
     btErrCodeNr->setText(QString::number(trenutnaNapaka));
+    {
+        const QSignalBlocker quiet(lbCompileErrors);
+        lbCompileErrors->setCurrentRow(trenutnaNapaka - 1);
+    }
     spbNazaj->setEnabled(trenutnaNapaka != 1);
     spbNaprej->setEnabled(trenutnaNapaka != stNapak);
 }

@@ -9,6 +9,7 @@
 #include "ui/CommitButtons.h"
 #include "ui/GridText.h"
 #include "ui/TThemedDBGrid.h"
+#include "workspace/ClosingSemicolon.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -80,7 +81,7 @@ void TfmSQLPart::executeCurrentStatement(bool fromButton) {
     isSelect_ = statement_.left(6).toUpper() == QStringLiteral("SELECT");
     if (pAuto)
         appendResultLines(SqlPartResults::statementHeader(statement_));
-    const QString statement = statement_;
+    const QString statement = workspace::withoutClosingSemicolon(statement_);
     const bool editable = isSelect_ && statement.toUpper().contains(QStringLiteral("ROWID"));
     const bool isSelect = isSelect_;
     dgResult->setDataSet(nullptr);

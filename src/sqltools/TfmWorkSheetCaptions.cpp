@@ -124,7 +124,7 @@ void TfmWorkSheet::setCaptions() {
     nizCloseForm = QStringLiteral("Error on closing form !");
     nizComCur = QStringLiteral("Commit current transaction");
     nizSpExeHint = QStringLiteral("Execute");
-    nizSpExeHintBreak = QStringLiteral("Break");
+    nizSpExeHintBreak = QStringLiteral("Cancel: break the running statement");
     nizErrStr = QStringLiteral("The text is no program string: it holds no #$D#$A line break.");
     if (main_.currLanguage == QStringLiteral("SLO")) {
         nizErrStat = QStringLiteral("Napaka na statistikah!");
@@ -179,6 +179,12 @@ void TfmWorkSheet::setCaptions() {
         spRefreshHist->setText(QStringLiteral("&Osveži"));
     }
     spExe->setToolTip(nizSpExeHint);
+    // The pressed button cancels the running statement, and says so.
+    const QString executeText = spExe->text();
+    const QString cancelText = main_.currLanguage == QStringLiteral("SLO") ? QStringLiteral("Prekini")
+                                                                           : QStringLiteral("Cancel");
+    connect(spExe, &QToolButton::toggled, this,
+            [this, executeText, cancelText](bool running) { spExe->setText(running ? cancelText : executeText); });
 }
 
 } // namespace sqltools

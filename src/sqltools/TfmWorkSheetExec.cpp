@@ -223,7 +223,7 @@ void TfmWorkSheet::finishExecution(const StatementOutcome& outcome) {
     if (!lError)
         showStatistics(outcome);
     ring.store(StatementPreparation::editorText(meWork->textLines()));
-    meWork->selectAll();
+    // The selection and the view stay as the user left them.
     spExe->setChecked(false);
     spExe->setToolTip(nizSpExeHint);
 }

@@ -2,12 +2,15 @@
 #include "ui/CodeEditor.h"
 
 #include "platform/TextFile.h"
+#include "ui/FindReplaceDialog.h"
 #include "ui/OracleSqlLexer.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -95,7 +98,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
 
     // The worksheet gives Ctrl+D and Ctrl+T meanings of its own; Scintilla's duplicate and
     // transpose must not change the text first.
-    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_T}) {
+    // Ctrl+F, Ctrl+H and F3 are find and replace, in every editor.
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key_F,
+                                      Qt::CTRL | Qt::Key_H, QKeyCombination(Qt::Key_F3)}) {
         QsciCommand* command = standardCommands()->boundTo(key.toCombined());
         if (command && command->key() == key.toCombined())
             command->setKey(0);
@@ -105,6 +110,34 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
 
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateLineNumberWidth);
     applyFont();
+}
+
+FindReplaceDialog* CodeEditor::showFindDialog()
+{
+    if (!findDialog_)
+        findDialog_ = new FindReplaceDialog(*this);
+    findDialog_->start();
+    findDialog_->show();
+    findDialog_->raise();
+    findDialog_->activateWindow();
+    return findDialog_;
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && (event->key() == Qt::Key_F || event->key() == Qt::Key_H)) {
+        showFindDialog();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_F3) {
+        if (findDialog_ && !findDialog_->edFind->text().isEmpty())
+            findDialog_->findNext();
+        else
+            showFindDialog();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
 }
 
 // ---- the text and its lines ----

@@ -10,6 +10,7 @@
 
 namespace ui {
 
+class FindReplaceDialog;
 class OracleSqlLexer;
 
 // Two ways of counting run through this class:
@@ -106,8 +107,15 @@ public:
 
     void setReadOnly(bool readOnly) override;
 
+    // Ctrl+F and Ctrl+H open it, F3 finds the next place of its text. A window whose tool bar
+    // offers find and replace keeps the bar's own keys.
+    FindReplaceDialog* showFindDialog();
+
 signals:
     void readOnlyChanged(bool readOnly);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Scintilla positions are bytes of UTF-8; these convert them to and from offsets.
@@ -136,6 +144,7 @@ private:
     void writable(Change change);
 
     OracleSqlLexer* lexer_;
+    FindReplaceDialog* findDialog_ = nullptr;
     platform::TextEncoding fileEncoding_ = platform::TextEncoding::Windows1250;
     QString fontFamily_;
     int fontSize_ = 10;

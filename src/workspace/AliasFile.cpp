@@ -28,6 +28,14 @@ QString AliasFile::connectString(const QString& databaseName) const {
     return ini.readString(kSection, databaseName);
 }
 
+bool AliasFile::lists(const QString& databaseName) const {
+    return platform::IniFile(path_).valueExists(kSection, databaseName);
+}
+
+bool AliasFile::add(const QString& databaseName, const QString& connectString) const {
+    return platform::IniFile(path_).writeString(kSection, databaseName, connectString);
+}
+
 void AliasFile::registerWith(dbaccess::Environment& environment) const {
     const platform::IniFile ini(path_);
     for (const QString& name : ini.readSection(kSection))

@@ -19,6 +19,10 @@ public:
 
     // The connect string of a database name; a name the file does not list is its own connect string.
     QString connectString(const QString& databaseName) const;
+    // Whether the file lists the name (without regard to case).
+    bool lists(const QString& databaseName) const;
+    // Adds (or replaces) a name; false when the file cannot be written.
+    bool add(const QString& databaseName, const QString& connectString) const;
     // Makes every name of the file a net service name of the access layer, so that the session
     // and database links resolve it too; names from other sources stay.
     void registerWith(dbaccess::Environment& environment) const;

@@ -2,11 +2,15 @@
 #include "InvalidObjectsFixture.h"
 #include "../ui/UiTestSupport.h"
 
+#include "deployment/SourceForEditor.h"
 #include "deployment/TfmErrors.h"
+#include "platform/TextFile.h"
 #include "ui/DataSetModel.h"
 #include "ui/TThemedDBGrid.h"
+#include "workspace/PlSqlEditorHandOff.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,6 +183,53 @@ TEST_F(TfmErrorsTest, CompileCompilesTheCurrentObjectOnly) {
     ASSERT_TRUE(waitForPass(w));
     EXPECT_TRUE(w.lNapaka);
     EXPECT_TRUE(w.cbPrekini->isHidden()) << "Cancel belongs to Recompile All";
+}
+
+TEST_F(TfmErrorsTest, EditSourceOpensTheObjectsTextInAPlSqlEditor) {
+    createInvalidSchema();
+    QStringList opened;
+    main->openPlSqlEditor = [&opened](const QString& path, bool compile) -> workspace::OpenedEditor* {
+        EXPECT_FALSE(compile) << "the user compiles when the text is right";
+        opened << path;
+        return nullptr;
+    };
+    TfmErrors& w = open();
+    selectRow(w, QStringLiteral("KV_P"));
+    w.tbSourceClick();
+    ASSERT_TRUE(uitest::waitUntil([&opened] { return !opened.isEmpty(); }));
+    const auto text = platform::TextFile::readText(opened.first());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->text.startsWith(QStringLiteral("CREATE OR REPLACE "))) << text->text.toStdString();
+    EXPECT_TRUE(text->text.contains(QStringLiteral("select count(*) into n from"), Qt::CaseInsensitive));
+    EXPECT_TRUE(text->text.endsWith(QStringLiteral("\r\n/\r\n"))) << "a block the editor compiles";
+    QFile::remove(opened.first());
+
+    // A view's text comes from its query.
+    selectRow(w, QStringLiteral("KV_V"));
+    w.tbSourceClick();
+    ASSERT_TRUE(uitest::waitUntil([&opened] { return opened.size() == 2; }));
+    const auto view = platform::TextFile::readText(opened.last());
+    ASSERT_TRUE(view.has_value());
+    EXPECT_TRUE(view->text.startsWith(QStringLiteral("CREATE OR REPLACE VIEW \"PLOM\".KV_V AS "))) << view->text.toStdString();
+    QFile::remove(opened.last());
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
+
+TEST(SourceForEditor, PutsTheOwnerBeforeAnUnqualifiedName) {
+    const deployment::ObjectRef object{QStringLiteral("PLOM"), QStringLiteral("KV_P"), QStringLiteral("PROCEDURE")};
+    struct Case {
+        const char* ddl;
+        const char* expected;
+    } cases[] = {
+        {"CREATE OR REPLACE procedure kv_p is begin null; end;", "CREATE OR REPLACE procedure \"PLOM\".kv_p is begin null; end;"},
+        {"CREATE OR REPLACE PACKAGE BODY \"KV_PKG\" AS", "CREATE OR REPLACE PACKAGE BODY \"PLOM\".\"KV_PKG\" AS"},
+        {"CREATE OR REPLACE procedure plom.kv_p is", "CREATE OR REPLACE procedure plom.kv_p is"},
+        {"CREATE OR REPLACE TRIGGER kv_tr before insert on kv_t", "CREATE OR REPLACE TRIGGER \"PLOM\".kv_tr before insert on kv_t"},
+        {"CREATE OR REPLACE VIEW KV_V AS select 1 from dual", "CREATE OR REPLACE VIEW \"PLOM\".KV_V AS select 1 from dual"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(deployment::SourceForEditor::qualified(QString::fromUtf8(c.ddl), object), QString::fromUtf8(c.expected))
+            << c.ddl;
 }
 
 TEST_F(TfmErrorsTest, FailingCompileShowsTheServersMessageAndThePassGoesOn) {

@@ -157,6 +157,31 @@ TEST_F(TfmCmpStruTest, DifferencesAreListedSelectedAndSaved) {
     EXPECT_EQ(dialogs.failures(), QStringList());
 }
 
+TEST_F(TfmCmpStruTest, OpensOnItsInstructionsAndTypedPathsCompareLikeChosenOnes) {
+    QStringList reference = strusDump();
+    reference.replace(reference.indexOf(QStringLiteral("NAME VARCHAR2(30)")), QStringLiteral("NAME VARCHAR2(60)"));
+    writeDump(QStringLiteral("C:\\DUMPS\\REF.SFG"), reference);
+    writeDump(QStringLiteral("C:\\DUMPS\\CUR.SFG"), strusDump());
+    auto& w = createWindow();
+    EXPECT_TRUE(w.laIntro->isVisibleTo(&w));
+    EXPECT_TRUE(w.laIntro->text().contains(QStringLiteral("reference"))) << w.laIntro->text().toStdString();
+    w.spCompareClick();
+    EXPECT_FALSE(w.laIntro->isVisibleTo(&w));
+
+    w.edfSource->setText(QStringLiteral("C:\\DUMPS\\REF.SFG"));
+    w.edfDest->setText(QStringLiteral("c:\\dumps\\cur.sfg"));
+    w.btCompareClick();
+    ASSERT_EQ(w.stNapak, 1) << "the typed files were compared";
+    EXPECT_EQ(w.sgError->item(0, 2)->text(), QStringLiteral("NAME VARCHAR2(60)  -->  NAME VARCHAR2(30)"));
+    EXPECT_EQ(w.meSource->textLines(), reference);
+
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("C:\\DUMPS\\NONE.SFG"));
+    w.edfSource->setText(QStringLiteral("C:\\DUMPS\\NONE.SFG"));
+    w.btCompareClick();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0) << "a typed file that is missing is named";
+    EXPECT_EQ(dialogs.failures(), QStringList());
+}
+
 TEST_F(TfmCmpStruTest, EmptyTextsAreRefusedWithTheirMessage) {
     auto& w = createWindow();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("DESTINATION IS EMPTY"));

@@ -115,7 +115,7 @@ TEST(CommandLines, CommandFileFormReadsTheLinesOrNothing) {
 TEST(ProgramArguments, CommandFileNameAndMultiInstallation) {
     const auto arguments = shell::ProgramArguments::from({"@mu_" + QString(60, u'x'), "a", "b", "c", "ignored"});
     EXPECT_TRUE(arguments.declRunParam);
-    EXPECT_EQ(arguments.commandFileName(), QStringLiteral("mu_") + QString(47, u'x'));
+    EXPECT_EQ(arguments.commandFileName(), QStringLiteral("mu_") + QString(60, u'x'));
     EXPECT_TRUE(arguments.asksMultiInstallation());
     EXPECT_EQ(arguments.runParamValue3, QStringLiteral("c"));
     EXPECT_FALSE(shell::ProgramArguments::from({}).declRunParam);

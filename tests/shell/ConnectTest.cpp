@@ -36,7 +36,7 @@ TEST_F(ConnectTest, AdmitsExemptAccountsAndAdministratorsOnly) {
         {"ADMIN", "ADMIN", false, true, nullptr},                // USERADMI set in ISEC_USERS
         {"JANEZ", "JANEZ", false, false, "ACCESS DENIED \r\n\r\nUporabnik JANEZ nima pravice za dostop."},
         {"PLOM", "WRONG", false, false, "ORA-01017"},
-        {"PLOM", "", false, false, "Prazno geslo ali baza!"},
+        {"PLOM", "", false, false, "Empty password or database!"},
         {"/", "", true, false, "ORA-01017"},                     // no password asked: the server decides
     };
     for (const LogonCase& c : cases) {
@@ -165,6 +165,38 @@ TEST_F(ConnectTest, OffersTheAliasNamesAndSelectsTheCurrentServer) {
     const workspace::AliasFile aliases(home.path());
     EXPECT_EQ(aliases.connectString(QStringLiteral("prod")), "PRODHOST");
     EXPECT_EQ(aliases.connectString(QStringLiteral("OTHER")), "OTHER") << "an unlisted name is its own connect string";
+}
+
+TEST_F(ConnectTest, ATypedConnectStringLogsOnAndIsOfferedToTheAliasFile) {
+    auto dialog = dialogFor(main->osOracle);
+    fill(*dialog, QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    dialog->cbDatabases->setEditText(connectString());
+    dialogs.answerInput(QStringLiteral("demo3"));
+    dialog->btConnectClick();
+    ASSERT_TRUE(main->osOracle.isConnected()) << dialogs.failures().join(u'\n').toStdString();
+    EXPECT_EQ(main->connServer, connectString());
+    const workspace::AliasFile aliases(home.path());
+    EXPECT_TRUE(aliases.lists(QStringLiteral("DEMO3")));
+    EXPECT_EQ(aliases.connectString(QStringLiteral("DEMO3")), connectString());
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
+
+TEST_F(ConnectTest, AnUnknownDatabaseIsNamedInTheInterfacesLanguage) {
+    main->connServer = QStringLiteral("NOWHERE");
+    auto dialog = dialogFor(main->osOracle);
+    fill(*dialog, QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("The database \"NOWHERE\" is not in TNSNAMES.INI!"));
+    dialog->btConnectClick();
+    EXPECT_FALSE(main->osOracle.isConnected());
+
+    main->currLanguage = QStringLiteral("SLO");
+    auto slovenian = dialogFor(main->osOracle);
+    fill(*slovenian, QStringLiteral("PLOM"), QString());
+    slovenian->cbDatabases->setEditText(QStringLiteral("DEMO"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("Prazno geslo ali baza!"));
+    slovenian->btConnectClick();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(dialogs.failures(), QStringList());
 }
 
 TEST_F(ConnectTest, SlovenianCaptionsAndRefusalPrefix) {

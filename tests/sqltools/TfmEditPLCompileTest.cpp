@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -111,6 +112,18 @@ TEST_F(TfmEditPLCompileTest, FourBlocksGiveTheRejectedBoxAndTheErrorsInBlockOrde
     EXPECT_EQ(w.btErrCodeNr->text(), QStringLiteral("1"));
     EXPECT_EQ(shown(w).object, QStringLiteral("PCK_ED"));
     EXPECT_EQ(shown(w).message, QStringLiteral("9/5   PL/SQL: Statement ignored"));
+
+    // The list holds every error at once; a click on one goes to its place.
+    ASSERT_EQ(w.lbCompileErrors->count(), 6);
+    EXPECT_EQ(w.lbCompileErrors->item(0)->text(), QStringLiteral("9/5   PL/SQL: Statement ignored   (PCK_ED)"));
+    EXPECT_TRUE(w.lbCompileErrors->item(5)->text().startsWith(QStringLiteral("20/8   PLS-00201")));
+    emit w.lbCompileErrors->itemClicked(w.lbCompileErrors->item(4));
+    EXPECT_EQ(w.btErrCodeNr->text(), QStringLiteral("5"));
+    EXPECT_EQ(shown(w).line, QStringLiteral("  m := nosuch;"));
+    EXPECT_EQ(shown(w).column, 2);
+    EXPECT_EQ(w.lbCompileErrors->currentRow(), 4);
+    w.spbNazajClick();
+    EXPECT_EQ(w.lbCompileErrors->currentRow(), 3) << "the arrows move the list's choice too";
 
     // Again: the same list, the rejected block's box again first.
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-00942"));

@@ -6,6 +6,7 @@
 #include "ui/TThemedDBGrid.h"
 
 #include <QAction>
+#include <QRegularExpression>
 
 using platform::DialogResult;
 
@@ -30,8 +31,27 @@ TEST_F(WorkSheetExecute, AQueryOpensWithOnlyItsFirstPageFetched) {
     EXPECT_EQ(w.dbgSelect->dataModel()->data(w.dbgSelect->dataModel()->index(0, 1)).toString(), "name 1");
     EXPECT_FALSE(w.spExe->isChecked());
     EXPECT_EQ(w.spExe->toolTip(), "Execute");
-    EXPECT_TRUE(w.laTime->text().contains(u':')) << "the final time shows its milliseconds";
+    EXPECT_EQ(w.spExe->text(), "Execute");
+    EXPECT_TRUE(w.laTime->text().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3} s$"))))
+        << "the final time shows its milliseconds: " << w.laTime->text().toStdString();
     EXPECT_EQ(w.ring.slot(1), "select * from ws_t order by id\r\n");
+}
+
+TEST_F(WorkSheetExecute, AClosingSemicolonIsAcceptedAndTheSelectionStaysAsTheUserLeftIt) {
+    makeTable(3);
+    auto& w = sheet();
+    w.meWork->setText(QStringLiteral("select * from ws_t order by id;\r\n"));
+    w.meWork->setSelectionRange(14, 4);
+    w.spExe->click();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(text(w.meRespError), QString()) << "no ORA-00911";
+    EXPECT_EQ(w.pcResp->currentWidget(), w.TabRespGrid);
+    EXPECT_EQ(w.statements().quDynWork.recordCount(), 3);
+    EXPECT_EQ(w.meWork->selectionStart(), 14);
+    EXPECT_EQ(w.meWork->selectionLength(), 4);
+
+    run(w, QStringLiteral("begin\r\n  null;\r\nend;"));
+    EXPECT_EQ(text(w.meRespError), QString()) << "a block keeps its END;";
 }
 
 TEST_F(WorkSheetExecute, AnEmptyOrCommentOnlyEditorRunsNothing) {
@@ -192,7 +212,8 @@ TEST_F(WorkSheetExecute, ExecuteAgainBreaksALoopAndTheSessionStaysUsable) {
     auto& w = sheet();
     start(w, QStringLiteral("begin\r\n  loop\r\n    null;\r\n  end loop;\r\nend;"));
     ASSERT_TRUE(w.isRunning());
-    EXPECT_EQ(w.spExe->toolTip(), "Break");
+    EXPECT_EQ(w.spExe->toolTip(), "Cancel: break the running statement");
+    EXPECT_EQ(w.spExe->text(), "Cancel") << "the pressed button says that it cancels";
     QThread::msleep(100);
     w.pTipkaF9 = true;
     w.spExeClick();

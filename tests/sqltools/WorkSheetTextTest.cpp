@@ -33,6 +33,9 @@ TEST(StatementPreparation, DropsLeadingBlanksAndCommentLinesAndTellsTheKind) {
         {"Select * from dual", "Select * from dual\r\n", true, 0},
         {"update t set a=1|where b=2", "update t set a=1\r\nwhere b=2\r\n", false, 0},
         {"(select 1 from dual)", "(select 1 from dual)\r\n", false, 0},
+        {"select 1 from dual;", "select 1 from dual", true, 0},
+        {"select 1 from dual ; -- the end|", "select 1 from dual", true, 0},
+        {"begin null; end;", "begin null; end;\r\n", false, 0},
     };
     for (const PrepareCase& c : cases) {
         const PreparedStatement s = StatementPreparation::prepare(editorOf(c.editor));
@@ -117,18 +120,20 @@ TEST(ErrorPane, WithoutAPlaceShowsTheMessageLineByLine) {
               (QStringList{"ORA-06550: one", "PLS-00201: two", ""}));
 }
 
-TEST(ElapsedTime, ShowsHoursAndMinutesOnlyWhenThereAreAnd_MillisecondsAtTheEnd) {
+TEST(ElapsedTime, ReadsAsSecondsWithMillisecondsAndShowsMinutesAndHoursOnlyWhenThereAre) {
     struct Case {
         qint64 ms;
         bool final;
         const char* text;
     } cases[] = {
-        {7'000, false, "07"},
-        {3'723'045, true, "01:02:03:45"},
-        {5'000, false, "05"},
-        {5, true, "00:05"},
-        {62'345, true, "01:02:345"},
-        {90'061'000, false, "01:01:01"},   // a whole day dropped
+        {2, true, "0.002 s"},
+        {3'117, true, "3.117 s"},
+        {7'000, false, "7 s"},
+        {59'999, true, "59.999 s"},
+        {62'345, true, "1:02.345"},
+        {62'345, false, "1:02"},
+        {3'723'045, true, "1:02:03.045"},
+        {90'061'000, false, "25:01:01"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ElapsedTime::text(c.ms, c.final), QString::fromUtf8(c.text)) << c.ms;
