@@ -59,7 +59,8 @@ bool TfmTableStru::namesAreSafe() {
     if (link.isEmpty() || dbaccess::isOracleNamePath(link))
         return true;
     main_.dialogs().messageBox(platform::message(
-        workspace::typedNameRefusal(QString(Label2->text()).remove(QLatin1Char('&')), main_.currLanguage == QStringLiteral("SLO")) +
+        workspace::typedNameRefusal(QString(Label2->text()).remove(QLatin1Char('&')).remove(QLatin1Char(':')),
+                                    main_.currLanguage == QStringLiteral("SLO")) +
             QStringLiteral(" ") + link,
         platform::MessageKind::Warning));
     return false;

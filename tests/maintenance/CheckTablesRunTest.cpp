@@ -104,10 +104,12 @@ TEST_F(CheckTablesRunTest, TablesWithCraftedNamesAreValidatedAsThemselves) {
     execute(QStringLiteral("create table chk.\"Zz mixed\" (a number)"));
     execute(QStringLiteral("create table chk.\"O'Brien select\" (a number)"));
     execute(QStringLiteral("insert into chk.\"Zz mixed\" select level from dual connect by level <= 20"));
-    hooks().markCorrupt("CHK", "Zz mixed", 5);
+    execute(QStringLiteral("insert into chk.\"T1 DELETE STATISTICS --\" select level from dual connect by level <= 20"));
+    hooks().markCorrupt("CHK", "T1 DELETE STATISTICS --", 5);
     run("CONNECT system manager srv1\r\nCHECK_TABLES CHK NULL\r\n", true);
     ASSERT_TRUE(runEnds());
-    EXPECT_EQ(report, QStringList{QStringLiteral("CHECK_TABLES CHK NULL: CHK.Zz mixed: ORA-01498: block check failure - see trace file")});
+    EXPECT_EQ(report, QStringList{QStringLiteral(
+                          "CHECK_TABLES CHK NULL: CHK.T1 DELETE STATISTICS --: ORA-01498: block check failure - see trace file")});
     EXPECT_EQ(main->runExitCode(), 1);
 
     dbaccess::Query stats(*system);

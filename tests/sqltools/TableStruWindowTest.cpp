@@ -179,7 +179,7 @@ TEST_F(TableStruWindow, ALinkHidesTheLocalPagesAndReadsThroughIt) {
     show(w, w.TabColumns);
     EXPECT_EQ(w.sgColumns->rowCount(), 5);
     show(w, w.tabData);
-    EXPECT_EQ(w.quData.sqlText(), "SELECT * FROM PLOM.ARTIKLI@ORVIAUDT");
+    EXPECT_EQ(w.quData.sqlText(), R"(SELECT * FROM "PLOM"."ARTIKLI"@ORVIAUDT)");
     EXPECT_FALSE(w.quData.canModify());
     EXPECT_FALSE(w.dbgData->dataModel()->flags(w.dbgData->dataModel()->index(0, 0)).testFlag(Qt::ItemIsEditable));
 
@@ -225,7 +225,8 @@ TEST_F(TableStruWindow, CraftedNamesReachExactlyTheirObjects) {
          })
         dbaExecute(QString::fromUtf8(sql));
     auto& w = open();
-    search(w, "PLOM", "Zz O'x");
+    // The table edit takes upper case: the pattern "Z" finds the mixed-case name.
+    search(w, "PLOM", "Z");
     ASSERT_EQ(w.currTableName, "Zz O'x; ARTIKLI --");
 
     show(w, w.TabColumns);
