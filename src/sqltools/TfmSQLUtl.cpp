@@ -128,7 +128,9 @@ void TfmSQLUtl::setBusy(bool busy) {
 void TfmSQLUtl::btRefreshClick() {
     if (runner_.isRunning())
         return;
-    if (!workspace::acceptTypedName(main_, edOwner->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")))
+    // An empty owner lists every owner's indexes; any other is a name by the rule.
+    if (!edOwner->text().isEmpty() &&
+        !workspace::acceptTypedName(main_, edOwner->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")))
         return;
     const QString owner = dbaccess::dictionaryName(edOwner->text());
     dbgDropIndexes->setDataSet(nullptr);

@@ -296,7 +296,7 @@ TEST_F(IndexUtility, AnEmptyOwnerFailsAtTheFirstDropAndAQuotedOneIsRefused) {
     drop(w);
     EXPECT_EQ(plomIndexes(), QStringList({"SU_A_IX", "SU_B_IX", "SU_C_UK", "SU_T_PK"}));
     w.edOwner->setText("PL'OM");
-    dialogs.answerMessage(DialogResult::Ok, "quote");
+    dialogs.answerMessage(DialogResult::Ok, "Owner: a name is a letter");
     refresh(w);
 }
 
