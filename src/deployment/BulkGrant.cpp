@@ -1,18 +1,15 @@
 // One grant or revoke over an owner's objects: the typed values checked, the block chosen and run, its result.
 #include "deployment/BulkGrant.h"
 
+#include "access/OracleName.h"
 #include "access/Query.h"
+#include "workspace/TypedName.h"
 
 #include <QRegularExpression>
 
 namespace deployment {
 
 namespace {
-
-bool plainName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-    return pattern.match(name).hasMatch();
-}
 
 // Privilege words with commas and blanks, a column list in parentheses after one.
 bool privilegeWords(const QString& rights) {
@@ -21,18 +18,13 @@ bool privilegeWords(const QString& rights) {
     return pattern.match(rights).hasMatch() && word.match(rights).hasMatch();
 }
 
-QString nameRule(const QString& what, bool slovenian) {
-    return slovenian ? QStringLiteral("%1 mora biti ime: črka, nato črke, števke, \"_\", \"$\" ali \"#\".").arg(what)
-                     : QStringLiteral("The %1 must be a name: a letter, then letters, digits, \"_\", \"$\" or \"#\".").arg(what);
-}
-
 } // namespace
 
 QString BulkGrant::refusal(const Inputs& inputs, bool slovenian) {
-    if (!plainName(inputs.owner))
-        return nameRule(slovenian ? QStringLiteral("Lastnik") : QStringLiteral("owner"), slovenian);
-    if (!plainName(inputs.grantee))
-        return nameRule(slovenian ? QStringLiteral("Uporabnik") : QStringLiteral("grantee"), slovenian);
+    if (!dbaccess::isOracleName(inputs.owner))
+        return workspace::typedNameRefusal(slovenian ? QStringLiteral("Lastnik") : QStringLiteral("Owner"), slovenian);
+    if (!dbaccess::isOracleName(inputs.grantee))
+        return workspace::typedNameRefusal(slovenian ? QStringLiteral("Uporabnik") : QStringLiteral("Grantee"), slovenian);
     if (!privilegeWords(inputs.rights))
         return slovenian ? QStringLiteral("Pravice so besede pravic, ločene z vejicami; seznam stolpcev stoji v oklepajih.")
                          : QStringLiteral("The rights must be privilege words separated by commas, with a column list in parentheses.");
@@ -40,14 +32,14 @@ QString BulkGrant::refusal(const Inputs& inputs, bool slovenian) {
 }
 
 bool BulkGrant::ownObjects(const QString& owner, const QString& connectedUser) {
-    return owner.toUpper() == connectedUser.toUpper();
+    return dbaccess::dictionaryName(owner) == connectedUser.toUpper();
 }
 
 QString BulkGrant::withOwner(const QString& blockText, const QString& owner) {
     QString text = blockText;
     const qsizetype at = text.indexOf(QStringLiteral("XXXXX"));
     if (at >= 0)
-        text.replace(at, 5, owner);
+        text.replace(at, 5, dbaccess::quotedName(dbaccess::dictionaryName(owner)));
     return text;
 }
 
@@ -66,7 +58,7 @@ QString BulkGrant::run(dbaccess::Query& block, const Inputs& inputs) {
     block.setVariable(QStringLiteral("vUporabnik"), inputs.grantee);
     block.setVariable(QStringLiteral("vTip"), inputs.types);
     block.setVariable(QStringLiteral("vPravice"), inputs.rights);
-    block.setVariable(QStringLiteral("vLastnik"), inputs.owner.toUpper());
+    block.setVariable(QStringLiteral("vLastnik"), dbaccess::dictionaryName(inputs.owner));
     block.execute();
     return block.getVariable(QStringLiteral("vIzhod")).toString();
 }

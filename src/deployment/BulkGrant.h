@@ -11,7 +11,8 @@ class Query;
 namespace deployment {
 
 // The typed values go into the statements the block builds, so they are checked first: owner
-// and grantee are plain names, the rights privilege words. The filter and the types are bound.
+// and grantee are names by the rule for typed names, the rights privilege words. The filter and
+// the types are bound.
 class BulkGrant {
 public:
     struct Inputs {
@@ -28,7 +29,8 @@ public:
 
     // The connected user's own objects (in any letter case) take the own-objects block.
     static bool ownObjects(const QString& owner, const QString& connectedUser);
-    // The other-owner block with the first "XXXXX" replaced by the owner as typed.
+    // The other-owner block with the first "XXXXX" replaced by the typed owner, quoted in the
+    // dictionary's form.
     static QString withOwner(const QString& blockText, const QString& owner);
 
     // Binds the values and runs the block; its :vIzhod. Throws when the block fails as a whole.

@@ -1,17 +1,16 @@
 // The rule for user names and passwords that the installation manager splices into statement texts.
 #include "deployment/DdlNameRule.h"
 
-#include <algorithm>
+#include "access/OracleName.h"
 
 namespace deployment {
 
 bool DdlNameRule::fits(const QString& value) {
-    return std::none_of(value.cbegin(), value.cend(),
-                        [](QChar c) { return c == u'\'' || c == u'"' || c.isSpace(); });
+    return value.isEmpty() || (dbaccess::isOracleName(value) && !value.startsWith(u'"'));
 }
 
 QString DdlNameRule::refusal(const QString& caption) {
-    return QStringLiteral("NEDOVOLJEN ZNAK (narekovaj ali presledek) V POLJU ") + caption;
+    return QStringLiteral("NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU ") + caption;
 }
 
 } // namespace deployment

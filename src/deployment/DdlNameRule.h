@@ -5,8 +5,9 @@
 
 namespace deployment {
 
-// CREATE USER, ALTER USER, GRANT and DROP USER take names and passwords as words of their text;
-// a quote or white space would end the word and change the statement.
+// CREATE USER, ALTER USER, GRANT and DROP USER take names and passwords as words of their text:
+// each is a name by the rule for typed names (dbaccess::isOracleName), unquoted, since the
+// manager also builds role and login names from them; empty means none given.
 class DdlNameRule {
 public:
     static bool fits(const QString& value);

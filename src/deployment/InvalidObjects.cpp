@@ -2,18 +2,15 @@
 #include "deployment/InvalidObjects.h"
 
 #include "access/DataSet.h"
+#include "access/OracleName.h"
 #include "deployment/ObjectQueries.h"
 
 namespace deployment {
 
 namespace {
 
-QString quoted(const QString& identifier) {
-    return u'"' + identifier + u'"';
-}
-
 QString qualified(const ObjectRef& object) {
-    return quoted(object.owner) + u'.' + quoted(object.name);
+    return dbaccess::quotedName(object.owner, object.name);
 }
 
 } // namespace

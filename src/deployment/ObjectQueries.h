@@ -66,7 +66,9 @@ inline QStringList verTriggers() {
 // a failure of the block as a whole). Binds: :vFilter, :vAkcija, :vUporabnik, :vTip, :vPravice, :vLastnik in, :vIzhod
 // out ("OK" or the names that failed, one a line). DODELIPRAVICE is never granted: whoever could
 // run it could run any statement as the owner. A package body takes no statement of its own: its
-// package header's statement covers it, and the type test collects the header with it.
+// package header's statement covers it, and the type test collects the header with it. Each
+// object goes into its statement as a quoted identifier (lNaziv); the grantee is a typed name
+// that passed the rule for typed names.
 inline QString grantBlock(const QString& runStatement, const QString& prepare = {}, const QString& finish = {}) {
     return QStringLiteral(
                "declare\n"
@@ -78,6 +80,7 @@ inline QString grantBlock(const QString& runStatement, const QString& prepare = 
                "  lLastnik   varchar2(128) := :vLastnik;\n"
                "  lVeznik    varchar2(10);\n"
                "  lIme       varchar2(128);\n"
+               "  lNaziv     varchar2(260);\n"
                "  lUkaz      varchar2(32767);\n"
                "  lNapake    varchar2(32767);\n"
                "  lStevec    pls_integer := 0;\n"
@@ -100,10 +103,11 @@ inline QString grantBlock(const QString& runStatement, const QString& prepare = 
                "    for rObj in cObj loop\n"
                "      if rObj.object_type <> 'PACKAGE BODY' then\n"
                "        lIme := rObj.object_name;\n"
+               "        lNaziv := '\"' || replace(lIme, '\"', '\"\"') || '\"';\n"
                "        if rObj.object_type = 'TABLE' then\n"
-               "          lUkaz := lAkcija || ' ' || lPravice || ' ON ' || lIme || lVeznik || lUporabnik;\n"
+               "          lUkaz := lAkcija || ' ' || lPravice || ' ON ' || lNaziv || lVeznik || lUporabnik;\n"
                "        else\n"
-               "          lUkaz := lAkcija || ' EXECUTE ON ' || lIme || lVeznik || lUporabnik;\n"
+               "          lUkaz := lAkcija || ' EXECUTE ON ' || lNaziv || lVeznik || lUporabnik;\n"
                "        end if;\n"
                "        begin\n")
            + runStatement
@@ -142,7 +146,7 @@ inline QString pravice() {
 }
 
 // quPraviceRazlicenUser: another owner's objects, each statement run by that owner's own
-// procedure, so with the owner's rights; "XXXXX" stands for the owner.
+// procedure, so with the owner's rights; "XXXXX" stands for the owner, quoted.
 inline QString praviceRazlicenUser() {
     return grantBlock(QStringLiteral("          XXXXX.dodeliPravice(lUkaz);\n"));
 }

@@ -1,6 +1,7 @@
 // Runs the statements of ORVI_UTIL.ORVI_EXS one by one: directives, the "#PL/SQL#" file, retries, tolerated errors, status write-back.
 #include "deployment/ScriptExecutor.h"
 
+#include "access/OracleName.h"
 #include "access/OracleError.h"
 #include "access/Session.h"
 #include "deployment/ListRowWriter.h"
@@ -68,12 +69,8 @@ void ScriptExecutor::enableDisable(const QString& table, const QString& action) 
             const QString fkOwner = quAllFK.field(QStringLiteral("OWNER")).asString();
             const QString fkTable = quAllFK.field(QStringLiteral("TABLE_NAME")).asString();
             const QString fkName = quAllFK.field(QStringLiteral("CONSTRAINT_NAME")).asString();
-            // Names are spliced into DDL; one holding a quote cannot be named safely.
-            const QString names = fkOwner + fkTable + fkName;
-            if (names.contains(u'"') || names.contains(u'\''))
-                continue;
-            statements << QStringLiteral("alter table ") + fkOwner + u'.' + fkTable + u' ' + action
-                    + QStringLiteral(" constraint ") + fkName + u' ';
+            statements << QStringLiteral("alter table ") + dbaccess::quotedName(fkOwner, fkTable) + u' ' + action
+                    + QStringLiteral(" constraint ") + dbaccess::quotedName(fkName) + u' ';
         }
         quAllFK.close();
     } catch (const dbaccess::OracleError&) {

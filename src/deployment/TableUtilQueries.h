@@ -1,6 +1,8 @@
 // The statements of the table-count window: an owner's tables, their row counts, their last DDL times, the total of the application's schemas.
 #pragma once
 
+#include "access/OracleName.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +21,7 @@ inline QString ownerTables(bool withPrefix) {
 inline std::optional<QString> countRows(const QString& owner, const QString& table) {
     if (owner.contains(u'"') || table.contains(u'"'))
         return std::nullopt;
-    return QStringLiteral("select count(*) stevec from \"") + owner + QStringLiteral("\".\"") + table + u'"';
+    return QStringLiteral("select count(*) stevec from ") + dbaccess::quotedName(owner, table);
 }
 
 // quTmp: the owner's tables (:owner, :prefix as above), the most recent DDL first.

@@ -2,6 +2,7 @@
 // the Auditing switch, the audit tables and the audit triggers.
 #pragma once
 
+#include "access/OracleName.h"
 #include "maintenance/ServerJobStatements.h"
 
 #include <QString>
@@ -56,8 +57,9 @@ inline QStringList auditTrigg() {
     return {QStringLiteral("select owner, trigger_name from all_triggers where trigger_name like 'AUDIT_%'"),
             QStringLiteral("     and status <> :triggStatus")};
 }
+// The trigger as the dictionary names it.
 inline QString alterTrigger(const QString& owner, const QString& name, const QString& action) {
-    return QStringLiteral("ALTER TRIGGER ") + owner + u'.' + name + u' ' + action;
+    return QStringLiteral("ALTER TRIGGER ") + dbaccess::quotedName(owner, name) + u' ' + action;
 }
 
 } // namespace maintenance::auditqueries

@@ -1,6 +1,8 @@
 // The statements of the disabled-references, table-repair and structure-validation windows.
 #pragma once
 
+#include "access/OracleName.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,10 @@ inline QStringList referencedColumns() {
             QStringLiteral("  order by column_position")};
 }
 
+// The names as the dictionary holds them.
 inline QString enableKey(const QString& owner, const QString& table, const QString& key) {
-    return QStringLiteral("alter table ") + owner + u'.' + table + QStringLiteral(" ENABLE constraint ") + key;
+    return QStringLiteral("alter table ") + dbaccess::quotedName(owner, table) + QStringLiteral(" ENABLE constraint ") +
+           dbaccess::quotedName(key);
 }
 
 // --- Table repair -------------------------------------------------------------------------------
@@ -114,8 +118,9 @@ inline QStringList tables() {
 
 inline QString invalidRows() { return QStringLiteral("select * from invalid_rows"); }
 
+// The names as the dictionary holds them.
 inline QString analyzeTable(const QString& owner, const QString& table, bool cascade) {
-    return QStringLiteral("ANALYZE TABLE ") + owner + u'.' + table + QStringLiteral(" VALIDATE STRUCTURE ") +
+    return QStringLiteral("ANALYZE TABLE ") + dbaccess::quotedName(owner, table) + QStringLiteral(" VALIDATE STRUCTURE ") +
            (cascade ? QStringLiteral(" CASCADE") : QString());
 }
 

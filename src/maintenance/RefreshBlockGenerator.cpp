@@ -1,5 +1,7 @@
 #include "maintenance/RefreshBlockGenerator.h"
 
+#include "access/OracleName.h"
+
 namespace maintenance {
 
 namespace {
@@ -119,12 +121,15 @@ QString RefreshBlockGenerator::insertPart() const {
 }
 
 QStringList RefreshBlockGenerator::problems() const {
-    // A quote in a name would end a literal or an identifier of the block.
-    QStringList names{in_.sourceOwner, in_.sourceTable, in_.link, in_.destOwner, in_.destTable, in_.seqField, in_.seqName, in_.procName};
-    names += in_.keys;
+    // Every name goes into the block as written, so each given one must be a name by the rule for
+    // typed names; the link, the sequence and the procedure may be qualified by dots.
+    QStringList names{in_.sourceOwner, in_.sourceTable, in_.destOwner, in_.destTable, in_.seqField};
+    for (const Key& k : keys()) names << k.name;
     for (const auto& c : in_.columns) names << c.name;
     for (const QString& n : names)
-        if (n.contains(QLatin1Char('\'')) || n.contains(QLatin1Char('"'))) return {QStringLiteral("A name may not hold a quote: ") + n};
+        if (!n.isEmpty() && !dbaccess::isOracleName(n)) return {QStringLiteral("Not a name: ") + n};
+    for (const QString& n : {in_.link, in_.seqName, in_.procName})
+        if (!n.isEmpty() && !dbaccess::isOracleNamePath(n)) return {QStringLiteral("Not a name: ") + n};
 
     const bool namesGiven = !in_.destOwner.isEmpty() && !in_.sourceOwner.isEmpty() && !in_.destTable.isEmpty() && !in_.sourceTable.isEmpty();
     const bool same = in_.destName() == in_.sourceName();
@@ -222,8 +227,10 @@ QStringList RefreshBlockGenerator::block(bool usePipe) const {
     } else {
         const QString summary = QStringLiteral("'ALL:'|| to_char(st)||'  UPDATED:'||to_char(popr)||'  INSERTED:'||to_char(ni)||'  DELETED:'||to_char(stDel)||'  "
                                                "ERRORS:'||to_char(iError));");
-        b << QStringLiteral("  dbms_output.put_line('") + dest + QStringLiteral("'||'  '||") + summary;
-        b << QStringLiteral("  f_error('") + dest + QStringLiteral("',") + summary;
+        // A quoted name may hold a single quote: inside the literal it is doubled.
+        const QString destText = QString(dest).replace(QLatin1Char('\''), QStringLiteral("''"));
+        b << QStringLiteral("  dbms_output.put_line('") + destText + QStringLiteral("'||'  '||") + summary;
+        b << QStringLiteral("  f_error('") + destText + QStringLiteral("',") + summary;
     }
     b << QStringLiteral("  END;");
     return b;

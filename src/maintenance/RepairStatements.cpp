@@ -1,11 +1,20 @@
 // The statements the repair window builds around one damaged table: probes, counts, the copy.
 #include "maintenance/RepairStatements.h"
 
-#include <utility>
+#include "access/OracleName.h"
 
 namespace maintenance {
 
-RepairStatements::RepairStatements(QString owner, QString table) : owner_(std::move(owner)), table_(std::move(table)) {}
+namespace {
+
+QString named(const QString& typed) {
+    return dbaccess::typedNameInStatement(typed);
+}
+
+} // namespace
+
+RepairStatements::RepairStatements(const QString& owner, const QString& table)
+    : owner_(named(owner)), table_(named(table)) {}
 
 QString RepairStatements::firstRow() const {
     return QStringLiteral("select * from ") + qualified() + QStringLiteral(" where rownum=1");
@@ -16,7 +25,7 @@ QString RepairStatements::count() const {
 }
 
 QString RepairStatements::countThroughIndex(const QString& index) const {
-    return QStringLiteral("select /*+INDEX(") + table_ + u',' + index + QStringLiteral(")*/ ") +
+    return QStringLiteral("select /*+INDEX(") + table_ + u',' + dbaccess::quotedName(index) + QStringLiteral(")*/ ") +
            QStringLiteral("count(*) vseh from ") + qualified();
 }
 
@@ -25,12 +34,12 @@ QString RepairStatements::readableRows(qint64 rows) const {
 }
 
 QString RepairStatements::createNewTable(const QString& newTable, qint64 row) const {
-    return QStringLiteral(" create table ") + owner_ + u'.' + newTable + QStringLiteral(" as select * from ") + qualified() +
+    return QStringLiteral(" create table ") + owner_ + u'.' + named(newTable) + QStringLiteral(" as select * from ") + qualified() +
            QStringLiteral(" where rownum<") + QString::number(row);
 }
 
 QString RepairStatements::countNewTable(const QString& newTable) const {
-    return QStringLiteral("select count(*) vseh from ") + owner_ + u'.' + newTable;
+    return QStringLiteral("select count(*) vseh from ") + owner_ + u'.' + named(newTable);
 }
 
 QString RepairStatements::deleteCopied(qint64 row) const {
@@ -41,16 +50,16 @@ QString RepairStatements::copyRemaining(const QString& newTable, const QString& 
     QStringList columns;
     QStringList terms;
     for (const QString& field : indexFields.split(u' ', Qt::SkipEmptyParts)) {
-        const QString column = field.trimmed();
+        const QString column = named(field.trimmed());
         columns << column;
         terms << column + QStringLiteral("=row.") + column;
     }
     const QString condition = terms.join(QStringLiteral(" and "));
     return QStringList{QStringLiteral("BEGIN"),
-                       QStringLiteral("   FOR row IN (select /*+INDEX(") + table_ + u',' + index + QStringLiteral(")*/ ") +
+                       QStringLiteral("   FOR row IN (select /*+INDEX(") + table_ + u',' + named(index) + QStringLiteral(")*/ ") +
                            columns.join(u',') + QStringLiteral(" from ") + qualified() + QStringLiteral(" ) LOOP "),
                        QStringLiteral("     BEGIN"),
-                       QStringLiteral("        INSERT INTO ") + owner_ + u'.' + newTable + QStringLiteral(" select * from ") +
+                       QStringLiteral("        INSERT INTO ") + owner_ + u'.' + named(newTable) + QStringLiteral(" select * from ") +
                            qualified() + QStringLiteral(" where ") + condition + u';',
                        QStringLiteral("        DELETE ") + qualified() + QStringLiteral(" WHERE ") + condition + u';',
                        QStringLiteral("     EXCEPTION"),

@@ -8,20 +8,23 @@ namespace maintenance {
 
 class RepairStatements {
 public:
-    // The owner and table as typed (names without quotes).
-    RepairStatements(QString owner, QString table);
+    // The owner and table as typed (names by the typed-name rule, quoted or not); each name goes
+    // into the statements as the quoted identifier of its dictionary form.
+    RepairStatements(const QString& owner, const QString& table);
 
-    // OWNER.TABLE, the table every statement reads.
+    // "OWNER"."TABLE", the table every statement reads.
     QString qualified() const { return owner_ + u'.' + table_; }
 
     // Reads one row: fails when the table cannot be read at all.
     QString firstRow() const;
     QString count() const;
-    // The count read from the key index alone; Oracle takes the table there by its name only.
+    // The count read from the key index alone (its name as the dictionary holds it); Oracle takes
+    // the table there by its name only.
     QString countThroughIndex(const QString& index) const;
     // Whether the first `rows` rows can be read.
     QString readableRows(qint64 rows) const;
 
+    // The typed names `newTable`, `index` and the columns are quoted as the owner and table are.
     // The rows before `row` copied into OWNER.NEWTABLE, counted there, and deleted here.
     QString createNewTable(const QString& newTable, qint64 row) const;
     QString countNewTable(const QString& newTable) const;

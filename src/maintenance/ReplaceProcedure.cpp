@@ -1,6 +1,8 @@
 // The replace-procedure generator's rules over its three lists.
 #include "maintenance/ReplaceProcedure.h"
 
+#include "access/OracleName.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -45,18 +47,20 @@ std::optional<RplLine> ReplaceProcedure::parseRplLine(const QString& line) {
 }
 
 QString ReplaceProcedure::updateLine(const QString& owner, const QString& table, const QString& column) {
-    return QStringLiteral("    update ") + owner + u'.' + table + QStringLiteral(" set ") + column + QStringLiteral("=NoviNiz")
-        + QStringLiteral(" where ") + column + QStringLiteral("=stariNiz;");
+    const QString quotedColumn = dbaccess::quotedName(column);
+    return QStringLiteral("    update ") + dbaccess::quotedName(owner, table) + QStringLiteral(" set ") + quotedColumn
+        + QStringLiteral("=NoviNiz") + QStringLiteral(" where ") + quotedColumn + QStringLiteral("=stariNiz;");
 }
 
 QString ReplaceProcedure::updateLine(const ReplaceEntry& entry, const std::optional<ColumnType>& type,
                                      const QString& keyType) {
-    const QString target = QStringLiteral("    update ") + entry.owner + u'.' + entry.table + QStringLiteral(" set ");
+    const QString target = QStringLiteral("    update ") + dbaccess::quotedName(entry.owner, entry.table) + QStringLiteral(" set ");
+    const QString column = dbaccess::quotedName(entry.column);
     if (type && type->dataType == kChar && keyType == kVarchar2)
-        return target + entry.column + QStringLiteral("=NoviNiz where ") + entry.column + QStringLiteral("=rpad(stariNiz,")
+        return target + column + QStringLiteral("=NoviNiz where ") + column + QStringLiteral("=rpad(stariNiz,")
             + QString::number(type->length) + QStringLiteral(");");
     if (type && type->dataType == kVarchar2 && keyType == kChar)
-        return target + entry.column + QStringLiteral("=rtrim(NoviNiz) where ") + entry.column
+        return target + column + QStringLiteral("=rtrim(NoviNiz) where ") + column
             + QStringLiteral("=rtrim(stariNiz);");
     return updateLine(entry.owner, entry.table, entry.column);
 }

@@ -10,7 +10,7 @@
 
 namespace maintenance {
 
-// A column that holds the key: owner, table and column. An entry whose owner is empty counts as
+// A column that holds the key: owner, table and column, as the dictionary names them. An entry whose owner is empty counts as
 // deleted (it stays in its list, so that list positions keep their meaning).
 struct ReplaceEntry {
     QString owner;
@@ -63,7 +63,7 @@ public:
     // One edit-file line: the sign, then (within the next 100 characters) owner, table and
     // column separated by blanks. None for a line without all three.
     static std::optional<RplLine> parseRplLine(const QString& line);
-    // The Part's update line for a column of the key's own type.
+    // The update line for a column of the key's own type; the names go in quoted.
     static QString updateLine(const QString& owner, const QString& table, const QString& column);
     // The update line for `entry`, whose column is of `type`, when the key is of `keyType`: a CHAR
     // column against a VARCHAR2 key compares with the old value padded to the column's length,

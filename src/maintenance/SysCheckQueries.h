@@ -1,6 +1,8 @@
 // The statements of the system check window.
 #pragma once
 
+#include "access/OracleName.h"
+
 #include <QString>
 
 namespace maintenance::queries {
@@ -42,8 +44,7 @@ inline QString applicationTables() {
 
 // The names are quoted as the dictionary holds them, so that a mixed-case table is counted too.
 inline QString rowCount(const QString& owner, const QString& table) {
-    const auto quoted = [](QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
-    return QStringLiteral("select count(*) stevec from ") + quoted(owner) + u'.' + quoted(table);
+    return QStringLiteral("select count(*) stevec from ") + dbaccess::quotedName(owner, table);
 }
 
 } // namespace maintenance::queries

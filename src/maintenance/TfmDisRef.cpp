@@ -3,7 +3,8 @@
 
 #include "access/OracleError.h"
 #include "maintenance/IntegrityQueries.h"
-#include "maintenance/TypedName.h"
+#include "access/OracleName.h"
+#include "workspace/TypedName.h"
 #include "ui/EditRules.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
@@ -133,7 +134,9 @@ void TfmDisRef::showError(const QString& text) {
 }
 
 void TfmDisRef::btRefrNapClick() {
-    if (!idle() || !acceptTypedName(main_, edUser->text(), QStringLiteral("User"), QStringLiteral("Lastnik")))
+    // An empty owner stands for every owner; any other is a name by the rule.
+    if (!idle() || (!edUser->text().isEmpty() &&
+                    !workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("User"), QStringLiteral("Lastnik"))))
         return;
     dbgDisabled->setDataSet(nullptr);
     try {
@@ -141,7 +144,7 @@ void TfmDisRef::btRefrNapClick() {
         quConsNap.setSql(queries::disabledKeys());
         quConsNap.deleteVariables();
         quConsNap.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-        quConsNap.setVariable(QStringLiteral("upor"), edUser->text());
+        quConsNap.setVariable(QStringLiteral("upor"), dbaccess::dictionaryName(edUser->text()));
         quConsNap.setQueryAllRecords(true);
         quConsNap.open();
     } catch (const dbaccess::OracleError& error) {

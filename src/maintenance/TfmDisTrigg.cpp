@@ -1,6 +1,7 @@
 // The triggers window: the list by owner and status, its memo, and ALTER TRIGGER for one or all.
 #include "maintenance/TfmDisTrigg.h"
 
+#include "access/OracleName.h"
 #include "maintenance/PipeQueries.h"
 #include "maintenance/WidgetNames.h"
 #include "ui/DataSetMemo.h"
@@ -13,20 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace maintenance {
-
-namespace {
-
-// The owner goes into ALTER TRIGGER as typed, so only a plain name is taken.
-bool plainName(const QString& owner) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$#]+$"));
-    return plain.match(owner).hasMatch();
-}
-
-} // namespace
 
 TfmDisTrigg::TfmDisTrigg(workspace::Workspace& main, QWidget* parent)
     : MaintenanceWindow(main, parent), quTrigg(main.osOracle), quDyn(main.osOracle) {
@@ -155,7 +145,7 @@ void TfmDisTrigg::alterAllTriggers(const QString& mode) {
         },
         [this, owner, names, mode] {
             attachList(true);
-            for (const QString& name : *names) alterTrigger(owner + u'.' + name, mode);
+            for (const QString& name : *names) alterTrigger(dbaccess::quotedName(owner, name), mode);
             btRefreshClick();
         },
         [this](const dbaccess::OracleError& error) {
@@ -166,7 +156,7 @@ void TfmDisTrigg::alterAllTriggers(const QString& mode) {
 
 void TfmDisTrigg::alter(const QString& mode) {
     const QString owner = edOwner->text();
-    if (!plainName(owner)) {
+    if (!dbaccess::isOracleName(owner)) {
         showMessage(nizWrongOwner.arg(owner));
         return;
     }
@@ -175,7 +165,8 @@ void TfmDisTrigg::alter(const QString& mode) {
         return;
     }
     if (!quTrigg.isOpen() || quTrigg.isEmpty()) return;
-    alterTrigger(owner + u'.' + quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString(), mode);
+    // The list holds the triggers of the owner exactly as typed, which is the dictionary's form.
+    alterTrigger(dbaccess::quotedName(owner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()), mode);
 }
 
 void TfmDisTrigg::btEnableClick() { alter(QStringLiteral("ENABLE")); }

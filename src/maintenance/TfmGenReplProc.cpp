@@ -2,6 +2,7 @@
 #include "maintenance/TfmGenReplProc.h"
 
 #include "access/OracleError.h"
+#include "access/OracleName.h"
 #include "maintenance/ReplaceDictionary.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
@@ -302,7 +303,7 @@ void TfmGenReplProc::spSaveInsertClick() {
     QStringList cells;
     for (int column = 0; column < 3; ++column) {
         const QTableWidgetItem* item = sgTab->item(row, column);
-        cells << (item ? item->text().trimmed().toUpper() : QString());
+        cells << (item ? item->text().trimmed() : QString());
     }
     if (cells.join(QString()).isEmpty()) {
         // Nothing typed: the row goes away again.
@@ -310,11 +311,14 @@ void TfmGenReplProc::spSaveInsertClick() {
         setInserting(false);
         return;
     }
-    for (const QString& cell : std::as_const(cells)) {
-        if (cell.isEmpty() || cell.contains(u' ') || cell.contains(u'"')) {
+    // Each cell is a name by the typed-name rule; the edit file separates its names by blanks, so
+    // a name that holds one cannot be kept there.
+    for (QString& cell : cells) {
+        if (!dbaccess::isOracleName(cell) || dbaccess::dictionaryName(cell).contains(u' ')) {
             showMessage(nizBadInsert, true);
             return;
         }
+        cell = dbaccess::dictionaryName(cell);
     }
     lists.addEntry({cells[0], cells[1], cells[2]});
     showList();
@@ -406,12 +410,12 @@ void TfmGenReplProc::showMessage(const QString& text, bool error) {
 void TfmGenReplProc::setCaptions() {
     sgTab->setHorizontalHeaderLabels({QStringLiteral("OWNER"), QStringLiteral("TABLE"), QStringLiteral("COLUMN")});
     nizNoWrite = QStringLiteral("THE FILE CANNOT BE WRITTEN: ");
-    nizBadInsert = QStringLiteral("Every cell needs a name, without blanks or double quotes.");
+    nizBadInsert = QStringLiteral("Every cell needs a name (an Oracle name, without blanks).");
     if (main_.currLanguage != QStringLiteral("SLO"))
         return;
     sgTab->setHorizontalHeaderLabels({QStringLiteral("Lastnik"), QStringLiteral("Tabela"), QStringLiteral("Kolona")});
     nizNoWrite = QStringLiteral("DATOTEKE NI MOGOČE ZAPISATI: ");
-    nizBadInsert = QStringLiteral("Vsaka celica potrebuje ime, brez presledkov in dvojnih narekovajev.");
+    nizBadInsert = QStringLiteral("Vsaka celica potrebuje ime (ime Oracle, brez presledkov).");
     const std::pair<QLabel*, const char16_t*> labels[] = {
         {laLastnik, u"Lastnik:"}, {laTabela, u"Tabela:"}, {laLastniki, u"Vsi lastniki:"}, {laPolje, u"Polje:"},
         {laType, u"Tip:"},        {laLength, u"Dolžina:"}, {laOldNiz, u"Staro:"},         {laNewNiz, u"Novo:"},

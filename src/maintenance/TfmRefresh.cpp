@@ -2,6 +2,7 @@
 // transaction buttons. The run and the refresh files are in TfmRefreshRun.cpp.
 #include "maintenance/TfmRefresh.h"
 
+#include "access/OracleName.h"
 #include "maintenance/RefreshQueries.h"
 #include "maintenance/WidgetNames.h"
 #include "platform/DialogTypes.h"
@@ -334,7 +335,7 @@ QStringList TfmRefresh::listQuery(const QStringList& sql, const QList<QPair<QStr
 void TfmRefresh::fillOwners(QComboBox* box, bool throughLink) {
     const QString text = box->currentText();
     const QString link = throughLink ? cbDBLDest->currentText().trimmed() : QString();
-    if (link.contains(QLatin1Char('\'')) || link.contains(QLatin1Char('"'))) return;
+    if (!link.isEmpty() && !dbaccess::isOracleNamePath(link)) return;
     QSignalBlocker block(box);
     box->clear();
     box->addItems(listQuery(refreshqueries::throughLink(refreshqueries::users(), link), {}));
@@ -346,7 +347,7 @@ void TfmRefresh::fillTables(QComboBox* box, const QString& owner, bool throughLi
     const QString link = throughLink ? cbDBLDest->currentText().trimmed() : QString();
     QSignalBlocker block(box);
     box->clear();
-    if (!owner.contains(QLatin1Char('\'')) && !link.contains(QLatin1Char('\'')) && !link.contains(QLatin1Char('"')))
+    if (link.isEmpty() || dbaccess::isOracleNamePath(link))
         box->addItems(listQuery(refreshqueries::throughLink(refreshqueries::tables(), link), {{QStringLiteral("upor"), owner.toUpper()}}));
     box->setEditText(text);
 }
@@ -391,8 +392,8 @@ void TfmRefresh::loadColumns() {
     cbSeqName->clear();
     sgSelCol->hide();
     sgSelCol->setRowCount(0);
-    for (const QString& n : {owner, table, link})
-        if (n.contains(QLatin1Char('\'')) || n.contains(QLatin1Char('"'))) return;
+    // The owner and table are bound; the link goes into the statement's text.
+    if (!link.isEmpty() && !dbaccess::isOracleNamePath(link)) return;
     const QList<QPair<QString, QString>> binds{{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}};
     const QStringList columns = listQuery(refreshqueries::throughLink(refreshqueries::columns(), link), binds, 2);
     const int rows = static_cast<int>(columns.size() / 2);

@@ -2,9 +2,10 @@
 #include "maintenance/TfmRepairTable.h"
 
 #include "access/OracleError.h"
+#include "access/OracleName.h"
 #include "maintenance/IntegrityQueries.h"
 #include "maintenance/RepairStatements.h"
-#include "maintenance/TypedName.h"
+#include "workspace/TypedName.h"
 #include "maintenance/UnreadableRowSearch.h"
 #include "workspace/Workspace.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace maintenance {
@@ -50,8 +52,8 @@ void TfmRepairTable::btOsveziClick() {
         return;
     const QString owner = edUser->text();
     const QString table = edTabela->text();
-    if (!acceptTypedName(main_, owner, QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
-        !acceptTypedName(main_, table, QStringLiteral("Table"), QStringLiteral("Tabela")))
+    if (!workspace::acceptTypedName(main_, owner, QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
+        !workspace::acceptTypedName(main_, table, QStringLiteral("Table"), QStringLiteral("Tabela")))
         return;
     btCreateNew->setEnabled(false);
     p_trenTabela = owner + u'.' + table;
@@ -85,8 +87,8 @@ void TfmRepairTable::btOsveziClick() {
             quPK.deleteVariables();
             quPK.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
             quPK.declareVariable(QStringLiteral("tabela"), dbaccess::VariableType::String);
-            quPK.setVariable(QStringLiteral("lastnik"), owner);
-            quPK.setVariable(QStringLiteral("tabela"), table);
+            quPK.setVariable(QStringLiteral("lastnik"), dbaccess::dictionaryName(owner));
+            quPK.setVariable(QStringLiteral("tabela"), dbaccess::dictionaryName(table));
             quPK.open();
             if (!quPK.isEmpty())
                 found->keyIndex = quPK.field(QStringLiteral("INDEX_NAME")).asString();
@@ -97,7 +99,7 @@ void TfmRepairTable::btOsveziClick() {
                 quPKKljuc.deleteVariables();
                 quPKKljuc.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
                 quPKKljuc.declareVariable(QStringLiteral("konstraint"), dbaccess::VariableType::String);
-                quPKKljuc.setVariable(QStringLiteral("lastnik"), owner);
+                quPKKljuc.setVariable(QStringLiteral("lastnik"), dbaccess::dictionaryName(owner));
                 quPKKljuc.setVariable(QStringLiteral("konstraint"), found->keyIndex);
                 quPKKljuc.setQueryAllRecords(true);
                 quPKKljuc.open();
@@ -197,7 +199,7 @@ void TfmRepairTable::btCreateNewClick() {
         message(nizNiNi);
         return;
     }
-    if (!acceptTypedName(main_, newTable, QStringLiteral("New table"), QStringLiteral("Nova tabela")))
+    if (!workspace::acceptTypedName(main_, newTable, QStringLiteral("New table"), QStringLiteral("Nova tabela")))
         return;
     bool whole = false;
     const qint64 row = edRownum->text().trimmed().toLongLong(&whole);
@@ -266,14 +268,17 @@ void TfmRepairTable::btAddRecClick() {
         return;
     const QString index = edUseIndex->text().trimmed();
     const QString fields = edIndexFields->text().trimmed();
+    const QStringList columns = fields.split(u' ', Qt::SkipEmptyParts);
     const QString newTable = edNewTable->text().trimmed();
     if (index.isEmpty() || fields.isEmpty() || newTable.isEmpty()) {
         message(nizNiNi);
         return;
     }
-    if (!acceptTypedName(main_, newTable, QStringLiteral("New table"), QStringLiteral("Nova tabela")) ||
-        !acceptTypedName(main_, index, QStringLiteral("Use Index"), QStringLiteral("Uporabi index")) ||
-        !acceptTypedName(main_, fields, QStringLiteral("Index columns"), QStringLiteral("Kolone indexa")))
+    if (!workspace::acceptTypedName(main_, newTable, QStringLiteral("New table"), QStringLiteral("Nova tabela")) ||
+        !workspace::acceptTypedName(main_, index, QStringLiteral("Use Index"), QStringLiteral("Uporabi index")) ||
+        !std::all_of(columns.cbegin(), columns.cend(), [this](const QString& column) {
+            return workspace::acceptTypedName(main_, column, QStringLiteral("Index columns"), QStringLiteral("Kolone indexa"));
+        }))
         return;
     const QString block = RepairStatements(edUser->text(), edTabela->text()).copyRemaining(newTable, index, fields);
     laStatus->setText(nizCopy);

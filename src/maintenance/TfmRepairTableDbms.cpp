@@ -2,8 +2,9 @@
 #include "maintenance/TfmRepairTable.h"
 
 #include "access/OracleError.h"
+#include "access/OracleName.h"
 #include "maintenance/IntegrityQueries.h"
-#include "maintenance/TypedName.h"
+#include "workspace/TypedName.h"
 #include "workspace/Workspace.h"
 
 #include <QLabel>
@@ -18,15 +19,15 @@ void TfmRepairTable::prepareRepairBlock(dbaccess::Query& block, const QStringLis
     block.deleteVariables();
     block.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
     block.declareVariable(QStringLiteral("tabela"), dbaccess::VariableType::String);
-    block.setVariable(QStringLiteral("upor"), edUser->text());
-    block.setVariable(QStringLiteral("tabela"), edTabela->text());
+    block.setVariable(QStringLiteral("upor"), dbaccess::dictionaryName(edUser->text()));
+    block.setVariable(QStringLiteral("tabela"), dbaccess::dictionaryName(edTabela->text()));
     if (!countBind.isEmpty())
         block.declareVariable(countBind, dbaccess::VariableType::Integer);
 }
 
 void TfmRepairTable::btFIndErrorRepairClick() {
-    if (!idle() || !acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
-        !acceptTypedName(main_, edTabela->text(), QStringLiteral("Table"), QStringLiteral("Tabela")))
+    if (!idle() || !workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
+        !workspace::acceptTypedName(main_, edTabela->text(), QStringLiteral("Table"), QStringLiteral("Tabela")))
         return;
     prepareRepairBlock(quFindErrorRepair, queries::findErrorRepair(), QStringLiteral("napak"));
     laNapaka->clear();
@@ -41,8 +42,8 @@ void TfmRepairTable::btFIndErrorRepairClick() {
 }
 
 void TfmRepairTable::btFixClick() {
-    if (!idle() || !acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
-        !acceptTypedName(main_, edTabela->text(), QStringLiteral("Table"), QStringLiteral("Tabela")))
+    if (!idle() || !workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
+        !workspace::acceptTypedName(main_, edTabela->text(), QStringLiteral("Table"), QStringLiteral("Tabela")))
         return;
     prepareRepairBlock(quFixCorrupted, queries::fixCorruptBlocks(QStringLiteral("popravljeno")), QStringLiteral("popravljeno"));
     prepareRepairBlock(quIndexError, queries::fixCorruptBlocks(QStringLiteral("napak")), QStringLiteral("napak"));

@@ -4,7 +4,8 @@
 #include "access/OracleError.h"
 #include "access/Query.h"
 #include "maintenance/IntegrityQueries.h"
-#include "maintenance/TypedName.h"
+#include "access/OracleName.h"
+#include "workspace/TypedName.h"
 #include "ui/EditRules.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
@@ -156,23 +157,24 @@ bool TfmValiStru::btRefreshClick() {
         main_.dialogs().messageBox(platform::message(QStringLiteral("Owner is empty!"), platform::MessageKind::Warning));
         return false;
     }
-    if (!acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")) ||
-        !acceptTypedName(main_, edTabFilter->text(), QStringLiteral("Filter"), QStringLiteral("Filter")))
+    // The filter is a pattern, bound as a value; the owner names the tables' schema.
+    if (!workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")))
         return false;
+    const QString owner = dbaccess::dictionaryName(edUser->text());
     try {
         quTables.close();
         quTables.setSql(queries::tables());
         quTables.deleteVariables();
         quTables.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
         quTables.declareVariable(QStringLiteral("tabFilter"), dbaccess::VariableType::String);
-        quTables.setVariable(QStringLiteral("upor"), edUser->text());
+        quTables.setVariable(QStringLiteral("upor"), owner);
         quTables.setVariable(QStringLiteral("tabFilter"), edTabFilter->text() + u'%');
         quTables.open();
     } catch (const dbaccess::OracleError& error) {
         main_.dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
         return false;
     }
-    owner_ = edUser->text();
+    owner_ = owner;
     dbgTables->setDataSet(&quTables);
     paValid->show();
     return true;

@@ -10,9 +10,9 @@ namespace sqltools {
 // its own line breaks) and the filter, so that the filter always replaces item 2 only.
 class DataQueryBuilder {
 public:
-    // Locally: "select XX.A ,XX.B ,rowid from OWNER.TABLE XX" (XX.*,rowid with no column ticked),
-    // with a line break after every seventh column. Through a link: the names (or *), no row id,
-    // no alias. All in upper case.
+    // Locally: "SELECT XX."A" ,XX."B" ,ROWID FROM "OWNER"."TABLE" XX" (XX.*,ROWID with no column
+    // ticked), with a line break after every seventh column. Through a link: the names (or *), no
+    // row id, no alias. The words in upper case; the names, as the dictionary holds them, quoted.
     static QString query(const QString& owner, const QString& table, const QString& link, const QStringList& ticked);
 
     // The query in force, empty before the first.

@@ -2,6 +2,7 @@
 #include "sqltools/ForeignKeyScripts.h"
 
 #include "access/OracleError.h"
+#include "access/OracleName.h"
 #include "access/Query.h"
 
 namespace sqltools {
@@ -15,16 +16,16 @@ ForeignKeyScript foreignKeyScript(const std::vector<ForeignKeyColumn>& rows, boo
         QStringList columns;
         std::size_t next = i;
         while (next < rows.size() && rows[next].owner == key.owner && rows[next].constraint == key.constraint)
-            columns << rows[next++].column;
+            columns << dbaccess::quotedName(rows[next++].column);
         i = next;
 
-        const QString table = QStringLiteral("alter table ") + key.owner + QLatin1Char('.') + key.table;
-        const QString name = QLatin1Char('"') + key.constraint + QLatin1Char('"');
+        const QString table = QStringLiteral("alter table ") + dbaccess::quotedName(key.owner, key.table);
+        const QString name = dbaccess::quotedName(key.constraint);
         const bool enabled = key.status != QLatin1String("DISABLED");
         if (dropMode) {
             QString add = table + QStringLiteral(" add constraint ") + name + QStringLiteral(" foreign key(") +
-                          columns.join(QLatin1Char(',')) + QStringLiteral(") references ") + referencedOwner +
-                          QLatin1Char('.') + referencedTable + QLatin1Char(' ');
+                          columns.join(QLatin1Char(',')) + QStringLiteral(") references ") +
+                          dbaccess::quotedName(referencedOwner, referencedTable) + QLatin1Char(' ');
             if (key.deleteRule == QLatin1String("CASCADE") || key.deleteRule == QLatin1String("SET NULL"))
                 add += QStringLiteral("on delete ") + key.deleteRule.toLower() + QLatin1Char(' ');
             if (!enabled)

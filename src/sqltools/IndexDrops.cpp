@@ -1,18 +1,13 @@
 // Drops a list of indexes of one owner, one after another, stopping at the first failure.
 #include "sqltools/IndexDrops.h"
 
+#include "access/OracleName.h"
 #include "access/Query.h"
-
-#include <QRegularExpression>
 
 namespace sqltools {
 
 QString IndexDrops::dropStatement(const QString& owner, const QString& index) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_$#]*$"));
-    QString name = index;
-    if (!plain.match(index).hasMatch())
-        name = u'"' + QString(index).replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return QStringLiteral("drop index ") + owner + u'.' + name;
+    return QStringLiteral("drop index ") + dbaccess::quotedName(owner, index);
 }
 
 std::optional<IndexDropFailure> IndexDrops::dropAll(dbaccess::Session& session, const QString& owner,

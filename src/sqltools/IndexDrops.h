@@ -20,10 +20,8 @@ struct IndexDropFailure {
 
 class IndexDrops {
 public:
-    // An owner with a quote cannot be written into the statement.
-    static bool acceptableOwner(const QString& owner) { return !owner.contains(u'\'') && !owner.contains(u'"'); }
-    // "drop index OWNER.NAME"; a name that is not plain upper case is quoted, so that it names
-    // that index and no other.
+    // "drop index "OWNER"."NAME"", the names as the dictionary holds them, quoted so that they
+    // name that index and no other.
     static QString dropStatement(const QString& owner, const QString& index);
     // The indexes before a failure stay dropped.
     static std::optional<IndexDropFailure> dropAll(dbaccess::Session& session, const QString& owner,

@@ -33,6 +33,4 @@ QString TableStruStatements::views(bool materialized, bool viewFunction) const {
     return materialized ? tablestru::plainMaterializedViews() : tablestru::plainViews();
 }
 
-bool isSafeName(const QString& name) { return !name.contains(QLatin1Char('\'')) && !name.contains(QLatin1Char('"')); }
-
 } // namespace sqltools

@@ -39,7 +39,4 @@ private:
     QString link_;
 };
 
-// Whether a typed owner, table or link name can go into a statement text: a quote cannot.
-bool isSafeName(const QString& name);
-
 } // namespace sqltools

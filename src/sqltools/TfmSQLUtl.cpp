@@ -1,11 +1,13 @@
 // The index utility: lists the indexes that back no constraint and drops them all at once.
 #include "sqltools/TfmSQLUtl.h"
 
+#include "access/OracleName.h"
 #include "platform/Dialogs.h"
 #include "sqltools/IndexDrops.h"
 #include "sqltools/SourceBrowserQueries.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/NamedWidgets.h"
+#include "workspace/TypedName.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -126,12 +128,11 @@ void TfmSQLUtl::setBusy(bool busy) {
 void TfmSQLUtl::btRefreshClick() {
     if (runner_.isRunning())
         return;
-    const QString owner = edOwner->text();
-    if (!IndexDrops::acceptableOwner(owner)) {
-        main_.dialogs().messageBox(platform::message(QStringLiteral("An owner's name holds no quote: ") + owner,
-                                                     platform::MessageKind::Warning));
+    // An empty owner lists every owner's indexes; any other is a name by the rule.
+    if (!edOwner->text().isEmpty() &&
+        !workspace::acceptTypedName(main_, edOwner->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")))
         return;
-    }
+    const QString owner = dbaccess::dictionaryName(edOwner->text());
     dbgDropIndexes->setDataSet(nullptr);
     quDropIndexes.close();
     quDropIndexes.setVariable(QStringLiteral("oper"), owner);

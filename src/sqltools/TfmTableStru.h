@@ -231,7 +231,7 @@ private:
     void loadStart();
     void showError(const dbaccess::OracleError& error);
     void showMessage(const QString& text);
-    // A quote in a typed name would break the statement: refused with the field named.
+    // A typed link that is no name by the rule would change the statements: refused, the field named.
     bool namesAreSafe();
     void hideCellMemo();
     void newCurrentTable(const QString& table);

@@ -1,10 +1,12 @@
 // The table structure browser: search, the current table, the cached pages, the constraint and index commands and the link switch.
 #include "sqltools/TfmTableStru.h"
 
+#include "access/OracleName.h"
 #include "access/Query.h"
 #include "platform/Dialogs.h"
 #include "sqltools/ConstraintRows.h"
 #include "sqltools/RunQueue.h"
+#include "workspace/TypedName.h"
 #include "ui/DataMemo.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
@@ -51,18 +53,17 @@ void writeGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
 bool TfmTableStru::isActive(QWidget* page) const { return pcTable->currentWidget() == page; }
 
 bool TfmTableStru::namesAreSafe() {
-    const std::pair<QString, QString> fields[] = {{laOwner->text(), cbUser->currentText()},
-                                                  {laTable->text(), edTabela->text()},
-                                                  {laCol->text(), edKolona->text()},
-                                                  {Label2->text(), cbDBLink->currentText()}};
-    for (const auto& [label, text] : fields)
-        if (!isSafeName(text)) {
-            main_.dialogs().messageBox(platform::message(
-                QString(label).remove(QLatin1Char('&')) + QStringLiteral(" may not hold a quote: ") + text,
-                platform::MessageKind::Warning));
-            return false;
-        }
-    return true;
+    // The owner, table and column are patterns bound as values, and the names taken from the
+    // dictionary are quoted; only the link goes into statement texts as typed.
+    const QString link = cbDBLink->currentText().trimmed();
+    if (link.isEmpty() || dbaccess::isOracleNamePath(link))
+        return true;
+    main_.dialogs().messageBox(platform::message(
+        workspace::typedNameRefusal(QString(Label2->text()).remove(QLatin1Char('&')).remove(QLatin1Char(':')),
+                                    main_.currLanguage == QStringLiteral("SLO")) +
+            QStringLiteral(" ") + link,
+        platform::MessageKind::Warning));
+    return false;
 }
 
 void TfmTableStru::openDataSet(dbaccess::DataSet& dataSet, ui::TThemedDBGrid* grid, const QString& slot,
@@ -334,8 +335,8 @@ void TfmTableStru::pmEnDisClick() {
     pmConstraintsPopup();
     const QString command = pmEnDis->text().toLower();
     const QString name = sgConstraint->item(row, 0)->text();
-    execDyn(QStringLiteral("alter table ") + currOwner + QLatin1Char('.') + currTableName + QLatin1Char(' ') + command +
-                QStringLiteral(" constraint ") + name,
+    execDyn(QStringLiteral("alter table ") + dbaccess::quotedName(currOwner, currTableName) + QLatin1Char(' ') + command +
+                QStringLiteral(" constraint ") + dbaccess::quotedName(name),
             [this, row, name, command] {
                 if (row < sgConstraint->rowCount() && sgConstraint->item(row, 0) &&
                     sgConstraint->item(row, 0)->text() == name)
@@ -349,8 +350,8 @@ void TfmTableStru::pmDeleteClick() {
     const int row = sgConstraint->currentRow();
     if (row < 0 || !sgConstraint->item(row, 0))
         return;
-    execDyn(QStringLiteral("alter table ") + currOwner + QLatin1Char('.') + currTableName +
-                QStringLiteral(" drop constraint ") + sgConstraint->item(row, 0)->text(),
+    execDyn(QStringLiteral("alter table ") + dbaccess::quotedName(currOwner, currTableName) +
+                QStringLiteral(" drop constraint ") + dbaccess::quotedName(sgConstraint->item(row, 0)->text()),
             [this] { btRefreshClick(); });
 }
 
@@ -358,7 +359,7 @@ void TfmTableStru::pmDropClick() {
     const int row = sgIndex->currentRow();
     if (statements_.hasLink() || row < 0 || !sgIndex->item(row, 0))
         return;
-    execDyn(QStringLiteral("drop index ") + currOwner + QLatin1Char('.') + sgIndex->item(row, 0)->text(),
+    execDyn(QStringLiteral("drop index ") + dbaccess::quotedName(currOwner, sgIndex->item(row, 0)->text()),
             [this] { btRefreshClick(); });
 }
 
@@ -402,16 +403,18 @@ void TfmTableStru::fillTriggers() {
 void TfmTableStru::mmDisableTriggerClick() {
     if (statements_.hasLink() || !quTrigg.isOpen() || quTrigg.isEmpty())
         return;
-    execDyn(QStringLiteral("alter trigger ") + currOwner + QLatin1Char('.') +
-                quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString() + QStringLiteral(" disable"),
+    execDyn(QStringLiteral("alter trigger ") +
+                dbaccess::quotedName(currOwner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()) +
+                QStringLiteral(" disable"),
             [this] { btRefreshClick(); });
 }
 
 void TfmTableStru::mmEnableTriggerClick() {
     if (statements_.hasLink() || !quTrigg.isOpen() || quTrigg.isEmpty())
         return;
-    execDyn(QStringLiteral("alter trigger ") + currOwner + QLatin1Char('.') +
-                quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString() + QStringLiteral(" enable"),
+    execDyn(QStringLiteral("alter trigger ") +
+                dbaccess::quotedName(currOwner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()) +
+                QStringLiteral(" enable"),
             [this] { btRefreshClick(); });
 }
 
@@ -552,10 +555,8 @@ void TfmTableStru::cbMaterlaizedViewClick() {
 
 void TfmTableStru::cbDBLinkChange() {
     const QString link = cbDBLink->currentText().trimmed();
-    if (!isSafeName(link)) {
-        namesAreSafe();
+    if (!namesAreSafe())
         return;
-    }
     statements_ = TableStruStatements(link);
     const bool local = link.isEmpty();
     for (QWidget* page : {tabConstr, tabDep, tabEnDis, tabRef, tabView})

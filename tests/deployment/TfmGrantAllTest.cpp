@@ -139,15 +139,29 @@ TEST_F(TfmGrantAllTest, FailedObjectsAreListedUpToFiftyAndOne) {
     EXPECT_EQ(listed.first().size(), 120);
 }
 
+// Objects named with blanks, a quote, SQL words and mixed case each get the grant as themselves;
+// the one whose name ends in "TO PUBLIC --" grants nothing to PUBLIC.
+TEST_F(TfmGrantAllTest, ObjectsWithCraftedNamesAreGrantedAsThemselves) {
+    for (const char* name : {"GT_READ TO PUBLIC --", "GT_Zz mixed", "GT_O'x"})
+        dbaExecute(QStringLiteral(R"(create table plom."%1" (n number))").arg(QString::fromUtf8(name)));
+    EXPECT_EQ(start(QStringLiteral("PLOM"), QStringLiteral("IGRUPA"), false, QStringLiteral("GT%"), QStringLiteral("SELECT")),
+              QStringLiteral("OK"));
+    EXPECT_EQ(privileges(QStringLiteral("PLOM"), QStringLiteral("IGRUPA")),
+              (QStringList{QStringLiteral("GT_O'x SELECT PLOM"), QStringLiteral("GT_READ SELECT PLOM"),
+                           QStringLiteral("GT_READ TO PUBLIC -- SELECT PLOM"), QStringLiteral("GT_Zz mixed SELECT PLOM")}));
+    EXPECT_TRUE(privileges(QStringLiteral("PLOM"), QStringLiteral("PUBLIC")).filter(QStringLiteral("GT_")).isEmpty());
+}
+
 TEST_F(TfmGrantAllTest, TypedValuesThatAreNotNamesOrRightsAreRefusedBeforeAnythingRuns) {
     struct Refusal {
         QString owner, rights, grantee, message;
     };
     const Refusal refusals[] = {
-        {QStringLiteral("A'B"), QStringLiteral("ALL"), QStringLiteral("ZDR"), QStringLiteral("owner")},
+        {QStringLiteral("A'B"), QStringLiteral("ALL"), QStringLiteral("ZDR"), QStringLiteral("Owner")},
         {QStringLiteral("PLOM"), QStringLiteral("ALL ON GT_READ TO PUBLIC --"), QStringLiteral("ZDR"), QStringLiteral("rights")},
-        {QStringLiteral("PLOM"), QStringLiteral("ALL"), QString(), QStringLiteral("grantee")},
-        {QStringLiteral("PLOM"), QStringLiteral("ALL"), QStringLiteral("ZDR; drop"), QStringLiteral("grantee")},
+        {QStringLiteral("PLOM"), QStringLiteral("ALL"), QString(), QStringLiteral("Grantee")},
+        {QStringLiteral("PLOM"), QStringLiteral("ALL"), QStringLiteral("ZDR; drop"), QStringLiteral("Grantee")},
+        {QStringLiteral("\"PL\"OM\""), QStringLiteral("ALL"), QStringLiteral("ZDR"), QStringLiteral("Owner")},
     };
     for (const Refusal& r : refusals) {
         dialogs.answerMessage(DialogResult::Ok, r.message);

@@ -154,6 +154,7 @@ TEST_F(TfmMoreUsersTest, NewInstallation_WithAQuoteOrBlankInAnOwnerField_IsRefus
     } cases[] = {
         {&deployment::TfmMoreUsers::DBEGesloPlom, "a b", "PASS_PLOM"},
         {&deployment::TfmMoreUsers::dbeFaktur, "FZAS3'", "USER_FAKTUR"},
+        {&deployment::TfmMoreUsers::dbeFaktur, "FZAS3/**/IDENTIFIED/**/BY/**/X", "USER_FAKTUR"},
     };
     deployment::TfmMoreUsers& w = openManager();
     for (const auto& c : cases) {
@@ -161,7 +162,7 @@ TEST_F(TfmMoreUsersTest, NewInstallation_WithAQuoteOrBlankInAnOwnerField_IsRefus
         type(w.DBEGesloPlom, "GESLO3");
         type(w.DBEGesloFaktur, "FGESLO3");
         type(w.*c.edit, QString::fromLatin1(c.value));
-        dialogs.answerMessage(DialogResult::Ok, QStringLiteral("NEDOVOLJEN ZNAK (narekovaj ali presledek) V POLJU ") + c.field);
+        dialogs.answerMessage(DialogResult::Ok, QStringLiteral("NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU ") + c.field);
         w.DBNavigator1->click(Button::Post);
         EXPECT_FALSE(w.isRunning());
         EXPECT_EQ(w.quInstal.state(), dbaccess::DataSetState::Insert) << c.field;
@@ -243,7 +244,7 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     EXPECT_TRUE(users->post());
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);
 
-    dialogs.answerMessage(DialogResult::Ok, "NEDOVOLJEN ZNAK (narekovaj ali presledek) V POLJU USERNAME");
+    dialogs.answerMessage(DialogResult::Ok, "NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU USERNAME");
     addUser("dva dela");
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
     w.DBNavigator2->click(Button::Cancel);

@@ -5,6 +5,7 @@
 #include "access/Query.h"
 #include "maintenance/TfmValiStru.h"
 #include "maintenance/ValidationDriver.h"
+#include "workspace/TypedName.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -95,10 +96,32 @@ TEST_F(CheckTablesRunTest, WithoutADisplayTheFindingsAreReportedAndTheProgramEnd
     EXPECT_EQ(main->runExitCode(), 1);
 }
 
+// Tables named with blanks, a quote, SQL words and mixed case are each analysed as themselves:
+// none of them reaches another table, and none is missed.
+TEST_F(CheckTablesRunTest, TablesWithCraftedNamesAreValidatedAsThemselves) {
+    execute(QStringLiteral("analyze table chk.t1 compute statistics"));
+    execute(QStringLiteral("create table chk.\"T1 DELETE STATISTICS --\" (a number)"));
+    execute(QStringLiteral("create table chk.\"Zz mixed\" (a number)"));
+    execute(QStringLiteral("create table chk.\"O'Brien select\" (a number)"));
+    execute(QStringLiteral("insert into chk.\"Zz mixed\" select level from dual connect by level <= 20"));
+    execute(QStringLiteral("insert into chk.\"T1 DELETE STATISTICS --\" select level from dual connect by level <= 20"));
+    hooks().markCorrupt("CHK", "T1 DELETE STATISTICS --", 5);
+    run("CONNECT system manager srv1\r\nCHECK_TABLES CHK NULL\r\n", true);
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(report, QStringList{QStringLiteral(
+                          "CHECK_TABLES CHK NULL: CHK.T1 DELETE STATISTICS --: ORA-01498: block check failure - see trace file")});
+    EXPECT_EQ(main->runExitCode(), 1);
+
+    dbaccess::Query stats(*system);
+    stats.setSqlText(QStringLiteral("select num_rows from all_tables where owner = 'CHK' and table_name = 'T1'"));
+    stats.execute();
+    EXPECT_EQ(stats.field(0).asString(), QStringLiteral("20")) << "T1's statistics are untouched";
+}
+
 TEST_F(CheckTablesRunTest, AnOwnerWithAQuoteIsRefusedUnderItsCommandLine) {
     run("CONNECT system manager srv1\r\nCHECK_TABLES O'X\r\n", true);
     ASSERT_TRUE(runEnds());
-    EXPECT_EQ(report, QStringList{QStringLiteral("CHECK_TABLES O'X: Owner: a name cannot contain a quote.")});
+    EXPECT_EQ(report, QStringList{QStringLiteral("CHECK_TABLES O'X: ") + workspace::typedNameRefusal(QStringLiteral("Owner"), false)});
     EXPECT_TRUE(closes());
     EXPECT_EQ(main->runExitCode(), 1);
 }

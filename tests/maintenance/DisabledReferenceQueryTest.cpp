@@ -12,8 +12,8 @@ TEST(DisabledReferenceQuery, TestsEveryKeyColumnAndPairsTheColumnsInOrder) {
     const DisabledKey key{QStringLiteral("PLOM"), QStringLiteral("T"), {QStringLiteral("A"), QStringLiteral("B")},
                           QStringLiteral("DIRERU"), QStringLiteral("R"), {QStringLiteral("X"), QStringLiteral("Y")}};
     EXPECT_EQ(DisabledReferenceQuery::build(key),
-              QStringLiteral("select * from PLOM.T tbl  where A  is not null and B  is not null and not exists   "
-                             "(select * from DIRERU.R where X=tbl.A and Y=tbl.B)"));
+              QStringLiteral(R"(select * from "PLOM"."T" tbl  where "A"  is not null and "B"  is not null and not exists   )"
+                             R"((select * from "DIRERU"."R" where "X"=tbl."A" and "Y"=tbl."B"))"));
 }
 
 TEST(DisabledReferenceQuery, HandlesKeysOfMoreThanFourColumns) {
@@ -23,8 +23,8 @@ TEST(DisabledReferenceQuery, HandlesKeysOfMoreThanFourColumns) {
         key.referencedColumns << QStringLiteral("R") + QString::fromLatin1(column);
     }
     const QString query = DisabledReferenceQuery::build(key);
-    EXPECT_TRUE(query.contains(QStringLiteral("C5  is not null and not exists"))) << query.toStdString();
-    EXPECT_TRUE(query.endsWith(QStringLiteral("RC4=tbl.C4 and RC5=tbl.C5)"))) << query.toStdString();
+    EXPECT_TRUE(query.contains(QStringLiteral(R"("C5"  is not null and not exists)"))) << query.toStdString();
+    EXPECT_TRUE(query.endsWith(QStringLiteral(R"("RC4"=tbl."C4" and "RC5"=tbl."C5"))"))) << query.toStdString();
 }
 
 TEST(DisabledReferenceQuery, IsEmptyWithoutAReferencedTable) {

@@ -147,9 +147,13 @@ TEST(RefreshBlockGenerator, ChecksInTheOrderTheUserSeesThem) {
         {"same table", {"ID NUMBER"}, "PLOM", "DST", "", "DST", {"Same tables!"}},
         {"same table through a link", {"ID NUMBER"}, "PLOM", "DST", "L", "DST", {}},
         {"names differing by case", {"ID NUMBER"}, "plom", "dst", "", "DST", {}},
-        {"quote in a table", {"ID NUMBER"}, "PLOM", "S'RC", "", "DST", {"A name may not hold a quote: S'RC"}},
-        {"quote in a key", {"ID' NUMBER"}, "PLOM", "SRC", "", "DST", {"A name may not hold a quote: ID' NUMBER"}},
-        {"quote in a link", {"ID NUMBER"}, "PLOM", "SRC", "L\"", "DST", {"A name may not hold a quote: L\""}},
+        {"quote in a table", {"ID NUMBER"}, "PLOM", "S'RC", "", "DST", {"Not a name: S'RC"}},
+        {"quote in a key", {"ID' NUMBER"}, "PLOM", "SRC", "", "DST", {"Not a name: ID'"}},
+        {"quote in a link", {"ID NUMBER"}, "PLOM", "SRC", "L\"", "DST", {"Not a name: L\""}},
+        {"words in a table", {"ID NUMBER"}, "PLOM", "SRC DELETE --", "", "DST", {"Not a name: SRC DELETE --"}},
+        {"a quoted table", {"ID NUMBER"}, "PLOM", "\"Zz mixed\"", "", "DST", {}},
+        {"a qualified link", {"ID NUMBER"}, "PLOM", "SRC", "TARVEL.WORLD", "DST", {}},
+        {"a link with a blank", {"ID NUMBER"}, "PLOM", "SRC", "TARVEL X", "DST", {"Not a name: TARVEL X"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

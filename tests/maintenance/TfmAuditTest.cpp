@@ -75,6 +75,25 @@ TEST_F(TfmAuditTest, EnableAndDisableAllChangeOnlyWhatDiffers) {
     EXPECT_EQ(counts(window), QStringLiteral("/6"));
 }
 
+// Audit triggers named with blanks, SQL words and mixed case are altered as themselves: the one
+// whose name ends in "DISABLE --" is enabled, and AUDIT_ARTIKLI is not disabled through it.
+TEST_F(TfmAuditTest, TriggersWithCraftedNamesAreAlteredAsThemselves) {
+    dbaExecute(QStringLiteral(R"(create table plom."Zz mixed" (x number))"));
+    for (const char* name : {"AUDIT_ARTIKLI DISABLE --", "AUDIT_Zz mixed", "AUDIT_O'x"}) {
+        dbaExecute(QStringLiteral(R"(create trigger plom."%1" before insert on plom."Zz mixed" for each row begin null; end;)")
+                       .arg(QString::fromUtf8(name)));
+        dbaExecute(QStringLiteral(R"(alter trigger plom."%1" disable)").arg(QString::fromUtf8(name)));
+    }
+    dbaExecute(QStringLiteral("alter trigger plom.audit_artikli enable"));
+    maintenance::TfmAudit window(*main);
+    window.btEnableTriggClick();
+    ASSERT_TRUE(settle(window));
+    EXPECT_EQ(dbaValue(QStringLiteral("select count(*) from all_triggers where trigger_name like 'AUDIT%' and status = 'DISABLED'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(dbaValue(QStringLiteral("select status from all_triggers where trigger_name = 'AUDIT_ARTIKLI'")),
+              QStringLiteral("ENABLED"));
+}
+
 TEST_F(TfmAuditTest, AnotherUserStopsAtTheFirstTriggerItMayNotAlter) {
     logonAs(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
     maintenance::TfmAudit window(*main);

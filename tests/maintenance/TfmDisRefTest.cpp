@@ -64,8 +64,8 @@ TEST_F(TfmDisRefTest, ListsEveryOwnersKeysAndTheOrphanOfOneInAnotherSchema) {
     EXPECT_EQ(w.laTabela->text(), QStringLiteral("DIRERU.RACUNI"));
     EXPECT_EQ(w.laKolone->text(), QStringLiteral(" SIFRA_PARTNERJA "));
     EXPECT_EQ(w.quNapake.sqlText(),
-              QStringLiteral("select * from DIRERU.RACUNI tbl  where SIFRA_PARTNERJA  is not null and not exists   "
-                             "(select * from PLOM.PARTNERJI where SIFRA_PARTNERJA=tbl.SIFRA_PARTNERJA)"));
+              QStringLiteral(R"(select * from "DIRERU"."RACUNI" tbl  where "SIFRA_PARTNERJA"  is not null and not exists   )"
+                             R"((select * from "PLOM"."PARTNERJI" where "SIFRA_PARTNERJA"=tbl."SIFRA_PARTNERJA"))"));
     EXPECT_TRUE(w.dbgNapake->isHidden());
 
     readErrors();
@@ -116,11 +116,37 @@ TEST_F(TfmDisRefTest, KeysOfSeveralColumnsTestEveryColumn) {
     EXPECT_EQ(w.edUser->text(), QStringLiteral("PLOM"));
     select(QStringLiteral("FK_CHILD"));
     EXPECT_EQ(w.laKolone->text(), QStringLiteral(" A B C D E "));
-    EXPECT_TRUE(w.quNapake.sqlText().contains(QStringLiteral("X=tbl.A and Y=tbl.B and Z=tbl.C and V=tbl.D and W=tbl.E")));
+    EXPECT_TRUE(w.quNapake.sqlText().contains(
+        QStringLiteral(R"("X"=tbl."A" and "Y"=tbl."B" and "Z"=tbl."C" and "V"=tbl."D" and "W"=tbl."E")")));
     readErrors();
     // Oracle checks no row with a NULL in the key: only the row with E = 2 and a value everywhere.
     ASSERT_EQ(w.quNapake.recordCount(), 1);
     EXPECT_EQ(w.quNapake.field(QStringLiteral("B")).asString(), QStringLiteral("1"));
+}
+
+// A key between tables named with blanks, a quote, SQL words and mixed case: its orphans are
+// found in exactly that table, and enabling acts on exactly that key.
+TEST_F(TfmDisRefTest, TablesWithCraftedNamesAreReadAndEnabledAsThemselves) {
+    dbaExecute(QStringLiteral(R"(create table plom."Zz mixed" ("Id x" number, constraint "Pk zz" primary key ("Id x")))"));
+    dbaExecute(QStringLiteral(R"(create table plom."PARTNERJI DELETE --" ("O'ref" number))"));
+    dbaExecute(QStringLiteral(R"(insert into plom."Zz mixed" values (1))"));
+    dbaExecute(QStringLiteral(R"(insert into plom."PARTNERJI DELETE --" values (1))"));
+    dbaExecute(QStringLiteral(R"(insert into plom."PARTNERJI DELETE --" values (7))"));
+    dbaExecute(QStringLiteral(R"(alter table plom."PARTNERJI DELETE --" add constraint "Fk o'x" foreign key ("O'ref") )"
+                              R"(references plom."Zz mixed" ("Id x") disable)"));
+    main->currOwner = QStringLiteral("PLOM");
+    auto& w = open();
+    select(QStringLiteral("Fk o'x"));
+    readErrors();
+    ASSERT_EQ(w.quNapake.recordCount(), 1);
+    EXPECT_EQ(w.quNapake.field(QStringLiteral("O'ref")).asString(), QStringLiteral("7"));
+
+    dbaExecute(QStringLiteral(R"(delete plom."PARTNERJI DELETE --" where "O'ref" = 7)"));
+    w.btEnableClick();
+    EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'Fk o''x'")),
+              QStringLiteral("ENABLED"));
+    EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'FK_DOBAVNICE_PARTNERJI'")),
+              QStringLiteral("DISABLED"));
 }
 
 TEST_F(TfmDisRefTest, RefusesAnOwnerWithAQuote) {
@@ -128,7 +154,7 @@ TEST_F(TfmDisRefTest, RefusesAnOwnerWithAQuote) {
     const QStringList before = listedKeys();
     ASSERT_FALSE(before.isEmpty());
     w.edUser->setText(QStringLiteral("PL'OM"));
-    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("User: a name cannot contain a quote"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("User: a name is a letter"));
     w.btRefrNapClick();
     EXPECT_EQ(listedKeys(), before) << "the list stays as it was";
 }

@@ -93,6 +93,26 @@ TEST_F(TfmDisTriggTest, AFailingAlterStopsTheWalk) {
     EXPECT_EQ(status(QStringLiteral("AUDIT_LOG_LOGIN")), QStringLiteral("DISABLED"));
 }
 
+// Triggers named with blanks, a quote, SQL words and mixed case are enabled as themselves; the
+// one whose name ends in "DISABLE --" does not disable AUDIT_ARTIKLI.
+TEST_F(TfmDisTriggTest, TriggersWithCraftedNamesAreAlteredAsThemselves) {
+    dbaExecute(QStringLiteral(R"(create table plom."Zz mixed" (x number))"));
+    for (const char* name : {"AUDIT_ARTIKLI DISABLE --", "Trg O'x"}) {
+        dbaExecute(QStringLiteral(R"(create trigger plom."%1" before insert on plom."Zz mixed" for each row begin null; end;)")
+                       .arg(QString::fromUtf8(name)));
+        dbaExecute(QStringLiteral(R"(alter trigger plom."%1" disable)").arg(QString::fromUtf8(name)));
+    }
+    ASSERT_EQ(status(QStringLiteral("AUDIT_ARTIKLI")), QStringLiteral("ENABLED"));
+    window->btRefreshClick();
+    ASSERT_EQ(listed().size(), 5);
+    window->cbAll->setChecked(true);
+    window->btEnableClick();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(status(QStringLiteral("AUDIT_ARTIKLI DISABLE --")), QStringLiteral("ENABLED"));
+    EXPECT_EQ(status(QStringLiteral("Trg O''x")), QStringLiteral("ENABLED"));
+    EXPECT_EQ(status(QStringLiteral("AUDIT_ARTIKLI")), QStringLiteral("ENABLED"));
+}
+
 TEST_F(TfmDisTriggTest, AnOwnerWithAQuoteIsRefusedBeforeAnyAlter) {
     window->btRefreshClick();
     ASSERT_EQ(listed().size(), 3);

@@ -150,7 +150,9 @@ TEST_F(TfmGenReplProcTest, SaveInsertTakesOnlyWholeNames) {
     EXPECT_FALSE(w.inserting());
     for (const QStringList& cells : {QStringList{QStringLiteral("PLOM"), QString(), QStringLiteral("KOD")},
                                      QStringList{QStringLiteral("PLOM"), QStringLiteral("IME NA"), QStringLiteral("KOD")},
-                                     QStringList{QStringLiteral("PLOM"), QStringLiteral("\"T\""), QStringLiteral("KOD")}}) {
+                                     QStringList{QStringLiteral("PLOM"), QStringLiteral("\"I N\""), QStringLiteral("KOD")},
+                                     QStringList{QStringLiteral("PLOM"), QStringLiteral("T'X"), QStringLiteral("KOD")},
+                                     QStringList{QStringLiteral("PLOM"), QStringLiteral("T;--"), QStringLiteral("KOD")}}) {
         SCOPED_TRACE(cells.join(u'|').toStdString());
         typeRow(w, cells);
         dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("Every cell needs a name"));
@@ -160,6 +162,30 @@ TEST_F(TfmGenReplProcTest, SaveInsertTakesOnlyWholeNames) {
         w.sgTab->removeRow(w.sgTab->rowCount() - 1);
         w.btRefreshClick();
     }
+}
+
+// A column of a table named with blanks, a quote, SQL words and mixed case is moved in exactly
+// that table; a quoted name typed by hand keeps its case.
+TEST_F(TfmGenReplProcTest, ColumnsOfTablesWithCraftedNamesAreMovedThere) {
+    dbaExecute(QStringLiteral(R"(create table plom."Zz O'x; IMENA_12" ("Kod x" varchar2(10) constraint fk_zz references plom.kljuci))"));
+    dbaExecute(QStringLiteral(R"(create table plom."Mixed" ("Kod" varchar2(10)))"));
+    insertKeyRows(true);
+    dbaExecute(QStringLiteral(R"(insert into plom."Zz O'x; IMENA_12" values ('AAAAA'))"));
+    dbaExecute(QStringLiteral(R"(insert into plom."Mixed" values ('AAAAA'))"));
+    auto& w = windowOn(QStringLiteral("KLJUCI"));
+    w.btRefreshClick();
+    EXPECT_TRUE(gridRows(w).contains(QStringLiteral("PLOM Zz O'x; IMENA_12 Kod x")));
+    typeRow(w, {QStringLiteral("plom"), QStringLiteral("\"Mixed\""), QStringLiteral("\"Kod\"")});
+    w.spSaveInsertClick();
+    EXPECT_EQ(gridRows(w).last(), QStringLiteral("PLOM Mixed Kod"));
+    w.edOldNiz->setText(QStringLiteral("'AAAAA'"));
+    w.edNewNiz->setText(QStringLiteral("'BBBBB'"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("IS CREATED"));
+    w.btPripraviProcClick();
+    EXPECT_EQ(runBlockFile(QStringLiteral("PLOM_KLJUCI.sql")), std::nullopt);
+    EXPECT_EQ(movedTo(QStringLiteral(R"(plom."Zz O'x; IMENA_12")"), QStringLiteral(R"("Kod x")")), QStringLiteral("1/1"));
+    EXPECT_EQ(movedTo(QStringLiteral(R"(plom."Mixed")"), QStringLiteral(R"("Kod")")), QStringLiteral("1/1"));
+    EXPECT_EQ(movedTo(QStringLiteral("plom.imena_12"), QStringLiteral("kod")), QStringLiteral("1/0")) << "not listed";
 }
 
 TEST_F(TfmGenReplProcTest, SimilarColumnsAreTransferredOnce) {
@@ -207,9 +233,9 @@ TEST_F(TfmGenReplProcTest, TheBlockMovesEveryListedColumnOrNone) {
                          "  stariNiz VARCHAR2(10):='AAAAA';\r\n"
                          "  noviNiz  VARCHAR2(10):='BBBBB';\r\n"
                          "BEGIN\r\n"
-                         "    update DIRERU.DR_KOD set KOD=NoviNiz where KOD=stariNiz;\r\n"
-                         "    update PLOM.IMENA_C set KOD=NoviNiz where KOD=rpad(stariNiz,10);\r\n"
-                         "    update PLOM.REF_V set KOD_KLJUCA=NoviNiz where KOD_KLJUCA=stariNiz;\r\n"
+                         "    update \"DIRERU\".\"DR_KOD\" set \"KOD\"=NoviNiz where \"KOD\"=stariNiz;\r\n"
+                         "    update \"PLOM\".\"IMENA_C\" set \"KOD\"=NoviNiz where \"KOD\"=rpad(stariNiz,10);\r\n"
+                         "    update \"PLOM\".\"REF_V\" set \"KOD_KLJUCA\"=NoviNiz where \"KOD_KLJUCA\"=stariNiz;\r\n"
                          "END;\r\n"));
 
     insertKeyRows(false);
@@ -248,10 +274,10 @@ TEST_F(TfmGenReplProcTest, ACharKeyMovesItsVarchar2Columns) {
                          "  stariNiz CHAR(10):='AAAAA';\r\n"
                          "  noviNiz  CHAR(10):='BBBBB';\r\n"
                          "BEGIN\r\n"
-                         "    update PLOM.IMENA_C set KOD=NoviNiz where KOD=stariNiz;\r\n"
-                         "    update PLOM.IMENA_V set KOD=rtrim(NoviNiz) where KOD=rtrim(stariNiz);\r\n"
-                         "    update PLOM.KLJUCI set KOD=rtrim(NoviNiz) where KOD=rtrim(stariNiz);\r\n"
-                         "    update PLOM.REF_CC set KODC=NoviNiz where KODC=stariNiz;\r\n"
+                         "    update \"PLOM\".\"IMENA_C\" set \"KOD\"=NoviNiz where \"KOD\"=stariNiz;\r\n"
+                         "    update \"PLOM\".\"IMENA_V\" set \"KOD\"=rtrim(NoviNiz) where \"KOD\"=rtrim(stariNiz);\r\n"
+                         "    update \"PLOM\".\"KLJUCI\" set \"KOD\"=rtrim(NoviNiz) where \"KOD\"=rtrim(stariNiz);\r\n"
+                         "    update \"PLOM\".\"REF_CC\" set \"KODC\"=NoviNiz where \"KODC\"=stariNiz;\r\n"
                          "END;\r\n"));
     EXPECT_EQ(runBlockFile(QStringLiteral("PLOM_KLJUCI_C.sql")), std::nullopt);
     EXPECT_EQ(dbaValue(QStringLiteral("select kod||'|' from plom.imena_v")), QStringLiteral("BBBBB|"));

@@ -73,6 +73,20 @@ TEST_F(TfmRepairTableTest, RetryFindsTheTableItsKeyAndItsRows) {
     EXPECT_TRUE(w.p_pkOK);
 }
 
+// A table typed as a quoted name with blanks, a quote, SQL words and mixed case is probed and
+// counted as itself, and its key index is found.
+TEST_F(TfmRepairTableTest, AQuotedTableNameReachesExactlyThatTable) {
+    createTable(QStringLiteral("T100"), 100);
+    dbaExecute(QStringLiteral(R"(create table plom."Zz O'x; T100" (a number constraint "PK_Zz" primary key))"));
+    dbaExecute(QStringLiteral(R"(insert into plom."Zz O'x; T100" select level from dual connect by level <= 7)"));
+    auto& w = open(QStringLiteral(R"("Zz O'x; T100")"), QStringLiteral("plom"));
+    click(&TfmRepairTable::btOsveziClick);
+    EXPECT_TRUE(methodTabsShown());
+    EXPECT_EQ(w.laPK->text(), QStringLiteral("PK_Zz"));
+    EXPECT_EQ(w.laZapisi->text(), QStringLiteral("7"));
+    EXPECT_TRUE(w.laStatus->text().isEmpty());
+}
+
 TEST_F(TfmRepairTableTest, AKeyIndexThatCannotCountLeavesTheRowsUnknown) {
     // The index is named as a key index is, but its only column may be NULL: it holds not every row.
     dbaExecute(QStringLiteral("create table plom.tx (a number, b varchar2(20))"));
@@ -137,7 +151,7 @@ TEST_F(TfmRepairTableTest, CreatingANewTableChecksBeforeItDeletes) {
     click(&TfmRepairTable::btFindErrorClick);
 
     w.edNewTable->setText(QStringLiteral("T'2"));
-    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("New table: a name cannot contain a quote"));
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("New table: a name is a letter"));
     click(&TfmRepairTable::btCreateNewClick);
 
     w.edNewTable->setText(QStringLiteral("T3"));

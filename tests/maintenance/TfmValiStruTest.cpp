@@ -129,7 +129,7 @@ TEST_F(TfmValiStruTest, AnEmptyOwnerOrOneWithAQuoteGivesNoList) {
     EXPECT_FALSE(w.btRefreshClick());
     EXPECT_FALSE(w.paValid->isVisible());
     w.edUser->setText(QStringLiteral("PL'OM"));
-    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Owner: a name cannot contain a quote"));
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Owner: a name is a letter"));
     EXPECT_FALSE(w.btRefreshClick());
 }
 

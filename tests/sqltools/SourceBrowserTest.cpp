@@ -48,11 +48,10 @@ TEST(TriggerText, NamesTheOwnersAndKeepsTheWhenClause) {
               "CREATE OR REPLACE TRIGGER c.trg after update of on_col ON d.tab\r\nbegin null; end;");
 }
 
-TEST(IndexDrops, PlainNamesAsTheyAreOthersQuoted) {
-    EXPECT_EQ(sqltools::IndexDrops::dropStatement("PLOM", "SU_A_IX"), "drop index PLOM.SU_A_IX");
-    EXPECT_EQ(sqltools::IndexDrops::dropStatement("PLOM", "Mixed ix"), "drop index PLOM.\"Mixed ix\"");
-    EXPECT_EQ(sqltools::IndexDrops::dropStatement("", "SU_A_IX"), "drop index .SU_A_IX");
-    EXPECT_FALSE(sqltools::IndexDrops::acceptableOwner("PL'OM"));
+TEST(IndexDrops, NamesQuotedAsTheDictionaryHoldsThem) {
+    EXPECT_EQ(sqltools::IndexDrops::dropStatement("PLOM", "SU_A_IX"), "drop index \"PLOM\".\"SU_A_IX\"");
+    EXPECT_EQ(sqltools::IndexDrops::dropStatement("PLOM", "Mixed ix"), "drop index \"PLOM\".\"Mixed ix\"");
+    EXPECT_EQ(sqltools::IndexDrops::dropStatement("Pl om", "IX; drop table X"), "drop index \"Pl om\".\"IX; drop table X\"");
 }
 
 class SourceBrowserWindow : public EditPLFixture {
@@ -297,7 +296,7 @@ TEST_F(IndexUtility, AnEmptyOwnerFailsAtTheFirstDropAndAQuotedOneIsRefused) {
     drop(w);
     EXPECT_EQ(plomIndexes(), QStringList({"SU_A_IX", "SU_B_IX", "SU_C_UK", "SU_T_PK"}));
     w.edOwner->setText("PL'OM");
-    dialogs.answerMessage(DialogResult::Ok, "quote");
+    dialogs.answerMessage(DialogResult::Ok, "Owner: a name is a letter");
     refresh(w);
 }
 

@@ -51,14 +51,14 @@ TEST_F(TableStruData, QueryOfTheTickedColumnsFilteredAndOrderedOnTheServer) {
     search(w, "PLOM", "ARTIKLI");
     show(w, w.TabColumns);
     show(w, w.tabData);
-    EXPECT_EQ(w.quData.sqlText(), "SELECT XX.*,ROWID FROM PLOM.ARTIKLI XX");
+    EXPECT_EQ(w.quData.sqlText(), R"(SELECT XX.*,ROWID FROM "PLOM"."ARTIKLI" XX)");
     EXPECT_EQ(dataColumn(w, "SIFRA_ARTIKLA").size(), 3);
 
     show(w, w.TabColumns);
     tick(w, "NAZIV");
     tick(w, "CENA");
     show(w, w.tabData);
-    EXPECT_EQ(w.quData.sqlText(), "SELECT XX.NAZIV ,XX.CENA ,ROWID FROM PLOM.ARTIKLI XX");
+    EXPECT_EQ(w.quData.sqlText(), R"(SELECT XX."NAZIV" ,XX."CENA" ,ROWID FROM "PLOM"."ARTIKLI" XX)");
 
     w.edFilter->setText("where naziv='Vijak M6'");
     w.btWhereClick();
@@ -89,8 +89,8 @@ TEST_F(TableStruData, AFailedQueryShowsItsTextAndRetriesOnceWithoutLargeObjects)
     show(w, w.TabColumns);
     show(w, w.tabData);
     w.edFilter->setText("WHERE NOSUCH=1");
-    dialogs.answerMessage(platform::DialogResult::Ok, "SQL :\nSELECT XX.*,ROWID FROM PLOM.DOCS XX\nWHERE NOSUCH=1\n\nORA-00904");
-    dialogs.answerMessage(platform::DialogResult::Ok, "SQL :\nSELECT XX.ID ,XX.NAME ,ROWID FROM PLOM.DOCS XX");
+    dialogs.answerMessage(platform::DialogResult::Ok, "SQL :\nSELECT XX.*,ROWID FROM \"PLOM\".\"DOCS\" XX\nWHERE NOSUCH=1\n\nORA-00904");
+    dialogs.answerMessage(platform::DialogResult::Ok, "SQL :\nSELECT XX.\"ID\" ,XX.\"NAME\" ,ROWID FROM \"PLOM\".\"DOCS\" XX");
     w.btWhereClick();
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(w.tickedColumns(), (QStringList{"ID", "NAME"}));
@@ -171,7 +171,7 @@ TEST_F(TableStruData, DisableThenEnableRestoresTheKeysInBothModes) {
         ASSERT_TRUE(waitIdle(w));
         EXPECT_TRUE(w.btDisable->isEnabled());
         EXPECT_TRUE(QFile::exists(home.filePath("PARTNERJI.SQL")));
-        EXPECT_TRUE(w.meBrisi->toPlainText().contains("DIRERU.RACUNI"));
+        EXPECT_TRUE(w.meBrisi->toPlainText().contains(R"("DIRERU"."RACUNI")"));
 
         dialogs.answerMessage(platform::DialogResult::Ok, "SUCCESFULL");
         w.btDisableClick();

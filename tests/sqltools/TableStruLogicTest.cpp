@@ -16,20 +16,25 @@ using namespace sqltools;
 namespace {
 
 TEST(DataQueryBuilderTest, QueryOfTheTickedColumns) {
-    const QStringList nine = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    const QStringList nine = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
     struct Case {
-        QString link;
+        QString owner, table, link;
         QStringList ticked;
         QString expected;
     } cases[] = {
-        {{}, {}, "SELECT XX.*,ROWID FROM PLOM.ARTIKLI XX"},
-        {{}, {"naziv", "cena"}, "SELECT XX.NAZIV ,XX.CENA ,ROWID FROM PLOM.ARTIKLI XX"},
-        {{}, nine, "SELECT XX.A ,XX.B ,XX.C ,XX.D ,XX.E ,XX.F ,XX.G \r\n,XX.H ,XX.I ,ROWID FROM PLOM.ARTIKLI XX"},
-        {"orviaudt", {}, "SELECT * FROM PLOM.ARTIKLI@ORVIAUDT"},
-        {"orviaudt", {"naziv", "cena"}, "SELECT NAZIV,CENA FROM PLOM.ARTIKLI@ORVIAUDT"},
+        {"PLOM", "ARTIKLI", {}, {}, "SELECT XX.*,ROWID FROM \"PLOM\".\"ARTIKLI\" XX"},
+        {"PLOM", "ARTIKLI", {}, {"NAZIV", "CENA"}, "SELECT XX.\"NAZIV\" ,XX.\"CENA\" ,ROWID FROM \"PLOM\".\"ARTIKLI\" XX"},
+        {"PLOM", "ARTIKLI", {}, nine,
+         "SELECT XX.\"A\" ,XX.\"B\" ,XX.\"C\" ,XX.\"D\" ,XX.\"E\" ,XX.\"F\" ,XX.\"G\" \r\n,XX.\"H\" ,XX.\"I\" ,ROWID "
+         "FROM \"PLOM\".\"ARTIKLI\" XX"},
+        {"PLOM", "ARTIKLI", "orviaudt", {}, "SELECT * FROM \"PLOM\".\"ARTIKLI\"@ORVIAUDT"},
+        {"PLOM", "ARTIKLI", "orviaudt", {"NAZIV", "CENA"}, "SELECT \"NAZIV\",\"CENA\" FROM \"PLOM\".\"ARTIKLI\"@ORVIAUDT"},
+        // Names as the dictionary holds them keep their case, blanks and words.
+        {"PLOM", "Zz mixed", {}, {"Col one"}, "SELECT XX.\"Col one\" ,ROWID FROM \"PLOM\".\"Zz mixed\" XX"},
+        {"PLOM", "ARTIKLI DELETE STATISTICS --", {}, {}, "SELECT XX.*,ROWID FROM \"PLOM\".\"ARTIKLI DELETE STATISTICS --\" XX"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DataQueryBuilder::query("plom", "artikli", c.link, c.ticked), c.expected) << c.expected.toStdString();
+        EXPECT_EQ(DataQueryBuilder::query(c.owner, c.table, c.link, c.ticked), c.expected) << c.expected.toStdString();
 }
 
 TEST(DataQueryBuilderTest, TheFilterReplacesOnlyTheSecondItem) {
@@ -100,8 +105,6 @@ TEST(TableStruStatementsTest, TheLinkFollowsEveryDictionaryView) {
     EXPECT_EQ(linked.constraints().count("@ORVIAUDT"), 2);
     EXPECT_EQ(linked.tableColumns("Column_id").count("@ORVIAUDT "), 2);
     EXPECT_FALSE(TableStruStatements().tables().contains('@'));
-    EXPECT_FALSE(isSafeName("PL'OM"));
-    EXPECT_TRUE(isSafeName("PLOM"));
 }
 
 TEST(SavedSelectionsTest, WrittenInTreeOrderAndReadBack) {
@@ -136,24 +139,32 @@ TEST(ForeignKeyScriptsTest, DisableAndEnableLeaveDisabledKeysAlone) {
         {"PLOM", "T2", "FK_T2", "B", "CASCADE", "ENABLED"},
     };
     const ForeignKeyScript plain = foreignKeyScript(rows, false, "PLOM", "PARTNERJI");
-    EXPECT_EQ(plain.off, (QStringList{"alter table DIRERU.RACUNI disable constraint \"FK_RACUNI_PARTNERJI\" ", "/",
-                                      "alter table PLOM.T2 disable constraint \"FK_T2\" ", "/"}));
-    EXPECT_EQ(plain.restore, (QStringList{"alter table DIRERU.RACUNI enable constraint \"FK_RACUNI_PARTNERJI\" ", "/",
-                                          "alter table PLOM.T2 enable constraint \"FK_T2\" ", "/"}));
+    EXPECT_EQ(plain.off, (QStringList{R"(alter table "DIRERU"."RACUNI" disable constraint "FK_RACUNI_PARTNERJI" )", "/",
+                                      R"(alter table "PLOM"."T2" disable constraint "FK_T2" )", "/"}));
+    EXPECT_EQ(plain.restore, (QStringList{R"(alter table "DIRERU"."RACUNI" enable constraint "FK_RACUNI_PARTNERJI" )", "/",
+                                          R"(alter table "PLOM"."T2" enable constraint "FK_T2" )", "/"}));
 
     const ForeignKeyScript drop = foreignKeyScript(rows, true, "PLOM", "PARTNERJI");
     EXPECT_EQ(drop.off.size(), 6);
-    EXPECT_EQ(drop.off[4], "alter table PLOM.T2 drop constraint \"FK_T2\"");
+    EXPECT_EQ(drop.off[4], R"(alter table "PLOM"."T2" drop constraint "FK_T2")");
     EXPECT_EQ(drop.restore,
-              (QStringList{"alter table DIRERU.RACUNI add constraint \"FK_RACUNI_PARTNERJI\" foreign key(SIFRA_PARTNERJA) "
-                           "references PLOM.PARTNERJI on delete set null ",
+              (QStringList{R"(alter table "DIRERU"."RACUNI" add constraint "FK_RACUNI_PARTNERJI" foreign key("SIFRA_PARTNERJA") )"
+                           R"(references "PLOM"."PARTNERJI" on delete set null )",
                            "/",
-                           "alter table PLOM.ARTIKLI add constraint \"FK_ARTIKLI_PARTNERJI\" foreign key(SIFRA_PARTNERJA) "
-                           "references PLOM.PARTNERJI disable ",
+                           R"(alter table "PLOM"."ARTIKLI" add constraint "FK_ARTIKLI_PARTNERJI" foreign key("SIFRA_PARTNERJA") )"
+                           R"(references "PLOM"."PARTNERJI" disable )",
                            "/",
-                           "alter table PLOM.T2 add constraint \"FK_T2\" foreign key(A,B) references PLOM.PARTNERJI "
+                           R"(alter table "PLOM"."T2" add constraint "FK_T2" foreign key("A","B") references "PLOM"."PARTNERJI" )"
                            "on delete cascade ",
                            "/"}));
+}
+
+// Names as the dictionary holds them (blanks, words, mixed case) stay one quoted name each.
+TEST(ForeignKeyScriptsTest, DictionaryNamesGoInQuoted) {
+    const std::vector<ForeignKeyColumn> rows = {{"PLOM", "Zz mixed", "Fk x; drop", "Col one", "NO ACTION", "ENABLED"}};
+    const ForeignKeyScript drop = foreignKeyScript(rows, true, "PLOM", "ARTIKLI DELETE STATISTICS --");
+    EXPECT_EQ(drop.restore.value(0), R"(alter table "PLOM"."Zz mixed" add constraint "Fk x; drop" foreign key("Col one") )"
+                                     R"(references "PLOM"."ARTIKLI DELETE STATISTICS --" )");
 }
 
 } // namespace

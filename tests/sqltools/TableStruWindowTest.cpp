@@ -179,7 +179,7 @@ TEST_F(TableStruWindow, ALinkHidesTheLocalPagesAndReadsThroughIt) {
     show(w, w.TabColumns);
     EXPECT_EQ(w.sgColumns->rowCount(), 5);
     show(w, w.tabData);
-    EXPECT_EQ(w.quData.sqlText(), "SELECT * FROM PLOM.ARTIKLI@ORVIAUDT");
+    EXPECT_EQ(w.quData.sqlText(), R"(SELECT * FROM "PLOM"."ARTIKLI"@ORVIAUDT)");
     EXPECT_FALSE(w.quData.canModify());
     EXPECT_FALSE(w.dbgData->dataModel()->flags(w.dbgData->dataModel()->index(0, 0)).testFlag(Qt::ItemIsEditable));
 
@@ -197,13 +197,70 @@ TEST_F(TableStruWindow, ALinkHidesTheLocalPagesAndReadsThroughIt) {
     EXPECT_TRUE(w.cbUser->currentText().isEmpty() || w.cbUser->currentText() == "PLOM");
 }
 
-TEST_F(TableStruWindow, TypedNamesWithQuotesAreRefused) {
+// The owner and table are patterns bound as values: a quote there finds nothing and breaks
+// nothing. The link goes into the statements' text, so one that is no name is refused.
+TEST_F(TableStruWindow, PatternsAreBoundAndALinkThatIsNoNameIsRefused) {
     auto& w = open();
-    w.edTabela->setText("X'");
-    dialogs.answerMessage(platform::DialogResult::Ok, "Table");
+    search(w, "PLOM", "X' or 1=1 --");
+    EXPECT_TRUE(w.quTables.isOpen());
+    EXPECT_TRUE(w.quTables.isEmpty());
+
+    dialogs.answerMessage(platform::DialogResult::Ok, "DB_link: a name is a letter");
+    w.cbDBLink->setEditText("ORVIAUDT X'");
+    ASSERT_TRUE(waitIdle(w));
+    dialogs.answerMessage(platform::DialogResult::Ok, "DB_link: a name is a letter");
     w.btStruClick();
     ASSERT_TRUE(waitIdle(w));
-    EXPECT_FALSE(w.quTables.isOpen());
+    EXPECT_TRUE(w.quTables.isEmpty()) << "nothing was read through it";
+}
+
+// A table named with blanks, a quote, SQL words and mixed case, with a constraint, an index and
+// a trigger of such names: each page and command works on exactly that table and those objects.
+TEST_F(TableStruWindow, CraftedNamesReachExactlyTheirObjects) {
+    for (const char* sql : {
+             R"(create table PLOM."Zz O'x; ARTIKLI --" ("Col one" number constraint "Ck x" check ("Col one" > 0), N number))",
+             R"(create index PLOM."Ix PK_ARTIKLI" on PLOM."Zz O'x; ARTIKLI --" (N))",
+             R"(create trigger PLOM."Trg z --" before insert on PLOM."Zz O'x; ARTIKLI --" for each row begin null; end;)",
+             R"(insert into PLOM."Zz O'x; ARTIKLI --" values (1, 2))",
+         })
+        dbaExecute(QString::fromUtf8(sql));
+    auto& w = open();
+    // The table edit takes upper case: the pattern "Z" finds the mixed-case name.
+    search(w, "PLOM", "Z");
+    ASSERT_EQ(w.currTableName, "Zz O'x; ARTIKLI --");
+
+    show(w, w.TabColumns);
+    show(w, w.tabData);
+    EXPECT_EQ(w.quData.sqlText(), R"(SELECT XX.*,ROWID FROM "PLOM"."Zz O'x; ARTIKLI --" XX)");
+    ASSERT_TRUE(w.quData.isOpen());
+    EXPECT_EQ(w.quData.field("Col one").asString(), "1");
+
+    show(w, w.tabConstr);
+    w.sgConstraint->setCurrentCell(rowOf(w.sgConstraint, "Ck x"), 0);
+    w.pmEnDisClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(dbaRows(R"(select status from all_constraints where constraint_name='Ck x')"), QStringList{"DISABLED"});
+    w.sgConstraint->setCurrentCell(rowOf(w.sgConstraint, "Ck x"), 0);
+    w.pmDeleteClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_TRUE(dbaRows(R"(select status from all_constraints where constraint_name='Ck x')").isEmpty());
+
+    show(w, w.tabIndexs);
+    w.sgIndex->setCurrentCell(rowOf(w.sgIndex, "Ix PK_ARTIKLI"), 0);
+    w.pmDropClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_TRUE(dbaRows(R"(select index_name from all_indexes where index_name='Ix PK_ARTIKLI')").isEmpty());
+
+    show(w, w.tabTrigg);
+    w.quTrigg.first();
+    w.mmDisableTriggerClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(dbaRows(R"(select status from all_triggers where trigger_name='Trg z --')"), QStringList{"DISABLED"});
+
+    // ARTIKLI kept everything the crafted names mention.
+    EXPECT_EQ(dbaRows("select count(*) from all_indexes where table_name='ARTIKLI' and index_name='PK_ARTIKLI'"),
+              QStringList{"1"});
+    EXPECT_EQ(dbaRows("select count(*) from PLOM.ARTIKLI"), QStringList{"3"});
 }
 
 TEST_F(TableStruWindow, TriggerCommands) {
