@@ -1,6 +1,7 @@
 // An invalid object's text as a script for the PL/SQL editor.
 #include "deployment/SourceForEditor.h"
 
+#include "access/OracleName.h"
 #include "deployment/ObjectDdl.h"
 #include "platform/TextFile.h"
 
@@ -8,14 +9,6 @@
 #include <QRegularExpression>
 
 namespace deployment {
-
-namespace {
-
-QString quotedIdentifier(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-} // namespace
 
 QString SourceForEditor::script(dbaccess::Session& session, const ObjectRef& object) {
     const QString ddl = ObjectDdl::buildObjectDdl(session, object.owner, object.name, object.type);
@@ -36,7 +29,7 @@ QString SourceForEditor::qualified(const QString& ddl, const ObjectRef& object) 
     const QRegularExpressionMatch match = head.match(ddl);
     if (!match.hasMatch() || match.capturedLength(3) > 0)
         return ddl;
-    return ddl.left(match.capturedEnd(1)) + quotedIdentifier(object.owner) + u'.' + ddl.mid(match.capturedEnd(1));
+    return ddl.left(match.capturedEnd(1)) + dbaccess::quotedName(object.owner) + u'.' + ddl.mid(match.capturedEnd(1));
 }
 
 QString SourceForEditor::writeFile(const ObjectRef& object, const QString& script) {
