@@ -14,4 +14,8 @@ QString DdlNameRule::refusal(const QString& caption) {
     return QStringLiteral("NEDOVOLJEN ZNAK (narekovaj ali presledek) V POLJU ") + caption;
 }
 
+QString DdlNameRule::emptyRefusal(const QString& caption) {
+    return QStringLiteral("POLJE %1 NE SME BITI PRAZNO").arg(caption);
+}
+
 } // namespace deployment

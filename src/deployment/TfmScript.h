@@ -312,7 +312,12 @@ private:
     void workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error);
     void rowExecuted(const RowOutcome& outcome);
     void endRunAll();
-    void stopRunOnError();
+    // Whether the listed script still has rows "E" or "N".
+    bool scriptUnfinished();
+    void stopRunOnError(const RowOutcome& outcome);
+    // True, and said, when other windows hold uncommitted work on the main session, which this
+    // window's commits would settle.
+    bool otherWindowsWorkOpen();
     void autoRunEnded();
     // The automatic run failed before or instead of running: the shared failure flag, and the
     // window stays open for the user (closes where nobody can see it).
