@@ -142,7 +142,7 @@ RowOutcome ScriptExecutor::runDirect(const QString& sql) {
             quDyn.close();
             // A unit created with compile errors is a statement that ran (ERRORS finds the unit
             // later), but the row keeps its first error for the script window to show.
-            return RowOutcome{QStringLiteral("X"), firstCompileError(sql), true};
+            return RowOutcome{QStringLiteral("X"), firstCompileError(quDyn.session(), sql), true};
         } catch (const dbaccess::OracleError& error) {
             quDyn.close();
             // Discarded package state is worth one more try, a snapshot too old four more.
@@ -162,14 +162,14 @@ RowOutcome ScriptExecutor::runDirect(const QString& sql) {
     }
 }
 
-QString ScriptExecutor::firstCompileError(const QString& sql) {
+QString ScriptExecutor::firstCompileError(dbaccess::Session& session, const QString& sql) {
     workspace::PlSqlBlock unit;
     unit.text = sql;
-    workspace::PlSqlBlockCompiler::readHeader(unit, quDyn.session().logonUsername().toUpper());
+    workspace::PlSqlBlockCompiler::readHeader(unit, session.logonUsername().toUpper());
     if (unit.name.isEmpty())
         return {};
     try {
-        dbaccess::Query errors(quDyn.session());
+        dbaccess::Query errors(session);
         errors.setSqlText(workspace::queries::compileErrors());
         for (const char* name : {"upor", "ime", "tip"})
             errors.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);

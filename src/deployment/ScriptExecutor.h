@@ -73,7 +73,7 @@ public:
     static bool DopustnaNapaka(const QString& statement);
     // The first compile error of the unit `sql` created ("line/position text"); empty when it
     // creates none or compiled cleanly.
-    QString firstCompileError(const QString& sql);
+    static QString firstCompileError(dbaccess::Session& session, const QString& sql);
     static QString f_pocistiNiz(const QString& text);
 
     dbaccess::Query quDyn;

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -337,6 +338,7 @@ private:
     QString runSql_;
     bool runOnWorker_ = false;
     RowOutcome directOutcome_;
+    std::shared_ptr<QString> workerCompileError_;   // the worker's unit's first compile error
     // Execute All's progress.
     int runNext_ = 0;
     int runCurrent_ = 0;

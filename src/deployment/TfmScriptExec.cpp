@@ -77,7 +77,10 @@ void TfmScript::ExecScript() {
 }
 
 void TfmScript::runExecSQL(const QString& sql) {
-    workerRun_ = runner_.start(new TExecSqlThread(main_.osOracle, sql), main_.osOracle);
+    auto* worker = new TExecSqlThread(main_.osOracle, sql);
+    workerCompileError_ = std::make_shared<QString>();
+    worker->keepCompileErrorIn(workerCompileError_);
+    workerRun_ = runner_.start(worker, main_.osOracle);
 }
 
 void TfmScript::DeloKoncano(quint64 run) {
@@ -134,8 +137,11 @@ void TfmScript::workerFinished(quint64 run, const std::optional<dbaccess::Oracle
         return;
     DeloKoncano(run);
     RowOutcome outcome;
-    if (runOnWorker_)
+    if (runOnWorker_) {
         outcome = ScriptExecutor::afterWorker(runSql_, error);
+        if (!error && workerCompileError_ && !workerCompileError_->isEmpty())
+            outcome.error = *workerCompileError_;
+    }
     else if (error)   // the direct mode keeps its own outcome; only a failure outside it lands here
         outcome = RowOutcome{QStringLiteral("E"), error->message(), false, error};
     else

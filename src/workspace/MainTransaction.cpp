@@ -1,6 +1,8 @@
 // Which windows' statements made the main session's open transaction, so that only they settle it.
 #include "workspace/MainTransaction.h"
 
+#include <QVariant>
+
 #include <algorithm>
 
 namespace workspace {
