@@ -39,6 +39,7 @@
 #include "maintenance/TfmSysCheck.h"
 #include "maintenance/TfmValiStru.h"
 #include "maintenance/ValidationDriver.h"
+#include "platform/PlatformChatter.h"
 #include "platform/TIFileInfo.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgramInformation.h"
@@ -199,6 +200,10 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
+    // Without a display standard error is the unattended run's report.
+    const bool headless = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    if (headless)
+        platform::silencePlatformChatter();
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));
     // The same version resource gives the main window's caption its version.
@@ -212,8 +217,7 @@ int main(int argc, char** argv) {
     const QString clientLibrary = shell::takeClientLibraryArgument(arguments);
 
     // Without a display the main window would wait for a user who is not there.
-    const bool noDisplay = QGuiApplication::platformName() == QStringLiteral("offscreen");
-    if (noDisplay && arguments.isEmpty() && !quitAfterStart) {
+    if (headless && arguments.isEmpty() && !quitAfterStart) {
         std::fputs(shell::noCommandWithoutDisplay().toLocal8Bit().constData(), stderr);
         return 1;
     }
@@ -223,9 +227,8 @@ int main(int argc, char** argv) {
     if (shell::ProgramArguments::from(arguments).declRunParam)
         environment.announceNewDatabases();
     ui::ProgramDialogs dialogs;
-    shell::TfmMain fmMain(environment, dialogs, arguments);
     // Without a display (the offscreen platform, as under cron or CI) nobody can answer a box.
-    fmMain.answerBoxesAlone = noDisplay;
+    shell::TfmMain fmMain(environment, dialogs, arguments, nullptr, headless);
     registerDrivenWindows(fmMain.drivenWindows);
     registerTaskWindows(fmMain.windowOpeners);
     sqltools::installEditPLHandOff(fmMain);

@@ -13,4 +13,8 @@ QString DdlNameRule::refusal(const QString& caption) {
     return QStringLiteral("NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU ") + caption;
 }
 
+QString DdlNameRule::emptyRefusal(const QString& caption) {
+    return QStringLiteral("POLJE %1 NE SME BITI PRAZNO").arg(caption);
+}
+
 } // namespace deployment

@@ -11,8 +11,12 @@ namespace deployment {
 class DdlNameRule {
 public:
     static bool fits(const QString& value);
+    // A name that becomes a user, a role or an owner: it fits, and it is not empty.
+    static bool fitsName(const QString& value) { return !value.trimmed().isEmpty() && fits(value); }
     // The message that refuses a value of the field with this caption.
     static QString refusal(const QString& caption);
+    // The message that refuses an empty name in the field with this caption.
+    static QString emptyRefusal(const QString& caption);
 };
 
 } // namespace deployment

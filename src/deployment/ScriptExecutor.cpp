@@ -4,10 +4,16 @@
 #include "access/OracleName.h"
 #include "access/OracleError.h"
 #include "access/Session.h"
+#include "access/SqlTokenizer.h"
 #include "deployment/ListRowWriter.h"
 #include "deployment/ScriptParser.h"
 #include "deployment/ScriptQueries.h"
 #include "platform/TextFile.h"
+#include "workspace/PlSqlBlockCompiler.h"
+#include "workspace/WorkspaceQueries.h"
+
+#include <QDateTime>
+
 
 namespace deployment {
 
@@ -39,6 +45,13 @@ QString ScriptExecutor::f_pocistiNiz(const QString& text) {
     const qsizetype semicolon = text.lastIndexOf(u';');
     if (semicolon < 0)
         return text;
+    // What follows a unit's final "END name;" is no part of it (the "/" line), however long
+    // the name in its END is: the line of the last semicolon begins with END.
+    const qsizetype lineStart = text.lastIndexOf(u'\n', semicolon) + 1;
+    const QString lastLine = text.mid(lineStart, semicolon - lineStart);
+    const std::vector<dbaccess::SqlToken> words = dbaccess::SqlTokenizer::tokenize(lastLine);
+    if (!words.empty() && words.front().isWord(lastLine, QLatin1StringView("END")))
+        return text.left(semicolon + 1);
     const qsizetype start = std::max<qsizetype>(0, semicolon - 11);
     if (text.mid(start, semicolon - start).contains(QStringLiteral("END"), Qt::CaseInsensitive))
         return text.left(semicolon + 1);
@@ -124,7 +137,9 @@ RowOutcome ScriptExecutor::runDirect(const QString& sql) {
         try {
             quDyn.execute();
             quDyn.close();
-            return RowOutcome{QStringLiteral("X"), QString(), true};
+            // A unit created with compile errors is a statement that ran (ERRORS finds the unit
+            // later), but the row keeps its first error for the script window to show.
+            return RowOutcome{QStringLiteral("X"), firstCompileError(quDyn.session(), sql), true};
         } catch (const dbaccess::OracleError& error) {
             quDyn.close();
             // Discarded package state is worth one more try, a snapshot too old four more.
@@ -136,8 +151,40 @@ RowOutcome ScriptExecutor::runDirect(const QString& sql) {
                 ++retriedSnapshot;
                 continue;
             }
-            return RowOutcome{QStringLiteral("E"), error.message(), DopustnaNapaka(sql), error};
+            // A tolerated error is a finished statement, as the worker records it: its row says "X"
+            // with the error beside it, so that a rerun finds the script complete.
+            const bool tolerated = DopustnaNapaka(sql);
+            return RowOutcome{tolerated ? QStringLiteral("X") : QStringLiteral("E"), error.message(), tolerated, error};
         }
+    }
+}
+
+QString ScriptExecutor::firstCompileError(dbaccess::Session& session, const QString& sql) {
+    workspace::PlSqlBlock unit;
+    unit.text = sql;
+    workspace::PlSqlBlockCompiler::readHeader(unit, session.logonUsername().toUpper());
+    if (unit.name.isEmpty())
+        return {};
+    try {
+        dbaccess::Query errors(session);
+        errors.setSqlText(workspace::queries::compileErrors());
+        for (const char* name : {"upor", "ime", "tip"})
+            errors.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
+        errors.declareVariable(QStringLiteral("TrenCas"), dbaccess::VariableType::Date);
+        errors.setVariable(QStringLiteral("upor"), unit.owner.toUpper());
+        errors.setVariable(QStringLiteral("ime"), unit.name);
+        errors.setVariable(QStringLiteral("tip"), unit.type);
+        // Every compile of the unit so far; the newest comes first.
+        errors.setVariable(QStringLiteral("TrenCas"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        errors.execute();
+        if (errors.eof())
+            return {};
+        return QStringLiteral("%1/%2 %3")
+            .arg(errors.field(QStringLiteral("LINE")).asString(), errors.field(QStringLiteral("POSITION")).asString(),
+                 errors.field(QStringLiteral("TEXT")).asString().trimmed());
+    } catch (const dbaccess::OracleError&) {
+        // Without the dictionary the row says what it always said.
+        return {};
     }
 }
 

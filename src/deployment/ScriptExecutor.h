@@ -71,6 +71,9 @@ public:
     void enableDisable(const QString& table, const QString& action);
 
     static bool DopustnaNapaka(const QString& statement);
+    // The first compile error of the unit `sql` created ("line/position text"); empty when it
+    // creates none or compiled cleanly.
+    static QString firstCompileError(dbaccess::Session& session, const QString& sql);
     static QString f_pocistiNiz(const QString& text);
 
     dbaccess::Query quDyn;

@@ -2,6 +2,7 @@
 #include "deployment/TExecSqlThread.h"
 
 #include "access/Query.h"
+#include "deployment/ScriptExecutor.h"
 
 namespace deployment {
 
@@ -12,6 +13,8 @@ void TExecSqlThread::work() {
     dbaccess::Query quDynT(osOracleThreadT);
     quDynT.setSqlText(sql_);
     quDynT.execute();
+    if (compileError_)
+        *compileError_ = ScriptExecutor::firstCompileError(osOracleThreadT, sql_);
 }
 
 } // namespace deployment

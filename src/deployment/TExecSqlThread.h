@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace dbaccess {
 class Session;
 }
@@ -18,6 +20,9 @@ class TExecSqlThread : public ui::StatementThread {
 
 public:
     TExecSqlThread(dbaccess::Session& osOracleThreadT, QString sql, QObject* parent = nullptr);
+    // After a statement that ran, the first compile error of the unit it created goes into
+    // `target`, which the window reads once the runner has reported the run.
+    void keepCompileErrorIn(std::shared_ptr<QString> target) { compileError_ = std::move(target); }
 
 protected:
     void work() override;
@@ -25,6 +30,7 @@ protected:
 private:
     dbaccess::Session& osOracleThreadT;
     QString sql_;
+    std::shared_ptr<QString> compileError_;
 };
 
 } // namespace deployment

@@ -204,7 +204,7 @@ void TfmMoreUsers::buildUporTab() {
     DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     DBNavigator2->setModel(dbgUpor->dataModel());
     using Button = ui::DataSetNavigator::Button;
-    DBNavigator2->setVisibleButtons({Button::Insert, Button::Delete, Button::Post});
+    DBNavigator2->setVisibleButtons({Button::Insert, Button::Delete, Button::Post, Button::Cancel});
     connect(DBNavigator2, &ui::DataSetNavigator::clicked, this, &TfmMoreUsers::DBNavigator2Click);
     btPrepisi = new QPushButton(QStringLiteral("&Prepiši iz ISEC_USERS"), TabUpor);
     btPrepisi->setObjectName(QStringLiteral("btPrepisi"));
@@ -492,10 +492,10 @@ void TfmMoreUsers::showError(const QString& text) {
     main_.dialogs().messageBox(request);
 }
 
-bool TfmMoreUsers::refusedName(const QString& value, const QString& caption) {
-    if (DdlNameRule::fits(value))
+bool TfmMoreUsers::refusedName(const QString& value, const QString& caption, bool required) {
+    if (required ? DdlNameRule::fitsName(value) : DdlNameRule::fits(value))
         return false;
-    showMessage(DdlNameRule::refusal(caption));
+    showMessage(DdlNameRule::fits(value) ? DdlNameRule::emptyRefusal(caption) : DdlNameRule::refusal(caption));
     return true;
 }
 

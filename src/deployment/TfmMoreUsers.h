@@ -286,7 +286,8 @@ private:
     bool confirmDelete();
     void showMessage(const QString& text);
     void showError(const QString& text);
-    bool refusedName(const QString& value, const QString& caption);
+    // Shows the refusal of a value the name rule does not take; `required`: an empty one too.
+    bool refusedName(const QString& value, const QString& caption, bool required = false);
 
     workspace::Workspace& main_;
     InstallationRegistry registry_;

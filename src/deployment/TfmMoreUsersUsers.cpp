@@ -27,7 +27,7 @@ bool TfmMoreUsers::quInstUporBeforePost() {
     quInstUpor.setFieldValue(QStringLiteral("USERINDEX"), userIndex);
     const QString typed = quInstUpor.field(QStringLiteral("USERNAME")).asString();
     const QString name = typed.toUpper();
-    if (refusedName(name, QStringLiteral("USERNAME")))
+    if (refusedName(name, QStringLiteral("USERNAME"), true))
         return false;
     try {
         const QString ownRowid = quInstUpor.field(QStringLiteral("ROWID")).asString();

@@ -312,7 +312,10 @@ void TfmScript::buildExecPage() {
     connect(spExecOne, &QPushButton::clicked, this, &TfmScript::spExecOneClick);
     connect(spExecAllScript, &QPushButton::clicked, this, &TfmScript::spExecAllScriptClick);
     connect(btStop, &QPushButton::clicked, this, &TfmScript::btStopClick);
-    connect(btCommit, &QPushButton::clicked, this, &TfmScript::btCommitClick);
+    connect(btCommit, &QPushButton::clicked, this, [this] {
+        if (!otherWindowsWorkOpen())
+            btCommitClick();
+    });
     connect(btRollback, &QPushButton::clicked, this, &TfmScript::btRollbackClick);
     connect(sbNeizvedeno, &QPushButton::clicked, this, &TfmScript::sbNeizvedenoClick);
     connect(spDelete, &QPushButton::clicked, this, &TfmScript::spDeleteClick);

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -312,7 +313,12 @@ private:
     void workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error);
     void rowExecuted(const RowOutcome& outcome);
     void endRunAll();
-    void stopRunOnError();
+    // Whether the listed script still has rows "E" or "N".
+    bool scriptUnfinished();
+    void stopRunOnError(const RowOutcome& outcome);
+    // True, and said, when other windows hold uncommitted work on the main session, which this
+    // window's commits would settle.
+    bool otherWindowsWorkOpen();
     void autoRunEnded();
     // The automatic run failed before or instead of running: the shared failure flag, and the
     // window stays open for the user (closes where nobody can see it).
@@ -332,6 +338,7 @@ private:
     QString runSql_;
     bool runOnWorker_ = false;
     RowOutcome directOutcome_;
+    std::shared_ptr<QString> workerCompileError_;   // the worker's unit's first compile error
     // Execute All's progress.
     int runNext_ = 0;
     int runCurrent_ = 0;

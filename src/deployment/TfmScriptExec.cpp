@@ -77,7 +77,10 @@ void TfmScript::ExecScript() {
 }
 
 void TfmScript::runExecSQL(const QString& sql) {
-    workerRun_ = runner_.start(new TExecSqlThread(main_.osOracle, sql), main_.osOracle);
+    auto* worker = new TExecSqlThread(main_.osOracle, sql);
+    workerCompileError_ = std::make_shared<QString>();
+    worker->keepCompileErrorIn(workerCompileError_);
+    workerRun_ = runner_.start(worker, main_.osOracle);
 }
 
 void TfmScript::DeloKoncano(quint64 run) {
@@ -117,7 +120,7 @@ void TfmScript::rowExecuted(const RowOutcome& outcome) {
     if (!ok) {
         laErrors->setText(QString::number(++runErrors_));
         if (cbStopOnError->isChecked()) {
-            stopRunOnError();
+            stopRunOnError(outcome);
             return;
         }
         listLayout();
@@ -134,8 +137,11 @@ void TfmScript::workerFinished(quint64 run, const std::optional<dbaccess::Oracle
         return;
     DeloKoncano(run);
     RowOutcome outcome;
-    if (runOnWorker_)
+    if (runOnWorker_) {
         outcome = ScriptExecutor::afterWorker(runSql_, error);
+        if (!error && workerCompileError_ && !workerCompileError_->isEmpty())
+            outcome.error = *workerCompileError_;
+    }
     else if (error)   // the direct mode keeps its own outcome; only a failure outside it lands here
         outcome = RowOutcome{QStringLiteral("E"), error->message(), false, error};
     else
@@ -171,9 +177,28 @@ void TfmScript::listLayout() {
     btStop->setEnabled(false);
 }
 
+bool TfmScript::otherWindowsWorkOpen() {
+    // The window commits the main session after its statements; that commit would settle the
+    // uncommitted work other windows made on it, which only they may settle.
+    const QStringList holders = main_.mainTransaction.otherHolders(this);
+    if (holders.isEmpty())
+        return false;
+    showError((main_.currLanguage == QStringLiteral("SLO")
+                   ? QStringLiteral("Glavna povezava ima nepotrjeno delo drugih oken (%1). Najprej ga potrdi ali prekliči tam.")
+                   : QStringLiteral("Other windows hold uncommitted work on the main session (%1). Commit or roll it back there first."))
+                  .arg(holders.join(QStringLiteral(", "))));
+    return true;
+}
+
 void TfmScript::spExecAllScriptClick() {
     if (isRunning())
         return;   // a click queued during a run must not start another
+    if (otherWindowsWorkOpen()) {
+        p_napaka = true;
+        main_.pExecuteScriptNapaka = true;
+        emit runEnded();
+        return;
+    }
     // An edited statement goes into its row first, so that the row runs and keeps what was run.
     if (!writeBackStatement())
         return;
@@ -230,8 +255,16 @@ void TfmScript::runNextRow() {
     ExecScript();
 }
 
-void TfmScript::stopRunOnError() {
+void TfmScript::stopRunOnError(const RowOutcome& outcome) {
     konec = true;
+    // The box names the statement; a scheduler reading standard error also needs the server's
+    // reason and which statement of the script it was.
+    if (main_.runReport().reporting() && runNext_ < rowCount()) {
+        main_.runReport().report(QStringLiteral("%1 at statement %2: %3")
+                                     .arg(outcome.error.trimmed().isEmpty() ? main_.nizError : outcome.error.trimmed())
+                                     .arg(rowAt(runNext_).counter)
+                                     .arg(preview(tekocaScr)));
+    }
     if (cbMess->isChecked()) {
         platform::MessageRequest request;
         request.text = main_.nizError + QStringLiteral(":\n\n") + preview(tekocaScr);
@@ -249,7 +282,9 @@ void TfmScript::endRunAll() {
     listLayout();
     setRunning(RunKind::None);
     btCommitClick();
-    main_.pExecuteScriptNapaka = false;
+    // Rows left "E" or "N" (an earlier stop, this run's failures or Stop) leave the script
+    // unfinished, however this run's own statements went.
+    main_.pExecuteScriptNapaka = !runAllSucceeded_ || stopped_ || scriptUnfinished();
     // The success box claims a complete run: something ran, nothing failed and Stop did not end it.
     if (!runAllSucceeded_) {
         p_auto = false;
@@ -263,8 +298,22 @@ void TfmScript::endRunAll() {
     napolniSkriptoIzTabele();
 }
 
+bool TfmScript::scriptUnfinished() {
+    const QString script = cbAllScripts->currentText().trimmed();
+    if (script.isEmpty())
+        return false;
+    try {
+        return loader.statuses(script, main_.currMoreInstall ? main_.connUser : QString()).unfinished();
+    } catch (const dbaccess::OracleError&) {
+        // Without the counts the run cannot claim the script is complete.
+        return true;
+    }
+}
+
 void TfmScript::spExecOneClick() {
     if (isRunning())
+        return;
+    if (otherWindowsWorkOpen())
         return;
     if (!writeBackStatement())
         return;

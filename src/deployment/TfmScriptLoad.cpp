@@ -141,15 +141,19 @@ void TfmScript::fillScriptList() {
 }
 
 bool TfmScript::btScriptPutClick() {
-    if (main_.currentScript.isEmpty())
-        main_.currentScript = edSkripta->text();
-    if (main_.currentScript.isEmpty()) {
+    // The rows are counted under the name they are stored under: the script the editor holds.
+    QString name = edSkripta->text();
+    if (name.isEmpty())
+        name = main_.currentScript;
+    if (name.isEmpty()) {
         showMessagePoSQL(nizActScript);
         return false;
     }
+    edSkripta->setText(name);
+    main_.currentScript = name;
     qint64 stored = 0;
     try {
-        stored = loader.countRows(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
+        stored = loader.countRows(name, main_.currMoreInstall ? main_.connUser : QString());
     } catch (const dbaccess::OracleError& error) {
         showError(error.message());
         return false;

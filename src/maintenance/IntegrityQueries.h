@@ -116,6 +116,12 @@ inline QStringList tables() {
             QStringLiteral("where owner=:upor and table_name like :tabFilter")};
 }
 
+// An owner without tables and an owner that does not exist both give an empty list; only the
+// second is a mistake.
+inline QStringList ownerExists() {
+    return {QStringLiteral("select count(*) NUM from all_users"), QStringLiteral("where username=:upor")};
+}
+
 inline QString invalidRows() { return QStringLiteral("select * from invalid_rows"); }
 
 // The names as the dictionary holds them.

@@ -173,9 +173,19 @@ void TfmLock::btListClick() {
 }
 
 void TfmLock::btCloseConnClick() {
-    const QString conn = dbgList->dataSet() == &quList && quList.isOpen() && !quList.isEmpty()
-                             ? quList.field(QStringLiteral("CONN_SEM")).asString()
-                             : QString();
+    // The connection of the chosen lock, or of the chosen alarm in the alarm list.
+    QString conn;
+    if (dbgList->dataSet() == &quList && quList.isOpen() && !quList.isEmpty())
+        conn = quList.field(QStringLiteral("CONN_SEM")).asString();
+    else if (dbgList->dataSet() == &quOrvi_alm && quOrvi_alm.isOpen() && !quOrvi_alm.isEmpty())
+        conn = quOrvi_alm.field(QStringLiteral("CONN")).asString();
+    if (conn.trimmed().isEmpty()) {
+        // Erasing "no connection" would report a success that erased nothing.
+        showError(dbaccess::OracleError(0, main_.currLanguage == QStringLiteral("SLO")
+                                               ? QStringLiteral("Izberi povezavo, ki jo želiš izbrisati.")
+                                               : QStringLiteral("Choose the connection to erase.")));
+        return;
+    }
     if (!AskConfirm(QStringLiteral("POTRDI BRISANJE POVEZAVE ") + conn + QStringLiteral(" !"))) return;
     auto answer = std::make_shared<QString>();
     steps().add(

@@ -170,6 +170,12 @@ bool TfmValiStru::btRefreshClick() {
         quTables.setVariable(QStringLiteral("upor"), owner);
         quTables.setVariable(QStringLiteral("tabFilter"), edTabFilter->text() + u'%');
         quTables.open();
+        if (quTables.isEmpty() && !ownerExists(edUser->text())) {
+            quTables.close();
+            main_.dialogs().messageBox(platform::message(
+                QStringLiteral("Owner %1 does not exist!").arg(edUser->text()), platform::MessageKind::Warning));
+            return false;
+        }
     } catch (const dbaccess::OracleError& error) {
         main_.dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
         return false;
@@ -178,6 +184,15 @@ bool TfmValiStru::btRefreshClick() {
     dbgTables->setDataSet(&quTables);
     paValid->show();
     return true;
+}
+
+bool TfmValiStru::ownerExists(const QString& owner) {
+    dbaccess::Query check(main_.osOracle);
+    check.setSql(queries::ownerExists());
+    check.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+    check.setVariable(QStringLiteral("upor"), owner);
+    check.execute();
+    return !check.eof() && check.field(QStringLiteral("NUM")).asInteger() > 0;
 }
 
 void TfmValiStru::btRepairClick() {

@@ -80,6 +80,8 @@ public:
     void setCaptions();
     // Lists the owner's tables; false when no list could be shown.
     bool btRefreshClick();
+    // Whether `owner` is a user of the database (throws the server's error).
+    bool ownerExists(const QString& owner);
     void btRepairClick();
     // Starts analysing the grid's current table, or every listed table from the first.
     void btAnalClick();

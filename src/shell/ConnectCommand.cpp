@@ -53,6 +53,14 @@ void showConnectionInfo(TfmMain& main) {
 
 bool showConnectDialog(TfmMain& main, platform::Dialogs& dialogs, dbaccess::Session& session, QWidget* connForm,
                        bool autoConfirm, bool saveLoginData) {
+    // A dialog that waits for the user cannot be answered without a display: that logon fails.
+    if (!autoConfirm && main.runReport().answersAlone()) {
+        main.runReport().report(
+            QStringLiteral("The connect dialog for %1@%2 waits for an answer, and without a display nobody can give "
+                           "one; the run needs a CONNECT line that logs on by itself.")
+                .arg(main.connUser, main.connServer));
+        return session.isConnected();
+    }
     QPointer<TfmConnect> dialog = new TfmConnect(main, dialogs, connForm);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->doaOracle = &session;
@@ -77,7 +85,9 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
     main.pAutoG = false;
 
     if (!canReadDictionary(main)) {
-        showText(dialogs, main.nizMissingRights);
+        // In a run, a logon that failed has said why; the rights are not the reason then.
+        if (!main.declRunParamSet() || main.osOracle.isConnected())
+            showText(dialogs, main.nizMissingRights);
         // An unattended run that cannot log on has failed.
         if (main.declRunParamSet())
             main.markRunFailed();

@@ -3,6 +3,7 @@
 
 #include "access/DataSet.h"
 #include "access/OracleError.h"
+#include "access/Session.h"
 #include "shell/ShellQueries.h"
 
 namespace shell {
@@ -11,6 +12,9 @@ SpecialParameters::Outcome SpecialParameters::save(const QString& name, const QS
                                                    const QString& description)
 {
     using dbaccess::VariableType;
+    dbaccess::Session& session = dataSet_.session();
+    if (session.inTransaction())
+        return Outcome::WorkOpen;
     dataSet_.close();
     dataSet_.deleteVariables();
     dataSet_.setSql(queries::specialParameterCount());
@@ -39,11 +43,17 @@ SpecialParameters::Outcome SpecialParameters::save(const QString& name, const QS
     }
     try {
         dataSet_.open();
+        dataSet_.close();
+        session.commit();
     } catch (...) {
         dataSet_.close();
+        // The transaction held nothing else: undoing it undoes only this save.
+        try {
+            session.rollback();
+        } catch (const dbaccess::OracleError&) {
+        }
         throw;
     }
-    dataSet_.close();
     return Outcome::Saved;
 }
 

@@ -242,21 +242,36 @@ void TFmSetup::mmExitClick()
     close();
 }
 
-void TFmSetup::shraniParameter(const QString& sprem, const QString& vrednost, const QString& opis)
+bool TFmSetup::shraniParameter(const QString& sprem, const QString& vrednost, const QString& opis)
 {
     SpecialParameters parameters(main_.quOracle);
     try {
-        if (parameters.save(sprem, vrednost, opis) == SpecialParameters::Outcome::NoTable)
+        switch (parameters.save(sprem, vrednost, opis)) {
+        case SpecialParameters::Outcome::Saved:
+            return true;
+        case SpecialParameters::Outcome::NoTable:
             showMessage(nizErrNiTabele, true);
+            return false;
+        case SpecialParameters::Outcome::WorkOpen:
+            showMessage(main_.currLanguage == QStringLiteral("SLO")
+                            ? QStringLiteral("Parameter ni shranjen: okno ima na glavni povezavi nepotrjeno delo. "
+                                             "Potrdi ali prekliči ga v tem oknu.")
+                            : QStringLiteral("The parameter was not saved: a window holds uncommitted work on the main "
+                                             "session. Commit or roll it back in that window first."),
+                        true);
+            return false;
+        }
     } catch (const dbaccess::OracleError& error) {
         showMessage(error.message(), true);
     }
+    return false;
 }
 
 void TFmSetup::sysSysSaveClick()
 {
-    shraniParameter(QStringLiteral("OracleVersion"), edSysVersion->text(), QString());
-    close();
+    // What could not be saved stays in the editor.
+    if (shraniParameter(QStringLiteral("OracleVersion"), edSysVersion->text(), QString()))
+        close();
 }
 
 void TFmSetup::edDescExit()

@@ -218,8 +218,8 @@ public:
     void btSaveToDiskClick();
     void btChangeParamClick();
     void btExitClick();
-    // Inserts or updates one special parameter, uncommitted; failures are shown here.
-    void shraniParameter(const QString& sprem, const QString& vrednost, const QString& opis);
+    // Inserts or updates one special parameter and commits; false after a failure shown here.
+    bool shraniParameter(const QString& sprem, const QString& vrednost, const QString& opis);
     void sysSysSaveClick();
     void edDescExit();
     void cbSmallClick();

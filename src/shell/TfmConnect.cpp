@@ -263,8 +263,9 @@ void TfmConnect::takeLogon(const QString& user, const QString& password, const Q
 }
 
 void TfmConnect::btExitClick() {
-    // Without a main session the program has nothing to work on.
-    if (isMainSession())
+    // Without a main session the program has nothing to work on; with one, Exit only gives up
+    // this logon, and the session and its windows' work stay as they are.
+    if (isMainSession() && !doaOracle->isConnected())
         dialogs_.terminate(0);
     reject();
 }

@@ -36,9 +36,13 @@ std::optional<platform::TextFile::Content> readInstallationList() {
 } // namespace
 
 TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs, QStringList arguments,
-                 QWidget* parent)
-    : QMainWindow(parent), Workspace(environment, dialogs), arguments_(std::move(arguments)) {
+                 QWidget* parent, bool answerAlone)
+    : QMainWindow(parent), Workspace(environment, dialogs), answerBoxesAlone(answerAlone), arguments_(std::move(arguments)) {
     setObjectName(QStringLiteral("fmMain"));
+    // An unattended run reports from the start: reading the command line may already show a box
+    // (saved login data that cannot be read), and without a display that box must not wait.
+    if (ProgramArguments::from(arguments_).declRunParam)
+        runReport().startReporting(answerBoxesAlone);
     buildClientArea();
     buildMenu();
     buildToolBar();
@@ -246,6 +250,8 @@ bool TfmMain::FormCloseQuery() {
             return false;
         }
     }
+    if (!settleMainSessionWork())
+        return false;
     if (bClearLoginData && !ClearLoginData())
         dialogs().messageBox({QStringLiteral("The login data in the registry could not be cleared."), {},
                              platform::MessageKind::Error});

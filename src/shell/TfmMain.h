@@ -37,8 +37,9 @@ class TfmMain : public QMainWindow, public workspace::Workspace {
 
 public:
     // `arguments` are the command-line arguments after the program name. Creation runs FormCreate.
+    // `answerAlone`: nobody can answer a box (no display); see answerBoxesAlone.
     TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs, QStringList arguments,
-            QWidget* parent = nullptr);
+            QWidget* parent = nullptr, bool answerAlone = false);
     ~TfmMain() override;
 
     // --- Components ---------------------------------------------------------------------------
@@ -151,6 +152,9 @@ public:
     void tbConnectClick();
     void mmConnectClick();
     void mmDisconnectClick();
+    // Before anything logs the main session off: when windows hold open work on it, asks whether
+    // to commit it, roll it back or keep it; false when the user keeps it (nothing may log off).
+    bool settleMainSessionWork();
     void mmSetupClick();
     void mmUserCommentsClick();
     void ToolButton4Click();

@@ -1,6 +1,7 @@
 // The main window's menu, tool bar and client area, the connection-bound enabling, and the commands that open windows.
 #include "shell/TfmMain.h"
 
+#include "access/OracleError.h"
 #include "shell/ConnectCommand.h"
 #include "shell/TFmSetup.h"
 #include "shell/TfmAbout.h"
@@ -257,18 +258,57 @@ void TfmMain::mmAboutClick() {
 }
 
 void TfmMain::tbConnectClick() {
+    // A new logon logs the main session off: open work of the windows is settled first, or
+    // the logon does not happen.
+    if (!settleMainSessionWork())
+        return;
     runConnectCommand(*this, dialogs());
 }
 
 void TfmMain::mmConnectClick() {
+    if (!settleMainSessionWork())
+        return;
     connPassword.clear();
     tbConnectClick();
     najdiglavnegaUserja();
 }
 
 void TfmMain::mmDisconnectClick() {
+    if (!settleMainSessionWork())
+        return;
     osOracle.logoff();
     enableConnectedActions(false);
+}
+
+bool TfmMain::settleMainSessionWork() {
+    if (!osOracle.isConnected() || !SessionInTransaction())
+        return true;
+    const bool slovenian = currLanguage == QStringLiteral("SLO");
+    const QStringList holders = mainTransaction.otherHolders();
+    platform::MessageRequest question;
+    question.kind = platform::MessageKind::Confirmation;
+    question.buttons = platform::DialogButton::Yes | platform::DialogButton::No | platform::DialogButton::Cancel;
+    // Where nobody can answer, the program must still be able to end: the work is rolled back,
+    // as a logoff would.
+    question.defaultButton = runReport().answersAlone() ? platform::DialogButton::No : platform::DialogButton::Cancel;
+    question.text = (slovenian ? QStringLiteral("Glavna povezava ima nepotrjeno delo") : QStringLiteral("The main session holds uncommitted work"))
+        + (holders.isEmpty() ? QString() : QStringLiteral(" (") + holders.join(QStringLiteral(", ")) + u')')
+        + (slovenian ? QStringLiteral(".\n\nDa ga potrdi, Ne ga prekliče, Prekini ohrani delo in povezavo.")
+                     : QStringLiteral(".\n\nYes commits it, No rolls it back, Cancel keeps the work and the session."));
+    const platform::DialogResult answer = dialogs().messageBox(question);
+    if (answer != platform::DialogResult::Yes && answer != platform::DialogResult::No)
+        return false;
+    try {
+        if (answer == platform::DialogResult::Yes)
+            osOracle.commit();
+        else
+            osOracle.rollback();
+    } catch (const dbaccess::OracleError& error) {
+        dialogs().messageBox({error.message(), {}, platform::MessageKind::Error});
+        return false;
+    }
+    mainTransaction.settle();
+    return true;
 }
 
 std::optional<QPoint> TfmMain::foldedPlace() const {

@@ -220,6 +220,8 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
     } else if (word == QStringLiteral("LASTVERSIONCHECK")) {
         if (!lastVersionExecuted(command.value1 + u',')) {
             main_.markRunFailed();
+            main_.runReport().report(QStringLiteral("No script of %1 has an executed statement; the run stops here.")
+                                         .arg(command.value1));
             if (!multiInstallation) {
                 state.loadFailure = false;
                 state.closePermission = true;
@@ -260,7 +262,8 @@ void UnattendedRun::largeRollbackSegment(const ParsedCommand& command) {
     const bool on = command.value1 != QStringLiteral("OFF");
     main_.mmActivateLargeRB.setChecked(!on);
     main_.currLargeRB = on ? QStringLiteral("D") : QStringLiteral("N");
-    main_.mmActivateLargeRBClick();
+    if (!main_.mmActivateLargeRBClick())
+        main_.markRunFailed();
 }
 
 void UnattendedRun::largeRollbackSegmentOffAtEnd() {
@@ -268,7 +271,8 @@ void UnattendedRun::largeRollbackSegmentOffAtEnd() {
         return;
     main_.currLargeRB = QStringLiteral("N");
     main_.mmActivateLargeRB.setChecked(true);
-    main_.mmActivateLargeRBClick();
+    if (!main_.mmActivateLargeRBClick())
+        main_.markRunFailed();
 }
 
 UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& command) {
@@ -287,6 +291,9 @@ UnattendedRun::ListEnd UnattendedRun::restrictedLogin(const ParsedCommand& comma
         question.text = main_.nizRestricted + QStringLiteral("\r\n\r\n") + sessions;
         if (main_.dialogs().messageBox(question) == platform::DialogResult::Yes) {
             main_.setRestrictedSession(QStringLiteral("DISABLE"));
+            // The lines after it never ran: the run did not do what it was given.
+            main_.markRunFailed();
+            main_.runReport().report(QStringLiteral("Stopped while users were still logged on; the remaining lines did not run."));
             return ListEnd::Stopped;
         }
     }

@@ -79,6 +79,8 @@ private:
     void continueInstallations();
     // One installation's logon, list and status.
     void runInstallation(const deployment::Installation& installation);
+    // After the last installation: the main session logged on again as the run found it.
+    void logBackOn();
     // The close, once no window that runs on holds it.
     void endRun();
     // A window that ran on has ended its work.
@@ -110,6 +112,12 @@ private:
     qsizetype server_ = 0;
     std::vector<deployment::Installation> installations_;
     std::size_t installation_ = 0;
+    struct Logon {
+        QString user;
+        QString password;
+        QString server;
+    };
+    Logon mainLogon_;   // the main session's logon before the first installation's
     bool keepOpen_ = false;        // a server's check failed
     bool closeAtEnd_ = false;      // the list ran to its end and the program may close
     int windowsRunningOn_ = 0;

@@ -35,6 +35,7 @@ void UnattendedRun::runInstallations() {
     // Read completely first: each installation's logon replaces the session the rows came from.
     installations_ = deployment::InstallationRegistry::readInstallations(main_.osOracle);
     installation_ = 0;
+    mainLogon_ = {main_.connUser, main_.connPassword, main_.connServer};
     continueInstallations();
 }
 
@@ -47,6 +48,23 @@ void UnattendedRun::continueInstallations() {
         }
         runInstallation(installations_[installation_]);
     }
+    logBackOn();
+}
+
+void UnattendedRun::logBackOn() {
+    // The caption, new worksheets and every later statement take the main session for the user
+    // the caption names; the last installation's owner must not stay behind it.
+    if (installations_.empty())
+        return;
+    const bool savedAuto = main_.pAutoG;
+    main_.connUser = mainLogon_.user;
+    main_.connPassword = mainLogon_.password;
+    main_.connServer = mainLogon_.server;
+    main_.pAutoG = true;
+    main_.tbConnectClick();
+    main_.pAutoG = savedAuto;
+    if (!main_.osOracle.isConnected())
+        throw RunStop{};
 }
 
 void UnattendedRun::runInstallation(const deployment::Installation& installation) {
@@ -59,6 +77,7 @@ void UnattendedRun::runInstallation(const deployment::Installation& installation
 
     const QString savedUser = main_.connUser;
     const QString savedServer = main_.connServer;
+    const QString savedPassword = main_.connPassword;
     const bool savedAuto = main_.pAutoG;
     main_.connServer = installation.instance;
     takeInstallationOwner(main_);
@@ -71,6 +90,7 @@ void UnattendedRun::runInstallation(const deployment::Installation& installation
         shraniMUStatus(main_.currUserIndex, main_.pExecuteScriptNapaka ? QStringLiteral("E") : QStringLiteral("X"));
     }
     main_.connUser = savedUser;
+    main_.connPassword = savedPassword;
     main_.connServer = savedServer;
     main_.pAutoG = savedAuto;
     if (!main_.osOracle.isConnected())

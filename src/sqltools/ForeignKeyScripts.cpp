@@ -51,6 +51,7 @@ ScriptRunResult runScriptLines(dbaccess::Session& session, const QStringList& li
             statement.execute();
         } catch (const dbaccess::OracleError& error) {
             result.anyFailed = true;
+            result.failedLines << line;
             result.errors += line + QStringLiteral("\r\n") + error.message() + QStringLiteral("\n\r\n\r");
         }
     }

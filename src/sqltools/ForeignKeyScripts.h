@@ -35,6 +35,7 @@ ForeignKeyScript foreignKeyScript(const std::vector<ForeignKeyColumn>& rows, boo
 struct ScriptRunResult {
     bool anyFailed = false;
     QString errors;   // each failed statement, CR LF, its error, LF CR LF CR
+    QStringList failedLines;   // the failed statements, in their order
 };
 
 // Runs every line that does not begin with "/" as one statement; a failure is collected and the

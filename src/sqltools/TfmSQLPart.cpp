@@ -129,7 +129,7 @@ void TfmSQLPart::buildButtons() {
     oNavigator = named(new ui::DataSetNavigator(this), "oNavigator");
     oNavigator->setModel(dgResult->dataModel());
     using Button = ui::DataSetNavigator::Button;
-    oNavigator->setVisibleButtons({Button::Insert, Button::Delete, Button::Edit, Button::Refresh});
+    oNavigator->setVisibleButtons({Button::Insert, Button::Delete, Button::Edit, Button::Cancel, Button::Refresh});
     bottom->addWidget(btCommit);
     bottom->addWidget(btRollback);
     bottom->addStretch();
@@ -181,6 +181,13 @@ void TfmSQLPart::FormCreate() {
         mePart->loadFromFile(localPath(folder + main_.CurrentPartFile));
     }
     setEditMode(true);
+    // The main session is shared: only work this window's statements left open is its own.
+    commitButtons_->setOwnership([this] { return main_.mainTransaction.holds(this); },
+                                 [this] { main_.mainTransaction.settle(); });
+    connect(&main_.mainTransaction, &workspace::MainTransaction::settled, this, [this](const QList<QObject*>& former) {
+        if (former.contains(this))
+            commitButtons_->enableCommitButtons(false);
+    });
     commitButtons_->followTransaction();
 }
 
@@ -343,6 +350,8 @@ void TfmSQLPart::showMessage(const QString& text, platform::MessageKind kind) {
 // --- Transaction and closing ---------------------------------------------------------------------
 
 void TfmSQLPart::enableCommitButtons(bool enabled) {
+    if (enabled)
+        main_.mainTransaction.joined(this);
     commitButtons_->enableCommitButtons(enabled);
 }
 
@@ -382,7 +391,8 @@ void TfmSQLPart::reject() {
 void TfmSQLPart::FormClose() {
     try {
         dbaccess::Session& session = main_.osOracle;
-        if (!session.isConnected() || !(session.inTransaction() || btCommit->isEnabled()))
+        // Another window's open work on the main session is that window's to settle.
+        if (!session.isConnected() || !(btCommit->isEnabled() || main_.mainTransaction.holds(this)))
             return;
         platform::MessageRequest request;
         request.text = nizCommit;

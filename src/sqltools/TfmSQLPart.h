@@ -156,6 +156,8 @@ private:
     void showResultLines(const QStringList& lines);
     void appendResultLines(const QStringList& lines);
     void finishAutomaticRun();
+    // One line of the automatic run's failure on the run's report.
+    void reportFailure(const QString& text);
     void writeResultsFile();
     void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
     static QString localPath(const QString& path);

@@ -110,8 +110,10 @@ void TfmSQLPart::statementDone(quint64 run, const std::optional<dbaccess::Oracle
     setRunning(false);
     if (error) {
         quDyn.close();
-        if (pAuto)
+        if (pAuto) {
             autoFailed_ = true;
+            reportFailure(error->message() + QStringLiteral(" at: ") + statement_);
+        }
         showResultLines(SqlPartResults::errorLayout(error->message(), statement_));
         pcPart->setCurrentWidget(tabMemo);
     } else if (isSelect_) {
@@ -131,7 +133,11 @@ void TfmSQLPart::statementDone(quint64 run, const std::optional<dbaccess::Oracle
 void TfmSQLPart::afterStatement() {
     if (fromButton_) {
         try {
-            enableCommitButtons(main_.osOracle.inTransaction());
+            // A query adds no work to a transaction another window opened.
+            const bool open = main_.osOracle.inTransaction();
+            if (!open)
+                main_.mainTransaction.settle();
+            enableCommitButtons(open && (!isSelect_ || main_.mainTransaction.holds(this)));
         } catch (const dbaccess::OracleError&) {
             enableCommitButtons(false);
         }
@@ -236,12 +242,19 @@ void TfmSQLPart::tiStartTimer() {
     appendResultLines(main_.meVhod);
     if (!loaded) {
         autoFailed_ = true;
+        reportFailure(SqlPartResults::cannotReadFile(pFile));
         appendResultLines(SqlPartResults::errorLayout(SqlPartResults::cannotReadFile(pFile), QString()));
         finishAutomaticRun();
         return;
     }
     mePart->setCaretOffset(0);
     spAllClick();
+}
+
+void TfmSQLPart::reportFailure(const QString& text) {
+    // The results file holds the details; a scheduler reads standard error.
+    if (main_.runReport().reporting())
+        main_.runReport().report(text);
 }
 
 void TfmSQLPart::finishAutomaticRun() {

@@ -206,8 +206,8 @@ public:
     void cbDropClick();
     void btDisableClick();
     void btEnableClick();
-    // Runs the memo's statements; `result` gets nizSucc, or nizUnSucc when any failed.
-    void runScriptMemo(QPlainTextEdit* memo, std::function<void(const QString& result)> result);
+    // Runs the memo's statements; `result` gets nizSucc (or nizUnSucc when any failed) and the failed lines.
+    void runScriptMemo(QPlainTextEdit* memo, std::function<void(const QString& result, const QStringList& failedLines)> result);
     QString restoreFileName() const;
 
     const TableStruStatements& statements() const { return statements_; }

@@ -343,7 +343,7 @@ void TfmTableStru::cbDropClick() {
 void TfmTableStru::btDisableClick() {
     btDisable->setEnabled(false);
     btPrepare->setEnabled(false);
-    runScriptMemo(meBrisi, [this](const QString& result) {
+    runScriptMemo(meBrisi, [this](const QString& result, const QStringList&) {
         showMessage(btDisable->text() + QStringLiteral("  ") + result);
         btEnable->setEnabled(true);
     });
@@ -351,13 +351,22 @@ void TfmTableStru::btDisableClick() {
 
 void TfmTableStru::btEnableClick() {
     btEnable->setEnabled(false);
-    runScriptMemo(meNazaj, [this](const QString& result) {
+    runScriptMemo(meNazaj, [this](const QString& result, const QStringList& failedLines) {
         showMessage(btEnable->text() + QStringLiteral("  ") + result);
-        btPrepare->setEnabled(true);
+        if (failedLines.isEmpty()) {
+            btPrepare->setEnabled(true);
+            return;
+        }
+        // The keys that could not be restored are the only copy of their definition left (the
+        // restore file keeps them too): Prepare Script, which would write the file again from the
+        // keys that exist now, waits until they are restored, and Create References runs them again.
+        meNazaj->setPlainText(failedLines.join(QLatin1Char('\n')));
+        btEnable->setEnabled(true);
     });
 }
 
-void TfmTableStru::runScriptMemo(QPlainTextEdit* memo, std::function<void(const QString& result)> result) {
+void TfmTableStru::runScriptMemo(QPlainTextEdit* memo,
+                                 std::function<void(const QString& result, const QStringList& failedLines)> result) {
     auto outcome = std::make_shared<ScriptRunResult>();
     const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
     dbaccess::Session& session = main_.osOracle;
@@ -366,11 +375,11 @@ void TfmTableStru::runScriptMemo(QPlainTextEdit* memo, std::function<void(const 
     piece.done = [this, outcome, result] {
         if (!outcome->errors.isEmpty())
             main_.dialogs().messageBox(platform::message(outcome->errors, platform::MessageKind::Error));
-        result(outcome->anyFailed ? nizUnSucc : nizSucc);
+        result(outcome->anyFailed ? nizUnSucc : nizSucc, outcome->failedLines);
     };
-    piece.failed = [this, result](const dbaccess::OracleError& error) {
+    piece.failed = [this, result, lines](const dbaccess::OracleError& error) {
         showError(error);
-        result(nizUnSucc);
+        result(nizUnSucc, lines);
     };
     runs_->add(std::move(piece));
 }

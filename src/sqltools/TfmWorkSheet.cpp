@@ -333,7 +333,7 @@ void TfmWorkSheet::buildSqlPanel() {
 
 void TfmWorkSheet::showNavigatorButtons(bool queryByExample) {
     using Button = ui::DataSetNavigator::Button;
-    QList<Button> buttons{Button::Insert, Button::Delete, Button::Edit, Button::Refresh};
+    QList<Button> buttons{Button::Insert, Button::Delete, Button::Edit, Button::Cancel, Button::Refresh};
     if (queryByExample)
         buttons << Button::EnterQuery << Button::ExecuteQuery;
     // As wide as its buttons: a fixed width would hide some behind the tool bar's extension.
@@ -384,6 +384,18 @@ void TfmWorkSheet::FormCreate() {
     mmDBMS_OutputClick();
     findSessionId();
     commitButtons_->setTarget(currDataBase, {&statements().quDynWork});
+    // Another window's open work on the main session does not enable this window's buttons.
+    commitButtons_->setOwnership([this] { return ownsSessionWork(); },
+                                 [this] {
+                                     if (currDataBase == &main_.osOracle)
+                                         main_.mainTransaction.settle();
+                                 });
+    // Another window's answer (a shared transaction, the main window's Connect) settled this
+    // window's work too.
+    connect(&main_.mainTransaction, &workspace::MainTransaction::settled, this, [this](const QList<QObject*>& former) {
+        if (currDataBase == &main_.osOracle && former.contains(this))
+            commitButtons_->enableCommitButtons(false);
+    });
     commitButtons_->followTransaction();
     rememberLogonDatabase();
     // The character sets of the output memo (238, 204, 255) choose Windows code pages; the memo
@@ -449,7 +461,8 @@ void TfmWorkSheet::FormClose() {
     if (!currDataBase)
         return;
     try {
-        if (currDataBase->isConnected() && (currDataBase->inTransaction() || btCommit->isEnabled()))
+        // Only work this window made is asked about; another window's stays that window's.
+        if (hasOwnWork())
             askCommit();
         if (currDataBase != &main_.osOracle && currDataBase->isConnected())
             currDataBase->logoff();
@@ -461,6 +474,15 @@ void TfmWorkSheet::FormClose() {
 bool TfmWorkSheet::askCommit() {
     platform::MessageRequest request;
     request.text = nizComCur;
+    // One transaction holds the work of every window whose statements ran on the main session:
+    // the answer settles theirs too, so the question names them.
+    const QStringList others =
+        currDataBase == &main_.osOracle ? main_.mainTransaction.otherHolders(this) : QStringList();
+    if (!others.isEmpty())
+        request.text += QStringLiteral("\n\n")
+            + (main_.currLanguage == QStringLiteral("SLO") ? QStringLiteral("Transakcija vsebuje tudi delo oken: ")
+                                                          : QStringLiteral("The transaction also holds the work of: "))
+            + others.join(QStringLiteral(", "));
     request.kind = platform::MessageKind::Confirmation;
     request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
     const bool yes = main_.dialogs().programMessage(request, main_.currLanguage) == platform::DialogResult::Yes;

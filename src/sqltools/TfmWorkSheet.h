@@ -231,6 +231,10 @@ public:
     void showStatementError(quint32 errorL, quint32 errorP, const QString& message);
     void finishExecution(const StatementOutcome& outcome);
     void enableCommitButtons(bool enabled);
+    // Whether the session's open transaction counts as this window's (another window's work on
+    // the main session does not), and whether this window has work of its own to settle.
+    bool ownsSessionWork() const;
+    bool hasOwnWork() const;
     void btCommitClick();
     void btRollbackClick();
     // The statement the last Execute ran, as prepared.

@@ -175,6 +175,10 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
         }
         if (outcome.probeFailed)
             showMessage(QString::fromLatin1(kPrivilegeMissing), platform::MessageKind::Warning);
+        // A statement that ended the main session's transaction (DDL commits) ended it for every
+        // window that held it.
+        if (!outcome.inTransaction && currDataBase == &main_.osOracle)
+            main_.mainTransaction.settle();
         enableCommitButtons(outcome.inTransaction);
     }
     if (!failed) {
@@ -248,7 +252,23 @@ void TfmWorkSheet::showElapsedTime(bool final) {
 }
 
 void TfmWorkSheet::enableCommitButtons(bool enabled) {
+    // Work this window's statements left open on the main session is this window's to settle.
+    if (enabled && currDataBase == &main_.osOracle)
+        main_.mainTransaction.joined(this);
     commitButtons_->enableCommitButtons(enabled);
+}
+
+bool TfmWorkSheet::ownsSessionWork() const {
+    return currDataBase != &main_.osOracle || main_.mainTransaction.holds(this);
+}
+
+bool TfmWorkSheet::hasOwnWork() const {
+    if (!currDataBase || !currDataBase->isConnected())
+        return false;
+    if (btCommit->isEnabled())
+        return true;
+    // The main session's transaction may be another window's; a private session's is this one's.
+    return currDataBase == &main_.osOracle ? main_.mainTransaction.holds(this) : currDataBase->inTransaction();
 }
 
 void TfmWorkSheet::btCommitClick() {

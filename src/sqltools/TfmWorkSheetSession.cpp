@@ -21,7 +21,7 @@ void TfmWorkSheet::mmConnectClick() {
     if (running_ || builderBusy())
         return;
     try {
-        if (currDataBase->isConnected() && (currDataBase->inTransaction() || btCommit->isEnabled()))
+        if (hasOwnWork())
             askCommit();
     } catch (const dbaccess::OracleError& error) {
         showError(error);

@@ -7,6 +7,7 @@
 #include "sqltools/TfmGetPict.h"
 #include "sqltools/WorkSheetQueries.h"
 #include "ui/CodeEditor.h"
+#include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
 #include "ui/GridText.h"
 #include "ui/TThemedDBGrid.h"
@@ -25,7 +26,7 @@ void TfmWorkSheet::spExplainClick() {
         if (currDataBase->inTransaction()) {
             // The plan statements are committed: they would take the open work along.
             showMessage(nizErrExp);
-            enableCommitButtons(true);
+            commitButtons_->followTransaction();
             return;
         }
     } catch (const dbaccess::OracleError& error) {

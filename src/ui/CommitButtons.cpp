@@ -33,7 +33,8 @@ bool CommitButtons::enabled() const {
 void CommitButtons::followTransaction() {
     bool inTransaction = false;
     try {
-        inTransaction = session_ && session_->isConnected() && session_->inTransaction();
+        inTransaction = session_ && session_->isConnected() && session_->inTransaction()
+            && (!ownsTransaction_ || ownsTransaction_());
     } catch (const dbaccess::OracleError&) {
         inTransaction = false;
     }
@@ -75,6 +76,8 @@ void CommitButtons::commit() {
     // apply committed already when there was something to write; a transaction without cached
     // changes (a DML statement) is committed here.
     session_->commit();
+    if (settled_)
+        settled_();
 }
 
 void CommitButtons::rollback() {
@@ -96,6 +99,8 @@ void CommitButtons::rollback() {
     } catch (const dbaccess::OracleError&) {
     }
     enableCommitButtons(false);
+    if (settled_)
+        settled_();
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -33,9 +34,17 @@ public:
     void setTarget(dbaccess::Session* session, std::vector<dbaccess::DataSet*> dataSets);
     dbaccess::Session* session() const { return session_; }
 
+    // A session shared by windows: its open transaction counts as this window's only when
+    // `ownsTransaction` says so; `settled` runs after every commit and rollback.
+    void setOwnership(std::function<bool()> ownsTransaction, std::function<void()> settled) {
+        ownsTransaction_ = std::move(ownsTransaction);
+        settled_ = std::move(settled);
+    }
+
     void enableCommitButtons(bool enabled);
     bool enabled() const;
-    // The session's transaction state (false without a session or a connection).
+    // The session's transaction state, when it is this window's (false without a session or a
+    // connection).
     void followTransaction();
 
     // Enables the buttons when the model's data set starts editing or inserting.
@@ -53,6 +62,8 @@ private:
     QPointer<QPushButton> btRollback_;
     dbaccess::Session* session_ = nullptr;
     std::vector<dbaccess::DataSet*> dataSets_;
+    std::function<bool()> ownsTransaction_;
+    std::function<void()> settled_;
 };
 
 } // namespace ui

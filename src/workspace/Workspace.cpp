@@ -185,7 +185,7 @@ bool Workspace::closeHeld() const {
     return std::any_of(closeHolders_.begin(), closeHolders_.end(), [](const QPointer<QObject>& w) { return !w.isNull(); });
 }
 
-void Workspace::mmActivateLargeRBClick() {
+bool Workspace::mmActivateLargeRBClick() {
     const QString state = mmActivateLargeRB.isChecked() ? QStringLiteral("OFFLINE") : QStringLiteral("ONLINE");
     QString allowed;
     try {
@@ -200,7 +200,7 @@ void Workspace::mmActivateLargeRBClick() {
         allowed = QStringLiteral("D");
     }
     if (allowed.toUpper() != QStringLiteral("D"))
-        return;
+        return true;
     try {
         quTemporary.setSql(queries::activateLargeRB());
         quTemporary.deleteVariables();
@@ -209,13 +209,18 @@ void Workspace::mmActivateLargeRBClick() {
         quTemporary.setVariable(QStringLiteral("segment"), currLargeRBName);
         quTemporary.setVariable(QStringLiteral("stanje"), state);
         quTemporary.execute();
-    } catch (const dbaccess::OracleError&) {
-        dialogs_.messageBox(platform::message(nizErrorRB + u' ' + currLargeRBName + u' ' + state, platform::MessageKind::Error));
-        return;
+    } catch (const dbaccess::OracleError& error) {
+        // The server's reason goes with it: a segment that does not exist and one that is busy
+        // need different remedies.
+        dialogs_.messageBox(platform::message(nizErrorRB + u' ' + currLargeRBName + u' ' + state + QStringLiteral("\r\n")
+                                                  + error.message(),
+                                              platform::MessageKind::Error));
+        return false;
     }
     mmActivateLargeRB.setChecked(!mmActivateLargeRB.isChecked());
     if (!declRunParam)
         dialogs_.messageBox(platform::message(currLargeRBName + QStringLiteral(" :") + state));
+    return true;
 }
 
 void Workspace::readMacroTables() {

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReportingDialogs.h"
 #include "workspace/DrivenWindows.h"
+#include "workspace/MainTransaction.h"
 #include "workspace/MainSettings.h"
 #include "workspace/PlSqlEditorHandOff.h"
 #include "workspace/WindowOpeners.h"
@@ -169,7 +170,8 @@ public:
     QString GetParam107(const QString& ime);
     void userVhodniParametri();
     bool sporocilo(const QString& niz);
-    void mmActivateLargeRBClick();
+    // False when the server refused the switch (the message names its error).
+    bool mmActivateLargeRBClick();
     void setRestrictedSession(const QString& mode);
     void listUnrestrictedSessions(const QString& kind, QString& list);
     // The date format of the settings on a session (Wrong DATE FORMAT on refusal).
@@ -180,6 +182,8 @@ public:
     // database's connect string (jeVTransakciji of the worksheets).
     bool SessionInTransaction() const;
     void addTransactionProbe(QObject* window, std::function<bool(const QString& ime)> inTransaction);
+    // The windows whose statements made the main session's open transaction.
+    MainTransaction mainTransaction;
 
     // A window that an unattended run opened without waiting (REFRESH) holds back the program's
     // close until it is closed; closeReleased runs when the last such window has gone.

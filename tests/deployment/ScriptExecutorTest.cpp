@@ -88,6 +88,8 @@ TEST(ScriptExecutorRules, FileTextIsCutAfterItsFinalEnd) {
     };
     for (const Case& c : {Case{"create package body p is\nend p;\n/\nshow errors", "create package body p is\nend p;"},
                           Case{"begin null; END;\n/", "begin null; END;"},
+                          Case{"create procedure f_pocistiNizPoDolgem is\nbegin\n  null;\nend f_pocistiNizPoDolgem;\n/\n",
+                               "create procedure f_pocistiNizPoDolgem is\nbegin\n  null;\nend f_pocistiNizPoDolgem;"},
                           Case{"update t set a=1;\n/", "update t set a=1;\n/"},
                           Case{"no semicolon at all", "no semicolon at all"},
                           Case{"end loop; x := 1; -- a long comment after;", "end loop; x := 1; -- a long comment after;"}})
@@ -96,7 +98,8 @@ TEST(ScriptExecutorRules, FileTextIsCutAfterItsFinalEnd) {
 
 TEST_F(ScriptExecutorTest, FailingDropIndexIsToleratedButKeepsItsError) {
     const RowOutcome outcome = executor->execute(QStringLiteral("drop index plom.no_such_index"));
-    EXPECT_EQ(outcome.status, QStringLiteral("E"));
+    // Finished in both modes, so that a rerun finds the script complete.
+    EXPECT_EQ(outcome.status, QStringLiteral("X"));
     EXPECT_TRUE(outcome.result);
     EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("ORA-")));
     const RowOutcome worker = ScriptExecutor::afterWorker(QStringLiteral("drop index plom.no_such_index"), outcome.failure);
@@ -143,6 +146,17 @@ TEST_F(ScriptExecutorTest, PackageFileLosesItsEndLineBeforeItRuns) {
     const RowOutcome outcome = executor->execute(QStringLiteral("#PL/SQL# C:\\SQL\\PCK.SQL"));
     EXPECT_EQ(outcome.status, QStringLiteral("X")) << outcome.error.toStdString();
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from all_objects where object_name='PCK_EX' and status='VALID'")), 1);
+}
+
+TEST_F(ScriptExecutorTest, UnitWithCompileErrorsStaysRunAndKeepsItsFirstError) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\BAD.SQL"),
+                    "create or replace procedure plom.ex_bad_unit_with_a_long_name is\r\nbegin\r\n  x := ;\r\n"
+                    "end ex_bad_unit_with_a_long_name;\r\n/\r\n");
+    const RowOutcome outcome = executor->execute(QStringLiteral("#PL/SQL# C:\\SQL\\BAD.SQL"));
+    EXPECT_EQ(outcome.status, QStringLiteral("X")) << "the ERRORS command that follows a deployment finds it";
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("PLS-"))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("3/"))) << "the error in the unit, not at the \"/\" line: "
+                                                              << outcome.error.toStdString();
 }
 
 TEST_F(ScriptExecutorTest, PlSqlFileWithPlainSqlRuns) {

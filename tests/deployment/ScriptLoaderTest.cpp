@@ -160,6 +160,26 @@ TEST_F(ScriptLoaderTest, WindowRefusesAScriptThatAlreadyHasRows) {
     EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
 }
 
+// Put into Table of the script the editor holds, after another script was chosen in the active
+// script box: the rows are counted under the name they would be stored under.
+TEST_F(ScriptLoaderTest, SecondPutOfTheSameScriptIsRefusedWhateverScriptIsActive) {
+    writeScriptFile(QStringLiteral("C:\\SQL\\G2.sql"), "delete from a\r\n/\r\ndelete from b\r\n/\r\n");
+    auto& w = createWindow();
+    w.edDir->setText(QStringLiteral("C:\\SQL"));
+    w.edSkripta->setText(QStringLiteral("G2"));
+    ASSERT_TRUE(w.openScriptFile());
+    main->currentScript.clear();
+    ASSERT_TRUE(w.btScriptPutClick());
+    ASSERT_EQ(rowsOf(QStringLiteral("G2")).size(), 2u);
+
+    w.cbAllScripts->setEditText(QStringLiteral("OTHER"));
+    w.cbAllScriptsClick();
+    ASSERT_EQ(main->currentScript, QStringLiteral("OTHER"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
+    EXPECT_FALSE(w.btScriptPutClick());
+    EXPECT_EQ(rowsOf(QStringLiteral("G2")).size(), 2u) << "no statement is stored twice";
+}
+
 TEST_F(ScriptLoaderTest, WindowCountsOnlyTheInstallationsOwnRowsInMultiInstallationMode) {
     storeRows(QStringLiteral("REL1"), {QStringLiteral("delete from a")});
     dbaExecute(QStringLiteral("update orvi_util.orvi_exs set script_owner='OTHER' where script_name='REL1'"));

@@ -239,7 +239,11 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     EXPECT_EQ(installationUsers(2), (QStringList{"STARI", "novak"}));
 
     // A row posted again under its own name passes.
-    ASSERT_TRUE(users->setCurrentRow(1));
+    int stari = -1;
+    for (int row = 0; row < users->rowCount(); ++row)
+        if (users->field(row, "USERNAME").asString() == "STARI")
+            stari = row;
+    ASSERT_TRUE(users->setCurrentRow(stari));
     users->setFieldText("USERNAME", "STARI");
     EXPECT_TRUE(users->post());
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);
@@ -248,6 +252,26 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     addUser("dva dela");
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
     w.DBNavigator2->click(Button::Cancel);
+}
+
+// "+", a name of another installation, OK, Esc, another installation and back: no row without a
+// name may be stored, since no statement could ever drop it.
+TEST_F(TfmMoreUsersTest, UsersRows_ARowWithoutANameIsNeverStored) {
+    deployment::TfmMoreUsers& w = openManager();
+    EXPECT_TRUE(w.DBNavigator2->buttonVisible(Button::Cancel)) << "an insert can be given up";
+    chooseInstallation(w, 2);
+    const int before = static_cast<int>(installationUsers(2).size());
+    w.DBNavigator2->click(Button::Insert);
+    dialogs.answerMessage(DialogResult::Ok, "Izbrani uporabnik že obstaja ! Index: 2  ADMIN");
+    w.dbgUpor->dataModel()->setFieldText("USERNAME", "ADMIN");
+    w.DBNavigator2->click(Button::Post);
+    // The name is emptied; posting the row as it is now is refused by the name rule.
+    dialogs.answerMessage(DialogResult::Ok, "POLJE USERNAME NE SME BITI PRAZNO");
+    w.DBNavigator2->click(Button::Post);
+    EXPECT_EQ(static_cast<int>(installationUsers(2).size()), before);
+    EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
+    w.DBNavigator2->click(Button::Cancel);
+    EXPECT_EQ(column("select count(*) from orvi_util.orvi_inst_users where username is null", {}).value(0), "0");
 }
 
 TEST_F(TfmMoreUsersTest, UsersRows_DeletionDropsTheUserUnlessItIsConnected) {

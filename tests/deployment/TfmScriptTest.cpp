@@ -54,7 +54,7 @@ TEST_F(TfmScriptTest, WithoutBreakOnErrorTheRunGoesOnAndEndsNok) {
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
     runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
-    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    EXPECT_TRUE(main->pExecuteScriptNapaka) << "a statement of the script is still E";
     EXPECT_EQ(w.laErrors->text(), QStringLiteral("1"));
     EXPECT_EQ(insertedRows(), 2);
     expectListLayout(w);
@@ -65,8 +65,24 @@ TEST_F(TfmScriptTest, ToleratedFailureDoesNotStopTheRun) {
     auto& w = windowOn(kScript);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
     runAll(w);
-    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
+    // A finished statement, with its error beside it, so that a rerun finds the script complete.
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("X")}));
+    EXPECT_TRUE(rowsOf(kScript)[1].err.startsWith(QStringLiteral("ORA-")));
     EXPECT_FALSE(main->pExecuteScriptNapaka);
+}
+
+// Stop on error, then All again: the run does only the rows not yet run, and the script is still
+// not complete while its failed row is E.
+TEST_F(TfmScriptTest, RerunAfterAStopKeepsTheFailureWhileARowIsStillE) {
+    storeThree();
+    auto& w = windowOn(kScript);
+    dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("ERROR:\n\ninsert into plom.no_such_table"));
+    runAll(w);
+    ASSERT_TRUE(main->pExecuteScriptNapaka);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+    runAll(w);
+    EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("X")}));
+    EXPECT_TRUE(main->pExecuteScriptNapaka);
 }
 
 TEST_F(TfmScriptTest, RetriedStatementEndsExecuted) {
@@ -87,7 +103,7 @@ TEST_F(TfmScriptTest, StopFinishesTheCurrentStatementOnly) {
     QObject::connect(w.meTekocaSkripta, &QPlainTextEdit::textChanged, &w, [&w] { w.btStopClick(); });
     runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
-    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    EXPECT_TRUE(main->pExecuteScriptNapaka) << "a run the user stopped did not do what it was given";
     expectListLayout(w);
 }
 
@@ -150,6 +166,22 @@ TEST_F(TfmScriptTest, ExecuteCurrentRunsTheEditedText) {
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
     runOne(w);
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.win_t where a=5")), 1);
+}
+
+// A unit created with compile errors ran (the ERRORS command finds it later); its row keeps the
+// first error for the window to show, on either path.
+TEST_F(TfmScriptTest, UnitWithCompileErrorsIsRunAndItsRowKeepsTheFirstError) {
+    for (bool worker : {false, true}) {
+        const QString script = worker ? QStringLiteral("REL_CW") : QStringLiteral("REL_CD");
+        storeRows(script, {QStringLiteral("create or replace procedure plom.p_with_errors is\r\nbegin\r\n  x := ;\r\nend;")});
+        auto& w = windowOn(script);
+        w.cbThread->setChecked(worker);
+        dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED OK"));
+        runAll(w);
+        EXPECT_EQ(statusesOf(script), QStringList{QStringLiteral("X")}) << (worker ? "worker" : "direct");
+        EXPECT_TRUE(rowsOf(script)[0].err.contains(QStringLiteral("PLS-"))) << rowsOf(script)[0].err.toStdString();
+        delete window.data();
+    }
 }
 
 TEST_F(TfmScriptTest, WorkerAndDirectPathGiveTheSameStatuses) {
@@ -247,7 +279,7 @@ TEST_F(AutomaticMode, FailuresWithoutBreakShowNokThenClose) {
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
     activate(w);
     EXPECT_FALSE(w.p_auto);
-    EXPECT_FALSE(main->pExecuteScriptNapaka);
+    EXPECT_TRUE(main->pExecuteScriptNapaka) << "a statement of the script is E: the run failed";
     EXPECT_TRUE(w.tiClose->isActive());
 }
 

@@ -108,6 +108,20 @@ TEST_F(TfmLockConsoleTest, ErasingAConnectionNeedsTheServersOk) {
     EXPECT_EQ(window->quList.recordCount(), 0);   // the list was read again
 }
 
+TEST_F(TfmLockConsoleTest, ErasingWithoutAChosenConnectionIsRefused) {
+    dbaExecute(QStringLiteral("insert into plom.orvisemaphor (conn_sem, user_sem, tip__sem, vred_sem, datumsem) values (5, 'ADMIN', 'T', 'V', sysdate)"));
+    startLockServer();
+    window->p_semaphorNew = true;
+    window->rbAlarm->setChecked(true);
+    window->RefreshSemAlm();   // the alarm list is empty: no connection is chosen
+    ASSERT_TRUE(settle(*window));
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Choose the connection to erase."));
+    window->btCloseConnClick();
+    ASSERT_TRUE(settle(*window));
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(dbaValue(QStringLiteral("select count(*) from plom.orvisemaphor")), QStringLiteral("1"));
+}
+
 TEST_F(TfmLockConsoleTest, HistoryTakesValuesAndPrintsFromTheCurrentRow) {
     // Before a query there is nothing to print.
     dialogs.answerMessage(DialogResult::Yes, QStringLiteral("First, prepare data with Refresh button !"));

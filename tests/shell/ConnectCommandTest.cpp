@@ -105,6 +105,16 @@ TEST_F(ConnectCommandTest, ExitOfTheDialogEndsTheProgramWithTheRightsMessage) {
     EXPECT_FALSE(main->mmCompare->menuAction()->isEnabled());
 }
 
+TEST_F(ConnectCommandTest, ExitOfTheDialogOnAConnectedProgramOnlyCancelsTheDialog) {
+    logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    whenDialogShows([](shell::TfmConnect& dialog) { dialog.btExitClick(); });
+
+    main->tbConnectClick();
+
+    EXPECT_FALSE(dialogs.terminatedWith().has_value()) << "the program goes on";
+    EXPECT_TRUE(main->osOracle.isConnected()) << "the session it had stays";
+}
+
 TEST_F(ConnectCommandTest, ConnectCommandConfirmsItselfWithTheSaveBoxDisabled) {
     main->connUser = QStringLiteral("PLOM");
     main->connPassword = QStringLiteral("PLOM");

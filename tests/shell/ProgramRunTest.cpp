@@ -15,7 +15,16 @@ struct RunCase {
     int exitCode;
     const char* standardError;   // a line that must be there; empty: nothing is asked of it
     const char* script = "insert into plom.run_t values (1)\r\n/\r\n";
+    const char* absent = "";     // a line that must not be there
+    const char* instance = "";   // instance.txt in the program folder; empty: none
+    QByteArray registry = {};    // the user's registry file; empty: none
 };
+
+const char* const kInsertTwice = "insert into plom.run_t values (1)\r\n/\r\ninsert into plom.run_t values (1)\r\n/\r\n";
+// Saved login data whose values are no cipher text.
+const char* const kUndecipherableLogin =
+    "[Software]\nWQDSorvane\\KalVendo\\LoginData\\Username=not a cipher\n"
+    "WQDSorvane\\KalVendo\\LoginData\\Password=not a cipher\nWQDSorvane\\KalVendo\\LoginData\\Alias=DEMO\n";
 
 class ProgramRunTest : public ::testing::TestWithParam<RunCase> {
 protected:
@@ -43,6 +52,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("KALVENDO_HOME"), work.filePath(QStringLiteral("home")));
         environment.insert(QStringLiteral("KALVENDO_DRIVES"), work.filePath(QStringLiteral("drives")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(work.path());
         program.start(QStringLiteral(KALVENDO_PROGRAM), arguments);
@@ -65,10 +75,20 @@ TEST_P(ProgramRunTest, EndsByItselfWithTheExitStatusOfTheRun) {
     write(QStringLiteral("drives/C/SQL/PREP.SQL"), "create table plom.run_t (a number primary key)\r\n/\r\n");
     if (*c.commands)
         write(QStringLiteral("cmds.txt"), c.commands);
+    if (*c.instance)
+        write(QStringLiteral("home/instance.txt"), c.instance);
+    if (!c.registry.isEmpty()) {
+        QDir(work.path()).mkpath(QStringLiteral("config/KALVENDO"));
+        write(QStringLiteral("config/KALVENDO/registry.conf"), c.registry);
+    }
     ASSERT_TRUE(run({QStringLiteral("@cmds.txt")})) << standardError.toStdString();
     EXPECT_EQ(exitCode, c.exitCode) << standardError.toStdString();
     if (*c.standardError)
         EXPECT_TRUE(standardError.contains(QString::fromUtf8(c.standardError))) << standardError.toStdString();
+    if (*c.absent)
+        EXPECT_FALSE(standardError.contains(QString::fromUtf8(c.absent))) << standardError.toStdString();
+    // Standard error is the run's report: the platform's own notices stay off it.
+    EXPECT_FALSE(standardError.contains(QStringLiteral("This plugin does not support"))) << standardError.toStdString();
     EXPECT_FALSE(standardError.contains(QStringLiteral("PLOM PLOM"))) << "no password on standard error";
 }
 
@@ -76,17 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, ProgramRunTest,
     ::testing::Values(
         RunCase{"Success", "CONNECT PLOM PLOM DEMO\r\nSCRIPT PREP C:\\SQL\r\nSCRIPT UPG C:\\SQL\r\n", 0, ""},
-        RunCase{"FailedLogon", "CONNECT PLOM WRONG DEMO\r\nSCRIPT UPG C:\\SQL\r\n", 1, "CONNECT PLOM *** DEMO"},
+        RunCase{"FailedLogon", "CONNECT PLOM WRONG DEMO\r\nSCRIPT UPG C:\\SQL\r\n", 1, "CONNECT PLOM *** DEMO",
+                "", "CHECK SELECT ANY DICTIONARY"},
         RunCase{"StopOnError", "CONNECT PLOM PLOM DEMO\r\nSCRIPT UPG C:\\SQL\r\n", 1,
                 "SCRIPT UPG C:\\SQL: ERROR: insert into plom.run_t values (1)"},
+        RunCase{"StopOnErrorSaysWhy", "CONNECT PLOM PLOM DEMO\r\nSCRIPT PREP C:\\SQL\r\nSCRIPT UPG C:\\SQL\r\n", 1,
+                "SCRIPT UPG C:\\SQL: ORA-00001: unique constraint", kInsertTwice},
+        RunCase{"NoConnectLine", "OWNER PLOM\r\nSCRIPT UPG C:\\SQL\r\n", 1, "without a display nobody can give one",
+                "", "CHECK SELECT ANY DICTIONARY"},
+        RunCase{"SecondServerOfInstanceFile", "CONNECT PLOM PLOM DEMO\r\nOWNER PLOM\r\n", 1,
+                "without a display nobody can give one", "", "", "DEMO\r\nDEMO\r\n"},
+        RunCase{"UndecipherableLoginData", "USELOGINDATA\r\nCONNECT PLOM\r\nOWNER PLOM\r\n", 1, "cannot be deciphered",
+                "", "", "", kUndecipherableLogin},
+        RunCase{"CheckTablesOfMissingOwner", "CONNECT PLOM PLOM DEMO\r\nCHECK_TABLES NOSUCHOWNER NULL\r\n", 1,
+                "CHECK_TABLES NOSUCHOWNER NULL: Owner NOSUCHOWNER does not exist!"},
+        RunCase{"IzvediSqlMissingFile", "CONNECT PLOM PLOM DEMO\r\nIZVEDISQL C:\\SQL\\NONE.SQL\r\n", 1,
+                "IZVEDISQL C:\\SQL\\NONE.SQL: CANNOT READ FILE C:\\SQL\\NONE.SQL"},
         RunCase{"MissingScriptFile", "CONNECT PLOM PLOM DEMO\r\nSCRIPT NONE C:\\SQL\r\n", 1,
                 "SCRIPT NONE C:\\SQL: CANNOT READ FILE C:\\SQL\\NONE.sql"},
         RunCase{"UnknownWord", "CONNECT PLOM PLOM DEMO\r\nSCRIPTS UPG C:\\SQL\r\n", 1, "SCRIPTS UPG C:\\SQL: Unknown command SCRIPTS."},
-        RunCase{"FailedLastVersionCheck", "CONNECT PLOM PLOM DEMO\r\nLASTVERSIONCHECK NEVER_RUN\r\n", 1, ""},
+        RunCase{"FailedLastVersionCheck", "CONNECT PLOM PLOM DEMO\r\nLASTVERSIONCHECK NEVER_RUN\r\n", 1,
+                "LASTVERSIONCHECK NEVER_RUN: No script of NEVER_RUN has an executed statement"},
         RunCase{"FailedImport", "CONNECT PLOM PLOM DEMO\r\nIMPORT 3\r\n", 1, "IMPORT 3: NAPAČEN LOAD UKAZ"},
         RunCase{"EmptyCommandFile", "\r\n", 1, "is empty"},
         RunCase{"MissingCommandFile", "", 1, "does not exist"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// A tolerated error (a DROP INDEX of an index that is not there) is a finished statement: the
+// script is complete, and its rerun succeeds as the first run did.
+TEST_F(ProgramRunTest, ToleratedErrorSucceedsOnEveryRun) {
+    write(QStringLiteral("drives/C/SQL/TOL.SQL"), "drop index plom.no_such_index\r\n/\r\n");
+    write(QStringLiteral("cmds.txt"), "CONNECT PLOM PLOM DEMO\r\nSCRIPT TOL C:\\SQL\r\n");
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(run({QStringLiteral("@cmds.txt")})) << standardError.toStdString();
+        EXPECT_EQ(exitCode, 0) << "round " << round << ": " << standardError.toStdString();
+    }
+}
 
 // A script stored before and not all executed fails the run; one whose rows all ran is skipped.
 TEST_F(ProgramRunTest, StoredScriptIsSkippedOnlyWhenEveryRowRan) {

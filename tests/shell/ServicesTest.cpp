@@ -176,7 +176,10 @@ TEST_F(ServicesTest, LargeRollbackSegmentNameWithAQuoteReachesTheServerAsTyped) 
 TEST_F(ServicesTest, LargeRollbackFailureShowsTheErrorTextAndKeepsTheTick) {
     hooks().failExecution("activateLARGERB", 1, 1598, "rollback segment 'LARGERB' is not online");
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ERROR ON PUTING LARGERB ONLINE"));
-    main->mmActivateLargeRBClick();
+    EXPECT_FALSE(main->mmActivateLargeRBClick());
+    // The box names the server's reason as well.
+    ASSERT_FALSE(dialogs.calls().empty());
+    EXPECT_TRUE(dialogs.calls().back().message.text.contains(QStringLiteral("ORA-01598")));
     EXPECT_FALSE(main->mmActivateLargeRB.isChecked());
 }
 

@@ -146,7 +146,7 @@ TEST_F(SetupTest, SmallTickSetsTheFoldedStartAtOnce) {
     EXPECT_EQ(main->currMinimizedMain, "N");
 }
 
-TEST_F(SetupTest, SpecialPageInsertsThenUpdatesTheVersionWithoutCommitting) {
+TEST_F(SetupTest, SpecialPageInsertsThenUpdatesTheVersionAndCommits) {
     setup->mmSpecialClick();
     EXPECT_EQ(setup->pcSetup->currentWidget(), setup->tabOrviSys);
     EXPECT_TRUE(setup->edSysVersion->text().isEmpty());
@@ -170,10 +170,28 @@ TEST_F(SetupTest, SpecialPageInsertsThenUpdatesTheVersionWithoutCommitting) {
     count.execute();
     EXPECT_EQ(count.field(0).asInteger(), 1);
 
-    EXPECT_TRUE(main->osOracle.inTransaction());
+    EXPECT_FALSE(main->osOracle.inTransaction());
     main->osOracle.rollback();
     main->BeriParameter(QStringLiteral("OracleVersion"), value, description);
-    EXPECT_TRUE(value.isEmpty()) << "the save left its change to the session's transaction";
+    EXPECT_EQ(value, "10.2") << "the save is committed, not left to whoever settles the session next";
+}
+
+TEST_F(SetupTest, SpecialPageLeavesAnotherWindowsWorkAloneAndSaysItDidNotSave) {
+    // A worksheet's uncommitted row on the main session.
+    dbaccess::Query insert(main->osOracle);
+    insert.setSqlText(QStringLiteral("insert into orvi_util.sorvanesys values ('Other', 'x', null)"));
+    insert.execute();
+    setup->mmSpecialClick();
+    setup->edSysVersion->setText(QStringLiteral("10.2"));
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("The parameter was not saved"));
+    setup->sysSysSaveClick();
+    EXPECT_TRUE(main->osOracle.inTransaction()) << "the other window's work is still its own to settle";
+    main->osOracle.rollback();
+    QString value, description;
+    main->BeriParameter(QStringLiteral("OracleVersion"), value, description);
+    EXPECT_TRUE(value.isEmpty());
+    main->BeriParameter(QStringLiteral("Other"), value, description);
+    EXPECT_TRUE(value.isEmpty());
 }
 
 TEST_F(SetupTest, SpecialPageWithoutItsTableSaysSo) {

@@ -159,6 +159,13 @@ TEST_F(MultiInstallationTest, EachInstallationRunsUnderItsOwnOwnerAndGetsItsStat
     EXPECT_EQ(grants, (QStringList{"INST_A/GNST_A", "INST_B/GNST_B"}));
     EXPECT_EQ(logonsByTheUser, 0);
     EXPECT_EQ(main->connUser, QStringLiteral("PLOM"));
+    EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("PLOM@")));
+    // The session behind the caption is the caption's user again, not the last installation's owner.
+    dbaccess::DataSet user(main->osOracle);
+    user.setSqlText(QStringLiteral("select user from dual"));
+    user.open();
+    EXPECT_EQ(user.field(0).asString(), QStringLiteral("PLOM"));
+    user.close();
     EXPECT_FALSE(closes());
 
     auto system = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));

@@ -131,6 +131,16 @@ TEST_F(UnattendedRunTest, ActivationsDuringTheRunDoNotStartItAgain) {
     EXPECT_EQ(window.received.size(), 1u);
 }
 
+TEST_F(UnattendedRunTest, RefusedLargeRollbackSegmentFailsTheRun) {
+    hooks().failExecution("activateLARGERB", 1, 1598, "rollback segment 'RBBIG' is not online");
+    writeProgramFile(QStringLiteral("cmds.txt"), "LARGERB ON RBBIG\r\nSCRIPT upg\r\n");
+    createMain({"@cmds.txt"});
+    registerWindow(QStringLiteral("SCRIPT"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-01598"));
+    activate();
+    EXPECT_EQ(main->runExitCode(), 1);
+}
+
 TEST_F(UnattendedRunTest, LargeRollbackSegmentIsSwitchedOfflineAtTheEndOfTheList) {
     writeProgramFile(QStringLiteral("cmds.txt"), "LARGERB ON RBBIG\r\nSCRIPT upg\r\n");
     createMain({"@cmds.txt"});
@@ -293,6 +303,7 @@ TEST_F(RestrictedLoginTest, GivingUpOpensTheDatabaseAgainAndEndsTheList) {
     activate();
     EXPECT_TRUE(window.received.empty());
     EXPECT_TRUE(ordinaryLogonAllowed());
+    EXPECT_EQ(main->runExitCode(), 1) << "the lines after it did not run";
 }
 
 } // namespace

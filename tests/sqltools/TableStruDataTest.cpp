@@ -189,6 +189,50 @@ TEST_F(TableStruData, DisableThenEnableRestoresTheKeysInBothModes) {
     }
 }
 
+// Drop the references, an orphan row, Create References fails for one key: that key's definition
+// must not be lost. Prepare Script stays off, Create References stays on with the failed key, and
+// once the orphan is gone the retry restores it.
+TEST_F(TableStruData, AKeyThatCannotBeRecreatedIsKeptAndCanBeRetried) {
+    main->currCommentsFile = home.path() + "/";
+    // The demo's disabled key keeps an orphan row and could not be enabled again: not this test's.
+    dbaExecute("alter table PLOM.DOBAVNICE drop constraint FK_DOBAVNICE_PARTNERJI");
+    const QStringList before = constraintStates();
+    auto& w = open();
+    search(w, "PLOM", "PARTNERJI");
+    w.cbDrop->setChecked(true);
+    w.cbDropClick();
+    dialogs.answerMessage(platform::DialogResult::Ok, "PARTNERJI.SQL!");
+    w.btPrepareClick();
+    ASSERT_TRUE(waitIdle(w));
+    QFile restore(home.filePath("PARTNERJI.SQL"));
+    ASSERT_TRUE(restore.open(QIODevice::ReadOnly));
+    const QByteArray restoreScript = restore.readAll();
+    restore.close();
+    ASSERT_TRUE(restoreScript.contains("FK_ARTIKLI_PARTNERJI"));
+    dialogs.answerMessage(platform::DialogResult::Ok, "SUCCESFULL");
+    w.btDisableClick();
+    ASSERT_TRUE(waitIdle(w));
+
+    const QString orphan = dbaRows("select max(SIFRA_PARTNERJA) + 1000 from PLOM.PARTNERJI").value(0);
+    dbaExecute("insert into PLOM.ARTIKLI (SIFRA_ARTIKLA, NAZIV, SIFRA_PARTNERJA) values (999999, 'Sirota', " + orphan + ")");
+    dialogs.answerMessage(platform::DialogResult::Ok, "ORA-02298").answerMessage(platform::DialogResult::Ok, "UNSUCCESFULL");
+    w.btEnableClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_FALSE(w.btPrepare->isEnabled()) << "Prepare Script would write the file without the failed key";
+    EXPECT_TRUE(w.btEnable->isEnabled()) << "Create References can be retried";
+    EXPECT_TRUE(w.meNazaj->toPlainText().contains("FK_ARTIKLI_PARTNERJI"));
+    ASSERT_TRUE(restore.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restore.readAll(), restoreScript) << "the restore file keeps every key";
+    restore.close();
+
+    dbaExecute("delete from PLOM.ARTIKLI where SIFRA_ARTIKLA = 999999");
+    dialogs.answerMessage(platform::DialogResult::Ok, "SUCCESFULL");
+    w.btEnableClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(constraintStates(), before);
+    EXPECT_TRUE(w.btPrepare->isEnabled());
+}
+
 TEST_F(TableStruData, AFailingStatementMakesTheRunUnsuccessful) {
     auto& w = open();
     w.meBrisi->setPlainText("alter table PLOM.ARTIKLI disable constraint CK_ARTIKLI_CENA\n/\n"
@@ -196,9 +240,14 @@ TEST_F(TableStruData, AFailingStatementMakesTheRunUnsuccessful) {
                             "alter table PLOM.ARTIKLI enable constraint CK_ARTIKLI_CENA\n/");
     QString result;
     dialogs.answerMessage(platform::DialogResult::Ok, "alter table PLOM.NOSUCH disable constraint X\r\nORA-00942");
-    w.runScriptMemo(w.meBrisi, [&result](const QString& r) { result = r; });
+    QStringList failed;
+    w.runScriptMemo(w.meBrisi, [&](const QString& r, const QStringList& lines) {
+        result = r;
+        failed = lines;
+    });
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(result, "UNSUCCESFULL");
+    EXPECT_EQ(failed, QStringList{"alter table PLOM.NOSUCH disable constraint X"});
     EXPECT_EQ(dbaRows("select status from all_constraints where constraint_name='CK_ARTIKLI_CENA'"),
               QStringList{"ENABLED"});
 }
