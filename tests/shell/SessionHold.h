@@ -71,7 +71,7 @@ private:
 // and no test asserts a time with it.
 class BlockWatch {
 public:
-    explicit BlockWatch(dbaccess::Session& held, std::chrono::milliseconds bound = std::chrono::milliseconds(3000))
+    explicit BlockWatch(dbaccess::Session& held, std::chrono::milliseconds bound = std::chrono::milliseconds(5000))
         : held_(held), bound_(bound) {
         clock_.start();
         lastTick_ = 0;
