@@ -76,7 +76,7 @@ void TfmWorkSheet::startRun(const PreparedStatement& statement) {
     lInsert = statement.lInsert;
 
     StatementRequest request;
-    request.window = windowTitle();
+    request.window = ui::SessionQueue::holderName(*this);
     request.statement = statement;
     request.enableOutput = mmDBMS_Output->isChecked();
     request.statistics = mmStatisticsView->isEnabled();
@@ -97,7 +97,7 @@ bool TfmWorkSheet::reopenResult(bool executeQuery) {
     if (running_ || (!result.isOpen() && result.state() != dbaccess::DataSetState::QueryByExample))
         return false;
     StatementRequest request;
-    request.window = windowTitle();
+    request.window = ui::SessionQueue::holderName(*this);
     request.open = executeQuery ? StatementRequest::Open::QueryByExample : StatementRequest::Open::Refresh;
     request.statement = runStatement_;
     spExe->setChecked(true);

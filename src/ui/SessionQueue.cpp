@@ -55,7 +55,7 @@ void SessionQueue::startNext() {
     current_ = std::move(pending_.front());
     pending_.pop_front();
     dbaccess::Session* session = current_.session;
-    runner_.run(*session, [session, work = current_.work, holder = window_.windowTitle()] {
+    runner_.run(*session, [session, work = current_.work, holder = holderName(window_)] {
         const dbaccess::Session::Reservation reservation = session->reserve(holder);
         work();
     });
@@ -92,7 +92,7 @@ void SessionQueue::showBusy() {
         return;
     const QString holder = session->holder();
     // Our own worker holding the session is running, not waiting.
-    const bool waiting = session->isHeldElsewhere() && holder != window_.windowTitle();
+    const bool waiting = session->isHeldElsewhere() && holder != holderName(window_);
     if (!waiting) {
         hideBusy();
         return;
@@ -118,13 +118,20 @@ void SessionQueue::hideBusy() {
 
 bool SessionQueue::admitClick(dbaccess::Session& session) {
     const QString holder = session.holder();
-    if (!session.isHeldElsewhere() || (!holder.isEmpty() && holder == window_.windowTitle()))
+    if (!session.isHeldElsewhere() || (!holder.isEmpty() && holder == holderName(window_)))
         return true;
     platform::MessageRequest request;
     request.text = askText(holder);
     request.kind = platform::MessageKind::Confirmation;
     request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
     return main_.dialogs().messageBox(request) == platform::DialogResult::Yes;
+}
+
+QString SessionQueue::holderName(const QWidget& window) {
+    const QString caption = window.windowTitle().trimmed();
+    if (window.objectName().isEmpty() || window.objectName() == caption)
+        return caption;
+    return caption + QStringLiteral(" [") + window.objectName() + u']';
 }
 
 QString SessionQueue::waitingText(const QString& holder) const {

@@ -64,6 +64,10 @@ public:
     // Drops the pieces not yet started and the outcome of the one under way.
     void clear();
 
+    // How a window is named as the holder of a session: its caption and, since windows of a kind
+    // share their caption, its name ("SQL WorkSheet  (PLOM@DEMO) [WorkSheet_2]").
+    static QString holderName(const QWidget& window);
+
     // The text of the busy state and of the question for a session that `holder` holds.
     QString waitingText(const QString& holder) const;
     QString askText(const QString& holder) const;
