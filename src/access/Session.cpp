@@ -26,10 +26,13 @@ void Session::logon(const QString& user, const QString& password, const QString&
     logoff();
     // Kept even when the logon fails, as the pack's logon properties were: the connect dialog
     // shows them again.
-    user_ = user;
-    password_ = password;
-    database_ = connectString;
-    mode_ = mode;
+    {
+        std::lock_guard guard(backendMutex_);
+        user_ = user;
+        password_ = password;
+        database_ = connectString;
+        mode_ = mode;
+    }
     std::shared_ptr<SessionBackend> backend = BackendFactory::create(environment_, connectString);
     backend->logon(user, password, mode, environment_.clientIdentity());
     std::lock_guard guard(backendMutex_);
@@ -42,6 +45,7 @@ void Session::logoff() {
         return;
     std::shared_ptr<SessionBackend> backend = backend_;
     dropBackend();
+    lastInTransaction_ = false;
     backend->logoff();
 }
 
@@ -57,22 +61,22 @@ bool Session::isConnected() const {
 }
 
 QString Session::logonUsername() const {
-    CallLock lock(callMutex_);
+    std::lock_guard guard(backendMutex_);
     return user_;
 }
 
 QString Session::logonPassword() const {
-    CallLock lock(callMutex_);
+    std::lock_guard guard(backendMutex_);
     return password_;
 }
 
 QString Session::logonDatabase() const {
-    CallLock lock(callMutex_);
+    std::lock_guard guard(backendMutex_);
     return database_;
 }
 
 LogonMode Session::logonMode() const {
-    CallLock lock(callMutex_);
+    std::lock_guard guard(backendMutex_);
     return mode_;
 }
 
@@ -85,16 +89,48 @@ SessionBackend& Session::connected() const {
 void Session::commit() {
     CallLock lock(callMutex_);
     connected().commit();
+    noteTransactionState();
 }
 
 void Session::rollback() {
     CallLock lock(callMutex_);
     connected().rollback();
+    noteTransactionState();
 }
 
 bool Session::inTransaction() const {
-    CallLock lock(callMutex_);
-    return backend_ && backend_->inTransaction();
+    std::unique_lock lock(callMutex_, std::try_to_lock);
+    if (!lock.owns_lock())
+        return lastInTransaction_;
+    noteTransactionState();
+    return lastInTransaction_;
+}
+
+void Session::noteTransactionState() const {
+    lastInTransaction_ = backend_ && backend_->inTransaction();
+}
+
+Session::Reservation::Reservation(const Session& session, const QString& holder)
+    : session_(session), lock_(session.callMutex_) {
+    std::lock_guard guard(session_.backendMutex_);
+    previous_ = session_.holder_;
+    if (!holder.isEmpty())
+        session_.holder_ = holder;
+}
+
+Session::Reservation::~Reservation() {
+    std::lock_guard guard(session_.backendMutex_);
+    session_.holder_ = previous_;
+}
+
+QString Session::holder() const {
+    std::lock_guard guard(backendMutex_);
+    return holder_;
+}
+
+bool Session::isHeldElsewhere() const {
+    std::unique_lock lock(callMutex_, std::try_to_lock);
+    return !lock.owns_lock();
 }
 
 void Session::breakExecution() {
@@ -110,17 +146,19 @@ void Session::breakExecution() {
 void Session::enableServerOutput(int bufferSize) {
     CallLock lock(callMutex_);
     connected().enableOutput(bufferSize);
+    std::lock_guard guard(backendMutex_);
     serverOutput_ = true;
 }
 
 void Session::disableServerOutput() {
     CallLock lock(callMutex_);
     connected().disableOutput();
+    std::lock_guard guard(backendMutex_);
     serverOutput_ = false;
 }
 
 bool Session::serverOutputEnabled() const {
-    CallLock lock(callMutex_);
+    std::lock_guard guard(backendMutex_);
     return serverOutput_;
 }
 
@@ -132,6 +170,10 @@ void Session::getLine(QString& line, int& status) {
 
 ExecOutcome Session::execute(const QString& text, VariableList& variables) {
     CallLock lock(callMutex_);
+    struct Noted {
+        const Session& session;
+        ~Noted() { session.noteTransactionState(); }
+    } noted{*this};
     return connected().execute(text, variables);
 }
 

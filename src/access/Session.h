@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -14,7 +15,9 @@ namespace dbaccess {
 class Environment;
 
 // Every call holds the session's lock for its duration, so one session can be shared by the UI
-// thread and a worker; breakExecution() is the exception and never waits for that lock.
+// thread and a worker. What the window thread may ask at any time never waits for that lock:
+// breakExecution(), isConnected(), the logon properties, serverOutputEnabled(), inTransaction(),
+// holder() and isHeldElsewhere().
 // Queries, data sets and package calls run through the session they were made with, which must
 // outlive them.
 class Session {
@@ -39,6 +42,7 @@ public:
 
     void commit();
     void rollback();
+    // While another thread holds the session, the state after its last call that ended.
     bool inTransaction() const;
 
     // Interrupts the call running on this session from any thread; it fails with ORA-01013.
@@ -47,9 +51,25 @@ public:
     // Keeps the session's calls to the calling thread until the reservation ends: other threads'
     // calls wait meanwhile. A worker that makes several calls for one request makes them with no
     // other window's call in between, so that a break while it holds the session can only reach
-    // its own call.
-    using Reservation = std::unique_lock<std::recursive_mutex>;
-    Reservation reserve() const { return Reservation(callMutex_); }
+    // its own call. `holder` names the window the work is for, so that a window waiting for the
+    // session can say whose statement it waits for.
+    class Reservation {
+    public:
+        Reservation(const Session& session, const QString& holder);
+        ~Reservation();
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+
+    private:
+        const Session& session_;
+        std::unique_lock<std::recursive_mutex> lock_;
+        QString previous_;
+    };
+    Reservation reserve(const QString& holder = QString()) const { return Reservation(*this, holder); }
+    // The window whose work holds the session now (empty when none or an unnamed call).
+    QString holder() const;
+    // True while a call or a reservation of another thread holds the session; never waits.
+    bool isHeldElsewhere() const;
 
     // Server output (DBMS_OUTPUT). getLine gives status 0 with a line, 1 when none is left.
     void enableServerOutput(int bufferSize);
@@ -82,7 +102,11 @@ private:
 
     Environment& environment_;
     mutable std::recursive_mutex callMutex_;
-    // Guards only the pointer below, so that a break never waits for a running call.
+    // Remembers the transaction state at the end of a call, for inTransaction() while busy.
+    void noteTransactionState() const;
+
+    // Guards the backend pointer and the logon properties, never a call: a break and the
+    // window thread's questions never wait for a running call.
     mutable std::mutex backendMutex_;
     std::shared_ptr<SessionBackend> backend_;
     QString user_;
@@ -90,6 +114,8 @@ private:
     QString database_;
     LogonMode mode_ = LogonMode::Normal;
     bool serverOutput_ = false;
+    mutable QString holder_;
+    mutable std::atomic<bool> lastInTransaction_{false};
     bool threadSafe_ = false;
     QString dateFormat_ = QStringLiteral("dd.MM.yyyy hh:mm:ss");
 };

@@ -2,6 +2,7 @@
 #include "deployment/TfmCheckVersion.h"
 
 #include "deployment/WindowParts.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -200,10 +201,7 @@ void TfmCheckVersion::reject() {
 }
 
 void TfmCheckVersion::showMessage(const QString& text, bool error) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = error ? platform::MessageKind::Error : platform::MessageKind::Information;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 } // namespace deployment

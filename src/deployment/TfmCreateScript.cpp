@@ -4,6 +4,7 @@
 #include "deployment/WindowParts.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -150,10 +151,7 @@ void TfmCreateScript::setCaptions() {
 }
 
 void TfmCreateScript::showMessage(const QString& text, bool error) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = error ? platform::MessageKind::Error : platform::MessageKind::Information;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 } // namespace deployment

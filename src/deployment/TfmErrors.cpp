@@ -5,6 +5,7 @@
 #include "deployment/ObjectQueries.h"
 #include "ui/TThemedDBGrid.h"
 #include "deployment/WindowParts.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -345,10 +346,7 @@ void TfmErrors::reject() {
 }
 
 void TfmErrors::showError(const QString& text) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = platform::MessageKind::Error;
-    main_.dialogs().messageBox(request);
+    ui::showError(main_.dialogs(), text);
 }
 
 } // namespace deployment

@@ -10,6 +10,7 @@
 #include "ui/DataSetModel.h"
 #include "ui/DataSetNavigator.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QGridLayout>
@@ -218,7 +219,7 @@ bool TfmInstUsers::quInstUsersBeforePost() {
 }
 
 void TfmInstUsers::showMessage(const QString& text) {
-    main_.dialogs().messageBox(platform::message(text));
+    ui::showMessage(main_.dialogs(), text);
 }
 
 } // namespace deployment

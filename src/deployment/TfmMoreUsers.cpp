@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "ui/DataSetLineEdit.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/AliasFile.h"
 #include "workspace/Workspace.h"
 
@@ -480,16 +481,11 @@ bool TfmMoreUsers::confirmDelete() {
 }
 
 void TfmMoreUsers::showMessage(const QString& text) {
-    platform::MessageRequest request;
-    request.text = text;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text);
 }
 
 void TfmMoreUsers::showError(const QString& text) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = platform::MessageKind::Error;
-    main_.dialogs().messageBox(request);
+    ui::showError(main_.dialogs(), text);
 }
 
 bool TfmMoreUsers::refusedName(const QString& value, const QString& caption, bool required) {

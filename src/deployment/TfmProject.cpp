@@ -7,6 +7,7 @@
 #include "ui/CodeEditor.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -444,10 +445,7 @@ void TfmProject::tbExitClick() {
 }
 
 void TfmProject::showMessage(const QString& text, platform::MessageKind kind) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text, kind);
 }
 
 } // namespace deployment

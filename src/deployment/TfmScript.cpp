@@ -8,6 +8,7 @@
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -494,10 +495,7 @@ void TfmScript::tiCloseTimer() {
 }
 
 void TfmScript::showError(const QString& text) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = platform::MessageKind::Error;
-    main_.dialogs().messageBox(request);
+    ui::showError(main_.dialogs(), text);
 }
 
 void TfmScript::showMessagePoSQL(const QString& text) {

@@ -6,6 +6,7 @@
 #include "deployment/ScriptQueries.h"
 #include "ui/CodeEditor.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -271,11 +272,7 @@ void TfmScript::btRollbackClick() {
 }
 
 bool TfmScript::askYesNo(const QString& question) {
-    platform::MessageRequest request;
-    request.text = question;
-    request.kind = platform::MessageKind::Confirmation;
-    request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
-    return main_.dialogs().programMessage(request, main_.currLanguage) == platform::DialogResult::Yes;
+    return ui::askYesNo(main_.dialogs(), question, main_.currLanguage);
 }
 
 void TfmScript::sbNeizvedenoClick() {

@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "deployment/WindowParts.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCloseEvent>
@@ -242,10 +243,7 @@ void TfmtableUtil::reject() {
 }
 
 void TfmtableUtil::showError(const QString& text) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = platform::MessageKind::Error;
-    main_.dialogs().messageBox(request);
+    ui::showError(main_.dialogs(), text);
 }
 
 } // namespace deployment

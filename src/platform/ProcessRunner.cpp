@@ -1,9 +1,10 @@
-// Starts an external program from a command line and waits for its exit code.
+// Starts an external program from a command line and reports its exit code when it ends, without waiting for it.
 #include "platform/ProcessRunner.h"
 
 #include "platform/WindowsPath.h"
 
 #include <QProcess>
+#include <QTimer>
 
 namespace platform {
 
@@ -23,37 +24,49 @@ QString programPath(const QString& program) {
 
 } // namespace
 
-ProcessRunner::Result ProcessRunner::runAndWait(const QString& commandLine) {
-    Result result;
+ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent) {}
+
+ProcessRunner::~ProcessRunner() {
+    if (process_) {
+        // Nobody waits for its end any more; the program itself runs on.
+        process_->disconnect(this);
+        process_->setParent(nullptr);
+        QObject::connect(process_, &QProcess::finished, process_, &QObject::deleteLater);
+    }
+}
+
+void ProcessRunner::start(const QString& commandLine) {
+    Q_ASSERT(!process_);
+    commandLine_ = commandLine;
     QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty()) {
-        result.errorText = startFailure(commandLine);
-        return result;
+        QTimer::singleShot(0, this, [this] { end({false, 0, startFailure(commandLine_)}); });
+        return;
     }
-    QProcess process;
-    process.setProgram(programPath(words.takeFirst()));
-    process.setArguments(words);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-
-    process.start();
+    process_ = new QProcess(this);
+    process_->setProgram(programPath(words.takeFirst()));
+    process_->setArguments(words);
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Queued: the outcome never arrives inside start(), whose caller may not be ready for it.
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end({false, 0, startFailure(commandLine_)});
+    }, Qt::QueuedConnection);
+    connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        end({true, status == QProcess::CrashExit ? -1 : exitCode, {}});
+    }, Qt::QueuedConnection);
+    process_->start();
     // A loader that asks for input would wait for nobody; it reads end of file instead.
-    process.closeWriteChannel();
-    // The unattended run goes on only with the program's exit code, so it waits here for as long
-    // as the program runs, without serving events in a loop of its own.
-    if (process.waitForStarted(-1))
-        process.waitForFinished(-1);
+    process_->closeWriteChannel();
+}
 
-    if (process.error() == QProcess::FailedToStart) {
-        result.errorText = startFailure(commandLine);
-        return result;
+void ProcessRunner::end(const Result& result) {
+    if (process_) {
+        process_->disconnect(this);
+        process_->deleteLater();
+        process_ = nullptr;
     }
-    result.started = true;
-    if (process.state() != QProcess::NotRunning) {
-        result.errorText = QStringLiteral("Dostop do procesa onemogočen.");
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
-    return result;
+    emit finished(result);
 }
 
 } // namespace platform

@@ -6,11 +6,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "shell/ActivationReads.h"
 #include "shell/ConnectCommand.h"
 #include "shell/ConnectLoginData.h"
 #include "shell/TKript.h"
 #include "shell/TaskWindows.h"
-#include "workspace/WorkspaceQueries.h"
+#include "shell/UnattendedRun.h"
+#include "ui/SessionQueue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +51,7 @@ TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs,
     buildOpeners();
     fitMenuBar();
     enableConnectedActions(false);
+    activationWork_ = std::make_unique<ui::SessionQueue>(*this, *this);
     // Task windows log their own sessions on through the same dialog, without knowing it.
     connectSession = [this](dbaccess::Session& session, QObject* connForm) {
         return showConnectDialog(*this, this->dialogs(), session, qobject_cast<QWidget*>(connForm), false, false);
@@ -167,6 +170,16 @@ void TfmMain::FormActivate() {
         return;
     }
 
+    if (!prvicNaFormi) {
+        // Another window's statement may hold the main session: what an activation reads from
+        // it is read on a worker, and the window goes on painting meanwhile.
+        reloadMacroFile();
+        readActivationState();
+        mmKocka->setVisible(!currCubeCompany.isEmpty());
+        activating_ = false;
+        return;
+    }
+
     const QString suffix = probeMultiInstallation();
     setWindowTitle(connectedCaption(suffix));
 
@@ -176,7 +189,9 @@ void TfmMain::FormActivate() {
 
     reloadMacroFile();
     runParams_.declRunParam = false;
-    declRunParam = false;
+    // A list that waits for its loader is still being carried out; it clears the flag at its end.
+    if (!run_ || !run_->waitingForProgram())
+        declRunParam = false;
     najdiglavnegaUserja();
     mmKocka->setVisible(!currCubeCompany.isEmpty());
     activating_ = false;
@@ -190,19 +205,41 @@ QString TfmMain::connectedCaption(const QString& suffix) const {
 QString TfmMain::probeMultiInstallation() {
     if (!aliJeVecInstacijNaTrenutniInstanci(connServer))
         return {};
-    try {
-        quDsDyn.close();
-        quDsDyn.setSqlText(workspace::queries::allInstallations());
-        quDsDyn.open();
-        quDsDyn.close();
-        mmInstalationsformoreusers->setVisible(true);
-        mmMoreInstalationsCrtica->setVisible(true);
-        return QStringLiteral("  (MULTIUSER)");
-    } catch (const dbaccess::OracleError&) {
-        mmInstalationsformoreusers->setVisible(false);
-        mmMoreInstalationsCrtica->setVisible(false);
-        return {};
+    return showMultiInstallation(ActivationReads::installationsReadable(osOracle));
+}
+
+QString TfmMain::showMultiInstallation(bool installationsReadable) {
+    mmInstalationsformoreusers->setVisible(installationsReadable);
+    mmMoreInstalationsCrtica->setVisible(installationsReadable);
+    return installationsReadable ? QStringLiteral("  (MULTIUSER)") : QString();
+}
+
+void TfmMain::readActivationState() {
+    // One read at a time: an activation while one waits finds the state it will show.
+    if (!activationWork_->isIdle())
+        return;
+    const bool probe = aliJeVecInstacijNaTrenutniInstanci(connServer);
+    const bool findMainUser = currMoreInstall && osOracle.isConnected();
+    if (!probe && !findMainUser) {
+        setWindowTitle(connectedCaption(QString()));
+        return;
     }
+    auto outcome = std::make_shared<ActivationReads::Outcome>();
+    activationWork_->post(
+        osOracle, [this, outcome, probe, findMainUser, user = connUser] {
+            *outcome = ActivationReads::read(osOracle, probe, findMainUser, user);
+        },
+        [this, outcome] {
+            setWindowTitle(connectedCaption(outcome->probed ? showMultiInstallation(outcome->installationsReadable) : QString()));
+            if (outcome->mainUser)
+                takeMainUser(*outcome->mainUser);
+            if (outcome->mainUserError)
+                dialogs().messageBox(platform::message(outcome->mainUserError->message(), platform::MessageKind::Error));
+        });
+}
+
+bool TfmMain::activationIdle() const {
+    return activationWork_->isIdle();
 }
 
 void TfmMain::reloadMacroFile() {

@@ -24,6 +24,10 @@ class QTimer;
 class QToolBar;
 class QWidget;
 
+namespace ui {
+class SessionQueue;
+}
+
 namespace shell {
 
 class TaskWindows;
@@ -210,6 +214,8 @@ public:
     void takeConnectFields(const ConnectFields& fields);
     // The caption of step 3 of the activation: title, user@server, version, suffix, program version.
     QString connectedCaption(const QString& suffix) const;
+    // No activation's read of the main session is queued or under way.
+    bool activationIdle() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -226,6 +232,10 @@ private:
     void applyCommandLine();
     void readMultiInstallationFile();
     QString probeMultiInstallation();
+    // The probe's outcome on the menus; the caption's suffix.
+    QString showMultiInstallation(bool installationsReadable);
+    // A later activation's reads, on a worker.
+    void readActivationState();
     void reloadMacroFile();
     void runCommandLines();
     void closeTaskWindows();
@@ -277,6 +287,8 @@ private:
     QString commandFileProblem_;   // why the named command file cannot drive a run
     // The first activation of a run whose command file cannot drive it ends the program.
     bool endRunWithoutCommands();
+    // Last: destroyed before the shared state whose session its work uses.
+    std::unique_ptr<ui::SessionQueue> activationWork_;
 };
 
 } // namespace shell

@@ -50,15 +50,17 @@ void UnattendedRun::runPart(const std::function<void()>& part) {
         part();
     } catch (const RunStop& stop) {
         waiting_ = Waiting::Nothing;
+        listOpen_ = false;
         main_.markRunFailed();
         if (!stop.message.isEmpty())
             main_.dialogs().messageBox(errorBox(stop.message));
     } catch (const dbaccess::OracleError& error) {
         waiting_ = Waiting::Nothing;
+        listOpen_ = false;
         main_.markRunFailed();
         main_.dialogs().messageBox(errorBox(error.message()));
     }
-    if (waiting_ != Waiting::NextServer)
+    if (waiting_ != Waiting::NextServer && waiting_ != Waiting::Program)
         endRun();
 }
 
@@ -102,7 +104,8 @@ void UnattendedRun::windowEnded(workspace::DrivenResult result) {
 
 UnattendedRun::ListEnd UnattendedRun::runReportedLine(int k, const QString& line, ListState& state,
                                                       bool multiInstallation) {
-    main_.runReport().setCommandLine(reportedLine(line));
+    reportedLine_ = reportedLine(line);
+    main_.runReport().setCommandLine(reportedLine_);
     const ListEnd end = runLine(k, parseCommand(line), state, multiInstallation);
     main_.runReport().setCommandLine(QString());
     return end;
@@ -158,13 +161,18 @@ void UnattendedRun::IzvediCeloSkripto() {
 void UnattendedRun::continueServers() {
     const qsizetype rounds = servers_.isEmpty() ? 1 : servers_.size();
     for (; server_ < rounds; ++server_) {
-        // The next server's logoff waits for the validations of this one.
-        if (server_ > 0 && windowsRunningOn_ > 0) {
-            waiting_ = Waiting::NextServer;
-            return;
+        if (!listOpen_) {
+            // The next server's logoff waits for the validations of this one.
+            if (server_ > 0 && windowsRunningOn_ > 0) {
+                waiting_ = Waiting::NextServer;
+                return;
+            }
+            if (!runServer())
+                return;
         }
-        if (!runServer())
+        if (!continueList())
             return;
+        finishServer();
     }
     // A server whose check failed keeps the program open, wherever it stands in the list.
     closeAtEnd_ = !keepOpen_;
@@ -185,19 +193,72 @@ bool UnattendedRun::runServer() {
             throw RunStop{};
     }
 
-    const QStringList lines = currentCommandLines();
-    state.closePermission = !lines.isEmpty();
+    lines_ = currentCommandLines();
+    state.closePermission = !lines_.isEmpty();
     if (arguments_.runParamType.isEmpty())
         return false;
+    state_ = state;
+    line_ = 0;
+    multiInstallation_ = false;
+    listRuns_ = true;
+    listOpen_ = true;
+    return true;
+}
 
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        if (runReportedLine(static_cast<int>(k + 1), lines[k], state, false) == ListEnd::Stopped)
+void UnattendedRun::finishServer() {
+    listOpen_ = false;
+    largeRollbackSegmentOffAtEnd();
+    if (!state_.closePermission || state_.loadFailure)
+        keepOpen_ = true;
+}
+
+bool UnattendedRun::continueList() {
+    if (!listRuns_)
+        return true;
+    for (; line_ < lines_.size(); ++line_) {
+        const QString line =
+            multiInstallation_ ? main_.zamenjave(lines_[line_], QStringLiteral("UKAZ")) : lines_[line_];
+        const ListEnd end = runReportedLine(static_cast<int>(line_ + 1), line, state_, multiInstallation_);
+        if (end == ListEnd::Waiting) {
+            waiting_ = Waiting::Program;
+            return false;
+        }
+        if (end == ListEnd::Stopped)
             break;
     }
-    largeRollbackSegmentOffAtEnd();
-    if (!state.closePermission || state.loadFailure)
-        keepOpen_ = true;
+    line_ = lines_.size();
     return true;
+}
+
+void UnattendedRun::importEnded(const platform::ProcessRunner::Result& result) {
+    waiting_ = Waiting::Nothing;
+    runPart([this, result] {
+        main_.runReport().setCommandLine(reportedLine_);
+        if (!result.started || !result.errorText.isEmpty())
+            throw RunStop{result.errorText};
+        if (!multiInstallation_)
+            state_.loadFailure = result.exitCode != 0;
+        if (result.exitCode != 0) {
+            main_.markRunFailed();
+            loadFailed(programLine_);
+        }
+        main_.runReport().setCommandLine(QString());
+        ++line_;
+        if (!continueList())
+            return;
+        if (multiInstallation_) {
+            finishInstallation();
+            ++installation_;
+            continueInstallations();
+        } else {
+            finishServer();
+            ++server_;
+            continueServers();
+        }
+    });
+    // The lines are carried out (the first activation cleared the flag while it waited).
+    if (waiting_ != Waiting::Program)
+        main_.declRunParam = false;
 }
 
 UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& command, ListState& state,
@@ -230,14 +291,9 @@ UnattendedRun::ListEnd UnattendedRun::runLine(int k, const ParsedCommand& comman
             return ListEnd::Stopped;
         }
     } else if (word == QStringLiteral("IMPORT")) {
-        const QString commandLine = main_.currLoader + u' ' + command.value1;
-        const int exitCode = zazeniInCakaj(commandLine);
-        if (!multiInstallation)
-            state.loadFailure = exitCode != 0;
-        if (exitCode != 0) {
-            main_.markRunFailed();
-            loadFailed(commandLine);
-        }
+        // The loader's exit code decides the line once it has ended (importEnded).
+        zazeniInCakaj(main_.currLoader + u' ' + command.value1);
+        return ListEnd::Waiting;
     } else if (workspace::DrivenWindows::isWindowCommand(word)) {
         if (multiInstallation
             && (word == QStringLiteral("COMPARE") || word == QStringLiteral("CHECK_TABLES")

@@ -134,11 +134,16 @@ void UnattendedRun::writeLastVersionErrorFile(const QString& list) {
                           .arg(lastVersionErrorFile())};
 }
 
-int UnattendedRun::zazeniInCakaj(const QString& commandLine) {
-    const platform::ProcessRunner::Result result = platform::ProcessRunner::runAndWait(commandLine);
-    if (!result.started || !result.errorText.isEmpty())
-        throw RunStop{result.errorText};
-    return result.exitCode;
+void UnattendedRun::zazeniInCakaj(const QString& commandLine) {
+    programLine_ = commandLine;
+    // The last program's runner may still be reporting its end, which started this line.
+    if (program_)
+        program_.release()->deleteLater();
+    program_ = std::make_unique<platform::ProcessRunner>();
+    // The run outlives no main window; the program's end comes back while both exist.
+    QObject::connect(program_.get(), &platform::ProcessRunner::finished, &main_,
+                     [this](const platform::ProcessRunner::Result& result) { importEnded(result); });
+    program_->start(commandLine);
 }
 
 QString UnattendedRun::buildOutputFileName(QString& name, const QString& prefix) {

@@ -41,12 +41,17 @@ void UnattendedRun::runInstallations() {
 
 void UnattendedRun::continueInstallations() {
     for (; installation_ < installations_.size(); ++installation_) {
-        // The next installation's logon waits for the windows of this one that run on.
-        if (installation_ > 0 && windowsRunningOn_ > 0) {
-            waiting_ = Waiting::NextServer;
-            return;
+        if (!listOpen_) {
+            // The next installation's logon waits for the windows of this one that run on.
+            if (installation_ > 0 && windowsRunningOn_ > 0) {
+                waiting_ = Waiting::NextServer;
+                return;
+            }
+            runInstallation(installations_[installation_]);
         }
-        runInstallation(installations_[installation_]);
+        if (!continueList())
+            return;
+        finishInstallation();
     }
     logBackOn();
 }
@@ -75,43 +80,50 @@ void UnattendedRun::runInstallation(const deployment::Installation& installation
     main_.currUserAsFaktur = installation.userFaktur;
     main_.currPassAsFaktur = installation.passFaktur;
 
-    const QString savedUser = main_.connUser;
-    const QString savedServer = main_.connServer;
-    const QString savedPassword = main_.connPassword;
-    const bool savedAuto = main_.pAutoG;
+    savedUser_ = main_.connUser;
+    savedServer_ = main_.connServer;
+    savedPassword_ = main_.connPassword;
+    savedAuto_ = main_.pAutoG;
     main_.connServer = installation.instance;
     takeInstallationOwner(main_);
     main_.pAutoG = true;
     main_.tbConnectClick();
 
+    listOpen_ = true;
+    listRuns_ = false;
     if (main_.osOracle.isConnected()) {
         main_.pExecuteScriptNapaka = false;
-        IzvediCeloSkriptoVecUserjev();
+        listRuns_ = IzvediCeloSkriptoVecUserjev();
+    }
+}
+
+void UnattendedRun::finishInstallation() {
+    listOpen_ = false;
+    if (main_.osOracle.isConnected()) {
+        if (listRuns_)
+            largeRollbackSegmentOffAtEnd();
         shraniMUStatus(main_.currUserIndex, main_.pExecuteScriptNapaka ? QStringLiteral("E") : QStringLiteral("X"));
     }
-    main_.connUser = savedUser;
-    main_.connPassword = savedPassword;
-    main_.connServer = savedServer;
-    main_.pAutoG = savedAuto;
+    main_.connUser = savedUser_;
+    main_.connPassword = savedPassword_;
+    main_.connServer = savedServer_;
+    main_.pAutoG = savedAuto_;
     if (!main_.osOracle.isConnected())
         throw RunStop{};
 }
 
-void UnattendedRun::IzvediCeloSkriptoVecUserjev() {
+bool UnattendedRun::IzvediCeloSkriptoVecUserjev() {
     if (main_.currMinimizedMain == QStringLiteral("D"))
         main_.toggleMinimized(true);
     if (!main_.osOracle.isConnected())
         main_.tbConnectClick();
     if (main_.runArguments().runParamType.isEmpty())
-        return;
-    const QStringList lines = currentCommandLines();
-    ListState state;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = main_.zamenjave(lines[i], QStringLiteral("UKAZ"));
-        if (runReportedLine(static_cast<int>(i + 1), line, state, true) == ListEnd::Stopped)
-            break;
-    }
-    largeRollbackSegmentOffAtEnd();
+        return false;
+    lines_ = currentCommandLines();
+    line_ = 0;
+    state_ = ListState{};
+    multiInstallation_ = true;
+    return true;
 }
 
 void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {

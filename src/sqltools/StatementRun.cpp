@@ -14,7 +14,8 @@ constexpr int kOutputBuffer = 100000;
 // Holds the session for one run and lets the window break it meanwhile.
 class Holding {
 public:
-    Holding(dbaccess::Session& session, ui::RunBreak& control) : reservation_(session.reserve()), control_(control) {
+    Holding(dbaccess::Session& session, ui::RunBreak& control, const QString& window)
+        : reservation_(session.reserve(window)), control_(control) {
         control_.begin();
     }
     ~Holding() { control_.end(); }
@@ -121,7 +122,7 @@ void StatementRun::statisticsAfter(const StatementRequest& request, StatementOut
 StatementOutcome StatementRun::query(const StatementRequest& request) {
     StatementOutcome outcome;
     dbaccess::DataSet& quDynWork = statements_.quDynWork;
-    Holding holding(statements_.session(), control_);
+    Holding holding(statements_.session(), control_, request.window);
     try {
         control_.check();
         enableOutput(statements_.session(), request.enableOutput);
@@ -163,7 +164,7 @@ StatementOutcome StatementRun::finishQuery(const StatementRequest& request, Stat
 StatementOutcome StatementRun::execute(const StatementRequest& request) {
     StatementOutcome outcome;
     dbaccess::Session& session = statements_.session();
-    Holding holding(session, control_);
+    Holding holding(session, control_, request.window);
     try {
         control_.check();
         enableOutput(session, request.enableOutput);

@@ -39,6 +39,7 @@ struct StatementRequest {
     bool enableOutput = false;   // DBMS_Output is ticked: server output on with 100000
     bool statistics = false;     // statistics are read before and after
     int sid = -1;                // the session id of the statistics
+    QString window;              // the window's caption, for the windows that wait for the session
 };
 
 struct StatementOutcome {

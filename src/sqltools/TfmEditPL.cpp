@@ -5,6 +5,7 @@
 #include "ui/CodeEditorToolBar.h"
 #include "ui/MacroMenu.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -49,6 +50,11 @@ TfmEditPL::TfmEditPL(workspace::Workspace& main, QWidget* parent)
       main_(main) {
     setObjectName(QStringLiteral("fmEditPL"));
     setAttribute(Qt::WA_DeleteOnClose);
+    toolWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    connect(toolWork_.get(), &ui::SessionQueue::idle, this, [this] {
+        if (closeWhenToolsIdle_)
+            close();
+    });
     setWindowTitle(QStringLiteral("Edit PL/SQL"));
     resize(kFormWidth, kFormHeight);
 
@@ -309,6 +315,12 @@ void TfmEditPL::closeEvent(QCloseEvent* event) {
         main_.dialogs().messageBox(request);
         return;
     }
+    if (!toolWork_->isIdle()) {
+        // A queued read of the tools panel uses the window's data sets: it closes after it.
+        event->ignore();
+        closeWhenToolsIdle_ = true;
+        return;
+    }
     if (!closing_) {
         closing_ = true;
         FormClose();
@@ -360,10 +372,7 @@ bool TfmEditPL::mePLSQLKeyDown(QKeyEvent* event) {
 }
 
 void TfmEditPL::showError(const QString& text) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = platform::MessageKind::Error;
-    main_.dialogs().messageBox(request);
+    ui::showError(main_.dialogs(), text);
 }
 
 } // namespace sqltools

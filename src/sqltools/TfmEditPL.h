@@ -5,6 +5,7 @@
 #include "access/Query.h"
 #include "platform/DialogTypes.h"
 #include "sqltools/EditorFileHistory.h"
+#include "ui/SessionQueue.h"
 #include "ui/StatementRunner.h"
 #include "workspace/KeyMacro.h"
 #include "workspace/PlSqlBlockCompiler.h"
@@ -12,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -63,6 +66,8 @@ public:
     // A text that belongs to no file: closing offers to save it.
     void setSourceText(const QString& text);
     bool isCompiling() const { return compiling_; }
+    // No read or write of the tools panel is queued or under way.
+    bool toolsIdle() const { return toolWork_->isIdle(); }
     bool threadNadaljuj() const { return !compiling_; }
 
     // --- Components ---------------------------------------------------------------------------
@@ -270,6 +275,11 @@ private:
     quint64 blockRun_ = 0;
     workspace::PlSqlBlockCompiler::BlockRun blockOutcome_;
     bool closing_ = false;
+    bool closeWhenToolsIdle_ = false;
+    // The tools panel's reads and writes on the main session, on a worker.
+    void postToolWork(std::function<void()> work, std::function<void()> done);
+    // Last: destroyed first, so that no queued read outlives the data sets it uses.
+    std::unique_ptr<ui::SessionQueue> toolWork_;
 };
 
 } // namespace sqltools

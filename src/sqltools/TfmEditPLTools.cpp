@@ -4,6 +4,7 @@
 #include "access/OracleError.h"
 #include "platform/WindowsPath.h"
 #include "sqltools/EditPLQueries.h"
+#include "sqltools/EditPLTools.h"
 #include "sqltools/TfmRef.h"
 #include "sqltools/TfmTableContent.h"
 #include "ui/CodeEditor.h"
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace sqltools {
 
 namespace {
@@ -37,22 +40,12 @@ using ui::named;
 
 constexpr int kTemplateTextLength = 200;
 
-// Runs a dictionary or template statement; an error is shown and reported as false.
-template <class Work>
-bool attempt(workspace::Workspace& main, Work work) {
-    try {
-        work();
-        return true;
-    } catch (const dbaccess::OracleError& error) {
-        platform::MessageRequest request;
-        request.text = error.message();
-        request.kind = platform::MessageKind::Error;
-        main.dialogs().messageBox(request);
-        return false;
-    }
-}
-
 } // namespace
+
+void TfmEditPL::postToolWork(std::function<void()> work, std::function<void()> done) {
+    toolWork_->post(main_.osOracle, std::move(work), std::move(done),
+                    [this](const dbaccess::OracleError& error) { showError(error.message()); });
+}
 
 void TfmEditPL::buildToolsPanel() {
     paPLUtil = named(new QWidget(paSplit), "paPLUtil");
@@ -243,24 +236,25 @@ void TfmEditPL::spDataBaseClick() {
         resize(SirinaAll + SirinaLeft, height());
         paPLUtil->show();
         paSplit->setSizes({SirinaAll, SirinaLeft});
-        attempt(main_, [this] {
-            quUsers.close();
-            quUsers.setQueryAllRecords(true);
-            quUsers.open();
-            const QSignalBlocker blocker(lcbUsers);
-            lcbUsers->clear();
-            for (bool more = !quUsers.isEmpty(); more; quUsers.next(), more = !quUsers.eof())
-                lcbUsers->addItem(quUsers.field(QStringLiteral("USERNAME")).asString());
-            lcbUsers->setCurrentIndex(-1);
-        });
+        auto users = std::make_shared<QStringList>();
+        postToolWork([this, users] { *users = EditPLTools::users(quUsers); },
+                     [this, users] {
+                         const QSignalBlocker blocker(lcbUsers);
+                         lcbUsers->clear();
+                         lcbUsers->addItems(*users);
+                         lcbUsers->setCurrentIndex(-1);
+                     });
         return;
     }
     SirinaLeft = paPLUtil->width();
     move(pozicijaLeft, y());
     paPLUtil->hide();
     resize(SirinaAll, height());
-    quUsers.close();
-    quTables.close();
+    // Closing the data sets is no call on the session, but a worker may still be reading them.
+    postToolWork([this] {
+        quUsers.close();
+        quTables.close();
+    }, {});
 }
 
 void TfmEditPL::spUtilStructureClick() {
@@ -282,38 +276,34 @@ void TfmEditPL::lcbUsersEnter() {
 void TfmEditPL::lcbUsersExit() {
     if (!quUsers.isOpen() || lcbUsers->currentIndex() < 0)
         return;
-    attempt(main_, [this] {
-        quTables.close();
-        quTables.setVariable(QStringLiteral("UPOR"), lcbUsers->currentText());
-        quTables.setQueryAllRecords(true);
-        quTables.open();
-        const QSignalBlocker blocker(lcbTables);
-        lcbTables->clear();
-        for (bool more = !quTables.isEmpty(); more; quTables.next(), more = !quTables.eof())
-            lcbTables->addItem(quTables.field(QStringLiteral("TABLE_NAME")).asString(),
-                               quTables.field(QStringLiteral("OWNER")).asString());
-        lcbTables->setCurrentIndex(-1);
-    });
+    auto tables = std::make_shared<QList<EditPLTools::Table>>();
+    postToolWork([this, tables, user = lcbUsers->currentText()] { *tables = EditPLTools::tables(quTables, user); },
+                 [this, tables] {
+                     const QSignalBlocker blocker(lcbTables);
+                     lcbTables->clear();
+                     for (const EditPLTools::Table& table : *tables)
+                         lcbTables->addItem(table.name, table.owner);
+                     lcbTables->setCurrentIndex(-1);
+                 });
 }
 
 void TfmEditPL::lcbTablesCloseUp() {
     if (lcbTables->currentIndex() < 0)
         return;
-    attempt(main_, [this] {
-        quColumns.close();
-        quColumns.setVariable(QStringLiteral("upor"), lcbTables->currentData().toString());
-        quColumns.setVariable(QStringLiteral("tabela"), lcbTables->currentText());
-        quColumns.setQueryAllRecords(true);
-        quColumns.open();
-        sgColumns->setRowCount(quColumns.recordCount());
-        int row = 0;
-        for (bool more = !quColumns.isEmpty(); more; quColumns.next(), more = !quColumns.eof(), ++row) {
-            sgColumns->setItem(row, 0, new QTableWidgetItem(quColumns.field(QStringLiteral("COLUMN_NAME")).asString()));
-            sgColumns->setItem(row, 1, new QTableWidgetItem(quColumns.field(QStringLiteral("DATA_TYPE")).asString()));
-            sgColumns->setItem(row, 2, new QTableWidgetItem(quColumns.field(QStringLiteral("DATA_LENGTH")).asString()));
-        }
-        quColumns.close();
-    });
+    auto columns = std::make_shared<QList<EditPLTools::Column>>();
+    postToolWork([this, columns, owner = lcbTables->currentData().toString(), table = lcbTables->currentText()] {
+        *columns = EditPLTools::columns(quColumns, owner, table);
+    },
+                 [this, columns] {
+                     sgColumns->setRowCount(static_cast<int>(columns->size()));
+                     int row = 0;
+                     for (const EditPLTools::Column& column : *columns) {
+                         sgColumns->setItem(row, 0, new QTableWidgetItem(column.name));
+                         sgColumns->setItem(row, 1, new QTableWidgetItem(column.dataType));
+                         sgColumns->setItem(row, 2, new QTableWidgetItem(column.length));
+                         ++row;
+                     }
+                 });
 }
 
 void TfmEditPL::spInsertClick() {
@@ -351,16 +341,12 @@ TfmRef* TfmEditPL::btRefClick() {
 
 void TfmEditPL::btFindTplClick() {
     dbgTemplate->setDataSet(nullptr);
-    const bool found = attempt(main_, [this] {
-        quTemplate.close();
-        quTemplate.setVariable(QStringLiteral("template"), edTemplate->text() + u'%');
-        quTemplate.open();
-    });
-    if (!found)
-        return;
-    dbgTemplate->setDataSet(&quTemplate);
-    dbgTemplate->show();
-    dsTemplateDataChange();
+    postToolWork([this, prefix = edTemplate->text()] { EditPLTools::findTemplates(quTemplate, prefix); },
+                 [this] {
+                     dbgTemplate->setDataSet(&quTemplate);
+                     dbgTemplate->show();
+                     dsTemplateDataChange();
+                 });
 }
 
 void TfmEditPL::dsTemplateDataChange() {
@@ -401,23 +387,17 @@ void TfmEditPL::btCancelClick() {
 void TfmEditPL::btSaveTemplateClick() {
     // New is enabled unless Update chose the row to change.
     const bool inserting = btNew->isEnabled();
-    const bool saved = attempt(main_, [this, inserting] {
-        quUpdate.setSqlText(inserting ? queries::insertTemplate() : queries::updateTemplate());
-        quUpdate.deleteVariables();
-        for (const char* name : {"sifra", "desc", "cont"})
-            quUpdate.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-        quUpdate.setVariable(QStringLiteral("sifra"), edTemplate->text());
-        quUpdate.setVariable(QStringLiteral("desc"), edDesc->text());
-        quUpdate.setVariable(QStringLiteral("cont"), meTemplate->toPlainText());
-        // No commit here: the main session's next commit takes the template with it.
-        quUpdate.execute();
-    });
-    if (!saved)
+    if (!toolWork_->admitClick(main_.osOracle))
         return;
-    dbgTemplate->hide();
-    btSaveTemplate->setEnabled(false);
-    for (QPushButton* b : {btNew, btUpdate, btFindTpl})
-        b->setEnabled(true);
+    postToolWork([this, inserting, code = edTemplate->text(), description = edDesc->text(), content = meTemplate->toPlainText()] {
+        EditPLTools::saveTemplate(quUpdate, inserting, code, description, content);
+    },
+                 [this] {
+                     dbgTemplate->hide();
+                     btSaveTemplate->setEnabled(false);
+                     for (QPushButton* b : {btNew, btUpdate, btFindTpl})
+                         b->setEnabled(true);
+                 });
 }
 
 void TfmEditPL::btCopyClick() {

@@ -5,6 +5,7 @@
 #include "ui/DataImage.h"
 #include "ui/DataMemo.h"
 #include "ui/DataSetModel.h"
+#include "ui/WindowMessages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -108,10 +109,7 @@ void TfmGetPict::btExitClick() {
 }
 
 void TfmGetPict::showError(const dbaccess::OracleError& error) {
-    platform::MessageRequest request;
-    request.text = error.message();
-    request.kind = platform::MessageKind::Error;
-    dialogs_.messageBox(request);
+    ui::showError(dialogs_, error);
 }
 
 } // namespace sqltools

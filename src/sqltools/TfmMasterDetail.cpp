@@ -10,6 +10,7 @@
 #include "ui/CommitButtons.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -279,7 +280,7 @@ ui::TThemedDBGrid* TfmMasterDetail::gridOf(int number) const {
 }
 
 void TfmMasterDetail::showMessage(const QString& text, platform::MessageKind kind) {
-    main_.dialogs().messageBox(platform::message(text, kind));
+    ui::showMessage(main_.dialogs(), text, kind);
 }
 
 void TfmMasterDetail::setBusy(bool busy) {

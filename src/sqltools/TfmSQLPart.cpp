@@ -7,6 +7,7 @@
 #include "ui/DataSetNavigator.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCloseEvent>
@@ -344,7 +345,7 @@ void TfmSQLPart::spClearMemoClick() {
 }
 
 void TfmSQLPart::showMessage(const QString& text, platform::MessageKind kind) {
-    main_.dialogs().messageBox(platform::message(text, kind));
+    ui::showMessage(main_.dialogs(), text, kind);
 }
 
 // --- Transaction and closing ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ui/DataSetNavigator.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -515,11 +516,11 @@ void TfmTableStru::loadStart() {
 }
 
 void TfmTableStru::showError(const dbaccess::OracleError& error) {
-    main_.dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
+    ui::showError(main_.dialogs(), error);
 }
 
 void TfmTableStru::showMessage(const QString& text) {
-    main_.dialogs().messageBox(platform::message(text, platform::MessageKind::Information));
+    ui::showMessage(main_.dialogs(), text);
 }
 
 void TfmTableStru::setCaptions() {

@@ -7,12 +7,14 @@
 #include "sqltools/TSQLThread.h"
 #include "sqltools/TSelectThread.h"
 #include "sqltools/WorkSheetQueries.h"
+#include "sqltools/WorkSheetTasks.h"
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
 #include "ui/DataSetNavigator.h"
 #include "ui/MacroMenu.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -113,6 +115,13 @@ TfmWorkSheet::TfmWorkSheet(workspace::Workspace& main, QWidget* parent)
     tiBreak_->setInterval(100);
 
     commitButtons_ = new ui::CommitButtons(btCommit, btRollback, this);
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
+    connect(sessionWork_.get(), &ui::SessionQueue::idle, this, [this] {
+        emit sessionWorkFinished();
+        if (closeAfterRun_ && !running_)
+            close();
+    });
     connectHandlers();
     connectBuilderHandlers();
     installKeyPreview();
@@ -314,6 +323,7 @@ void TfmWorkSheet::buildSqlPanel() {
     laNazivCas = named(new QLabel(QStringLiteral("Time:"), paRespBottom), "laNazivCas");
     laTime = named(new QLabel(paRespBottom), "laTime");
     laTime->setMinimumWidth(110);
+    laSession = named(new QLabel(paRespBottom), "laSession");
     btCommit = named(new QPushButton(QStringLiteral("&Commit"), paRespBottom), "btCommit");
     btCommit->setDefault(true);
     btCommit->setEnabled(false);
@@ -324,6 +334,7 @@ void TfmWorkSheet::buildSqlPanel() {
     showNavigatorButtons(false);
     bottom->addWidget(laNazivCas);
     bottom->addWidget(laTime);
+    bottom->addWidget(laSession);
     bottom->addStretch();
     bottom->addWidget(btCommit);
     bottom->addWidget(btRollback);
@@ -360,18 +371,10 @@ void TfmWorkSheet::FormCreate() {
     sUserCaption = sCaption + QStringLiteral("  (") + main_.connUser + u'@' + main_.connServer + u')';
     setWindowTitle(sUserCaption);
     setToolTip(sUserCaption);
-    loadHistory();
     ++main_.datasetStevec;
     tmpDataBase = std::make_unique<dbaccess::Session>(main_.environment());
     tmpDataBaseName = QStringLiteral("ORA_TMP") + QString::number(main_.datasetStevec);
     enableCommitButtons(false);
-    try {
-        dbaccess::Query block(main_.osOracle);
-        block.setSqlText(queries::enableServerOutput());
-        block.execute();
-    } catch (const dbaccess::OracleError&) {
-        // A server without DBMS_OUTPUT runs statements all the same.
-    }
     dlgOpen.initialFolder = main_.CurrentEditInitDir;
     dlgSave.initialFolder = main_.CurrentEditInitDir;
     dlgOpen.defaultExtension = QStringLiteral("sql");
@@ -381,8 +384,16 @@ void TfmWorkSheet::FormCreate() {
     lastKeyIgnore = false;
     compileErrorQuery = buildCompileErrorQuery(main_.ORACLEVersion);
     statements().quError.setSql(compileErrorQuery);
-    mmDBMS_OutputClick();
-    findSessionId();
+    // The history, server output and session id are read on a worker: the main session may be
+    // busy with another window's statement.
+    mmDBMS_Output->setChecked(true);
+    const QString owner = edOwner->text().toUpper();
+    auto opening = std::make_shared<WorkSheetTasks::Opening>();
+    postSessionWork([this, opening, owner] { *opening = WorkSheetTasks::open(statements(), owner); },
+                    [this, opening] {
+                        showHistory(opening->history);
+                        ORACLESid = opening->sid;
+                    });
     commitButtons_->setTarget(currDataBase, {&statements().quDynWork});
     // Another window's open work on the main session does not enable this window's buttons.
     commitButtons_->setOwnership([this] { return ownsSessionWork(); },
@@ -404,15 +415,19 @@ void TfmWorkSheet::FormCreate() {
 }
 
 void TfmWorkSheet::findSessionId() {
-    try {
-        dbaccess::DataSet& quSid = statements().quSid;
-        quSid.close();
-        quSid.open();
-        ORACLESid = quSid.isEmpty() ? -1 : static_cast<int>(quSid.field(QStringLiteral("SID")).asInteger());
-        quSid.close();
-    } catch (const dbaccess::OracleError&) {
-        ORACLESid = -1;
-    }
+    auto sid = std::make_shared<int>(-1);
+    postSessionWork([this, sid] { *sid = WorkSheetTasks::sessionId(statements()); }, [this, sid] { ORACLESid = *sid; });
+}
+
+bool TfmWorkSheet::sessionWorkIdle() const {
+    return sessionWork_->isIdle();
+}
+
+void TfmWorkSheet::postSessionWork(std::function<void()> work, std::function<void()> done,
+                                   std::function<void(const dbaccess::OracleError&)> failed) {
+    if (!failed)
+        failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    sessionWork_->post(*currDataBase, std::move(work), std::move(done), std::move(failed));
 }
 
 bool TfmWorkSheet::event(QEvent* e) {
@@ -446,6 +461,12 @@ void TfmWorkSheet::closeEvent(QCloseEvent* e) {
         closeAfterRun_ = true;
         control_.request(*currDataBase);
         tiBreak_->start();
+        return;
+    }
+    if (!sessionWork_->isIdle()) {
+        // Queued work uses the window's statements: the window closes once it has ended.
+        e->ignore();
+        closeAfterRun_ = true;
         return;
     }
     if (!closed_) {
@@ -494,14 +515,11 @@ bool TfmWorkSheet::askCommit() {
 }
 
 void TfmWorkSheet::showMessage(const QString& text, platform::MessageKind kind) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text, kind);
 }
 
 void TfmWorkSheet::showError(const dbaccess::OracleError& error) {
-    showMessage(error.message(), platform::MessageKind::Error);
+    ui::showError(main_.dialogs(), error);
 }
 
 void TfmWorkSheet::installKeyPreview() {

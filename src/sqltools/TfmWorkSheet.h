@@ -6,7 +6,9 @@
 #include "sqltools/PreparedStatement.h"
 #include "sqltools/StatementRun.h"
 #include "sqltools/WorkSheetStatements.h"
+#include "sqltools/WorkSheetTasks.h"
 #include "ui/RunBreak.h"
+#include "ui/SessionQueue.h"
 #include "ui/StatementRunner.h"
 #include "workspace/KeyMacro.h"
 
@@ -83,6 +85,8 @@ public:
     // True when this worksheet holds an open transaction on the logon database `ime`.
     bool jeVTransakciji(const QString& ime) const;
     bool isRunning() const { return running_; }
+    // No database work of the window other than Execute is queued or under way.
+    bool sessionWorkIdle() const;
 
     // --- Components ---------------------------------------------------------------------------
     QMenuBar* mmWorkSheet = nullptr;
@@ -184,6 +188,7 @@ public:
     QWidget* paRespBottom = nullptr;
     QLabel* laNazivCas = nullptr;
     QLabel* laTime = nullptr;
+    QLabel* laSession = nullptr;   // whose statement the window's queued work waits for
     QPushButton* btCommit = nullptr;
     QPushButton* btRollback = nullptr;
     ui::DataSetNavigator* oNavigator = nullptr;
@@ -297,7 +302,6 @@ public:
 
     // --- Tools --------------------------------------------------------------------------------
     void spExplainClick();
-    bool runDictionaryStatement(const QString& statement, dbaccess::DataSet& dataSet);
     void btLiveClick();
     void MakeQueryLive1Click();
     void spConvertToAsciiClick();
@@ -325,6 +329,8 @@ signals:
     void executionFinished();
     // A statement builder's dictionary read has ended, however it ended.
     void builderReadFinished();
+    // The window's queued database work (opening reads, history, plan, commit) has all ended.
+    void sessionWorkFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -363,6 +369,8 @@ private:
     void queryCompleted(TSelectThread& worker);
     void statementCompleted(TSQLThread& worker);
     void showHistoryButtons();
+    // Places a loaded ring; a failed load is reported.
+    void showHistory(const WorkSheetTasks::HistoryLoad& load);
 
     workspace::Workspace& main_;
     std::unique_ptr<WorkSheetStatements> statements_;
@@ -387,6 +395,11 @@ private:
     ui::StatementRunner builderRunner_;
     std::function<void()> builderShow_;
     QString columnsTable_;   // owner.table whose columns the grid shows
+    // Last of all: destroyed first, so that no queued work outlives the statements it uses.
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
+    // Posts work on the window's session; the failure, when not handled, is shown.
+    void postSessionWork(std::function<void()> work, std::function<void()> done,
+                         std::function<void(const dbaccess::OracleError&)> failed = {});
 };
 
 } // namespace sqltools

@@ -76,6 +76,7 @@ void TfmWorkSheet::startRun(const PreparedStatement& statement) {
     lInsert = statement.lInsert;
 
     StatementRequest request;
+    request.window = ui::SessionQueue::holderName(*this);
     request.statement = statement;
     request.enableOutput = mmDBMS_Output->isChecked();
     request.statistics = mmStatisticsView->isEnabled();
@@ -96,6 +97,7 @@ bool TfmWorkSheet::reopenResult(bool executeQuery) {
     if (running_ || (!result.isOpen() && result.state() != dbaccess::DataSetState::QueryByExample))
         return false;
     StatementRequest request;
+    request.window = ui::SessionQueue::holderName(*this);
     request.open = executeQuery ? StatementRequest::Open::QueryByExample : StatementRequest::Open::Refresh;
     request.statement = runStatement_;
     spExe->setChecked(true);
@@ -272,15 +274,23 @@ bool TfmWorkSheet::hasOwnWork() const {
 }
 
 void TfmWorkSheet::btCommitClick() {
-    try {
-        commitButtons_->commit();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
+    if (!sessionWork_->admitClick(*currDataBase))
+        return;
+    // Commit posts the grid's edits, which belong to the window thread: it waits there for the
+    // session instead of on it.
+    sessionWork_->whenFree(*currDataBase, [this] {
+        try {
+            commitButtons_->commit();
+        } catch (const dbaccess::OracleError& error) {
+            showError(error);
+        }
+    });
 }
 
 void TfmWorkSheet::btRollbackClick() {
-    commitButtons_->rollback();
+    if (!sessionWork_->admitClick(*currDataBase))
+        return;
+    sessionWork_->whenFree(*currDataBase, [this] { commitButtons_->rollback(); });
 }
 
 } // namespace sqltools

@@ -3,7 +3,6 @@
 
 #include "access/OracleError.h"
 #include "access/Session.h"
-#include "sqltools/WorkSheetQueries.h"
 #include "ui/CodeEditor.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
@@ -13,29 +12,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include <vector>
+#include <memory>
 
 namespace sqltools {
-
-namespace {
-
-// The user's rows in slot order; the first is the pointer row.
-std::vector<HistoryRow> readHistory(dbaccess::DataSet& quTmp, const QString& owner) {
-    quTmp.close();
-    quTmp.setSql(queries::historyOfOwner());
-    quTmp.deleteVariables();
-    quTmp.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
-    quTmp.setVariable(QStringLiteral("lastnik"), owner);
-    quTmp.open();
-    std::vector<HistoryRow> rows;
-    for (; !quTmp.isEmpty() && !quTmp.eof(); quTmp.next())
-        rows.push_back({static_cast<int>(quTmp.field(QStringLiteral("HIST_ZPST")).asInteger()),
-                        quTmp.field(QStringLiteral("HIST_UKAZ")).asString()});
-    quTmp.close();
-    return rows;
-}
-
-} // namespace
 
 void TfmWorkSheet::spBackClick() {
     if (const auto text = ring.previous())
@@ -48,73 +27,47 @@ void TfmWorkSheet::spNextClick() {
 }
 
 void TfmWorkSheet::spSaveHistClick() {
-    try {
-        if (currDataBase->inTransaction()) {
-            showMessage(nizErrExp);
-            return;
-        }
-        dbaccess::Query& quPutInHistory = statements().quPutInHistory;
-        // The text as typed: a trailing line break would make every command look like several
-        // lines on the History page.
-        quPutInHistory.setVariable(QStringLiteral("niz"), meWork->text());
-        quPutInHistory.execute();
-        currDataBase->commit();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
+    if (!sessionWork_->admitClick(*currDataBase))
+        return;
+    // The text as typed: a trailing line break would make every command look like several lines
+    // on the History page.
+    auto saved = std::make_shared<bool>(false);
+    postSessionWork([this, saved, text = meWork->text()] { *saved = WorkSheetTasks::saveToHistory(statements(), text); },
+                    [this, saved] {
+                        if (!*saved)
+                            showMessage(nizErrExp);
+                    });
 }
 
 void TfmWorkSheet::loadHistory() {
-    const QString owner = edOwner->text().toUpper();
-    dbaccess::DataSet& quTmp = statements().quTmp;
-    std::vector<HistoryRow> rows;
-    try {
-        rows = readHistory(quTmp, owner);
-    } catch (const dbaccess::OracleError&) {
+    auto load = std::make_shared<WorkSheetTasks::HistoryLoad>();
+    postSessionWork([this, load, owner = edOwner->text().toUpper()] { *load = WorkSheetTasks::loadHistory(statements(), owner); },
+                    [this, load] { showHistory(*load); });
+}
+
+void TfmWorkSheet::showHistory(const WorkSheetTasks::HistoryLoad& load) {
+    if (load.failed) {
         showMessage(nizErrHist, platform::MessageKind::Error);
         return;
     }
-    if (rows.empty())
-        return;
-    const std::vector<HistoryRow> commands(rows.begin() + 1, rows.end());
-    std::optional<int> pointer = HistoryRing::pointer(rows.front().text);
-    if (!pointer) {
-        // A pointer that is no number is mended from the commands themselves; the stored row is
-        // written only for the session's own user and only outside an open transaction, which
-        // the repair's commit would otherwise take along.
-        const int repaired = HistoryRing::repairedPointer(commands);
-        pointer = repaired;
-        try {
-            if (owner == currDataBase->logonUsername().toUpper() && !currDataBase->inTransaction()) {
-                quTmp.setSql(queries::repairHistoryPointer());
-                quTmp.deleteVariables();
-                quTmp.declareVariable(QStringLiteral("kazalec"), dbaccess::VariableType::String);
-                quTmp.setVariable(QStringLiteral("kazalec"), repaired == 0 ? QString() : QString::number(repaired));
-                quTmp.open();
-                quTmp.close();
-                currDataBase->commit();
-            }
-        } catch (const dbaccess::OracleError&) {
-            // The ring is loaded from the mended pointer all the same.
-        }
-    }
-    HistoryRing::place(commands, *pointer, ring);
+    if (!load.commands.empty())
+        HistoryRing::place(load.commands, load.pointer, ring);
 }
 
 void TfmWorkSheet::mmHistoryClick() {
-    dbaccess::DataSet& quHistory = statements().quHistory;
-    try {
-        dbgHist->setDataSet(nullptr);
-        quHistory.close();
-        historyOwner = edOwner->text().toUpper();
-        quHistory.setVariable(QStringLiteral("lastnik"), historyOwner);
-        quHistory.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
-    dbgHist->setDataSet(&quHistory);
-    showHistoryButtons();
+    if (!sessionWork_->admitClick(*currDataBase))
+        return;
+    // The grid lets go of the rows while the worker reads them again.
+    dbgHist->setDataSet(nullptr);
+    historyOwner = edOwner->text().toUpper();
     pcResp->setCurrentWidget(tabHist);
+    showHistoryButtons();
+    const auto attach = [this] { dbgHist->setDataSet(&statements().quHistory); };
+    postSessionWork([this, owner = historyOwner] { WorkSheetTasks::openHistoryPage(statements(), owner); }, attach,
+                    [this, attach](const dbaccess::OracleError& error) {
+                        showError(error);
+                        attach();
+                    });
 }
 
 void TfmWorkSheet::spRefreshHistClick() {
@@ -123,12 +76,7 @@ void TfmWorkSheet::spRefreshHistClick() {
 
 void TfmWorkSheet::showHistoryButtons() {
     // Update and Delete act on the session's own user: not on rows listed for someone else.
-    QString user;
-    try {
-        user = currDataBase->logonUsername().toUpper();
-    } catch (const dbaccess::OracleError&) {
-    }
-    const bool own = historyOwner == user;
+    const bool own = historyOwner == currDataBase->logonUsername().toUpper();
     spUpdateHist->setEnabled(own);
     spDeleteHist->setEnabled(own);
 }
@@ -142,33 +90,27 @@ void TfmWorkSheet::dsHistoryDataChange() {
 
 void TfmWorkSheet::spUpdateHistClick() {
     dbaccess::DataSet& quHistory = statements().quHistory;
-    if (!quHistory.isOpen() || quHistory.isEmpty())
+    if (dbgHist->dataSet() != &quHistory || !quHistory.isOpen() || quHistory.isEmpty())
         return;
-    try {
-        dbaccess::Query& quUpdateHist = statements().quUpdateHist;
-        quUpdateHist.setVariable(QStringLiteral("zapst"), quHistory.field(QStringLiteral("HIST_ZPST")).asInteger());
-        quUpdateHist.setVariable(QStringLiteral("ukaz"), meWork->text());
-        quUpdateHist.execute();
-        enableCommitButtons(true);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
+    if (!sessionWork_->admitClick(*currDataBase))
+        return;
+    const qint64 slot = quHistory.field(QStringLiteral("HIST_ZPST")).asInteger();
+    postSessionWork([this, slot, text = meWork->text()] { WorkSheetTasks::updateHistory(statements(), slot, text); },
+                    [this] { enableCommitButtons(true); });
 }
 
 void TfmWorkSheet::spDeleteHistClick() {
     dbaccess::DataSet& quHistory = statements().quHistory;
-    if (!quHistory.isOpen() || quHistory.isEmpty())
+    if (dbgHist->dataSet() != &quHistory || !quHistory.isOpen() || quHistory.isEmpty())
         return;
-    try {
-        dbaccess::Query& quDeleteHistory = statements().quDeleteHistory;
-        quDeleteHistory.setVariable(QStringLiteral("zapUkaz"), quHistory.field(QStringLiteral("HIST_ZPST")).asInteger());
-        quDeleteHistory.execute();
-        enableCommitButtons(true);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
+    if (!sessionWork_->admitClick(*currDataBase))
         return;
-    }
-    mmHistoryClick();
+    const qint64 slot = quHistory.field(QStringLiteral("HIST_ZPST")).asInteger();
+    postSessionWork([this, slot] { WorkSheetTasks::deleteFromHistory(statements(), slot); },
+                    [this] {
+                        enableCommitButtons(true);
+                        mmHistoryClick();
+                    });
 }
 
 } // namespace sqltools

@@ -129,17 +129,9 @@ void TfmWorkSheet::mmQueryByExampleClick() {
 }
 
 void TfmWorkSheet::mmDBMS_OutputClick() {
-    try {
-        if (mmDBMS_Output->isChecked()) {
-            mmDBMS_Output->setChecked(false);
-            currDataBase->disableServerOutput();
-        } else {
-            mmDBMS_Output->setChecked(true);
-            currDataBase->enableServerOutput(100000);
-        }
-    } catch (const dbaccess::OracleError&) {
-        // A session that is not connected takes the setting at its next Execute.
-    }
+    const bool on = !mmDBMS_Output->isChecked();
+    mmDBMS_Output->setChecked(on);
+    postSessionWork([this, on] { WorkSheetTasks::setServerOutput(statements(), on); }, {});
 }
 
 void TfmWorkSheet::mmClearOutputONClick() {

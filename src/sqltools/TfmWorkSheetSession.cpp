@@ -17,8 +17,8 @@
 namespace sqltools {
 
 void TfmWorkSheet::mmConnectClick() {
-    // A builder's read still uses the statements that the private session replaces.
-    if (running_ || builderBusy())
+    // A builder's read or queued work still uses the statements that the private session replaces.
+    if (running_ || builderBusy() || !sessionWorkIdle())
         return;
     try {
         if (hasOwnWork())

@@ -5,7 +5,6 @@
 #include "access/Session.h"
 #include "sqltools/SourceString.h"
 #include "sqltools/TfmGetPict.h"
-#include "sqltools/WorkSheetQueries.h"
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
@@ -17,60 +16,35 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
+#include <memory>
+
 namespace sqltools {
 
 void TfmWorkSheet::spExplainClick() {
-    if (running_)
+    if (running_ || !sessionWork_->admitClick(*currDataBase))
         return;
-    try {
-        if (currDataBase->inTransaction()) {
-            // The plan statements are committed: they would take the open work along.
-            showMessage(nizErrExp);
-            commitButtons_->followTransaction();
-            return;
-        }
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-        return;
-    }
-    pcResp->setCurrentWidget(tabExplain);
-    dbaccess::DataSet& quTmp = statements().quTmp;
-    if (!runDictionaryStatement(queries::truncatePlanTable(), quTmp))
-        return;
-    // Line by line, each after one blank: a "--" comment ends with its line, not the statement.
-    QStringList lines = meWork->textLines();
-    for (QString& line : lines)
-        line.prepend(u' ');
-    const QString explain = queries::explainPlanFor() + lines.join(u'\n');
-    dbaccess::DataSet& quExplain = statements().quExplain;
-    quExplain.close();
-    if (!runDictionaryStatement(explain, quTmp))
-        return;
-    try {
-        quExplain.open();
-        meExplain->clear();
-        for (; !quExplain.isEmpty() && !quExplain.eof(); quExplain.next())
-            meExplain->appendPlainText(quExplain.field(QStringLiteral("ZAPOREDJE")).asString());
-        quExplain.close();
-        currDataBase->commit();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
-    meExplain->setFocus();
-}
-
-bool TfmWorkSheet::runDictionaryStatement(const QString& statement, dbaccess::DataSet& dataSet) {
-    try {
-        dataSet.close();
-        dataSet.deleteVariables();
-        dataSet.setSqlText(statement);
-        dataSet.open();
-        dataSet.close();
-        return true;
-    } catch (const dbaccess::OracleError&) {
-        showMessage(nizErrOn + statement, platform::MessageKind::Error);
-        return false;
-    }
+    auto plan = std::make_shared<WorkSheetTasks::Plan>();
+    postSessionWork([this, plan, lines = meWork->textLines()] { *plan = WorkSheetTasks::explain(statements(), lines); },
+                    [this, plan] {
+                        if (plan->refusedInTransaction) {
+                            showMessage(nizErrExp);
+                            commitButtons_->followTransaction();
+                            return;
+                        }
+                        pcResp->setCurrentWidget(tabExplain);
+                        if (!plan->failedStatement.isEmpty()) {
+                            showMessage(nizErrOn + plan->failedStatement, platform::MessageKind::Error);
+                            return;
+                        }
+                        if (plan->error) {
+                            showError(*plan->error);
+                        } else {
+                            meExplain->clear();
+                            for (const QString& line : plan->lines)
+                                meExplain->appendPlainText(line);
+                        }
+                        meExplain->setFocus();
+                    });
 }
 
 void TfmWorkSheet::btLiveClick() {

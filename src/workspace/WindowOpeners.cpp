@@ -17,6 +17,14 @@ bool WindowOpeners::isAvailable(const QString& name) const {
     return find(name) != nullptr;
 }
 
+QStringList WindowOpeners::names() const {
+    QStringList names;
+    for (const auto& [name, entry] : entries_)
+        if (entry.create)
+            names << name;
+    return names;
+}
+
 const WindowEntry* WindowOpeners::find(const QString& name) const {
     const auto it = entries_.find(name);
     return it == entries_.end() || !it->second.create ? nullptr : &it->second;

@@ -1,6 +1,6 @@
 // The opener registry: every task window that a menu item, a tool button or another window opens by its name.
 //
-// Joining it is one line per window in src/app/main.cpp `registerTaskWindows`, added by the change
+// Joining it is one line per window in src/shell/TaskWindowRegistry.cpp `registerTaskWindows`, added by the change
 // that builds the window:
 //
 //     openers.add(QStringLiteral("fmEditPL"), [](workspace::Workspace& main, platform::Dialogs& dialogs) {
@@ -33,6 +33,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -79,6 +80,8 @@ public:
     void add(const QString& name, OpenMode mode, WindowFactory factory);
 
     bool isAvailable(const QString& name) const;
+    // Every joined name, in name order.
+    QStringList names() const;
     // The entry of `name`, or nullptr when it has not joined.
     const WindowEntry* find(const QString& name) const;
 

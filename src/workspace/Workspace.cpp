@@ -275,25 +275,39 @@ bool Workspace::aliJeVecInstacijNaTrenutniInstanci(const QString& server) {
 void Workspace::najdiglavnegaUserja() {
     if (!currMoreInstall || !osOracle.isConnected())
         return;
-    quMoreInstall.close();
-    quMoreInstall.setSql(queries::installationOfUser());
-    quMoreInstall.deleteVariables();
-    quMoreInstall.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-    quMoreInstall.setVariable(QStringLiteral("upor"), connUser);
     try {
-        quMoreInstall.open();
-        if (!quMoreInstall.isEmpty()) {
-            currInstanceAs = quMoreInstall.field(QStringLiteral("INSTANCE")).asString();
-            currUserIndex = static_cast<int>(quMoreInstall.field(QStringLiteral("USERINDEX")).asInteger());
-            currUserAsPlom = quMoreInstall.field(QStringLiteral("USER_PLOM")).asString();
-            currPassAsPlom = quMoreInstall.field(QStringLiteral("PASS_PLOM")).asString();
-            currUserAsFaktur = quMoreInstall.field(QStringLiteral("USER_FAKTUR")).asString();
-            currPassAsFaktur = quMoreInstall.field(QStringLiteral("PASS_FAKTUR")).asString();
-        }
-        quMoreInstall.close();
+        if (const std::optional<MainUser> user = readMainUser(osOracle, connUser))
+            takeMainUser(*user);
     } catch (const dbaccess::OracleError& error) {
         dialogs_.messageBox(platform::message(error.message(), platform::MessageKind::Error));
     }
+}
+
+std::optional<Workspace::MainUser> Workspace::readMainUser(dbaccess::Session& session, const QString& user) {
+    dbaccess::DataSet quMoreInstall(session);
+    quMoreInstall.setSql(queries::installationOfUser());
+    quMoreInstall.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+    quMoreInstall.setVariable(QStringLiteral("upor"), user);
+    quMoreInstall.open();
+    if (quMoreInstall.isEmpty())
+        return std::nullopt;
+    MainUser row;
+    row.instance = quMoreInstall.field(QStringLiteral("INSTANCE")).asString();
+    row.userIndex = static_cast<int>(quMoreInstall.field(QStringLiteral("USERINDEX")).asInteger());
+    row.userPlom = quMoreInstall.field(QStringLiteral("USER_PLOM")).asString();
+    row.passPlom = quMoreInstall.field(QStringLiteral("PASS_PLOM")).asString();
+    row.userFaktur = quMoreInstall.field(QStringLiteral("USER_FAKTUR")).asString();
+    row.passFaktur = quMoreInstall.field(QStringLiteral("PASS_FAKTUR")).asString();
+    return row;
+}
+
+void Workspace::takeMainUser(const MainUser& user) {
+    currInstanceAs = user.instance;
+    currUserIndex = user.userIndex;
+    currUserAsPlom = user.userPlom;
+    currPassAsPlom = user.passPlom;
+    currUserAsFaktur = user.userFaktur;
+    currPassAsFaktur = user.passFaktur;
 }
 
 } // namespace workspace

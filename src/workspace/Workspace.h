@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -214,6 +215,15 @@ public:
     // (its lines go to meMU), and the installation of the connected user.
     bool aliJeVecInstacijNaTrenutniInstanci(const QString& server);
     void najdiglavnegaUserja();
+    // The installation row that najdiglavnegaUserja takes over, read apart from taking it, so
+    // that a window can read it on a worker. Nothing when the user has no row; throws OracleError.
+    struct MainUser {
+        QString instance;
+        int userIndex = 0;
+        QString userPlom, passPlom, userFaktur, passFaktur;
+    };
+    static std::optional<MainUser> readMainUser(dbaccess::Session& session, const QString& user);
+    void takeMainUser(const MainUser& user);
 
     // Whether the command lines of an unattended run are being set up or carried out; driven
     // windows and services then skip their interactive questions.

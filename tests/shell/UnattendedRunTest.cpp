@@ -3,10 +3,12 @@
 #include "access/Query.h"
 #include "shell/UnattendedRun.h"
 
+#include "../ui/UiTestSupport.h"
 #include "UnattendedRunFixture.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -209,12 +211,20 @@ TEST_F(LastVersionCheckTest, MissingFolderEndsTheRunWithTheErrorAndStaysOpen) {
 
 class ImportTest : public UnattendedRunTest {
 protected:
-    // A loader that exits with the code given as its argument.
-    QString writeLoader() {
+    // The first activation starts the list; the loader's end comes as an event, after which the
+    // list and the run go on.
+    void activateAndRun() {
+        activate();
+        EXPECT_TRUE(uitest::waitUntil([this] { return !main->unattendedRunInProgress(); }, 60000))
+            << "the run did not end";
+    }
+
+    // A loader that exits with the code given as its argument, after `sleep` when given.
+    QString writeLoader(const QByteArray& sleep = {}) {
         const QString path = home.filePath(QStringLiteral("loader.sh"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nexit \"$1\"\n");
+        file.write("#!/bin/sh\n" + (sleep.isEmpty() ? QByteArray() : "sleep " + sleep + "\n") + "exit \"$1\"\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -237,7 +247,7 @@ TEST_P(ImportExitCodeTest, LastExitCodeDecides) {
     main->currLoader = writeLoader();
     for (int i = 0; i < c.failureMessages; ++i)
         dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("NAPAČEN LOAD UKAZ: ") + main->currLoader + " 1");
-    activate();
+    activateAndRun();
     EXPECT_EQ(closes(), c.closes);
 }
 
@@ -248,13 +258,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportCase{"ZeroAfterOne", "IMPORT 1\r\nIMPORT 0\r\n", 1, true}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ImportTest, TheRunWaitsForASleepingLoaderAsAnEventAndItsExitCodeDecides) {
+    writeProgramFile(QStringLiteral("cmds.txt"), "IMPORT 1\r\nSCRIPT upg\r\n");
+    createMain({"@cmds.txt"});
+    main->currLoader = writeLoader("1");
+    FakeWindow& window = registerWindow(QStringLiteral("SCRIPT"));
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("NAPAČEN LOAD UKAZ: ") + main->currLoader + " 1");
+    activate();
+    // The activation has returned to the event loop while the loader sleeps.
+    EXPECT_TRUE(main->unattendedRunInProgress()) << "the window thread waited for the loader";
+    EXPECT_TRUE(window.received.empty()) << "the next line waits for the loader's end";
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(10);
+    ASSERT_TRUE(uitest::waitUntil([this] { return !main->unattendedRunInProgress(); }, 60000));
+    EXPECT_GT(ticks, 10) << "the event loop kept turning while the loader ran";
+    EXPECT_EQ(window.received.size(), 1u) << "the list went on after the loader";
+    EXPECT_FALSE(closes()) << "the failed load keeps the program open, as before";
+    EXPECT_EQ(main->runExitCode(), 1);
+}
+
 TEST_F(ImportTest, LoaderThatCannotStartEndsTheRun) {
     writeProgramFile(QStringLiteral("cmds.txt"), "IMPORT 0\r\nSCRIPT upg\r\n");
     createMain({"@cmds.txt"});
     main->currLoader = home.filePath(QStringLiteral("no-such-loader"));
     FakeWindow& window = registerWindow(QStringLiteral("SCRIPT"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("Ne morem štartati procesa."));
-    activate();
+    activateAndRun();
     EXPECT_TRUE(window.received.empty());
     EXPECT_FALSE(closes());
 }

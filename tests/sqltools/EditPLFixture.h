@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../shell/DrivesFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "access/Query.h"
 #include "sqltools/TfmEditPL.h"
@@ -32,6 +33,11 @@ protected:
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+    // Waits until the tools panel's queued reads and writes have ended.
+    static void settle(sqltools::TfmEditPL& w) {
+        EXPECT_TRUE(uitest::waitUntil([&w] { return w.toolsIdle(); }, 60000)) << "the tools panel's work did not end";
     }
 
     sqltools::TfmEditPL& createWindow() {

@@ -139,9 +139,11 @@ TEST_F(ReferenceTrees, TheEditorOpensBothWindowsForTheChosenTable) {
     makeChild();
     auto& w = createWindow();
     w.spDataBaseClick();
+    settle(w);
     w.spUtilStructureClick();
     w.lcbUsers->setCurrentIndex(w.lcbUsers->findText("PLOM"));
     w.lcbUsersExit();
+    settle(w);
     w.lcbTables->setCurrentIndex(w.lcbTables->findText("RT_CHILD"));
     ASSERT_TRUE(w.btConstraints->isEnabled());
     ASSERT_TRUE(w.btRef->isEnabled());

@@ -28,6 +28,7 @@ TEST_F(TfmEditPLToolsTest, TheToolsPanelWidensTheWindowAndClosingGivesTheWidthBa
     auto& w = createWindow();
     ASSERT_TRUE(w.paPLUtil->isHidden());
     w.spDataBaseClick();
+    settle(w);
     EXPECT_FALSE(w.paPLUtil->isHidden());
     EXPECT_EQ(w.width(), 620 + 480);
     EXPECT_EQ(w.pcUtil->currentWidget(), w.tabUtilTable);
@@ -35,6 +36,7 @@ TEST_F(TfmEditPLToolsTest, TheToolsPanelWidensTheWindowAndClosingGivesTheWidthBa
     w.spUtilTemplateClick();
     EXPECT_EQ(w.pcUtil->currentWidget(), w.tabUtilTemplate);
     w.spDataBaseClick();
+    settle(w);
     EXPECT_TRUE(w.paPLUtil->isHidden());
     EXPECT_EQ(w.width(), 620);
     EXPECT_FALSE(w.quUsers.isOpen());
@@ -43,12 +45,15 @@ TEST_F(TfmEditPLToolsTest, TheToolsPanelWidensTheWindowAndClosingGivesTheWidthBa
 TEST_F(TfmEditPLToolsTest, TheStructurePageListsColumnsAndImportsTheChosenOnes) {
     auto& w = createWindow();
     w.spDataBaseClick();
+    settle(w);
     w.lcbUsers->setCurrentIndex(w.lcbUsers->findText(QStringLiteral("PLOM")));
     w.lcbUsersExit();
+    settle(w);
     const int table = w.lcbTables->findText(QStringLiteral("PR107PAR"));
     ASSERT_GE(table, 0);
     w.lcbTables->setCurrentIndex(table);
     w.lcbTablesCloseUp();
+    settle(w);
     ASSERT_GE(w.sgColumns->rowCount(), 2);
     const QString first = w.sgColumns->item(0, 0)->text();
     const QString second = w.sgColumns->item(1, 0)->text();
@@ -75,6 +80,7 @@ TEST_F(TfmEditPLToolsTest, TemplateSaveInsertsAfterNewAndUpdatesAfterUpdateWitho
     w.edDesc->setText(QStringLiteral("Zanka"));
     w.meTemplate->setPlainText(QStringLiteral("LOOP\n  EXIT;\nEND LOOP;"));
     w.btSaveTemplateClick();
+    settle(w);
     EXPECT_FALSE(w.btSaveTemplate->isEnabled());
     EXPECT_TRUE(w.btNew->isEnabled());
     EXPECT_EQ(count(QStringLiteral("select count(*) from orvi_util.orvi_pl_tpl where tpl_sifra = 'LOOPX'")), 1);
@@ -82,6 +88,7 @@ TEST_F(TfmEditPLToolsTest, TemplateSaveInsertsAfterNewAndUpdatesAfterUpdateWitho
 
     w.edTemplate->setText(QStringLiteral("IF"));
     w.btFindTplClick();
+    settle(w);
     EXPECT_FALSE(w.dbgTemplate->isHidden());
     EXPECT_EQ(w.edDesc->text(), QStringLiteral("IF stavek"));
     EXPECT_TRUE(w.meTemplate->toPlainText().startsWith(QStringLiteral("IF pogoj THEN")));
@@ -90,6 +97,7 @@ TEST_F(TfmEditPLToolsTest, TemplateSaveInsertsAfterNewAndUpdatesAfterUpdateWitho
     EXPECT_TRUE(w.dbgTemplate->isHidden());
     w.meTemplate->setPlainText(QStringLiteral("IF :? THEN\n  NULL;\nEND IF;"));
     w.btSaveTemplateClick();
+    settle(w);
     EXPECT_EQ(count(QStringLiteral("select count(*) from orvi_util.orvi_pl_tpl where tpl_sifra = 'IF' and tpl_cont like 'IF :?%'")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from orvi_util.orvi_pl_tpl")), 3) << "updated, not added";
 
@@ -108,6 +116,7 @@ TEST_F(TfmEditPLToolsTest, ASeededTemplateIsFoundAndCopiedIntoTheEditor) {
     w.mePLSQL->setCaretOffset(6);
     w.edTemplate->setText(QStringLiteral("CUR"));
     w.btFindTplClick();
+    settle(w);
     EXPECT_EQ(w.edTemplate->text(), QStringLiteral("CURSOR"));
     w.btCopyClick();
     EXPECT_EQ(w.mePLSQL->text(), QStringLiteral("BEGIN\n\nFOR r IN (SELECT * FROM dual) LOOP\n  NULL;\nEND LOOP;\n"))

@@ -43,17 +43,23 @@ protected:
     void TearDown() override {
         for (QPointer<sqltools::TfmWorkSheet>& sheet : sheets)
             if (sheet) {
-                EXPECT_TRUE(uitest::waitUntil([&] { return !sheet->isRunning(); }, 60000));
+                EXPECT_TRUE(uitest::waitUntil([&] { return !sheet->isRunning() && sheet->sessionWorkIdle(); }, 60000));
                 delete sheet.data();
             }
         dba.reset();
         DrivesFixture::TearDown();
     }
 
-    // As the main window's WorkSheet > Normal opens one.
+    // As the main window's WorkSheet > Normal opens one, once its opening reads have ended.
     sqltools::TfmWorkSheet& openSheet() {
         sheets.append(qobject_cast<sqltools::TfmWorkSheet*>(main->windowOpeners.open(QStringLiteral("WorkSheet"))));
+        settle(*sheets.last());
         return *sheets.last();
+    }
+
+    // Waits until the window's queued database work (history, plan, commit) has ended.
+    static void settle(sqltools::TfmWorkSheet& w) {
+        EXPECT_TRUE(uitest::waitUntil([&w] { return w.sessionWorkIdle(); }, 60000)) << "the window's work did not end";
     }
 
     sqltools::TfmWorkSheet& sheet() { return sheets.isEmpty() ? openSheet() : *sheets.first(); }

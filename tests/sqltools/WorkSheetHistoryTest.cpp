@@ -59,6 +59,7 @@ TEST_F(WorkSheetHistory, TheFirstSaveMakesTheUsersRowsAndANewWorksheetLoadsThem)
     auto& w = sheet();
     w.meWork->setText(QStringLiteral("select 'saved' from dual"));
     w.spSaveHistClick();
+    settle(w);
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from orvi_util.orvi_hist where hist_user = 'PLOM'")), QStringList{"101"});
     EXPECT_EQ(stored(0), "1");
     EXPECT_EQ(stored(1), "select 'saved' from dual");
@@ -73,6 +74,7 @@ TEST_F(WorkSheetHistory, SaveIsRefusedWhileTheSessionHoldsATransaction) {
     run(w, QStringLiteral("insert into ws_h values (1)"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("FIRST CLOSE CURRENT TRANSACTION!"));
     w.spSaveHistClick();
+    settle(w);
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from orvi_util.orvi_hist where hist_user = 'PLOM'")), QStringList{"0"});
     w.btRollback->click();
 }
@@ -110,6 +112,7 @@ TEST_F(WorkSheetHistory, ThePageListsCommandsLongerThanFiveCharactersAndChoosing
     storeRing(QStringLiteral("PLOM"), QStringLiteral("3"), commands);
     auto& w = sheet();
     w.mmHistoryClick();
+    settle(w);
     EXPECT_EQ(w.pcResp->currentWidget(), w.tabHist);
     dbaccess::DataSet& page = w.statements().quHistory;
     page.fetchAll();
@@ -121,6 +124,7 @@ TEST_F(WorkSheetHistory, ThePageListsCommandsLongerThanFiveCharactersAndChoosing
 
     w.edOwner->setText(QStringLiteral("SOMEONE"));
     w.spRefreshHistClick();
+    settle(w);
     EXPECT_FALSE(w.spUpdateHist->isEnabled()) << "another user's commands are not changed from here";
     EXPECT_FALSE(w.spDeleteHist->isEnabled());
 }
@@ -129,9 +133,11 @@ TEST_F(WorkSheetHistory, UpdateChangesTheChosenSlotUntilCommit) {
     storeRing(QStringLiteral("PLOM"), QStringLiteral("2"), commandsNamed(2));
     auto& w = sheet();
     w.mmHistoryClick();
+    settle(w);
     choose(w, 1);
     w.meWork->setText(QStringLiteral("select 'new' from dual"));
     w.spUpdateHistClick();
+    settle(w);
     EXPECT_TRUE(w.btCommit->isEnabled()) << "the change waits for Commit";
     w.btCommit->click();
     EXPECT_EQ(stored(1), "select 'new' from dual");
@@ -158,8 +164,10 @@ TEST_F(WorkSheetHistory, DeleteClosesTheGapInRingOrder) {
         storeRing(QStringLiteral("PLOM"), QString::number(c.pointer), commandsNamed(c.commands));
         QPointer<sqltools::TfmWorkSheet> w = &openSheet();
         w->mmHistoryClick();
+        settle(*w);
         choose(*w, c.deleted);
         w->spDeleteHistClick();
+        settle(*w);
         EXPECT_TRUE(w->btCommit->isEnabled()) << c.name;
         w->btCommit->click();
         EXPECT_EQ(stored(0), QString::number(c.newPointer)) << c.name;

@@ -59,6 +59,7 @@ TEST_F(WorkSheetSession, APrivateLogonMovesEveryStatementAndLeavesTheMainWindowA
     privateUser = QStringLiteral("ADMIN");
     privatePassword = QStringLiteral("ADMIN");
     w.mmConnectClick();
+    settle(w);
     EXPECT_EQ(w.currDataBase, w.tmpDataBase.get());
     EXPECT_EQ(&w.statements().quDynWork.session(), w.tmpDataBase.get());
     EXPECT_EQ(&w.statements().quHistory.session(), w.tmpDataBase.get());

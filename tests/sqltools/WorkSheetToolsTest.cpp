@@ -42,6 +42,7 @@ TEST_F(WorkSheetTools, ExplainShowsTheIndentedPlanOfAQueryWithACommentLine) {
     auto& w = sheet();
     w.meWork->setText(QStringLiteral("select *\r\n-- only the first one\r\n  from ws_e where id = 1"));
     w.spExplainClick();
+    settle(w);
     EXPECT_EQ(w.pcResp->currentWidget(), w.tabExplain);
     const QStringList plan = text(w.meExplain).split(u'\n');
     ASSERT_GE(plan.size(), 2) << text(w.meExplain).toStdString();
@@ -60,6 +61,7 @@ TEST_F(WorkSheetTools, ExplainIsRefusedInATransactionAndEnablesCommit) {
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("FIRST CLOSE CURRENT TRANSACTION!"));
     w.meWork->setText(QStringLiteral("select * from ws_e2"));
     w.spExplainClick();
+    settle(w);
     EXPECT_TRUE(w.btCommit->isEnabled());
     EXPECT_TRUE(w.btRollback->isEnabled());
     w.btRollback->click();

@@ -1,0 +1,178 @@
+// Tests that no window waits for a session that another window's statement holds: every window kind opens and turns, a worksheet reads its history, the main window is activated, and Break then ends the statement.
+#include "../ui/UiTestSupport.h"
+#include "DrivesFixture.h"
+#include "SessionHold.h"
+
+#include "shell/TaskWindowRegistry.h"
+#include "sqltools/TfmWorkSheet.h"
+#include "ui/TThemedDBGrid.h"
+#include "workspace/WindowOpeners.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+
+using platform::DialogResult;
+
+namespace {
+
+// The caption under which the endless statement holds the main session.
+const QString kHolder = QStringLiteral("WorkSheet_2");
+
+class BusySession : public DrivesFixture {
+protected:
+    void SetUp() override {
+        DrivesFixture::SetUp();
+        workInProgramFolder();
+        hooks();
+        createMain();
+        logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+        main->ORACLEVersion = QStringLiteral("19");
+        shell::registerTaskWindows(main->windowOpeners);
+        // The first activation, before any window holds the session.
+        main->FormActivate();
+    }
+
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != main.get() && !window->parentWidget())
+                windows << window;
+        for (const QPointer<QWidget>& window : windows) {
+            if (auto* sheet = qobject_cast<sqltools::TfmWorkSheet*>(window.data()))
+                EXPECT_TRUE(uitest::waitUntil([sheet] { return sheet->sessionWorkIdle() && !sheet->isRunning(); }, 60000));
+            delete window.data();
+        }
+        DrivesFixture::TearDown();
+    }
+
+    // Serves the event loop for about `ms`, as the user's screen would go on.
+    static void turn(int ms) {
+        QElapsedTimer turned;
+        turned.start();
+        uitest::waitUntil([&turned, ms] { return turned.elapsed() >= ms; }, ms + 60000);
+    }
+
+    static void expectNotBlocked(const BlockWatch& watch) {
+        EXPECT_TRUE(watch.blocked().isEmpty()) << "window thread blocked: " << watch.blocked().join(", ").toStdString();
+    }
+
+    // Break ends the endless statement with ORA-01013.
+    static void expectBroken(SessionHold& hold) {
+        const std::optional<dbaccess::OracleError> error = hold.release();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), 1013) << error->message().toStdString();
+    }
+
+    sqltools::TfmWorkSheet& openWorkSheet() {
+        auto* sheet = qobject_cast<sqltools::TfmWorkSheet*>(main->windowOpeners.open(QStringLiteral("WorkSheet")));
+        EXPECT_NE(sheet, nullptr);
+        return *sheet;
+    }
+};
+
+TEST_F(BusySession, ANewWorksheetOpensAndTakesItsHistoryOnceTheSessionIsFree) {
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("WorkSheet > Normal"));
+    QPointer<sqltools::TfmWorkSheet> sheet = &openWorkSheet();
+    watch.step(QStringLiteral("the new worksheet waits"));
+    turn(400);
+    expectNotBlocked(watch);
+    EXPECT_FALSE(sheet->sessionWorkIdle()) << "its opening reads wait for the session";
+    EXPECT_TRUE(sheet->laSession->text().contains(kHolder)) << sheet->laSession->text().toStdString();
+    EXPECT_EQ(sheet->cursor().shape(), Qt::BusyCursor);
+
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet->sessionWorkIdle(); }, 60000));
+    EXPECT_GE(sheet->ORACLESid, 0) << "the opening reads ran once the session was free";
+    EXPECT_TRUE(sheet->laSession->text().isEmpty());
+}
+
+TEST_F(BusySession, TheHistoryPageAsksWhetherToWaitAndFillsOnceTheSessionIsFree) {
+    sqltools::TfmWorkSheet& sheet = openWorkSheet();
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet.sessionWorkIdle(); }, 60000));
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+
+    watch.step(QStringLiteral("History page, cancelled"));
+    dialogs.answerMessage(DialogResult::No, kHolder);
+    sheet.mmHistoryClick();
+    EXPECT_TRUE(sheet.sessionWorkIdle()) << "a cancelled click queues nothing";
+
+    watch.step(QStringLiteral("History page, waiting"));
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    sheet.mmHistoryClick();
+    turn(400);
+    expectNotBlocked(watch);
+    EXPECT_FALSE(sheet.sessionWorkIdle());
+    EXPECT_TRUE(sheet.laSession->text().contains(kHolder));
+
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet.sessionWorkIdle(); }, 60000));
+    EXPECT_EQ(sheet.pcResp->currentWidget(), sheet.tabHist);
+    EXPECT_EQ(sheet.dbgHist->dataSet(), &sheet.statements().quHistory);
+    EXPECT_TRUE(sheet.statements().quHistory.isOpen());
+}
+
+TEST_F(BusySession, TheMainWindowsActivationProbesOnAWorker) {
+    writeProgramFile(QStringLiteral("vecInstalacij"), "DEMO TRUE\r\n");
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("main window activation"));
+    main->FormActivate();
+    turn(400);
+    expectNotBlocked(watch);
+    EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return main->activationIdle(); }, 60000));
+    EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("PLOM@DEMO"))) << main->windowTitle().toStdString();
+}
+
+// Every window kind of the opener registry, opened and activated while another window's
+// statement holds the main session.
+class BusySessionWindow : public BusySession, public ::testing::WithParamInterface<std::string> {};
+
+// The windows that still read the session on the window thread when they open: each is shown as
+// skipped until its reads move onto a worker, and then leaves this list.
+const QStringList kStillReadingOnTheWindowThread = {
+    QStringLiteral("fmDisRef"), QStringLiteral("fmErrors"), QStringLiteral("fmInstUsers"),
+    QStringLiteral("fmMoreUsers"), QStringLiteral("fmProject"), QStringLiteral("fmRefresh"),
+    QStringLiteral("fmScript"), QStringLiteral("fmSistemskiParametri"), QStringLiteral("fmValiStru"),
+};
+
+TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {
+    const QString name = QString::fromStdString(GetParam());
+    if (kStillReadingOnTheWindowThread.contains(name))
+        GTEST_SKIP() << name.toStdString() << " still reads the session on the window thread";
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("opening ") + name);
+    QPointer<QWidget> window = main->windowOpeners.open(name);
+    ASSERT_FALSE(window.isNull());
+    watch.step(QStringLiteral("activating ") + name);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    turn(300);
+    watch.step(QStringLiteral("activating the main window over ") + name);
+    main->FormActivate();
+    turn(200);
+    expectNotBlocked(watch);
+    expectBroken(hold);
+}
+
+std::vector<std::string> registeredWindows() {
+    workspace::WindowOpeners openers;
+    shell::registerTaskWindows(openers);
+    std::vector<std::string> names;
+    for (const QString& name : openers.names())
+        names.push_back(name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BusySessionWindow, ::testing::ValuesIn(registeredWindows()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
