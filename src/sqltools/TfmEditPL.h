@@ -195,6 +195,7 @@ public:
 
     // Tools panel.
     void spDataBaseClick();
+    void spErrorsClick();
     void spUtilStructureClick();
     void spUtilTemplateClick();
     void spUtilFileClick();
