@@ -64,6 +64,9 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (characterFunction)
             for (auto& a : args)
                 if (a->type == OraType::Date) a = types::toText(a);
+        // LENGTH of a RAW counts the hexadecimal digits Oracle turns it into; of a BLOB, its bytes.
+        if (name == "LENGTH" && argc == 1 && (args[0]->type == OraType::Raw || args[0]->type == OraType::LongRaw))
+            args[0] = types::makeCall("ORA_RAWTOHEX", {args[0]}, OraType::Varchar2, offset);
         OraType type = OraType::Number;
         int size = 22;
         switch (spec->result) {
