@@ -159,6 +159,8 @@ TEST_F(MultiInstallationTest, EachInstallationRunsUnderItsOwnOwnerAndGetsItsStat
     EXPECT_EQ(grants, (QStringList{"INST_A/GNST_A", "INST_B/GNST_B"}));
     EXPECT_EQ(logonsByTheUser, 0);
     EXPECT_EQ(main->connUser, QStringLiteral("PLOM"));
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("PL/SQL Editor  INST_B@")))
+        << "the caption after the run's logons: " << main->windowTitle().toStdString();
     EXPECT_FALSE(closes());
 
     auto system = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
