@@ -7,8 +7,6 @@ namespace deployment {
 
 namespace {
 
-using platform::isBlankOrControl;
-
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
@@ -26,12 +24,9 @@ ScriptParser::ScriptParser(Condition condition, InstallationNames installationNa
     : condition_(std::move(condition)), installationNames_(std::move(installationNames)) {}
 
 bool ScriptParser::endsStatement(const QString& line) {
-    for (QChar c : line) {
-        if (isBlankOrControl(c))
-            continue;
-        return c == u'/';
-    }
-    return false;
+    // Only the "/" alone: a line such as "/* why */" inside a block opens a comment, and taking it
+    // for an end would cut the block in two.
+    return trimmed(line) == QStringLiteral("/");
 }
 
 std::optional<int> ScriptParser::unterminatedLine(const QStringList& lines) {

@@ -53,7 +53,8 @@ public:
     // the last "/" line, without blank and comment lines, is longer than a statement that is
     // dropped anyway. None when every statement is ended.
     static std::optional<int> unterminatedLine(const QStringList& lines);
-    // A line whose first non-blank character is "/" ends the statement before it.
+    // A line that is "/" alone (blanks and control characters around it allowed) ends the
+    // statement before it.
     static bool endsStatement(const QString& line);
     // Only a "--" in the very first column drops the line; an indented one stays in its statement.
     static bool isDroppedComment(const QString& line);

@@ -94,7 +94,8 @@ void TfmScript::btSaveScriptClick() {
                   + QStringLiteral("\"."));
         return;
     }
-    showMessagePoSQL(main_.nizDone);
+    // The shared completion text is Slovenian only; an English box must not come up blank.
+    showMessagePoSQL(main_.nizDone.isEmpty() ? QStringLiteral("Done") : main_.nizDone);
     btSaveScript->setEnabled(false);
 }
 

@@ -14,12 +14,19 @@ MaintenanceWindow::MaintenanceWindow(workspace::Workspace& main, QWidget* parent
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     steps_ = new WindowSteps(main.osOracle, [this](const dbaccess::OracleError& error) { showError(error); }, this);
+    connect(steps_, &WindowSteps::idle, this, [this] {
+        if (!activationPending_ || !isIdle()) return;
+        activationPending_ = false;
+        FormActivate();
+    });
 }
 
 bool MaintenanceWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         if (activationSuppressed_) activationSuppressed_ = false;
         else if (isIdle()) FormActivate();
+        // The statements queued at creation are still running at the first activation: it waits.
+        else activationPending_ = true;
     }
     return QDialog::event(event);
 }

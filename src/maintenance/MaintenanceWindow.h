@@ -26,7 +26,8 @@ class MaintenanceWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // Runs at every activation of the window by the user, while no statement of it is under way.
+    // Runs at every activation of the window by the user; one that comes while a statement of the
+    // window is under way runs once the window is idle.
     virtual void FormActivate() {}
 
     WindowSteps& steps() { return *steps_; }
@@ -53,6 +54,7 @@ protected:
 private:
     WindowSteps* steps_ = nullptr;
     bool activationSuppressed_ = false;
+    bool activationPending_ = false;
 };
 
 } // namespace maintenance

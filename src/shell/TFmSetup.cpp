@@ -142,7 +142,8 @@ bool TFmSetup::applySettings(bool closeWhenApplied)
     workspace::Workspace& m = main_;
     m.currEditPLFont = cbEditPLFont->currentText();
     m.currForceOCI = cbForceOCI->currentText();
-    m.connUser = edUser->text();
+    // Upper-cased as the connect dialog and the command line take a user.
+    m.connUser = edUser->text().toUpper();
     m.connPassword = edPassword->text();
     m.connPasswordUtil = edPasswordUtil->text();
     m.connServer = edServer->text();
@@ -187,7 +188,8 @@ bool TFmSetup::applySettings(bool closeWhenApplied)
 
     m.currShrani = cbSavePassword->isChecked() ? ecm1 : QStringLiteral("N");
 
-    if (m.changeDateFormat(m.osOracle, edDateFormat->text())) {
+    // Without a session the format cannot be tried; the next logon applies it and says so then.
+    if (!m.osOracle.isConnected() || m.changeDateFormat(m.osOracle, edDateFormat->text())) {
         m.currentDateFormat = edDateFormat->text();
         if (closeWhenApplied)
             close();

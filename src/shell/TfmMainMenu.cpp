@@ -129,11 +129,10 @@ void TfmMain::buildMenu() {
     mmScript = item(mmWorkSheet, QStringLiteral("mmScript"), QStringLiteral("&Script"));
 
     mmProject = subMenu(bar, QStringLiteral("mmProject"), QStringLiteral("&Version"));
+    // The project and installation-records windows have no other way in: their items are shown.
     Project1 = item(mmProject, QStringLiteral("Project1"), QStringLiteral("Project"));
-    Project1->setVisible(false);
     mmVersionCheck = item(mmProject, QStringLiteral("mmVersionCheck"), QStringLiteral("Version Check"));
     mmInstalations = item(mmProject, QStringLiteral("mmInstalations"), QStringLiteral("Instalations"));
-    mmInstalations->setVisible(false);
 
     mmEditPL = bar->addAction(QStringLiteral("Edit P&L "));
     mmEditPL->setObjectName(QStringLiteral("mmEditPL"));
@@ -263,6 +262,10 @@ void TfmMain::tbConnectClick() {
     if (!settleMainSessionWork())
         return;
     runConnectCommand(*this, dialogs());
+    // The connect dialog names only the logon; an activation puts back the full caption, but a
+    // run's logons have none after them.
+    if (unattendedRunInProgress() && osOracle.isConnected())
+        setWindowTitle(connectedCaption(QString()));
 }
 
 void TfmMain::mmConnectClick() {

@@ -285,19 +285,35 @@ bool TfmSistemskiParametri::checkValue(const QString& value) {
 }
 
 bool TfmSistemskiParametri::checkField(const ui::DataSetLineEdit* edit) {
-    return edit->isHidden() || checkValue(edit->text());
+    if (edit->isHidden())
+        return true;
+    const auto refused = refusedOnExit_.find(edit);
+    if (refused != refusedOnExit_.end()) {
+        const bool told = refused->second == edit->text();
+        refusedOnExit_.erase(refused);
+        if (told)
+            return false;
+    }
+    return checkValue(edit->text());
+}
+
+void TfmSistemskiParametri::fieldExit(const ui::DataSetLineEdit* edit) {
+    if (checkValue(edit->text()))
+        refusedOnExit_.erase(edit);
+    else
+        refusedOnExit_[edit] = edit->text();
 }
 
 void TfmSistemskiParametri::dbeParVred1Exit() {
-    checkValue(dbeParVred1->text());
+    fieldExit(dbeParVred1);
 }
 
 void TfmSistemskiParametri::dbeParVred2Exit() {
-    checkValue(dbeParVred2->text());
+    fieldExit(dbeParVred2);
 }
 
 void TfmSistemskiParametri::dbeParVred3Exit() {
-    checkValue(dbeParVred3->text());
+    fieldExit(dbeParVred3);
 }
 
 bool TfmSistemskiParametri::DBNVnosBeforeAction() {

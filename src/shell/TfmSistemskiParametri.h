@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <map>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -91,9 +93,13 @@ private:
     void buildDefinitionPage();
     void reopen(const QString& partner, const QString& namePattern);
     bool checkField(const ui::DataSetLineEdit* edit);
+    void fieldExit(const ui::DataSetLineEdit* edit);
     void showMessage(const QString& text);
 
     workspace::Workspace& main_;
+    // The value each field was refused with when it was left: the post that follows refuses it
+    // without telling the user a second time.
+    std::map<const ui::DataSetLineEdit*, QString> refusedOnExit_;
 };
 
 } // namespace shell

@@ -52,10 +52,14 @@ QStringList firstLineRule(const QStringList& lines, const QString& owner) {
 }
 
 QString triggerText(const QString& owner, const QString& tableOwner, const QString& description,
-                    const QString& whenClause, const QString& body) {
+                    const QString& whenClause, const QString& body, bool disabled) {
     QString text = description;
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
+    // A description that says ENABLE or DISABLE itself gives way to the trigger's state now.
+    static const QRegularExpression stateWord(QStringLiteral("\\s+(ENABLE|DISABLE)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    text.remove(stateWord);
     // The table after ON first: inserting the trigger's owner moves what follows.
     static const QRegularExpression onTable(QStringLiteral("\\bON\\s+(\\S+)"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -66,6 +70,8 @@ QString triggerText(const QString& owner, const QString& tableOwner, const QStri
     const QRegularExpressionMatch name = firstWord.match(text);
     if (name.hasMatch() && !hasOwner(name.captured(1)))
         text.insert(name.capturedStart(1), owner + u'.');
+    if (disabled)
+        text += QStringLiteral("\r\nDISABLE");
     if (!whenClause.trimmed().isEmpty())
         text += QStringLiteral("\r\nWHEN (") + whenClause.trimmed() + u')';
     return QStringLiteral("CREATE OR REPLACE TRIGGER ") + text + QStringLiteral("\r\n") + body;

@@ -14,8 +14,9 @@ QStringList firstLineRule(const QStringList& lines, const QString& owner);
 
 // A trigger as CREATE OR REPLACE TRIGGER text. The dictionary's description names the trigger
 // and its table without owners, and leaves out the WHEN clause: both are put back, so that a
-// recompile creates the same trigger in the same schema.
+// recompile creates the same trigger in the same schema. A disabled trigger gets DISABLE before
+// its WHEN clause, as CREATE OR REPLACE would otherwise enable it.
 QString triggerText(const QString& owner, const QString& tableOwner, const QString& description,
-                    const QString& whenClause, const QString& body);
+                    const QString& whenClause, const QString& body, bool disabled = false);
 
 } // namespace sqltools

@@ -20,6 +20,13 @@ QString upperOutsideQuotes(const QString& text) {
     return result;
 }
 
+QString singleWhere(const QString& filter) {
+    static const QRegularExpression doubled(QStringLiteral("^\\s*WHERE\\s+(?=WHERE\\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString result = filter;
+    return result.remove(doubled);
+}
+
 TitleClick titleClick(const QString& filter, const QString& field) {
     const QString upper = filter.toUpper();
     const qsizetype orderBy = upper.indexOf(QLatin1String("ORDER BY"));

@@ -8,6 +8,10 @@ namespace sqltools {
 // Every character outside single quotes in upper case; quoted values keep their case.
 QString upperOutsideQuotes(const QString& text);
 
+// The filter the user meant when the "WHERE " the empty box offers is followed by a WHERE of
+// their own ("WHERE where kraj='Kranj'"): one WHERE only.
+QString singleWhere(const QString& filter);
+
 struct TitleClick {
     bool showMemo = false;   // show the column in the cell memo instead
     QString filter;          // the filter afterwards

@@ -4,6 +4,8 @@
 #include "sqltools/WorkSheetQueries.h"
 #include "workspace/ClosingSemicolon.h"
 
+#include "access/SqlTokenizer.h"
+
 namespace sqltools {
 
 QString StatementPreparation::editorText(const QStringList& lines) {
@@ -47,6 +49,16 @@ QString StatementPreparation::stripLeadingComments(const QString& text, int* dro
     return at >= size ? QString() : text.mid(at);
 }
 
+bool StatementPreparation::isQueryText(const QString& text) {
+    // The tokenizer skips the blanks and both kinds of comment before the first word.
+    const std::vector<dbaccess::SqlToken> tokens = dbaccess::SqlTokenizer::tokenize(text);
+    if (tokens.empty())
+        return false;
+    const dbaccess::SqlToken& first = tokens.front();
+    return first.isWord(text, QLatin1StringView("SELECT")) || first.isWord(text, QLatin1StringView("WITH"))
+        || first.isSymbol(text, u'(');
+}
+
 PreparedStatement StatementPreparation::prepare(const QString& editorText) {
     PreparedStatement statement;
     statement.text = workspace::withoutClosingSemicolon(
@@ -75,7 +87,7 @@ PreparedStatement StatementPreparation::prepare(const QString& editorText) {
         statement.text = queries::describeTable(dot >= 0).join(QStringLiteral("\n"));
         return statement;
     }
-    statement.lSelect = head == QStringLiteral("SELECT");
+    statement.lSelect = isQueryText(statement.text);
     statement.lUpdate = head == QStringLiteral("UPDATE");
     statement.lDelete = head == QStringLiteral("DELETE");
     statement.lInsert = head == QStringLiteral("INSERT");

@@ -20,14 +20,13 @@ struct PreparedStatement {
     QString descOwner;
     QString descTable;
 
-    // Kind, from the statement's first six characters.
+    // Kind: a query (see `isQueryText`); the others from the statement's first six characters.
     bool lSelect = false;
     bool lUpdate = false;
     bool lDelete = false;
     bool lInsert = false;
 
-    // A DESC request or a statement that starts with SELECT opens into the grid; everything else
-    // (a query starting otherwise included) is executed.
+    // A DESC request or a query opens into the grid; everything else is executed.
     bool isQuery() const { return desc || lSelect; }
     // The result can be edited when the query mentions ROWID anywhere.
     bool editable() const { return isQuery() && text.toUpper().contains(QStringLiteral("ROWID")); }
@@ -41,6 +40,10 @@ public:
     // Drops, again and again, the leading blanks and line breaks (a CR with the character after
     // it) and a leading "--" line; tabs and other characters stay.
     static QString stripLeadingComments(const QString& text, int* droppedLines = nullptr, int* droppedColumns = nullptr);
+
+    // A query: its first word, after blanks and comments, is SELECT or WITH, or it begins with
+    // "(" (a parenthesised query, perhaps of a set operation).
+    static bool isQueryText(const QString& text);
 
     // The editor's lines, each followed by CR LF, as the statement text is taken.
     static QString editorText(const QStringList& lines);

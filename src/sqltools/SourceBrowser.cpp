@@ -41,7 +41,7 @@ QStringList SourceBrowser::source(dbaccess::Session& session, const QString& own
             return {};
         QStringList lines = triggerText(text(quTrigger, "OWNER"), text(quTrigger, "TABLE_OWNER"),
                                         text(quTrigger, "DESCRIPTION"), text(quTrigger, "WHEN_CLAUSE"),
-                                        text(quTrigger, "TRIGGER_BODY"))
+                                        text(quTrigger, "TRIGGER_BODY"), text(quTrigger, "STATUS") == QStringLiteral("DISABLED"))
                                 .split(lineEnd);
         if (lines.size() > 1 && lines.last().isEmpty())
             lines.removeLast();

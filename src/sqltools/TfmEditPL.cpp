@@ -130,9 +130,10 @@ void TfmEditPL::buildTop() {
     row->addStretch();
     row->addWidget(spExit);
 
-    // The errors window belongs to the deployment area, which this area does not link; the
-    // button stays off until the program can open that window from here.
-    spErrors->setEnabled(false);
+    // The errors window belongs to the deployment area, which this area does not link: the
+    // opener registry opens it by name, and without it the button stays off.
+    spErrors->setEnabled(main_.windowOpeners.isAvailable(QStringLiteral("fmErrors")));
+    connect(spErrors, &QToolButton::clicked, this, &TfmEditPL::spErrorsClick);
 
     connect(spLoad, &QToolButton::clicked, this, &TfmEditPL::spLoadClick);
     connect(spNew, &QToolButton::clicked, this, &TfmEditPL::spNewClick);

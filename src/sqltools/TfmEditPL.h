@@ -202,6 +202,7 @@ public:
 
     // Tools panel.
     void spDataBaseClick();
+    void spErrorsClick();
     void spUtilStructureClick();
     void spUtilTemplateClick();
     void spUtilFileClick();

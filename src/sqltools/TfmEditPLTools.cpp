@@ -229,6 +229,10 @@ void TfmEditPL::buildFilePage() {
     connect(meCompare, &ui::CodeEditor::cursorPositionChanged, this, &TfmEditPL::meCompareClick);
 }
 
+void TfmEditPL::spErrorsClick() {
+    main_.windowOpeners.open(QStringLiteral("fmErrors"));
+}
+
 void TfmEditPL::spDataBaseClick() {
     if (paPLUtil->isHidden()) {
         SirinaAll = width();

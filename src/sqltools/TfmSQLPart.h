@@ -166,6 +166,7 @@ private:
     ui::CommitButtons* commitButtons_ = nullptr;
     ui::StatementRunner runner_;
     bool running_ = false;
+    bool editorHadFocus_ = false;   // when the run began
     quint64 currentRun_ = 0;
     // What the statement under way is; written by its worker (output_) before the run ends.
     QString statement_;

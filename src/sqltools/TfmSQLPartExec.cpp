@@ -3,6 +3,7 @@
 
 #include "access/Session.h"
 #include "platform/TextFile.h"
+#include "sqltools/PreparedStatement.h"
 #include "sqltools/SqlPartResults.h"
 #include "sqltools/StatementFinder.h"
 #include "ui/CodeEditor.h"
@@ -78,7 +79,7 @@ void TfmSQLPart::executeCurrentStatement(bool fromButton) {
         QTimer::singleShot(0, this, [this] { afterStatement(); });
         return;
     }
-    isSelect_ = statement_.left(6).toUpper() == QStringLiteral("SELECT");
+    isSelect_ = StatementPreparation::isQueryText(statement_);
     if (pAuto)
         appendResultLines(SqlPartResults::statementHeader(statement_));
     const QString statement = workspace::withoutClosingSemicolon(statement_);
@@ -197,11 +198,20 @@ void TfmSQLPart::setRunning(bool running) {
 
 void TfmSQLPart::updateCommands() {
     const bool idle = !isRunning();
+    // Disabling the editor hands its keyboard focus on to the result memo; the run's end gives it
+    // back, so that Up, Down and F9 act on the editor again.
+    QWidget* focused = focusWidget();
+    if (!idle && mePart->isEnabled())
+        editorHadFocus_ = focused && (focused == mePart || mePart->isAncestorOf(focused));
     mePart->setEnabled(idle);
     for (QToolButton* button : {spExe, spBack, spNext, spAll, spEdit, spClearMemo})
         button->setEnabled(idle);
     for (QAction* action : {mmExecute, mmLoad, mmNew})
         action->setEnabled(idle);
+    if (idle && editorHadFocus_) {
+        editorHadFocus_ = false;
+        mePart->setFocus();
+    }
 }
 
 void TfmSQLPart::showResultLines(const QStringList& lines) {

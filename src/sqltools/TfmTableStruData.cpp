@@ -70,7 +70,7 @@ void TfmTableStru::buildDataQuery() {
 void TfmTableStru::btWhereClick() {
     if (dataQuery_.queryItem().isEmpty())
         return;
-    const QString filter = upperOutsideQuotes(edFilter->text());
+    const QString filter = upperOutsideQuotes(singleWhere(edFilter->text()));
     edFilter->setText(filter);
     bool largeObjects = false;
     for (const QString& type : columnTypes_)

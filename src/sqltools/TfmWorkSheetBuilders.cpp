@@ -192,6 +192,9 @@ void TfmWorkSheet::btRefreshClick() {
         [this, objects] {
             for (QTreeWidgetItem* top : {tnProc, tnFunc, tnPck})
                 qDeleteAll(top->takeChildren());
+            // The chosen object is gone: its arguments must not reach a call built from the new list.
+            sgParams->setRowCount(0);
+            sgParams->hide();
             const auto nodeText = [](const QPair<QString, QString>& object) {
                 return object.first.toLower() + u'.' + object.second;
             };
@@ -254,7 +257,8 @@ void TfmWorkSheet::tvSQLClick(QTreeWidgetItem* node) {
 
 void TfmWorkSheet::btInsertClick() {
     QTreeWidgetItem* node = tvSQL->currentItem();
-    if (!node)
+    // Only a procedure, a function or a package member is called; the folders and a package are no call.
+    if (!node || !node->parent() || node->parent() == tnPck)
         return;
     QString calledName = node->text(0);
     QTreeWidgetItem* parent = node->parent();

@@ -128,11 +128,12 @@ bool MainSettings::writeSettings(platform::IniFile& ini, const QString& connUser
 
 void MainSettings::fitFoldedPosition(int screenWidth, int screenHeight, int mainWindowWidth)
 {
+    // A place left of or above the screen would fold the window out of sight, as one past its end would.
     const int lowestTop = screenHeight - 110;
-    if (currMinTop == 0 || currMinTop > lowestTop)
+    if (currMinTop <= 0 || currMinTop > lowestTop)
         currMinTop = lowestTop;
     const int rightmostLeft = screenWidth - mainWindowWidth - 35;
-    if (currMinLeft == 0 || currMinLeft > rightmostLeft)
+    if (currMinLeft <= 0 || currMinLeft > rightmostLeft)
         currMinLeft = rightmostLeft;
 }
 

@@ -1,116 +1,189 @@
 // Text rules the shared services offer every window: path split, schema-name substitution, trailing semicolon, live query, field separator.
 #include "workspace/TextRules.h"
 
+#include "access/SqlTokenizer.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 namespace workspace {
 
 namespace {
 
+using dbaccess::SqlToken;
+
 bool isBlankLike(QChar c) {
     return c == u' ' || c == u'\r' || c == u'\n';
-}
-
-// Ends a select-list item or a table name. A lone LF counts as a line end too: texts typed on
-// this system do not carry the CR of Windows line ends.
-bool isSeparator(QChar c) {
-    return c == u' ' || c == u',' || c == u'\r' || c == u'\n';
 }
 
 bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
-// The keyword FROM, not the letters inside a name such as VALID_FROM or FROMDATE: columns named
-// so are common, and taking them for the keyword wrecks the rewritten query.
-bool startsWithFrom(const QString& text, qsizetype pos) {
-    return text.mid(pos, 4).compare(QStringLiteral("FROM"), Qt::CaseInsensitive) == 0
-        && (pos == 0 || !isNameChar(text[pos - 1])) && (pos + 4 >= text.size() || !isNameChar(text[pos + 4]));
+bool isName(const SqlToken& token) {
+    return token.kind == SqlToken::Kind::Word || token.kind == SqlToken::Kind::QuotedName;
 }
 
-qsizetype firstFrom(const QString& text) {
-    for (qsizetype pos = text.indexOf(QStringLiteral("FROM"), 0, Qt::CaseInsensitive); pos >= 0;
-         pos = text.indexOf(QStringLiteral("FROM"), pos + 1, Qt::CaseInsensitive)) {
-        if (startsWithFrom(text, pos))
-            return pos;
-    }
-    return -1;
+bool isOneOf(const QString& text, const SqlToken& token, std::initializer_list<const char*> words) {
+    for (const char* word : words)
+        if (token.isWord(text, QLatin1StringView(word)))
+            return true;
+    return false;
 }
 
-// Qualifies the select list with "xxx." item by item; true when at least one item was qualified.
-bool qualifySelectList(QString& text) {
-    qsizetype pos = 6;
-    bool qualified = false;
-    for (;;) {
-        while (pos < text.size() && isBlankLike(text[pos]))
-            ++pos;
-        const qsizetype itemStart = pos;
-        while (pos < text.size() && !startsWithFrom(text, pos) && !isSeparator(text[pos]))
-            ++pos;
-        if (pos >= text.size())
-            return qualified;
-        text.insert(itemStart, QStringLiteral("xxx."));
-        qualified = true;
-        pos += 5;   // past the inserted text and the separator
-        while (pos < text.size() && isSeparator(text[pos]))
-            ++pos;
-        if (pos >= text.size() || startsWithFrom(text, pos))
-            return qualified;
-    }
+// Words that end the FROM list of a single-table query: what follows is no alias.
+bool endsFromList(const QString& text, const SqlToken& token) {
+    return token.isSymbol(text, u';')
+        || isOneOf(text, token, {"WHERE", "ORDER", "GROUP", "HAVING", "CONNECT", "START", "FOR", "UNION", "INTERSECT",
+                                 "MINUS", "MODEL", "FETCH", "OFFSET", "WINDOW"});
 }
 
-// Every occurrence of the name `find` as a whole name: a short table name such as T must not
-// change the T inside other words ("fromdate", "status"). Inserted text is never searched again.
-QString replaceName(const QString& text, const QString& find, const QString& replacement) {
-    QString result;
-    qsizetype done = 0;
-    for (qsizetype pos = text.indexOf(find); pos >= 0; pos = text.indexOf(find, pos + 1)) {
-        if (pos < done)
+// What makes a query's rows no longer rows of one table: a join, a set operation.
+bool joinsOrCombines(const QString& text, const SqlToken& token) {
+    return isOneOf(text, token, {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "UNION", "INTERSECT",
+                                 "MINUS", "PARTITION", "SAMPLE"});
+}
+
+// The words of a select list that are no column of the table and so take no qualifier.
+bool isPseudoColumn(const QString& text, const SqlToken& token) {
+    return token.kind == SqlToken::Kind::Word
+        && isOneOf(text, token, {"SYSDATE", "SYSTIMESTAMP", "USER", "UID", "ROWNUM", "LEVEL", "NULL", "CURRENT_DATE",
+                                 "CURRENT_TIMESTAMP", "LOCALTIMESTAMP"});
+}
+
+// The outermost level of a query that one table feeds: the parts the rewrite needs.
+struct SingleTableQuery {
+    std::vector<SqlToken> tokens;
+    std::size_t from = 0;        // index of FROM
+    std::size_t tableBegin = 0;  // the table's tokens: [tableBegin, tableEnd)
+    std::size_t tableEnd = 0;
+    std::size_t alias = 0;       // index of the alias; 0 when there is none
+    std::vector<int> depth;      // the parenthesis depth of each token
+};
+
+// Reads the query's outermost level; false when it is not a query of one table (a join, a list of
+// tables, a subquery in FROM, a set operation, DISTINCT), which the rewrite leaves alone.
+bool readSingleTableQuery(const QString& text, SingleTableQuery& q) {
+    q.tokens = dbaccess::SqlTokenizer::tokenize(text);
+    const std::vector<SqlToken>& t = q.tokens;
+    if (t.empty() || !t.front().isWord(text, QLatin1StringView("SELECT")))
+        return false;
+    q.depth.resize(t.size());
+    int depth = 0;
+    bool fromFound = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].isSymbol(text, u')'))
+            --depth;
+        q.depth[i] = depth;
+        if (t[i].isSymbol(text, u'('))
+            ++depth;
+        if (depth != 0 || q.depth[i] != 0)
             continue;
-        const qsizetype end = pos + find.size();
-        if ((pos > 0 && isNameChar(text[pos - 1])) || (end < text.size() && isNameChar(text[end])))
-            continue;
-        result += QStringView(text).mid(done, pos - done);
-        result += replacement;
-        done = end;
+        if (!fromFound && t[i].isWord(text, QLatin1StringView("FROM"))) {
+            q.from = i;
+            fromFound = true;
+        } else if (joinsOrCombines(text, t[i])) {
+            return false;
+        }
     }
-    result += QStringView(text).mid(done);
+    if (!fromFound || t.size() < 2 || isOneOf(text, t[1], {"DISTINCT", "UNIQUE"}))
+        return false;
+    std::size_t k = q.from + 1;
+    if (k >= t.size() || !isName(t[k]))
+        return false;
+    q.tableBegin = k++;
+    while (k + 1 < t.size() && (t[k].isSymbol(text, u'.') || t[k].isSymbol(text, u'@')) && isName(t[k + 1]))
+        k += 2;
+    q.tableEnd = k;
+    if (k < t.size() && isName(t[k]) && !endsFromList(text, t[k]) && !t[k].isWord(text, QLatin1StringView("AS")))
+        q.alias = k++;
+    return k >= t.size() || endsFromList(text, t[k]);
+}
+
+// The table's own name, the one a column is qualified by: the last name before any "@".
+const SqlToken& tableNameToken(const QString& text, const SingleTableQuery& q) {
+    std::size_t name = q.tableBegin;
+    for (std::size_t k = q.tableBegin; k < q.tableEnd; ++k) {
+        if (q.tokens[k].isSymbol(text, u'@'))
+            break;
+        if (isName(q.tokens[k]))
+            name = k;
+    }
+    return q.tokens[name];
+}
+
+bool sameName(const QString& text, const SqlToken& a, const SqlToken& b) {
+    if (a.kind != b.kind)
+        return false;
+    return a.in(text).compare(b.in(text), a.kind == SqlToken::Kind::Word ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+struct Edit {
+    qsizetype begin;
+    qsizetype end;
+    QString text;
+};
+
+QString applyEdits(const QString& text, std::vector<Edit> edits) {
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
+    QString result = text;
+    for (const Edit& e : edits)
+        result.replace(e.begin, e.end - e.begin, e.text);
     return result;
 }
 
-LiveQuery withAlias(const QString& tekst, const QString& alias) {
-    if (tekst.contains(QStringLiteral("ROWID"), Qt::CaseInsensitive))
-        return {tekst};
-    qsizetype pos = 6;
-    while (pos < tekst.size() && isBlankLike(tekst[pos]))
-        ++pos;
+LiveQuery withAlias(const QString& tekst, const SingleTableQuery& q) {
+    const QString alias = q.tokens[q.alias].in(tekst).toString();
+    // Before the select list's first item, whatever blanks, tabs or comments come before it.
+    const SqlToken& first = q.tokens[1];
     QString text = tekst;
     // A bare "*" beside another column is not valid SQL; it becomes the alias's own star.
-    const bool bareStar = pos < text.size() && text[pos] == u'*';
-    text.insert(pos, alias + QStringLiteral(".rowid,") + (bareStar ? alias + QStringLiteral(".") : QString()));
+    const bool bareStar = first.isSymbol(text, u'*');
+    text.insert(first.begin, alias + QStringLiteral(".rowid,") + (bareStar ? alias + QStringLiteral(".") : QString()));
     return {text};
 }
 
-LiveQuery withoutAlias(const QString& tekst) {
-    if (tekst.contains(QStringLiteral("ROWID"), Qt::CaseInsensitive) || tekst.contains(QStringLiteral("xxx.")))
-        return {tekst};
-    QString text = tekst;
-    if (qualifySelectList(text)) {
-        qsizetype p = firstFrom(text) - 1;
-        while (p > 0 && isSeparator(text[p]))
-            --p;
-        text.insert(p + 1, QStringLiteral(",rowid"));
+// The table gets the alias "xxx": each simple select-list item (a column, "*") is qualified by it,
+// ROWID is added after the list, and every qualifier naming the table (emp.a, plom.emp.a) is
+// turned into the alias, which Oracle then requires.
+LiveQuery withoutAlias(const QString& tekst, const SingleTableQuery& q) {
+    const std::vector<SqlToken>& t = q.tokens;
+    const SqlToken& table = tableNameToken(tekst, q);
+    const bool ownerGiven = q.tableEnd - q.tableBegin >= 3 && t[q.tableBegin + 1].isSymbol(tekst, u'.');
+    std::vector<Edit> edits;
+
+    // Qualifiers of the table anywhere outside the FROM list's table itself.
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (i >= q.tableBegin && i < q.tableEnd)
+            continue;
+        if (!sameName(tekst, t[i], table) || !t[i + 1].isSymbol(tekst, u'.'))
+            continue;
+        if (i > 0 && t[i - 1].isSymbol(tekst, u'.')) {
+            // owner.table.column: the owner goes too when it is the table's owner.
+            if (ownerGiven && i >= 2 && sameName(tekst, t[i - 2], t[q.tableBegin]))
+                edits.push_back({t[i - 2].begin, t[i].end, QStringLiteral("xxx")});
+            continue;
+        }
+        edits.push_back({t[i].begin, t[i].end, QStringLiteral("xxx")});
     }
-    // Line ends count as blanks here too, or a FROM at the end of its line would lose its table.
-    qsizetype p = firstFrom(text) + 4;
-    while (p < text.size() && isBlankLike(text[p]))
-        ++p;
-    const qsizetype nameStart = p;
-    // A comma ends the name too: "emp,dept" names the table emp.
-    while (p < text.size() && text[p] != u'\r' && text[p] != u'\n' && text[p] != u' ' && text[p] != u',')
-        ++p;
-    const QString table = text.mid(nameStart, p - nameStart);
-    if (table.isEmpty())
-        return {text};
-    return {text.left(p) + QStringLiteral(" xxx") + replaceName(text.mid(p), table, QStringLiteral("xxx"))};
+
+    // The select list's simple items, split at its outermost commas.
+    std::size_t itemStart = 1;
+    for (std::size_t i = 1; i <= q.from; ++i) {
+        if (i < q.from && !(q.depth[i] == 0 && t[i].isSymbol(tekst, u',')))
+            continue;
+        if (i - itemStart == 1) {
+            const SqlToken& item = t[itemStart];
+            const bool column = isName(item) && !isPseudoColumn(tekst, item);
+            if (column || item.isSymbol(tekst, u'*'))
+                edits.push_back({item.begin, item.begin, QStringLiteral("xxx.")});
+        }
+        itemStart = i + 1;
+    }
+    edits.push_back({t[q.from - 1].end, t[q.from - 1].end, QStringLiteral(",rowid")});
+    edits.push_back({t[q.tableEnd - 1].end, t[q.tableEnd - 1].end, QStringLiteral(" xxx")});
+    return {applyEdits(tekst, std::move(edits))};
 }
 
 } // namespace
@@ -138,7 +211,10 @@ QString zamenjaj(const QString& nizUkaz, const QString& nizOld, const QString& n
             out += rest;
             return out;
         }
-        if (pos > 0 && separators.contains(rest[pos - 1])) {
+        // A text to find that ends in a name ends a whole name: "TO ZDR" is not the start of "TO ZDRAVNIK".
+        const qsizetype after = pos + nizOld.size();
+        const bool partOfLongerName = isNameChar(nizOld.back()) && after < rest.size() && isNameChar(rest[after]);
+        if (pos > 0 && separators.contains(rest[pos - 1]) && !partOfLongerName) {
             out += rest.left(pos);
             out += nizNew;
         } else {
@@ -153,7 +229,11 @@ QString zamenjave(const QString& niz, const QString& tip, const QString& plomOwn
     if (tip == QStringLiteral("SKRIPTA")) {
         result = zamenjaj(result, QStringLiteral("PLOM."), plomOwner + u'.');
         result = zamenjaj(result, QStringLiteral("'PLOM'"), u'\'' + plomOwner + u'\'');
+        // A quoted owner names the same schema; missing it would change the first installation's
+        // objects during another installation's run.
+        result = zamenjaj(result, QStringLiteral("\"PLOM\"."), u'"' + plomOwner + QStringLiteral("\"."));
         result = zamenjaj(result, QStringLiteral("DIRERU."), fakturOwner + u'.');
+        result = zamenjaj(result, QStringLiteral("\"DIRERU\"."), u'"' + fakturOwner + QStringLiteral("\"."));
         result = zamenjaj(result, QStringLiteral("'DIRERU'"), u'\'' + fakturOwner + u'\'');
         // An installation's group role is "G" plus its owner without the first letter.
         result = zamenjaj(result, QStringLiteral("TO ZDR"), QStringLiteral("TO G") + plomOwner.mid(1));
@@ -192,26 +272,12 @@ LiveQuery postaviLiveQuery(const QString& tekst) {
         return {tekst};
     if (tekst.contains(QStringLiteral("GROUP BY"), Qt::CaseInsensitive))
         return {tekst, true};
-    const qsizetype from = firstFrom(tekst);
-    if (from < 0)
+    // A query that names ROWID already is live; one that is not a query of one table has no
+    // ROWID to add.
+    SingleTableQuery query;
+    if (tekst.contains(QStringLiteral("ROWID"), Qt::CaseInsensitive) || !readSingleTableQuery(tekst, query))
         return {tekst};
-    // The word after the table name, if any, is its alias; an alias may end the text.
-    qsizetype p = from + 5;
-    while (p < tekst.size() && isBlankLike(tekst[p]))
-        ++p;
-    while (p < tekst.size() && !isSeparator(tekst[p]))
-        ++p;
-    while (p < tekst.size() && isBlankLike(tekst[p]))
-        ++p;
-    if (p < tekst.size() && tekst[p] != u',') {
-        qsizetype end = p;
-        while (end < tekst.size() && !isSeparator(tekst[end]))
-            ++end;
-        const QString word = tekst.mid(p, end - p);
-        if (!QStringLiteral(",WHERE,ORDER,").contains(u',' + word.toUpper() + u','))
-            return withAlias(tekst, word);
-    }
-    return withoutAlias(tekst);
+    return query.alias != 0 ? withAlias(tekst, query) : withoutAlias(tekst, query);
 }
 
 QString pretvoriDescriptor(const QString& currDescriptor) {

@@ -11,11 +11,12 @@ void FileDirName(const QString& niz, QString& fileName, QString& FileDir);
 
 // Replaces each occurrence of `nizOld` (found without regard to case) that follows one of the
 // separators "\n\r\t+*. (=,<>/'"; one at the very start of the text, or directly after the
-// previous occurrence, stays. Untouched text keeps its case.
+// previous occurrence, stays; so does one that is the start of a longer name ("TO ZDR" in
+// "TO ZDRAVNIK"). Untouched text keeps its case.
 QString zamenjaj(const QString& nizUkaz, const QString& nizOld, const QString& nizNew);
 
 // The owners PLOM and DIRERU of a statement replaced by those of an installation (`plomOwner`,
-// `fakturOwner`); kind "SKRIPTA" is the thorough one used for scripts.
+// `fakturOwner`), as whole names, quoted or not; kind "SKRIPTA" is the thorough one used for scripts.
 QString zamenjave(const QString& niz, const QString& tip, const QString& plomOwner, const QString& fakturOwner);
 
 // Drops the last semicolon of a SQL statement that has at least 20 blanks or line ends after it;
@@ -32,8 +33,9 @@ struct LiveQuery {
 
 // A query rewritten so that its rows can be edited: the ROWID of its table added to the select
 // list, qualified by the table's alias, or by the alias "xxx" that the rule gives the table.
-// FROM and the table name count only as whole words, so that names such as VALID_FROM or a
-// short table name inside other words stay as they are.
+// The statement is read token by token at its outermost level, so that only a query of one table
+// (with a real alias or none) is changed: a join, a list of tables, a set operation or DISTINCT
+// leaves it as it is, and FOR UPDATE, CONNECT BY or a qualified column are never taken for aliases.
 LiveQuery postaviLiveQuery(const QString& tekst);
 
 // The text shown when a query with GROUP BY cannot be made live.

@@ -66,7 +66,7 @@ TEST_F(TfmScriptFaultTest, SaveWritesTheCurrentScriptsFileAndCreatesIt) {
     dialogs.answerOpenFile(QString());   // SECOND.SQL is not there: the dialog comes, and is cancelled
     EXPECT_FALSE(w.openScriptFile());
     w.meVse->setText(QStringLiteral("select 2 from dual\r\n/\r\n"));
-    dialogs.answerMessage(platform::DialogResult::Ok);
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("Done"));
     w.btSaveScriptClick();
     EXPECT_EQ(fileBytes(first), QByteArray("select 1 from dual\r\n/\r\n"));
     EXPECT_EQ(fileBytes(drives.filePath(QStringLiteral("C/SQL/SECOND.sql"))), QByteArray("select 2 from dual\r\n/\r\n"));

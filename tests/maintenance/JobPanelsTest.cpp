@@ -147,6 +147,19 @@ TEST_F(JobPanelsTest, MonitorListsWarningsByTheirFilters) {
     EXPECT_EQ(w.quPLongQU.recordCount(), 0);
 }
 
+TEST_F(JobPanelsTest, TheFirstActivationWaitsForTheJobReadAndFillsTheLists) {
+    maintenance::TfmOrviMonitor w(*main);
+    ASSERT_FALSE(w.isIdle()) << "the jobs and parameters are being read";
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    ASSERT_TRUE(settle(w));
+    for (const dbaccess::DataSet* list : {&w.quWarnings, &w.quPTrans, &w.quPLongQU})
+        EXPECT_TRUE(list->isOpen());
+    w.quWarnings.fetchAll();
+    ASSERT_EQ(w.quWarnings.recordCount(), 1);
+    EXPECT_EQ(w.quWarnings.field(0, w.quWarnings.fieldIndex("MESSTYPE")).asString(), "TS_FREESPACE");
+}
+
 TEST_F(JobPanelsTest, ParametersArePostedByRowidAndCommitted) {
     maintenance::TfmOrviMonitor w(*main);
     ASSERT_TRUE(settle(w));

@@ -96,6 +96,12 @@ TEST_F(MainWindowTest, StartsFoldedInSlovenianFromAFullSettingsFile) {
     EXPECT_EQ(m.height(), m.fullHeight() - m.pictureHeight() + 1);
 }
 
+TEST_F(MainWindowTest, AFoldedPlaceLeftOfOrAboveTheScreenBecomesTheDefaultPlace) {
+    writeProgramFile(QStringLiteral("MONITOR.INI"), "[PL/SQL]\r\nCURR_MINIMIZED=D\r\nCURR_MIN_TOP=-20\r\nCURR_MIN_LEFT=-500\r\n");
+    shell::TfmMain& m = createMain();
+    EXPECT_EQ(m.pos(), QPoint(1920 - m.width() - 35, 1080 - 110));
+}
+
 TEST_F(MainWindowTest, UnknownLanguageGivesEnglish) {
     writeProgramFile(QStringLiteral("MONITOR.INI"), "[PL/SQL]\r\nCURR_LANGUAGE=DEU\r\n");
     shell::TfmMain& m = createMain();

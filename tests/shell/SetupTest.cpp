@@ -114,6 +114,18 @@ TEST_F(SetupTest, RefusedDateFormatKeepsTheOldOneAndTheEditorOpen) {
     EXPECT_FALSE(setup->isVisible());
 }
 
+TEST_F(SetupTest, WhileDisconnectedTheDateFormatIsTakenUncheckedAndTheUserUpperCased) {
+    main->osOracle.logoff();
+    setup->edDateFormat->setText(QStringLiteral("DD.MM.YYYY HH24:MI"));
+    setup->edUser->setText(QStringLiteral("plom"));
+    setup->show();
+    setup->btSaveToDiskClick();
+    EXPECT_FALSE(setup->isVisible()) << "no \"Wrong DATE FORMAT\": the scripted dialogs refuse any box";
+    EXPECT_EQ(main->currentDateFormat, "DD.MM.YYYY HH24:MI");
+    EXPECT_EQ(main->connUser, "PLOM");
+    EXPECT_EQ(saved(QStringLiteral("CURR_USER")), "PLOM");
+}
+
 TEST_F(SetupTest, TopAndLeftMustBeWholeNumbersToBeSaved) {
     setup->edLeft->setText(QStringLiteral("12px"));
     setup->show();

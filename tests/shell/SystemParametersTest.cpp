@@ -163,6 +163,24 @@ TEST_F(SystemParametersTest, RefusedValueStopsOnlyThatPost) {
     EXPECT_EQ(committedRows(QStringLiteral("KALV"))[QStringLiteral("STEVILO_DECIMALK")], "N||1|4");
 }
 
+TEST_F(SystemParametersTest, ARefusalShownOnLeavingTheFieldIsNotRepeatedByThePost) {
+    TfmSistemskiParametri& editor = open();
+    editor.edPartner->setText(QStringLiteral("KALV"));
+    editor.btVnosOsveziClick();
+    selectRow(editor, QStringLiteral("STEVILO_DECIMALK"));
+    ASSERT_TRUE(editor.DBGrid2->dataModel()->setFieldText(QStringLiteral("PARAM_VRED1"), QStringLiteral("3x")));
+    editor.dbeParVred1->setText(QStringLiteral("3x"));
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("'3x'   ni tipa N!"));
+    emit editor.dbeParVred1->editingFinished();   // the field is left for the navigator's Post
+    editor.DBNVnos->click(Button::Post);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(editor.quSisPar.state(), dbaccess::DataSetState::Edit) << "the post is still refused";
+
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("'3x'   ni tipa N!"));
+    editor.DBNVnos->click(Button::Post);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0) << "a second try says it again";
+}
+
 TEST_F(SystemParametersTest, NewDefinitionGetsItsDefaults) {
     TfmSistemskiParametri& editor = open();
     editor.pcSisPar->setCurrentWidget(editor.tabDefinicija);

@@ -159,7 +159,8 @@ TEST_F(MultiInstallationTest, EachInstallationRunsUnderItsOwnOwnerAndGetsItsStat
     EXPECT_EQ(grants, (QStringList{"INST_A/GNST_A", "INST_B/GNST_B"}));
     EXPECT_EQ(logonsByTheUser, 0);
     EXPECT_EQ(main->connUser, QStringLiteral("PLOM"));
-    EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("PLOM@")));
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("PL/SQL Editor  PLOM@")))
+        << "the caption after the run's logons: " << main->windowTitle().toStdString();
     // The session behind the caption is the caption's user again, not the last installation's owner.
     dbaccess::DataSet user(main->osOracle);
     user.setSqlText(QStringLiteral("select user from dual"));

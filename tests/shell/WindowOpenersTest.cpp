@@ -112,8 +112,9 @@ TEST_F(WindowOpenersTest, SubMenusAreEnabledOnlyWithAnEnabledVisibleItem) {
         {"connected, none joined", true, {}, {false, false, false, true, false}},
         {"connected, a worksheet kind", true, {"fmSQLPart"}, {true, false, false, true, false}},
         {"connected, version check", true, {"fmCheckVersion"}, {false, true, false, true, false}},
-        {"connected, only a hidden item", true, {"fmProject", "fmInstUsers", "fmKocka", "fmAly"},
-         {false, false, false, true, false}},
+        {"connected, only a hidden item", true, {"fmKocka", "fmAly"}, {false, false, false, true, false}},
+        {"connected, projects and installation records", true, {"fmProject", "fmInstUsers"},
+         {false, true, false, true, false}},
         {"connected, grants", true, {"fmGrantAll"}, {false, false, true, true, false}},
         {"connected, monitor", true, {"fmOrviMonitor"}, {false, false, false, true, true}},
         {"connected, one of the lock pair", true, {"fmLockOra19"}, {false, false, false, true, false}},
@@ -148,8 +149,10 @@ TEST_F(WindowOpenersTest, StatesFollowDisconnectAndVisibility) {
     EXPECT_FALSE(m.tbExecScript->isEnabled());
     EXPECT_TRUE(m.mmLockAudit->menuAction()->isEnabled()) << "System Jobs needs no connection";
 
-    for (QAction* never : {m.Project1, m.mmInstalations, m.mmSQLUtil, m.mmAnalyzeTable})
+    for (QAction* never : {m.mmSQLUtil, m.mmAnalyzeTable})
         EXPECT_FALSE(never->isVisible()) << never->objectName().toStdString();
+    for (QAction* shown : {m.Project1, m.mmInstalations})
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString() << ": the only way to its window";
 }
 
 TEST_F(WindowOpenersTest, DisabledToolButtonsLookGreyed) {

@@ -46,6 +46,11 @@ TEST(TriggerText, NamesTheOwnersAndKeepsTheWhenClause) {
               "CREATE OR REPLACE TRIGGER A.trg before insert on B.tab for each row\r\nWHEN (new.x > 0)\r\nbegin null; end;");
     EXPECT_EQ(sqltools::triggerText("A", "B", "c.trg after update of on_col ON d.tab\n", "", "begin null; end;"),
               "CREATE OR REPLACE TRIGGER c.trg after update of on_col ON d.tab\r\nbegin null; end;");
+    EXPECT_EQ(sqltools::triggerText("A", "B", "trg before insert on tab for each row disable\n", "new.x > 0", "begin null; end;", true),
+              "CREATE OR REPLACE TRIGGER A.trg before insert on B.tab for each row\r\nDISABLE\r\nWHEN (new.x > 0)\r\nbegin null; end;");
+    EXPECT_EQ(sqltools::triggerText("A", "B", "trg before insert on tab DISABLE\n", "", "begin null; end;", false),
+              "CREATE OR REPLACE TRIGGER A.trg before insert on B.tab\r\nbegin null; end;")
+        << "an enabled trigger is created enabled";
 }
 
 TEST(IndexDrops, NamesQuotedAsTheDictionaryHoldsThem) {
@@ -200,6 +205,35 @@ TEST_F(SourceBrowserWindow, AnotherOwnersProcedureAndTriggerComeBackValidInThatS
     EXPECT_EQ(dbaRows("select when_clause from all_triggers where owner = 'SB_OWNER' and trigger_name = 'SB_TRG'"),
               QStringList{"new.x > 0"});
     EXPECT_TRUE(dbaRows("select object_name from all_objects where owner = 'PLOM' and object_name like 'SB%'").isEmpty());
+}
+
+TEST_F(SourceBrowserWindow, AHandedOverTriggerKeepsWhetherItIsEnabled) {
+    dbaRun("create table plom.sb_t (x number)");
+    dbaRun("create trigger plom.sb_on before insert on plom.sb_t for each row\nbegin\n  null;\nend;");
+    dbaRun("create trigger plom.sb_off before insert on plom.sb_t for each row when (new.x > 0)\n"
+           "begin\n  :new.x := :new.x + 1;\nend;");
+    dbaRun("alter trigger plom.sb_off disable");
+
+    auto& w = track(new sqltools::TfmplSQLStru(*main));
+    ASSERT_TRUE(uitest::waitUntil([&] { return !w.isReading(); }));
+    w.cbUpor->setEditText("PLOM");
+    w.btRefreshClick();
+    ASSERT_TRUE(uitest::waitUntil([&] { return !w.isReading(); }));
+    for (int i = 0; i < w.tnTrigger->childCount(); ++i) {
+        QTreeWidgetItem* node = w.tnTrigger->child(i);
+        if (!node->text(0).startsWith(QStringLiteral("SB_")))
+            continue;
+        w.tvSQLClick(node);
+        ASSERT_TRUE(uitest::waitUntil([&] { return !w.isReading(); }));
+        sqltools::TfmEditPL* editor = w.SpeedButton1Click();
+        ASSERT_NE(editor, nullptr);
+        compile(track(editor));
+    }
+    EXPECT_EQ(dbaRows("select trigger_name, status from all_triggers where owner = 'PLOM'"
+                      " and trigger_name like 'SB%' order by trigger_name"),
+              QStringList({"SB_OFF|DISABLED", "SB_ON|ENABLED"}));
+    dbaRun("insert into plom.sb_t values (1)");
+    EXPECT_EQ(dbaRows("select x from plom.sb_t"), QStringList{"1"}) << "the disabled trigger does not fire";
 }
 
 TEST_F(SourceBrowserWindow, AnEmptyViewerOpensAnEmptyEditor) {

@@ -46,6 +46,33 @@ TEST_F(SqlPartTest, AQueryFillsTheGridABlockSaysDoneAndOutputIsShown) {
     EXPECT_EQ(memo(), QStringLiteral("first\nsecond"));
 }
 
+TEST_F(SqlPartTest, AQueryBeginningWithWithShowsItsRows) {
+    auto& w = open(QStringLiteral("with q as (select 1 a from dual union all select 2 from dual)\r\nselect * from q\r\n"));
+    w.mePart->setCaretOffset(0);
+    w.spExe->click();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(w.pcPart->currentWidget(), w.tabResult);
+    ASSERT_EQ(w.dgResult->dataModel()->rowCount(), 2);
+    EXPECT_EQ(w.dgResult->dataModel()->data(w.dgResult->dataModel()->index(1, 0)).toString(), QStringLiteral("2"));
+}
+
+TEST_F(SqlPartTest, TheEditorHasTheKeyboardAgainAfterARun) {
+    auto& w = open(QString::fromLatin1(kThreePieces));
+    w.show();
+    w.activateWindow();
+    w.mePart->setFocus();
+    ASSERT_EQ(w.focusWidget(), w.mePart);
+    w.mePart->setCaretOffset(0);
+    w.spExe->click();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(w.focusWidget(), w.mePart) << "after a query";
+    w.mePart->setCaretOffset(0);
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("END"));
+    w.spAll->click();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(w.focusWidget(), w.mePart) << "after running all";
+}
+
 TEST_F(SqlPartTest, AFailureShowsItsLayoutAndRunAllGoesOnFromTheCaret) {
     auto& w = open(QStringLiteral("insert into sp_t values (1, 'one')\n/\ninsert into sp_t values (3, 'three')\n/\n"
                                   "insert into no_such_table values (2)\n/\nselect n from sp_t order by n\n"));

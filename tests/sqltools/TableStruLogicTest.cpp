@@ -54,6 +54,14 @@ TEST(DataFilterTest, UpperCaseOutsideQuotes) {
     EXPECT_EQ(upperOutsideQuotes(""), "");
 }
 
+TEST(DataFilterTest, ATypedWhereAfterTheOfferedOneIsNotDoubled) {
+    EXPECT_EQ(singleWhere("WHERE where kraj='Kranj'"), "where kraj='Kranj'");
+    EXPECT_EQ(singleWhere("WHERE  WHERE\tA=1"), "WHERE\tA=1");
+    EXPECT_EQ(singleWhere("WHERE A=1"), "WHERE A=1");
+    EXPECT_EQ(singleWhere("WHERE WHEREVER=1"), "WHERE WHEREVER=1") << "a column named so stays";
+    EXPECT_EQ(singleWhere(""), "");
+}
+
 TEST(DataFilterTest, TitleClicks) {
     struct Case {
         QString filter;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -40,6 +41,20 @@ TEST_F(TfmEditPLToolsTest, TheToolsPanelWidensTheWindowAndClosingGivesTheWidthBa
     EXPECT_TRUE(w.paPLUtil->isHidden());
     EXPECT_EQ(w.width(), 620);
     EXPECT_FALSE(w.quUsers.isOpen());
+}
+
+TEST_F(TfmEditPLToolsTest, StatusOfObjectsOpensTheErrorsWindowByItsName) {
+    EXPECT_FALSE(createWindow().spErrors->isEnabled()) << "without the errors window the button stays off";
+    delete window.data();
+    std::unique_ptr<QWidget> errors;
+    main->windowOpeners.add(QStringLiteral("fmErrors"), [&errors](workspace::Workspace&, platform::Dialogs&) {
+        errors = std::make_unique<QWidget>();
+        return errors.get();
+    });
+    auto& w = createWindow();
+    ASSERT_TRUE(w.spErrors->isEnabled());
+    w.spErrors->click();
+    EXPECT_NE(errors, nullptr);
 }
 
 TEST_F(TfmEditPLToolsTest, TheStructurePageListsColumnsAndImportsTheChosenOnes) {

@@ -148,6 +148,25 @@ TEST_F(WorkSheetBuilders, EveryCallBlockRunsAndPrintsWhatItCalled) {
     }
 }
 
+TEST_F(WorkSheetBuilders, PrepareAfterRefreshBuildsNoCallFromTheFormerArguments) {
+    makeCode();
+    auto& w = openBrowser();
+    choose(w, node(w.tnFunc, "plom.WSB_FV"));
+    ASSERT_EQ(w.sgParams->rowCount(), 2);
+    setValue(w, 1, "PARTNERJI");
+    w.meWork->setText(QStringLiteral("select 1 from dual"));
+    w.btRefresh->click();
+    ASSERT_TRUE(waitRead(w));
+    EXPECT_EQ(w.sgParams->rowCount(), 0) << "Refresh clears the argument grid";
+    EXPECT_TRUE(w.sgParams->isHidden());
+    for (QTreeWidgetItem* folder : {w.tnProc, w.tnFunc, w.tnPck, node(w.tnPck, "plom.WSB_PK")}) {
+        ASSERT_NE(folder, nullptr);
+        w.tvSQL->setCurrentItem(folder);
+        w.btInsert->click();
+        EXPECT_EQ(w.meWork->text(), "select 1 from dual") << "a folder is no call: " << folder->text(0).toStdString();
+    }
+}
+
 TEST_F(WorkSheetBuilders, TheBrowserReadsOnThePrivateSessionAfterConnect) {
     dbaExecute(QStringLiteral("create procedure system.wsb_own is begin null; end;"));
     auto& w = sheet();

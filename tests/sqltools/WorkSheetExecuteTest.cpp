@@ -54,6 +54,18 @@ TEST_F(WorkSheetExecute, AClosingSemicolonIsAcceptedAndTheSelectionStaysAsTheUse
     EXPECT_EQ(text(w.meRespError), QString()) << "a block keeps its END;";
 }
 
+TEST_F(WorkSheetExecute, AQueryBeginningWithWithOrAParenthesisShowsItsRows) {
+    auto& w = sheet();
+    for (const char* text : {"with q as (select 1 a from dual union all select 2 from dual) select * from q",
+                             "(select 1 a from dual) union (select 2 from dual)",
+                             "/* two rows */ select 1 a from dual union select 2 from dual"}) {
+        run(w, QString::fromUtf8(text));
+        EXPECT_EQ(w.pcResp->currentWidget(), w.TabRespGrid) << text;
+        EXPECT_EQ(w.dbgSelect->dataSet(), &w.statements().quDynWork) << text;
+        EXPECT_EQ(w.statements().quDynWork.recordCount(), 2) << text;
+    }
+}
+
 TEST_F(WorkSheetExecute, AnEmptyOrCommentOnlyEditorRunsNothing) {
     auto& w = sheet();
     for (const char* text : {"", "  \r\n\r\n", "-- nothing\r\n--more"}) {

@@ -29,10 +29,13 @@ TEST(StatementPreparation, DropsLeadingBlanksAndCommentLinesAndTellsTheKind) {
         {"-- only a comment|--another", "", false, 2},
         {"-- leading comment|select * from dual", "select * from dual\r\n", true, 1},
         {"  |   select 1 from dual -- kept", "select 1 from dual -- kept\r\n", true, 1},
-        {"\tselect * from dual", "\tselect * from dual\r\n", false, 0},   // a tab stays: executed
+        {"\tselect * from dual", "\tselect * from dual\r\n", true, 0},   // a tab stays in the text
         {"Select * from dual", "Select * from dual\r\n", true, 0},
         {"update t set a=1|where b=2", "update t set a=1\r\nwhere b=2\r\n", false, 0},
-        {"(select 1 from dual)", "(select 1 from dual)\r\n", false, 0},
+        {"(select 1 from dual)", "(select 1 from dual)\r\n", true, 0},
+        {"with q as (select 1 a from dual)|select * from q", "with q as (select 1 a from dual)\r\nselect * from q\r\n", true, 0},
+        {"/* why */ select 1 from dual", "/* why */ select 1 from dual\r\n", true, 0},
+        {"selection_log_purge", "selection_log_purge\r\n", false, 0},
         {"select 1 from dual;", "select 1 from dual", true, 0},
         {"select 1 from dual ; -- the end|", "select 1 from dual", true, 0},
         {"begin null; end;", "begin null; end;\r\n", false, 0},

@@ -86,6 +86,10 @@ TEST(TextRules, Zamenjave_PutsTheInstallationsOwnersInPlaceOfPlomAndDireru) {
         {"alter user PLOM identified by x", "UKAZ", "alter user PLOM01 identified by x"},
         {"grant connect to DIRERU with admin option", "UKAZ", "grant connect to DIRERU01 with admin option"},
         {"select * from plom.t", "UKAZ", "select * from plom.t"},
+        {"grant select on t TO ZDRAVNIK", "SKRIPTA", "grant select on t TO ZDRAVNIK"},   // whole names only
+        {"grant select on t TO ZDR\r\n", "SKRIPTA", "grant select on t TO GLOM01\r\n"},
+        {"select * from \"PLOM\".T, \"DIRERU\".U", "SKRIPTA", "select * from \"PLOM01\".T, \"DIRERU01\".U"},
+        {"select * from PLOMX.T", "SKRIPTA", "select * from PLOMX.T"},
     };
     for (const OwnersCase& c : cases)
         EXPECT_EQ(zamenjave(QString::fromUtf8(c.statement), QString::fromUtf8(c.kind), QStringLiteral("PLOM01"),
@@ -151,7 +155,31 @@ TEST(TextRules, PostaviLiveQuery_TakesNeitherFromNorTheTableNameOutOfOtherWords)
         {"select valid_from, x from t where fromdate = t.status",
          "select xxx.valid_from, xxx.x,rowid from t xxx where fromdate = xxx.status"},
         {"select datefrom from emp e", "select e.rowid,datefrom from emp e"},
-        {"select a from emp,dept", "select xxx.a,rowid from emp xxx,dept"},
+    };
+    for (const LiveCase& c : cases)
+        EXPECT_EQ(postaviLiveQuery(QString::fromUtf8(c.query)).text, QString::fromUtf8(c.expected)) << c.query;
+}
+
+// The words after the table that are clauses, not aliases, and the queries of more than one table
+// (whose ROWID would be ambiguous) or of none.
+TEST(TextRules, PostaviLiveQuery_ReadsTheRealFromListAndAlias) {
+    const LiveCase cases[] = {
+        {"select a from emp for update", "select xxx.a,rowid from emp xxx for update"},
+        {"select a from emp e for update nowait", "select e.rowid,a from emp e for update nowait"},
+        {"select a from emp union select a from dept", "select a from emp union select a from dept"},
+        {"select a from emp minus select a from dept", "select a from emp minus select a from dept"},
+        {"select a, b from emp connect by prior a = b", "select xxx.a, xxx.b,rowid from emp xxx connect by prior a = b"},
+        {"select * from emp\twhere a=1", "select xxx.*,rowid from emp xxx\twhere a=1"},
+        {"SELECT t.valid_from FROM t", "SELECT xxx.valid_from,rowid FROM t xxx"},
+        {"select plom.emp.a, sysdate, nvl(emp.b, 0) x from plom.emp",
+         "select xxx.a, sysdate, nvl(xxx.b, 0) x,rowid from plom.emp xxx"},
+        {"select a from emp,dept", "select a from emp,dept"},
+        {"select a from emp join dept using (d)", "select a from emp join dept using (d)"},
+        {"select a from (select a from emp)", "select a from (select a from emp)"},
+        {"select distinct a from emp", "select distinct a from emp"},
+        {"select 1 from dual where 'from x' = :b", "select 1,rowid from dual xxx where 'from x' = :b"},
+        {"select a /* from b */ from emp -- from c\r\nwhere a = 1",
+         "select xxx.a,rowid /* from b */ from emp xxx -- from c\r\nwhere a = 1"},
     };
     for (const LiveCase& c : cases)
         EXPECT_EQ(postaviLiveQuery(QString::fromUtf8(c.query)).text, QString::fromUtf8(c.expected)) << c.query;

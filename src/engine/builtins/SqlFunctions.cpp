@@ -8,7 +8,8 @@ namespace engine::builtins {
 
 void registerSqlFunctions(sqlite3* db, FunctionHost& host) {
     for (auto specs : {textFunctionSpecs(), numberFunctionSpecs(), comparisonFunctionSpecs(), dateFunctionSpecs(),
-                       conversionFunctionSpecs(), sessionFunctionSpecs(), regexpFunctionSpecs()})
+                       conversionFunctionSpecs(), sessionFunctionSpecs(), regexpFunctionSpecs(),
+                       lobFunctionSpecs()})
         registerScalarFunctions(db, host, specs);
     registerAggregateFunctions(db);
 }

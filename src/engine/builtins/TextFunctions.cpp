@@ -1,6 +1,7 @@
 // Oracle's character functions (SUBSTR, INSTR, LPAD, TRIM, ...) and the || operator, counting characters.
 #include "engine/OraError.h"
 #include "engine/builtins/CaseMapping.h"
+#include "engine/builtins/LobFunctions.h"
 #include "engine/builtins/SqlFunctionFamilies.h"
 #include "engine/builtins/Utf8.h"
 
@@ -71,6 +72,8 @@ Value instr(SqlFunctionCall& call) {
 
 Value length(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
+    // A BLOB counts its bytes, not the hexadecimal digits of its text.
+    if (const Value value = call.value(0); value.isBlob()) return lobLength(value);
     return Value::integer(textLength(chars(call, 0)));
 }
 

@@ -137,14 +137,14 @@ void UnitCatalog::invalidateDependants(std::int64_t id) {
 }
 
 void UnitCatalog::storeTrigger(std::int64_t id, const TriggerRow& t) {
-    // Re-creating a trigger keeps whether it was enabled only through ALTER TRIGGER, as Oracle does:
-    // CREATE OR REPLACE enables it again.
+    // Re-creating a trigger does not keep whether it was enabled, as in Oracle: CREATE OR REPLACE
+    // enables it again unless it says DISABLE.
     deleteRows(db_, "SYS.TRIGGER$", "OBJ#", id);
     SqliteStatement s(db_, "INSERT INTO \"SYS.TRIGGER$\" (\"OBJ#\", \"BASEOBJECT\", \"TRIGGER_TYPE\", \"TRIGGERING_EVENT\", "
                       "\"REFERENCING_NAMES\", \"WHEN_CLAUSE\", \"DESCRIPTION\", \"BODY\", \"ENABLED\") "
-                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 1)");
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     s.bind(1, id).bind(2, t.baseObject).bind(3, t.type).bind(4, t.events).bind(5, t.referencing)
-        .bind(6, t.whenClause).bind(7, t.description).bind(8, t.body).run();
+        .bind(6, t.whenClause).bind(7, t.description).bind(8, t.body).bind(9, static_cast<std::int64_t>(t.enabled ? 1 : 0)).run();
 }
 
 void UnitCatalog::setTriggerEnabled(std::int64_t id, bool enabled) {

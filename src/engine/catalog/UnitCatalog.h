@@ -42,6 +42,7 @@ struct TriggerRow {
     std::string whenClause;
     std::string description;
     std::string body;
+    bool enabled = true;       // false when created with DISABLE
 };
 
 // One ARGUMENT$ row: a parameter (or a function's result at position 0) of a unit or package member.

@@ -85,6 +85,16 @@ std::string valueToText(const Value& value, const PlType& type, const Conversion
         return builtins::OracleDateFormat::compile(context.nlsDateFormat).format(value.asReal(), dateLanguageOf(context));
     if (type.base == BaseType::Boolean) return value.asInteger() ? "TRUE" : "FALSE";
     if (value.isNumeric()) return builtins::numberToText(value, context.decimalCharacter);
+    // RAW and BLOB bytes read as text are their hexadecimal digits, as RAWTOHEX writes them.
+    if (value.isBlob()) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string hex;
+        for (unsigned char b : value.asBlob().bytes) {
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        return hex;
+    }
     return {};
 }
 
@@ -114,6 +124,8 @@ Value convertForAssignment(const Value& value, const PlType& from, const PlType&
     case BaseType::Char:
     case BaseType::Long:
     case BaseType::Rowid: {
+        // RAW and BLOB variables are character-typed here; they keep the bytes they are given.
+        if (value.isBlob() && (to.base == BaseType::Varchar2 || to.base == BaseType::Long)) return value;
         std::string text = valueToText(value, from, context);
         if (to.length > 0 && static_cast<int>(text.size()) > to.length) {
             if (to.base == BaseType::Char && text.find_last_not_of(' ') < static_cast<std::size_t>(to.length))

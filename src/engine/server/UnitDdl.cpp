@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 namespace engine::plsql {
 
 namespace {
@@ -21,6 +23,22 @@ namespace {
 std::string trimmedRight(const std::string& s) {
     auto end = s.find_last_not_of(" \t\r\n");
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// Whether a trigger's description ends with the keyword `word` (upper case): the last word,
+// after a blank, and not the table named after ON.
+bool endsWithWord(const std::string& description, const std::string& word) {
+    const std::string text = trimmedRight(description);
+    if (text.size() <= word.size()) return false;
+    const std::size_t start = text.size() - word.size();
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[start + i])) != word[i]) return false;
+    if (text[start - 1] != ' ' && text[start - 1] != '\t' && text[start - 1] != '\n' && text[start - 1] != '\r') return false;
+    const std::string before = trimmedRight(text.substr(0, start));
+    const std::size_t previous = before.find_last_of(" \t\r\n");
+    std::string previousWord = before.substr(previous == std::string::npos ? 0 : previous + 1);
+    for (char& c : previousWord) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return previousWord != "ON";
 }
 
 std::string triggerType(const Unit& u) {
@@ -181,6 +199,8 @@ void UnitDdl::create(const std::string& text) {
                 const std::string compiled = "CREATE " + source;
                 auto from = compiled.find_first_not_of(" \t\r\n", std::string("CREATE TRIGGER").size());
                 trigger.description = trimmedRight(compiled.substr(from, u.descriptionEndOffset - from)) + "\n";
+                // The header parser takes an ENABLE or DISABLE as the description's last word.
+                trigger.enabled = !endsWithWord(trigger.description, "DISABLE");
                 trigger.body = compiled.substr(u.bodyOffset);
                 catalog.storeTrigger(row.id, trigger);
             }

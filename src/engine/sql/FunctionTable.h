@@ -12,6 +12,8 @@ enum class ResultRule {
     Date,
     Text,          // a character value as long as the first argument
     FirstArgument, // the type of the first argument (GREATEST, LEAST, MIN, MAX)
+    Raw,           // a RAW value (HEXTORAW)
+    PieceOfLob,    // RAW from a BLOB or RAW, else VARCHAR2 (DBMS_LOB.SUBSTR)
 };
 
 enum class ArgumentRule {
@@ -30,7 +32,8 @@ struct FunctionSpec {
     bool aggregate = false;
 };
 
-// Nullptr when the name is no plain built-in (TO_CHAR, TRUNC, NVL ... are bound by hand).
+// Nullptr when the name is no plain built-in (TO_CHAR, TRUNC, NVL ... are bound by hand). The
+// functions of DBMS_LOB are named with their package ("DBMS_LOB.GETLENGTH").
 const FunctionSpec* findBuiltinFunction(const std::string& upperName);
 
 } // namespace engine::sql

@@ -39,8 +39,13 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (argc < min || (max >= 0 && argc > max)) context_.fail(909, offset);
     };
 
-    if (expr.parts.size() != 1) return resolveStoredCall(expr, std::move(args), true);
-    const std::string& name = expr.parts[0];
+    // DBMS_LOB's functions are the server's own, computed as the other built-in functions are.
+    const auto& parts = expr.parts;
+    const bool lobPackage = (parts.size() == 2 && parts[0] == "DBMS_LOB")
+                            || (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DBMS_LOB");
+    if (lobPackage && findBuiltinFunction("DBMS_LOB." + parts.back()) == nullptr) context_.fail(904, offset, types::quoteParts(parts));
+    if (parts.size() != 1 && !lobPackage) return resolveStoredCall(expr, std::move(args), true);
+    const std::string name = lobPackage ? "DBMS_LOB." + parts.back() : parts[0];
     if (expr.withinGroup) return resolveWithinGroup(expr, std::move(args), scope, clause);
 
     if (const FunctionSpec* spec = findBuiltinFunction(name)) {
@@ -59,6 +64,9 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (characterFunction)
             for (auto& a : args)
                 if (a->type == OraType::Date) a = types::toText(a);
+        // LENGTH of a RAW counts the hexadecimal digits Oracle turns it into; of a BLOB, its bytes.
+        if (name == "LENGTH" && argc == 1 && (args[0]->type == OraType::Raw || args[0]->type == OraType::LongRaw))
+            args[0] = types::makeCall("ORA_RAWTOHEX", {args[0]}, OraType::Varchar2, offset);
         OraType type = OraType::Number;
         int size = 22;
         switch (spec->result) {
@@ -72,6 +80,14 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
             type = argc > 0 ? args[0]->type : OraType::Unknown;
             if (types::isText(type)) type = OraType::Varchar2;
             size = argc > 0 ? args[0]->size : 0;
+            break;
+        case ResultRule::Raw:
+            type = OraType::Raw;
+            size = 2000;
+            break;
+        case ResultRule::PieceOfLob:
+            type = argc > 0 && isBinaryType(args[0]->type) ? OraType::Raw : OraType::Varchar2;
+            size = 4000;
             break;
         }
         auto e = types::makeCall(spec->sqliteName, std::move(args), type, offset);

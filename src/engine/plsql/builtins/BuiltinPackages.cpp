@@ -2,6 +2,7 @@
 #include "engine/plsql/builtins/BuiltinPackages.h"
 
 #include "engine/plsql/builtins/DbmsJob.h"
+#include "engine/plsql/builtins/DbmsLob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
 #include "engine/plsql/builtins/DbmsOutput.h"
 #include "engine/plsql/builtins/DbmsPipe.h"
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsOutput>());
     packages.push_back(std::make_unique<DbmsSql>());
     packages.push_back(std::make_unique<DbmsLock>());
+    packages.push_back(std::make_unique<DbmsLob>());
     packages.push_back(std::make_unique<DbmsUtility>());
     packages.push_back(std::make_unique<DbmsStats>());
     packages.push_back(std::make_unique<DbmsAssert>());

@@ -1,0 +1,34 @@
+// DBMS_LOB: the reading functions GETLENGTH, SUBSTR and INSTR on BLOB and CLOB values.
+#include "engine/plsql/builtins/DbmsLob.h"
+
+#include "engine/OraError.h"
+#include "engine/builtins/LobFunctions.h"
+#include "engine/plsql/builtins/BuiltinArguments.h"
+
+namespace engine::plsql {
+
+DbmsLob::DbmsLob() {
+    // The locator is passed as the caller holds it: a BLOB's bytes, a CLOB's text; the
+    // functions tell the two apart by the value.
+    members_ = {
+        {"GETLENGTH", {inParam("LOB_LOC", OraType::Blob)}, OraType::Number},
+        {"SUBSTR",
+         {inParam("LOB_LOC", OraType::Blob), inParam("AMOUNT", OraType::Number, Value::integer(32767)),
+          inParam("OFFSET", OraType::Number, Value::integer(1))},
+         OraType::Varchar2},
+        {"INSTR",
+         {inParam("LOB_LOC", OraType::Blob), inParam("PATTERN", OraType::Blob),
+          inParam("OFFSET", OraType::Number, Value::integer(1)), inParam("NTH", OraType::Number, Value::integer(1))},
+         OraType::Number},
+    };
+}
+
+Value DbmsLob::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext&) {
+    if (member.name == "GETLENGTH") return builtins::lobLength(args.at(0));
+    if (member.name == "SUBSTR") return builtins::lobSubstr(args.at(0), integerArgument(args.at(1)), integerArgument(args.at(2)));
+    if (member.name == "INSTR")
+        return builtins::lobInstr(args.at(0), args.at(1), integerArgument(args.at(2)), integerArgument(args.at(3)));
+    throw unimplemented("DBMS_LOB." + member.name);
+}
+
+} // namespace engine::plsql
