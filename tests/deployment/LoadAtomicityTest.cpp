@@ -70,8 +70,9 @@ TEST(LoadChild, LoadsTheBigScript) {
     dbaccess::Environment environment;
     environment.setClientIdentity(testClientIdentity());
     const int killAt = qEnvironmentVariableIntValue("KALVENDO_LOAD_KILL_AT");
-    environment.embeddedServer().open(database.toStdString())->testHooks().onExecution(
-        "insert into orvi_util.orvi_exs", killAt, [] { ::raise(SIGKILL); });
+    // Kept open for the load, so that the hook stays with the database the session logs on to.
+    const auto db = environment.embeddedServer().open(database.toStdString());
+    db->testHooks().onExecution("insert into orvi_util.orvi_exs", killAt, [] { ::raise(SIGKILL); });
     dbaccess::Session session(environment);
     session.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"), QStringLiteral("embedded:") + database);
     deployment::ScriptLoader loader(session);
@@ -113,7 +114,8 @@ TEST(KilledLoad, LeavesNoRowOfTheScript) {
         environment.insert(QStringLiteral("KALVENDO_LOAD_CHILD"), database);
         environment.insert(QStringLiteral("KALVENDO_LOAD_KILL_AT"), QString::number(killAt));
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LoadChild.*")});
+        // This test program again; it may run before any test made an application object.
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), {QStringLiteral("--gtest_filter=LoadChild.*")});
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(child.waitForFinished(600000)) << "hung";
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed: " << child.readAllStandardOutput().toStdString();

@@ -246,7 +246,11 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     EXPECT_EQ(installationUsers(2), (QStringList{"STARI", "novak"}));
 
     // A row posted again under its own name passes.
-    ASSERT_TRUE(users->setCurrentRow(1));
+    int stari = -1;
+    for (int row = 0; row < users->rowCount(); ++row)
+        if (users->field(row, "USERNAME").asString() == "STARI") stari = row;
+    ASSERT_GE(stari, 0);
+    ASSERT_TRUE(users->setCurrentRow(stari));
     users->setFieldText("USERNAME", "STARI");
     EXPECT_TRUE(users->post());
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);

@@ -40,9 +40,8 @@ protected:
 
     std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
-    // Every session of a test is the same client, whoever runs the test and wherever.
     std::unique_ptr<Session> logon(const std::string& user, const std::string& password) {
-        return db_->logon(user, password, LogonMode::Normal, ClientInfo{"tester", "TEST-PC", "kalvendo-test"});
+        return db_->logon(user, password);
     }
 
     static long long exec(Session& s, const std::string& sql) {

@@ -62,7 +62,7 @@ TEST_F(DictionaryViews, LongColumnsDescribeAsLong) {
 
 // The server writes its live sessions into SYS.X$SESSION before a statement reads a session view.
 TEST_F(DictionaryViews, SessionViewsShowTheLiveSessions) {
-    auto plom = logon("PLOM", "PLOM");
+    auto plom = db_->logon("PLOM", "PLOM", LogonMode::Normal, ClientInfo{"tester", "TEST-PC", "kalvendo-test"});
     auto system = logon("SYSTEM", "MANAGER");
     const std::string sid = std::to_string(plom->sessionId());
     EXPECT_EQ(rows(*system, "select username, schemaname, schema#, status from v$session where sid = " + sid),
