@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <mutex>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace dbaccess {
 
 struct Environment::Impl {
@@ -30,6 +33,10 @@ struct Environment::Impl {
 
 Environment::Environment() : impl_(std::make_unique<Impl>()) {
     impl_->client.osUser = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    // Under cron and in services the environment often names no user; the client still runs as one.
+    if (impl_->client.osUser.isEmpty())
+        if (const passwd* account = getpwuid(geteuid()); account && account->pw_name)
+            impl_->client.osUser = QString::fromLocal8Bit(account->pw_name);
     impl_->client.terminal = QSysInfo::machineHostName();
     // Tests make environments without an application object; the program always has one.
     const QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();

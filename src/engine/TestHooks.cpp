@@ -60,14 +60,25 @@ void TestHooks::failExecution(const std::string& textContains, int nth, int oraC
     faults_.push_back(Fault{upper(textContains), nth, 0, oraCode, detail});
 }
 
-void TestHooks::checkFault(std::string_view text) {
+void TestHooks::onExecution(const std::string& textContains, int nth, std::function<void()> action) {
     std::lock_guard lock(mutex_);
-    if (faults_.empty()) return;
-    std::string t = upper(text);
-    for (auto& f : faults_) {
-        if (t.find(f.textContains) == std::string::npos) continue;
-        if (++f.seen == f.nth) throw oraError(f.code, f.detail);
+    faults_.push_back(Fault{upper(textContains), nth, 0, 0, {}, std::move(action)});
+}
+
+void TestHooks::checkFault(std::string_view text) {
+    std::function<void()> due;
+    {
+        std::lock_guard lock(mutex_);
+        if (faults_.empty()) return;
+        std::string t = upper(text);
+        for (auto& f : faults_) {
+            if (t.find(f.textContains) == std::string::npos) continue;
+            if (++f.seen != f.nth) continue;
+            if (!f.action) throw oraError(f.code, f.detail);
+            due = f.action;
+        }
     }
+    if (due) due();
 }
 
 std::string TestHooks::bannerFor(const std::string& version) {

@@ -6,6 +6,7 @@
 #include "engine/sql/CompiledStatement.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // The `nth` (1-based) execution of a statement whose text contains `textContains` (without
     // regard to case) fails with ORA-`oraCode`, worded as oraError(oraCode, detail) words it.
     void failExecution(const std::string& textContains, int nth, int oraCode, const std::string& detail = {});
+    // Runs `action` just before the `nth` (1-based) execution of a statement whose text contains
+    // `textContains` (without regard to case): a test ends its own process there, for one.
+    void onExecution(const std::string& textContains, int nth, std::function<void()> action);
     // Called by the server before each statement; throws the injected error when one is due.
     void checkFault(std::string_view text);
 
@@ -59,6 +63,7 @@ private:
         int seen = 0;
         int code = 0;
         std::string detail;
+        std::function<void()> action;   // run instead of failing, when set
     };
 
     server::DatabaseState& db_;

@@ -39,7 +39,7 @@ QStringList newRow(const LoginLogRecord& r, LoginLogSum sum) {
     switch (sum) {
     case LoginLogSum::PerUser:
         row[1] = r.iplUser;
-        row[2] = r.osUser;
+        row[LoginLogRows::kOsUser] = r.osUser;
         break;
     case LoginLogSum::PerStation:
         row[3] = r.station;
@@ -47,7 +47,7 @@ QStringList newRow(const LoginLogRecord& r, LoginLogSum sum) {
     case LoginLogSum::None:
         row[LoginLogRows::kStatus] = r.terminate;
         row[1] = r.iplUser;
-        row[2] = r.osUser;
+        row[LoginLogRows::kOsUser] = r.osUser;
         row[3] = r.station;
         row[7] = r.module + QStringLiteral("  ") + r.version;
         break;

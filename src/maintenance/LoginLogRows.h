@@ -26,6 +26,7 @@ struct LoginLogGrid {
 class LoginLogRows {
 public:
     static constexpr int kColumns = 17;
+    static constexpr int kOsUser = 2;
     static constexpr int kStatus = 6;
     static constexpr int kLoginFrom = 9;
     static constexpr int kConnection = 15;

@@ -4,6 +4,8 @@
 
 #include "maintenance/LockMessage.h"
 
+#include <algorithm>
+
 namespace maintenance {
 
 namespace {
@@ -21,6 +23,15 @@ QString beforeHash(const QString& text) {
 OpenLockReplay::Slot& OpenLockReplay::slot(int number) {
     if (static_cast<std::size_t>(number) > slots_.size()) slots_.resize(static_cast<std::size_t>(number) + 1024);
     return slots_[static_cast<std::size_t>(number) - 1];
+}
+
+void OpenLockReplay::addHistory(std::vector<HistoryRow> rows) {
+    const auto isLock = [](const HistoryRow& row) { return row.message.startsWith(u'Z'); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const HistoryRow& a, const HistoryRow& b) {
+        if (a.when != b.when) return a.when < b.when;
+        return isLock(a) && !isLock(b);
+    });
+    for (const HistoryRow& row : rows) add(row.lockDate, row.message);
 }
 
 void OpenLockReplay::add(const QString& lockDate, const QString& message) {

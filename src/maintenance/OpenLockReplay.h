@@ -2,6 +2,7 @@
 // frees it, and a lock on a value another connection holds is noted in that connection's slot.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,18 @@ namespace maintenance {
 
 class OpenLockReplay {
 public:
+    // A history row as the grid lists it, in whatever order the grid is sorted.
+    struct HistoryRow {
+        QDateTime when;
+        QString lockDate;   // as shown
+        QString message;
+    };
+
+    // Replays `rows` oldest first, whatever order they come in. The history keeps whole seconds
+    // only, and the sorted grid orders the rows of one second by their text; within a second a
+    // lock is replayed before an unlock, so that a lock released in the second it was taken is
+    // not left open; otherwise rows keep the order they came in.
+    void addHistory(std::vector<HistoryRow> rows);
     // One history row, oldest first.
     void add(const QString& lockDate, const QString& message);
     // One line per open lock, in slot order.

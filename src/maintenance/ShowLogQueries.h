@@ -11,9 +11,11 @@ inline QStringList getTerminate() {
             QStringLiteral("end;")};
 }
 
+// The log row's user is the OS user the application wrote at logon: it is compared with the
+// session's OS user, never with its database user, which the log does not hold.
 inline QStringList jeLogiran() {
     return {QStringLiteral("select count(*) obstaja from v$session"),
-            QStringLiteral("where sid=:povezava and  userName=:userName and"),
+            QStringLiteral("where sid=:povezava and  osUser=:osUser and"),
             QStringLiteral("           logon_time=to_date(:datum,'DD.MM.YYYY HH24:MI:SS')")};
 }
 

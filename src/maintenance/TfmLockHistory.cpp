@@ -119,9 +119,15 @@ void TfmLock::btListOpenClick() {
     dbgLog->setDataSet(nullptr);
     steps().add(
         [this, replay] {
+            // The grid lists the last month newest first and older periods unsorted: the replay
+            // puts the rows in the order they happened.
+            std::vector<OpenLockReplay::HistoryRow> rows;
             quLog.first();
-            for (bool more = quLog.isOpen() && !quLog.isEmpty(); more; quLog.next(), more = !quLog.eof())
-                replay->add(quLog.field(QStringLiteral("LOCKDATE")).asString(), quLog.field(QStringLiteral("LOCKMESS")).asString());
+            for (bool more = quLog.isOpen() && !quLog.isEmpty(); more; quLog.next(), more = !quLog.eof()) {
+                const dbaccess::Field date = quLog.field(QStringLiteral("LOCKDATE"));
+                rows.push_back({date.asDateTime(), date.asString(), quLog.field(QStringLiteral("LOCKMESS")).asString()});
+            }
+            replay->addHistory(std::move(rows));
         },
         [this, replay] {
             dbgLog->setDataSet(&quLog);

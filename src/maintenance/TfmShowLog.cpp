@@ -65,7 +65,7 @@ TfmShowLog::TfmShowLog(workspace::Workspace& main, QWidget* parent)
     setObjectName(QStringLiteral("fmShowLog"));
     resize(1100, 560);
     quJeLogiran.setSql(showlogqueries::jeLogiran());
-    for (const char* name : {"povezava", "userName", "datum"})
+    for (const char* name : {"povezava", "osUser", "datum"})
         quJeLogiran.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
     quLogOut.setSql(showlogqueries::logOut());
     quLogOut.declareVariable(QStringLiteral("stevec"), dbaccess::VariableType::Integer);
@@ -241,7 +241,7 @@ QList<QStringList> TfmShowLog::gridRows() const {
 
 bool TfmShowLog::isSessionAlive(const QStringList& cells) {
     quJeLogiran.setVariable(QStringLiteral("povezava"), cells[LoginLogRows::kConnection]);
-    quJeLogiran.setVariable(QStringLiteral("userName"), cells[2]);
+    quJeLogiran.setVariable(QStringLiteral("osUser"), cells[LoginLogRows::kOsUser]);
     quJeLogiran.setVariable(QStringLiteral("datum"), cells[LoginLogRows::kLoginFrom]);
     quJeLogiran.execute();
     const bool alive = !quJeLogiran.eof() && quJeLogiran.field(QStringLiteral("OBSTAJA")).asInteger() > 0;

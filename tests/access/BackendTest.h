@@ -12,6 +12,7 @@
 #include "access/OracleError.h"
 #include "access/Query.h"
 #include "access/Session.h"
+#include "TestClientIdentity.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
 class BackendFixture {
 protected:
     explicit BackendFixture(Backend backend) : backend_(backend) {
+        environment.setClientIdentity(testClientIdentity());
         if (backend == Backend::OracleServer) {
             // user/password@connect; the client library is the system's, or KALVENDO_TEST_OCIDLL.
             const QString target = qEnvironmentVariable("KALVENDO_TEST_ORACLE");

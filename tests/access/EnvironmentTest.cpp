@@ -3,6 +3,9 @@
 
 #include "access/Query.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace dbaccess;
 
 class EnvironmentTest : public EmbeddedDatabaseTest {
@@ -50,4 +53,25 @@ TEST_F(EnvironmentTest, DatabaseLink_ToAnUnknownServiceName_FailsWithOra12154) {
     Query q(*local);
     q.setSqlText("select * from dual@nowhere");
     EXPECT_EQ(errorOf([&] { q.execute(); }).code(), 12154);
+}
+
+TEST_F(EnvironmentTest, OsUser_WithoutUserVariables_IsTheAccountTheProcessRunsAs) {
+    // As under cron: the environment names no user.
+    const QByteArray user = qgetenv("USER");
+    const QByteArray userName = qgetenv("USERNAME");
+    qunsetenv("USER");
+    qunsetenv("USERNAME");
+    const QString osUser = Environment().clientIdentity().osUser;
+    if (!user.isNull()) qputenv("USER", user);
+    if (!userName.isNull()) qputenv("USERNAME", userName);
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(osUser, QString::fromLocal8Bit(account->pw_name));
+
+    qputenv("USERNAME", "from-username");
+    qunsetenv("USER");
+    EXPECT_EQ(Environment().clientIdentity().osUser, QStringLiteral("from-username"));
+    if (!user.isNull()) qputenv("USER", user);
+    if (userName.isNull()) qunsetenv("USERNAME");
+    else qputenv("USERNAME", userName);
 }

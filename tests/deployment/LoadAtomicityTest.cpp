@@ -2,13 +2,12 @@
 // grow and a program killed in the middle of the load each leave no row of it, and nothing of it runs.
 #include "DeploymentFixture.h"
 
+#include "../access/TestClientIdentity.h"
 #include "deployment/ScriptLoader.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
 
@@ -62,19 +61,23 @@ QStringList bigScript() {
 }
 
 // Run by the test below as a separate program (this test program, started again): loads the
-// script into the database KALVENDO_LOAD_CHILD names, and says on standard output when it starts.
+// script into the database KALVENDO_LOAD_CHILD names and ends itself with SIGKILL just before
+// the statement table's insert number KALVENDO_LOAD_KILL_AT, as a program killed there would.
 TEST(LoadChild, LoadsTheBigScript) {
     const QString database = qEnvironmentVariable("KALVENDO_LOAD_CHILD");
     if (database.isEmpty())
         GTEST_SKIP() << "only run as the child of KilledLoadLeavesNoRow";
     dbaccess::Environment environment;
+    environment.setClientIdentity(testClientIdentity());
+    const int killAt = qEnvironmentVariableIntValue("KALVENDO_LOAD_KILL_AT");
+    // Kept open for the load, so that the hook stays with the database the session logs on to.
+    const auto db = environment.embeddedServer().open(database.toStdString());
+    db->testHooks().onExecution("insert into orvi_util.orvi_exs", killAt, [] { ::raise(SIGKILL); });
     dbaccess::Session session(environment);
     session.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"), QStringLiteral("embedded:") + database);
     deployment::ScriptLoader loader(session);
     deployment::LoadOptions options;
     options.scriptName = QStringLiteral("KILLED");
-    std::fputs("loading\n", stdout);
-    std::fflush(stdout);
     loader.load(bigScript(), options);
     std::fputs("loaded\n", stdout);
     std::fflush(stdout);
@@ -82,6 +85,7 @@ TEST(LoadChild, LoadsTheBigScript) {
 
 qint64 storedRows(const QString& database) {
     dbaccess::Environment environment;
+    environment.setClientIdentity(testClientIdentity());
     dbaccess::Session session(environment);
     session.logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"), QStringLiteral("embedded:") + database);
     dbaccess::Query count(session);
@@ -93,53 +97,31 @@ qint64 storedRows(const QString& database) {
 TEST(KilledLoad, LeavesNoRowOfTheScript) {
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("killed.kdb"));
-    // How long a whole load takes here, to kill the next ones part-way.
-    qint64 loadMs = 0;
     {
         dbaccess::Environment environment;
+        environment.setClientIdentity(testClientIdentity());
         dbaccess::Session session(environment);
         session.logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"), QStringLiteral("embedded:") + database);
         dbaccess::Query create(session);
         create.setSqlText(QStringLiteral("create table plom.kill_t (a number)"));
         create.execute();
-        deployment::ScriptLoader loader(session);
-        deployment::LoadOptions options;
-        options.scriptName = QStringLiteral("TIMED");
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_FALSE(loader.load(bigScript(), options).failure);
-        loadMs = timer.elapsed();
     }
-    int killedMidway = 0;
-    for (double fraction : {0.2, 0.5, 0.8}) {
-        SCOPED_TRACE(fraction);
+    // Killed before the first row, in the middle, and before the last: each leaves nothing.
+    for (int killAt : {1, kStatements / 2, kStatements}) {
+        SCOPED_TRACE(killAt);
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KALVENDO_LOAD_CHILD"), database);
+        environment.insert(QStringLiteral("KALVENDO_LOAD_KILL_AT"), QString::number(killAt));
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LoadChild.*")});
+        // This test program again; it may run before any test made an application object.
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), {QStringLiteral("--gtest_filter=LoadChild.*")});
         ASSERT_TRUE(child.waitForStarted());
-        while (!child.readAllStandardOutput().contains("loading"))
-            ASSERT_TRUE(child.waitForReadyRead(60000));
-        QThread::msleep(static_cast<unsigned long>(loadMs * fraction));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        child.waitForFinished();
-        const qint64 rows = storedRows(database);
-        EXPECT_TRUE(rows == 0 || rows == kStatements) << rows << " rows of a killed load";
-        if (rows == 0)
-            ++killedMidway;
-        // The next child loads into an empty script again.
-        if (rows == kStatements) {
-            dbaccess::Environment cleanEnvironment;
-            dbaccess::Session clean(cleanEnvironment);
-            clean.logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"), QStringLiteral("embedded:") + database);
-            dbaccess::Query remove(clean);
-            remove.setSqlText(QStringLiteral("delete from orvi_util.orvi_exs where script_name='KILLED'"));
-            remove.execute();
-            clean.commit();
-        }
+        ASSERT_TRUE(child.waitForFinished(600000)) << "hung";
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed: " << child.readAllStandardOutput().toStdString();
+        EXPECT_FALSE(child.readAllStandardOutput().contains("loaded"));
+        EXPECT_EQ(storedRows(database), 0) << "rows of a load killed before insert " << killAt;
     }
-    std::printf("killed during the load in %d of 3 trials (a whole load took %lld ms)\n", killedMidway, loadMs);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "deployment/InstallationQueries.h"
 #include "deployment/ScriptOverview.h"
 
+#include <tuple>
+
 using deployment::OverviewChoice;
 using deployment::ScriptOverview;
 
@@ -117,13 +119,27 @@ TEST_F(ScriptOverviewTest, Detail_IsTheInstallationsRowsOfTheChosenStatuses) {
 }
 
 TEST_F(ScriptOverviewTest, OrderItemsSortAndAnotherTextIsRefusedByTheServer) {
+    // Each order item gives its own order: index, name, date of the last script and instance differ.
+    for (const auto& [index, instance, last] : {std::tuple{1, "DEMO_B", "10.01.2024"}, std::tuple{2, "DEMO_C", "05.01.2024"},
+                                                std::tuple{3, "DEMO_A", "12.01.2024"}})
+        dbaExecute(QStringLiteral("update orvi_util.orvi_instalations set instance = '%1', "
+                                  "lastscriptdate = to_date('%2', 'DD.MM.YYYY') where userindex = %3")
+                       .arg(QString::fromLatin1(instance), QString::fromLatin1(last))
+                       .arg(index));
     OverviewChoice c = choice(true, true, true);
-    c.order = "UPORABNIK";
-    EXPECT_EQ(installations(c), (QStringList{"IZAS2", "IZAS3", "PLOM"}));
-    c.order = "INDEX";
-    EXPECT_EQ(installations(c), (QStringList{"PLOM", "IZAS2", "IZAS3"}));
-    for (const char* item : {"ZADNJA SKRIPTA", "INSTANCA"})
-        EXPECT_FALSE(ScriptOverview::orderColumn(QString::fromLatin1(item)).isEmpty());
+    const struct {
+        const char* item;
+        QStringList order;
+    } orders[] = {
+        {"UPORABNIK", {"IZAS2", "IZAS3", "PLOM"}},
+        {"INDEX", {"PLOM", "IZAS2", "IZAS3"}},
+        {"ZADNJA SKRIPTA", {"IZAS2", "PLOM", "IZAS3"}},
+        {"INSTANCA", {"IZAS3", "PLOM", "IZAS2"}},
+    };
+    for (const auto& o : orders) {
+        c.order = QString::fromLatin1(o.item);
+        EXPECT_EQ(installations(c), o.order) << o.item;
+    }
     c.order = "IME";
     const QStringList refused = installations(c);
     ASSERT_EQ(refused.size(), 1);

@@ -292,8 +292,6 @@ TEST_F(TfmErrorsTest, FullListingSearchesNamesAndNarrowsToTheInvalid) {
 TEST_F(TfmErrorsTest, ErrorsPageShowsTheOwnersCompileErrorsWithTheCurrentText) {
     createInvalidSchema(true);
     dbaExecute(QStringLiteral("create or replace procedure plom.kv_bad is begin nosuch_call; end;"));
-    const qint64 expected = dbaCount(QStringLiteral("select count(*) from all_errors where owner='PLOM'"));
-    ASSERT_GE(expected, 2);
     TfmErrors& w = open();
     w.tbErrorsClick();
     EXPECT_EQ(w.PCMain->currentWidget(), w.tabErrors);
@@ -301,12 +299,21 @@ TEST_F(TfmErrorsTest, ErrorsPageShowsTheOwnersCompileErrorsWithTheCurrentText) {
     EXPECT_TRUE(w.paDesno->isHidden());
     EXPECT_FALSE(w.tbCompile->isEnabled());
     w.quErrors.fetchAll();
-    EXPECT_EQ(w.DBGrid2->dataModel()->rowCount(), expected);
-    for (int row : {0, static_cast<int>(expected) - 1}) {
+    // The broken package body's error and the procedure's, each shown whole when its row is chosen.
+    QStringList errors;
+    for (int row = 0; row < w.DBGrid2->dataModel()->rowCount(); ++row)
+        errors << w.quErrors.field(row, w.quErrors.fieldIndex(QStringLiteral("NAME"))).asString() + u'|' +
+                      w.quErrors.field(row, w.quErrors.fieldIndex(QStringLiteral("LINE"))).asString() + u'|' +
+                      w.quErrors.field(row, w.quErrors.fieldIndex(QStringLiteral("TEXT"))).asString();
+    const QStringList texts{QStringLiteral("PL/SQL: Statement ignored"),
+                            QStringLiteral("PLS-00201: identifier 'NOSUCH_CALL' must be declared"),
+                            QStringLiteral("PL/SQL: SQL Statement ignored"),
+                            QStringLiteral("PL/SQL: ORA-00904: \"NOSUCH\": invalid identifier")};
+    EXPECT_EQ(errors, (QStringList{"KV_BAD|1|" + texts[0], "KV_BAD|1|" + texts[1], "KV_PKG|1|" + texts[2], "KV_PKG|1|" + texts[3]}));
+    for (int row = 0; row < texts.size(); ++row) {
         w.DBGrid2->dataModel()->setCurrentRow(row);
-        EXPECT_EQ(w.meText->toPlainText(), w.quErrors.field(row, w.quErrors.fieldIndex(QStringLiteral("TEXT"))).asString());
+        EXPECT_EQ(w.meText->toPlainText(), texts[row]) << row;
     }
-    EXPECT_FALSE(w.meText->toPlainText().isEmpty());
 
     w.tbInvalidClick();
     EXPECT_FALSE(w.paDesno->isHidden()) << "the invalid listing shows the panel partly";

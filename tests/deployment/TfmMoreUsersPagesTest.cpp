@@ -126,9 +126,15 @@ TEST_F(TfmMoreUsersPagesTest, Errors_CountsEveryOwnerAndCompilesTheChosenOnesObj
     dbaExecute("alter table plom.partnerji add (opomba_x varchar2(10))");
     w.pcMU->setCurrentWidget(w.TabErrors);
     ASSERT_TRUE(waitForOperation(w));
-    const QStringList owners = values(w.DBGrid1, "OWNER");
-    EXPECT_TRUE(owners.contains("IZAS2"));
-    EXPECT_TRUE(owners.contains("ORVI_UTIL"));
+    // Each owner with the number of its invalid objects.
+    QStringList counts;
+    dbaccess::DataSet* rows = w.DBGrid1->dataSet();
+    ASSERT_TRUE(rows && rows->isOpen());
+    rows->fetchAll();
+    for (int row = 0; row < rows->recordCount(); ++row)
+        counts << rows->field(row, 0).asString() + u'|' + rows->field(row, 1).asString();
+    counts.sort();
+    EXPECT_EQ(counts, (QStringList{"IZAS2|3", "ORVI_UTIL|1", "PLOM|2"}));
     chooseRow(w.DBGrid1, "OWNER", "IZAS2");
     w.DBGrid1CellClick();
     ASSERT_TRUE(waitForOperation(w));

@@ -31,6 +31,12 @@ protected:
         }
     }
 
+    // Escape pressed in a grid, as the user leaves a row being inserted or edited.
+    static void pressEscape(QWidget* grid) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(grid, &escape);
+    }
+
     // Navigator 1's Insert, the passwords typed, then Post; waits for the rights that follow.
     deployment::TfmMoreUsers& postNewInstallation(const QString& passPlom, const QString& passFaktur) {
         deployment::TfmMoreUsers& w = manager ? *manager : openManager();
@@ -235,7 +241,9 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     addUser("ADMIN");
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
     EXPECT_TRUE(w.quInstUpor.field("USERNAME").isNull());
-    w.DBNavigator2->click(Button::Cancel);
+    // The user leaves the refused row with Escape in the grid, as with the navigator's Cancel.
+    pressEscape(w.dbgUpor);
+    EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);
     EXPECT_EQ(installationUsers(2), (QStringList{"STARI", "novak"}));
 
     // A row posted again under its own name passes.
@@ -243,6 +251,7 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     for (int row = 0; row < users->rowCount(); ++row)
         if (users->field(row, "USERNAME").asString() == "STARI")
             stari = row;
+    ASSERT_GE(stari, 0);
     ASSERT_TRUE(users->setCurrentRow(stari));
     users->setFieldText("USERNAME", "STARI");
     EXPECT_TRUE(users->post());
@@ -251,7 +260,10 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     dialogs.answerMessage(DialogResult::Ok, "NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU USERNAME");
     addUser("dva dela");
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
-    w.DBNavigator2->click(Button::Cancel);
+    pressEscape(w.dbgUpor);
+    EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);
+    EXPECT_EQ(installationUsers(2), (QStringList{"STARI", "novak"}));
+    EXPECT_EQ(dbaCount("select count(*) from all_users where username = 'DVA DELA'"), 0);
 }
 
 // "+", a name of another installation, OK, Esc, another installation and back: no row without a

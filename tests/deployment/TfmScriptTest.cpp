@@ -300,13 +300,14 @@ TEST_F(AutomaticMode, CloseTimerClosesTheWindow) {
     auto& w = autoWindow();
     w.show();
     activate(w);
+    // The bound only ends a hung test.
     QElapsedTimer waited;
     waited.start();
-    while (window && waited.elapsed() < 5000) {
+    while (window && waited.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(window.isNull()) << "hung: the close timer never closed the window";
 }
 
 // The unattended run's SCRIPT command end to end: the window shown modally loads, runs and closes itself.

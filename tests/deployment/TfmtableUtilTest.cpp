@@ -128,7 +128,6 @@ TEST_F(TfmtableUtilTest, LastUpdatesNewestFirst) {
 }
 
 TEST_F(TfmtableUtilTest, TotalOfTheApplicationSchemasNeedsTheDictionaryRight) {
-    const qint64 tables = dbaCount(QStringLiteral("select count(*) from dba_tables where owner in ('PLOM','DIRERU')"));
     for (const char* user : {"ADMIN", "JANEZ"}) {
         SCOPED_TRACE(user);
         main->osOracle.logoff();
@@ -144,9 +143,9 @@ TEST_F(TfmtableUtilTest, TotalOfTheApplicationSchemasNeedsTheDictionaryRight) {
         if (allowed) {
             ASSERT_EQ(shown.size(), 3);
             EXPECT_EQ(shown[0], QStringLiteral("kept")) << "the total is added below";
-            EXPECT_EQ(shown[1], QStringLiteral("Tabel   : %1").arg(tables));
-            EXPECT_TRUE(shown[2].startsWith(QStringLiteral("Zapisov : "))) << shown[2].toStdString();
-            EXPECT_GT(shown[2].mid(10).toLongLong(), 0);
+            // The seeded tables of PLOM and DIRERU and their rows.
+            EXPECT_EQ(shown[1], QStringLiteral("Tabel   : 17"));
+            EXPECT_EQ(shown[2], QStringLiteral("Zapisov : 32"));
         } else {
             EXPECT_EQ(shown, QStringList{QStringLiteral("kept")});
         }

@@ -63,7 +63,7 @@ TEST_F(JobPanelsTest, MonitorStartsAtTheNextFiveMinutesEveryTime) {
     }
     const QString job = "PLOM begin ORVI_UTIL.ORVI_MONITOR; end; 10.05.2024 10:05 sysdate+1/(24*12)";
     EXPECT_EQ(jobs("ORVI_MON"), (QStringList{job, job}));
-    EXPECT_FALSE(w.dbeJob->text().isEmpty());
+    EXPECT_EQ(w.dbeJob->text(), dbaRows(QStringLiteral("select job from dba_jobs where what like '%ORVI_MONITOR%' order by job")).value(0));
     hooks().clearFixedClock();
 
     // A user who may read the dictionary, but not the tool's parameters, and may not start jobs.
@@ -278,7 +278,7 @@ TEST_F(JobPanelsTest, AnalysisStartsTheAuditServerAndStopsItsOwnJobs) {
     ASSERT_TRUE(settle(w));
     w.btJobRefreshClick();
     ASSERT_TRUE(settle(w));
-    EXPECT_FALSE(w.dbeJob->text().isEmpty());
+    EXPECT_EQ(w.dbeJob->text(), dbaValue(QStringLiteral("select job from dba_jobs where what like '%ORVI_ANALYZE%'")));
     w.btStopJobClick();
     ASSERT_TRUE(settle(w));
     EXPECT_EQ(jobs("ORVI_ANALYZE").size(), 1);

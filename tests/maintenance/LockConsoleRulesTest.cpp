@@ -138,6 +138,38 @@ TEST(OpenLockReplayTest, LocksStillOpenAreListedWithTheConnectionsWaitingForThem
     }
 }
 
+TEST(OpenLockReplayTest, TheHistoryIsReplayedOldestFirstWhateverItsOrder) {
+    const QDateTime t0(QDate(2024, 3, 15), QTime(10, 0));
+    const auto row = [&](int seconds, const char* message) {
+        const QDateTime when = t0.addSecs(seconds);
+        return OpenLockReplay::HistoryRow{when, when.toString(QStringLiteral("hh:mm:ss")), QString::fromLatin1(message)};
+    };
+    struct Case {
+        const char* name;
+        std::vector<OpenLockReplay::HistoryRow> rows;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"newest first: the holder stays the holder",
+         {row(120, "O#LOCK1#ADMIN#11#T#V#"), row(60, "Z#LOCK2#JANEZ#12#T#V#"), row(0, "Z#LOCK1#ADMIN#11#T#V#")},
+         {QStringLiteral("10:00:00 \tADMIN(1)  \tV  \tJANEZ(2)  10:01:00")}},
+        {"newest first: an unlock ends its lock", {row(60, "O#LOCK8#PLOM#4#TEST#Q1#"), row(0, "Z#LOCK8#PLOM#4#TEST#Q1#")}, {}},
+        {"a lock and its unlock in one second, unlock listed first",
+         {row(0, "O#LOCK8#PLOM#4#TEST#Q1#"), row(0, "Z#LOCK8#PLOM#4#TEST#Q1#")},
+         {}},
+        {"a lock and its unlock in one second, lock listed first",
+         {row(0, "Z#LOCK8#PLOM#4#TEST#Q1#"), row(0, "D#LOCK8#PLOM#4#TEST#Q1#")},
+         {}},
+        {"unsorted", {row(60, "Z#LOCK3#X#1#T#W#"), row(0, "Z#LOCK1#ADMIN#11#T#V#"), row(30, "O#LOCK1#ADMIN#11#T#V#")},
+         {QStringLiteral("10:01:00 \tX(3)  \tW  \t()  ")}},
+    };
+    for (const Case& c : cases) {
+        OpenLockReplay replay;
+        replay.addHistory(c.rows);
+        EXPECT_EQ(replay.lines(), c.lines) << c.name;
+    }
+}
+
 TEST(OpenLockReplayTest, TheTableGrowsPastTwoThousandOpenLocks) {
     OpenLockReplay replay;
     for (int i = 1; i <= 2500; ++i) replay.add(QStringLiteral("d"), QStringLiteral("Z#LOCK1#U#1#T#V%1#").arg(i));

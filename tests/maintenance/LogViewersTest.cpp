@@ -258,23 +258,67 @@ TEST_F(LoginLogWindowTest, SelectsByStatusDateAndInactivity) {
     EXPECT_EQ(column(window->sgTerminate, 1), QStringList{"ADMIN"}) << "JANEZ's last row is logged in";
 }
 
+TEST_F(LoginLogWindowTest, SelectsByUserAndByStation) {
+    window->cbSort->setEditText(QStringLiteral("DATUMOD"));
+    // The seeded rows: 1 ADMIN at PC-ADMIN, 2 and 3 JANEZ at PC-JANEZ; station names are not user names.
+    dbaExecute(QStringLiteral("insert into plom.log_login (log_counter, log_terminate, log_ipluser, log_osuser, log_station, "
+                              "log_datefrom, log_module) values (20, 'O', 'JANEZ', 'janez', 'PC-ADMIN', "
+                              "to_date('16.01.2024 07:00:00', 'DD.MM.YYYY HH24:MI:SS'), 'FAK')"));
+    window->edIpl->setText(QStringLiteral("JAN"));
+    EXPECT_EQ(show(), (QStringList{"3|P", "2|P", "20|O"}));
+    window->edIpl->clear();
+    window->edPostaja->setText(QStringLiteral("PC-ADM"));
+    EXPECT_EQ(show(), (QStringList{"1|O", "20|O"}));
+    window->edIpl->setText(QStringLiteral("JANEZ"));
+    EXPECT_EQ(show(), QStringList{"20|O"});
+    EXPECT_EQ(window->sgTerminate->item(0, 1)->text(), QStringLiteral("JANEZ"));
+    EXPECT_EQ(window->sgTerminate->item(0, 3)->text(), QStringLiteral("PC-ADMIN"));
+}
+
 TEST_F(LoginLogWindowTest, CheckMarksRowsWhoseSessionIsGoneAndLeavesLiveOnes) {
-    // The main session's own row, as the application writes it at its logon.
+    // The main session's own row, as the application writes it at its logon: its OS user (the
+    // fixtures' client "tester"), an application user and a database user all differ.
     dbaccess::Query own(main->osOracle);
     own.setSqlText(QStringLiteral("select sid, username, to_char(logon_time, 'DD.MM.YYYY HH24:MI:SS') from v$session "
                                   "where sid = userenv('SID')"));
     own.execute();
-    const QStringList me{own.field(0).asString(), own.field(1).asString(), own.field(2).asString()};
+    const QString sid = own.field(0).asString();
+    ASSERT_NE(own.field(1).asString(), QStringLiteral("tester"));
+    const QString logonTime = own.field(2).asString();
     own.close();
-    dbaExecute(QStringLiteral("insert into plom.log_login (log_counter, log_terminate, log_ipluser, log_osuser, log_station, "
-                              "log_datefrom, log_conn) values (10, 'P', 'ME', '%1', 'HERE', to_date('%2', 'DD.MM.YYYY HH24:MI:SS'), %3)")
-                   .arg(me[1], me[2], me[0]));
-    EXPECT_EQ(show().size(), 4);
+    const auto logRow = [&](int counter, const QString& osUser) {
+        dbaExecute(QStringLiteral("insert into plom.log_login (log_counter, log_terminate, log_ipluser, log_osuser, log_station, "
+                                  "log_datefrom, log_conn) values (%1, 'P', 'APPUSER', '%2', 'HERE', "
+                                  "to_date('%3', 'DD.MM.YYYY HH24:MI:SS'), %4)")
+                       .arg(counter)
+                       .arg(osUser, logonTime, sid));
+    };
+    logRow(10, QStringLiteral("tester"));
+    logRow(11, QStringLiteral("someone"));   // the right session and time, another user: gone
+    EXPECT_EQ(show().size(), 5);
     window->btCheckClick();
     ASSERT_TRUE(settle(*window));
-    EXPECT_EQ(column(window->sgTerminate, 6), (QStringList{"K", "K", "P"}));
+    QStringList checked;
+    for (int r = 0; r < window->sgTerminate->rowCount(); ++r)
+        checked << window->sgTerminate->item(r, 16)->text() + u'|' + window->sgTerminate->item(r, 6)->text();
+    checked.sort();
+    EXPECT_EQ(checked, (QStringList{"10|P", "11|K", "2|K", "3|K"}));
     EXPECT_EQ(dbaRows(QStringLiteral("select log_counter || log_terminate from plom.log_login where log_terminate in ('K', 'P') order by 1")),
-              (QStringList{"10P", "2K", "3K"}));
+              (QStringList{"10P", "11K", "2K", "3K"}));
+
+    // Clicking a live row says nothing; clicking a row whose session is gone says so.
+    dbaExecute(QStringLiteral("update plom.log_login set log_terminate = 'P' where log_counter = 11"));
+    window->rbP->setChecked(true);
+    show();
+    for (int r = 0; r < window->sgTerminate->rowCount(); ++r) {
+        const QString counter = window->sgTerminate->item(r, 16)->text();
+        if (counter != QLatin1String("10") && counter != QLatin1String("11")) continue;
+        if (counter == QLatin1String("11")) dialogs.answerMessage(DialogResult::Ok, window->nNoConnection);
+        window->sgTerminate->setCurrentCell(r, 1);
+        window->sgTerminateClick();
+        ASSERT_TRUE(settle(*window));
+    }
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
 }
 
 TEST_F(LogViewersTest, LongSessionsBeforeADateAndAWrongDate) {
@@ -284,8 +328,18 @@ TEST_F(LogViewersTest, LongSessionsBeforeADateAndAWrongDate) {
     ASSERT_TRUE(settle(*window));
     EXPECT_FALSE(window->dbLogini->isHidden());
     window->quLongLogins.fetchAll();
-    EXPECT_EQ(QString::number(window->quLongLogins.recordCount()),
-              dbaValue(QStringLiteral("select count(*) from v$session where username is not null and osuser is not null")));
+    // The main session (PLOM) is listed with the fixtures' client identity.
+    QStringList listed;
+    for (int row = 0; row < window->quLongLogins.recordCount(); ++row)
+        listed << window->quLongLogins.field(row, window->quLongLogins.fieldIndex("USERNAME")).asString() + u'|' +
+                      window->quLongLogins.field(row, window->quLongLogins.fieldIndex("OSUSER")).asString() + u'|' +
+                      window->quLongLogins.field(row, window->quLongLogins.fieldIndex("PROGRAM")).asString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("PLOM|tester|kalvendo-test"))) << listed.join(u',').toStdString();
+    window->edDatum->setText(QStringLiteral("01.01.2000"));
+    window->btRefreshClick();
+    ASSERT_TRUE(settle(*window));
+    window->quLongLogins.fetchAll();
+    EXPECT_EQ(window->quLongLogins.recordCount(), 0) << "nobody logged on before 2000";
     window->edDatum->setText(QStringLiteral("32.12.2024"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Incorrect date (DD.MM.YYYY  HH:MI)!"));
     window->btRefreshClick();

@@ -72,7 +72,7 @@ TEST_F(ServerJobRowTest, StartSubmitsTheServerOnceAndLogsIt) {
     EXPECT_EQ(dbaRows(QStringLiteral("select log_user, what, interval, broken from dba_jobs")),
               QStringList{QStringLiteral("PLOM|begin plom.pckSemaphorServer.server; end;|null|N")});
     EXPECT_EQ(logRows(), QStringList{QStringLiteral("LOCK_JOB|START|Novak Janez|")});
-    EXPECT_FALSE(window.dbeJob->text().isEmpty());
+    EXPECT_EQ(window.dbeJob->text(), dbaValue(QStringLiteral("select job from dba_jobs where what like '%pckSemaphorServer%'")));
     EXPECT_EQ(window.dbeUser->text(), QStringLiteral("PLOM"));
 
     // A job of the server already queued, broken or not, refuses a second start.

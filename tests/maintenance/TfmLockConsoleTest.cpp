@@ -7,6 +7,7 @@
 #include "ui/TThemedDBGrid.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,30 @@ protected:
                        .arg(minutesAgo)
                        .arg(waited)
                        .arg(message, answer));
+    }
+
+    // A history row at a given moment ("DD.MM.YYYY HH24:MI:SS").
+    void logAt(const QString& moment, const QString& message) {
+        dbaExecute(QStringLiteral("insert into orvi_util.orvi_lock (lockdate, lockrespdate, lockmess, lockresp, lockuser, lockconn) "
+                                  "values (to_date('%1', 'DD.MM.YYYY HH24:MI:SS'), to_date('%1', 'DD.MM.YYYY HH24:MI:SS'), "
+                                  "'%2', 'OK', 'ADMIN', 1)")
+                       .arg(moment, message));
+    }
+
+    // The history of one day, as the lock server writes it: ADMIN (connection 1) holds V while
+    // JANEZ (connection 2) waits for it, Q1 is locked and unlocked within one second, W stays
+    // locked. `newestFirst` writes the rows in the opposite order.
+    void logDay(const QString& day, bool newestFirst) {
+        QList<QPair<QString, QString>> rows{
+            {QStringLiteral("10:00:00"), QStringLiteral("Z#LOCK1#ADMIN#1#T#V#")},
+            {QStringLiteral("10:01:00"), QStringLiteral("Z#LOCK2#JANEZ#2#T#V#")},
+            {QStringLiteral("10:02:00"), QStringLiteral("O#LOCK1#ADMIN#1#T#V#")},
+            {QStringLiteral("10:03:00"), QStringLiteral("Z#LOCK8#PLOM#4#TEST#Q1#")},
+            {QStringLiteral("10:03:00"), QStringLiteral("O#LOCK8#PLOM#4#TEST#Q1#")},
+            {QStringLiteral("10:04:00"), QStringLiteral("Z#LOCK3#X#3#T#W#")},
+        };
+        if (newestFirst) std::reverse(rows.begin(), rows.end());
+        for (const auto& [time, message] : rows) logAt(day + u' ' + time, message);
     }
 
     QString today() const { return platform::DateTimeFormat().formatDate(QDate::currentDate()); }
@@ -74,15 +99,16 @@ TEST_F(TfmLockConsoleTest, TheOldServersCountIsReadUntilItStops) {
 }
 
 TEST_F(TfmLockConsoleTest, ListCountsLocksByConnectionAndFiltersTheGrid) {
-    for (const auto& [conn, value] : std::vector<std::pair<int, QString>>{{5, QStringLiteral("A")}, {5, QStringLiteral("B")}, {6, QStringLiteral("C")}})
+    // The connection with more locks has the higher number: the list goes by count, not by number.
+    for (const auto& [conn, value] : std::vector<std::pair<int, QString>>{{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {6, QStringLiteral("C")}})
         dbaExecute(QStringLiteral("insert into plom.orvisemaphor (conn_sem, user_sem, tip__sem, vred_sem, datumsem) "
                                   "values (%1, 'ADMIN', 'T', '%2', sysdate)").arg(conn).arg(value));
     window->p_semaphorNew = true;
     window->btListClick();
     ASSERT_TRUE(settle(*window));
-    EXPECT_EQ(window->meTmp->toPlainText(), QStringLiteral("conn:5 : 2\nconn:6 : 1"));
+    EXPECT_EQ(window->meTmp->toPlainText(), QStringLiteral("conn:6 : 2\nconn:5 : 1"));
     EXPECT_EQ(window->laVseh->text(), QStringLiteral("3"));
-    window->edConn->setText(QStringLiteral("6"));
+    window->edConn->setText(QStringLiteral("5"));
     window->RefreshSemAlm();
     ASSERT_TRUE(settle(*window));
     EXPECT_EQ(window->quList.recordCount(), 1);
@@ -164,31 +190,57 @@ TEST_F(TfmLockConsoleTest, HistoryTakesValuesAndPrintsFromTheCurrentRow) {
     window->btLRefreshClick();
 }
 
-TEST_F(TfmLockConsoleTest, ReplayListsTheLocksStillOpenAndStatisticsCountMinutes) {
-    logRequest(QStringLiteral("Z#LOCK1#ADMIN#1#T#V#"), 3);
-    logRequest(QStringLiteral("Z#LOCK2#JANEZ#2#T#V#"), 2);
-    logRequest(QStringLiteral("O#LOCK1#ADMIN#1#T#V#"), 1);
-    window->edLDate->setText(QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
-    window->rbLSemaphor->setChecked(true);
-    window->btLRefreshClick();
-    ASSERT_TRUE(settle(*window));
-    // The history is newest first; the replay walks it as listed.
-    window->btListOpenClick();
-    ASSERT_TRUE(settle(*window));
-    EXPECT_EQ(window->pcList->currentWidget(), window->tabMemo);
-    EXPECT_FALSE(window->meTmp->toPlainText().isEmpty());
+TEST_F(TfmLockConsoleTest, ReplayListsTheLocksStillOpenOldestFirstWhateverTheGridsOrder) {
+    // The last month is listed newest first; older periods come unsorted (here newest first too).
+    const QString recent = QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy"));
+    const QString old = QDate::currentDate().addDays(-60).toString(QStringLiteral("dd.MM.yyyy"));
+    for (const auto& [day, newestFirst] : {std::pair{recent, false}, std::pair{old, true}}) {
+        SCOPED_TRACE(day.toStdString());
+        dbaExecute(QStringLiteral("delete orvi_util.orvi_lock"));
+        logDay(day, newestFirst);
+        window->edLDate->setText(QDate::fromString(day, QStringLiteral("dd.MM.yyyy")).addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
+        window->rbLSemaphor->setChecked(true);
+        window->btLRefreshClick();
+        ASSERT_TRUE(settle(*window));
+        ASSERT_EQ(window->quLog.recordCount(), 6);
+        window->btListOpenClick();
+        ASSERT_TRUE(settle(*window));
+        EXPECT_EQ(window->pcList->currentWidget(), window->tabMemo);
+        // ADMIN holds V with JANEZ waiting (the unlock leaves a slot somebody waits for); Q1 was
+        // released in the second it was taken; W is open with nobody waiting.
+        EXPECT_EQ(window->meTmp->toPlainText().split(u'\n'),
+                  (QStringList{day + QStringLiteral(" 10:00:00 \tADMIN(1)  \tV  \tJANEZ(2)  ") + day + QStringLiteral(" 10:01:00"),
+                               day + QStringLiteral(" 10:04:00 \tX(3)  \tW  \t()  ")}));
+    }
+}
 
-    window->edDatum->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    window->edOdUra->setText(QStringLiteral("00"));
+TEST_F(TfmLockConsoleTest, StatisticsCountTheRequestsOfEachMinute) {
+    const QString day = QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy"));
+    logDay(day, false);
+    logAt(day + QStringLiteral(" 09:59:59"), QStringLiteral("Z#LOCK1#ADMIN#1#T#EARLY#"));   // before the period
+    logAt(day + QStringLiteral(" 10:04:30"), QStringLiteral("AI#ALARM1#ADMIN#1#T#A#"));
+    window->edDatum->setText(day);
+    window->edOdUra->setText(QStringLiteral("10"));
     window->edOdMin->setText(QStringLiteral("00"));
-    window->edDoUra->setText(QStringLiteral("23"));
+    window->edDoUra->setText(QStringLiteral("10"));
     window->edDoMin->setText(QStringLiteral("59"));
     window->btDetStatClick();
     ASSERT_TRUE(settle(*window));
-    const QString statistics = window->meTmp->toPlainText();
-    EXPECT_TRUE(statistics.endsWith(QStringLiteral("  SKUPAJ : 3"))) << statistics.toStdString();
+    EXPECT_EQ(window->meTmp->toPlainText().split(u'\n'),
+              (QStringList{day + QStringLiteral(" 10:00\t\t\t1"), day + QStringLiteral(" 10:01\t\t\t1"),
+                           day + QStringLiteral(" 10:02\t\t\t1"), day + QStringLiteral(" 10:03\t\t\t2"),
+                           day + QStringLiteral(" 10:04\t\t\t2"), QString(), QString(42, u'_'), QStringLiteral("  SKUPAJ : 7")}));
+    EXPECT_EQ(window->pcList->currentWidget(), window->tabMemo);
     window->btNazajClick();
     EXPECT_EQ(window->pcList->currentWidget(), window->tabHist);
+
+    // Minutes with at least two requests; without the alarms.
+    window->edNr->setText(QStringLiteral("2"));
+    window->cbAlarm->setChecked(false);
+    window->btDetStatClick();
+    ASSERT_TRUE(settle(*window));
+    EXPECT_EQ(window->meTmp->toPlainText().split(u'\n'),
+              (QStringList{day + QStringLiteral(" 10:03\t\t\t2"), QString(), QString(42, u'_'), QStringLiteral("  SKUPAJ : 2")}));
 }
 
 TEST_F(TfmLockConsoleTest, DeletingTheHistoryAsksFirst) {

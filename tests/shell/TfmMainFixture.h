@@ -1,6 +1,7 @@
 // Test fixture for the main window: a program folder of its own, a fresh embedded database and scripted dialogs.
 #pragma once
 
+#include "../access/TestClientIdentity.h"
 #include "access/Environment.h"
 #include "access/Session.h"
 #include "engine/Database.h"
@@ -18,6 +19,8 @@
 
 class TfmMainFixture : public ::testing::Test {
 protected:
+    TfmMainFixture() { environment.setClientIdentity(testClientIdentity()); }
+
     static void SetUpTestSuite() {
         // Widgets need the application object; it stays for the whole test program.
         if (!QApplication::instance()) {

@@ -87,8 +87,10 @@ TEST_F(UnattendedRunTest, WindowsReceiveTheValuesTheRunPrepared) {
     EXPECT_EQ(received[4].value2, QStringLiteral("C:\\Q\\QUKALV.txt"));
     EXPECT_EQ(received[5].value1, QStringLiteral("C:\\VER\\APP.VER"));
     EXPECT_EQ(received[5].value3, QStringLiteral("ALL"));
-    // The report header of COMPARE was written first.
-    EXPECT_FALSE(main->meVhod.isEmpty());
+    // The report header of COMPARE was written first, from the organisation's parameters.
+    const QString stars(48, u'*');
+    EXPECT_EQ(main->meVhod, (QStringList{stars, QStringLiteral("KALVENDO D.O.O."), QStringLiteral("Dunajska cesta 1,1000 Ljubljana"),
+                                         QStringLiteral("01 234 56 78"), stars, QString(), QString(), QString()}));
 }
 
 TEST_F(UnattendedRunTest, MatchingVersionFileIsKeptAsCop) {

@@ -94,6 +94,31 @@ TEST_F(WorkSheetSession, ClosingWithOpenWorkAsksAndCommitsOnYes) {
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from plom.ws_close")), QStringList{"1"});
 }
 
+// "No" undoes the sheet's own work on the main session, whether the sheet closes or moves to a
+// private session; the main session is left without a transaction.
+TEST_F(WorkSheetSession, NoOnTheMainSessionRollsBackTheSheetsOwnWorkOnCloseAndOnConnect) {
+    dbaExecute(QStringLiteral("create table plom.ws_no (a number)"));
+    QPointer<sqltools::TfmWorkSheet> closing = &openSheet();
+    run(*closing, QStringLiteral("insert into ws_no values (1)"));
+    ASSERT_TRUE(main->osOracle.inTransaction());
+    dialogs.answerProgramMessage(DialogResult::No, QStringLiteral("Commit current transaction"));
+    closeAndWait(closing);
+    EXPECT_FALSE(main->osOracle.inTransaction()) << "closing";
+    EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from plom.ws_no")), QStringList{"0"}) << "closing";
+
+    auto& moving = openSheet();
+    run(moving, QStringLiteral("insert into ws_no values (2)"));
+    ASSERT_TRUE(main->osOracle.inTransaction());
+    privateUser = QStringLiteral("ADMIN");
+    privatePassword = QStringLiteral("ADMIN");
+    dialogs.answerProgramMessage(DialogResult::No, QStringLiteral("Commit current transaction"));
+    moving.mmConnectClick();
+    EXPECT_EQ(moving.currDataBase, moving.tmpDataBase.get());
+    EXPECT_FALSE(main->osOracle.inTransaction()) << "connecting";
+    EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from plom.ws_no")), QStringList{"0"}) << "connecting";
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+}
+
 TEST_F(WorkSheetSession, ClosingDuringARunOnTheMainSessionBreaksItAndClosesWhenItHasEnded) {
     QPointer<sqltools::TfmWorkSheet> w = &sheet();
     start(*w, QStringLiteral("begin\r\n  loop\r\n    null;\r\n  end loop;\r\nend;"));

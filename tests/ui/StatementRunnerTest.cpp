@@ -7,6 +7,10 @@
 
 #include "access/Query.h"
 
+#include <QPointer>
+#include <QThread>
+
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -63,13 +67,32 @@ TEST_F(StatementRunnerTest, ResultAndErrorArriveOnTheUserInterfaceThread) {
 }
 
 TEST_F(StatementRunnerTest, AForgottenRunIsDroppedAndTheNextOneReports) {
-    runner.execute(*session, QStringLiteral("begin dbms_lock.sleep(0.3); end;"));
+    // The forgotten run's thread is deleted once the runner has handled its outcome.
+    std::mutex mutex;
+    QPointer<QThread> forgottenThread;
+    bool started = false;
+    runner.run(*session, [&] {
+        {
+            std::lock_guard lock(mutex);
+            forgottenThread = QThread::currentThread();
+            started = true;
+        }
+        dbaccess::Query query(*session);
+        query.setSqlText(QStringLiteral("begin dbms_lock.sleep(0.3); end;"));
+        query.execute();
+    });
     runner.forget();
     EXPECT_FALSE(runner.isRunning());
     const quint64 next = runner.execute(*session, QStringLiteral("select 1 from dual"));
     ASSERT_TRUE(waitForEnd());
-    // Let the forgotten run's outcome arrive too: nobody hears of it.
-    uitest::waitUntil([] { return false; }, 500);
+    // The forgotten run's outcome arrives too, and nobody hears of it; the bound only ends a hung test.
+    ASSERT_TRUE(uitest::waitUntil(
+        [&] {
+            std::lock_guard lock(mutex);
+            return started && forgottenThread.isNull();
+        },
+        120000))
+        << "hung: the forgotten run never ended";
     EXPECT_EQ(succeeded, std::vector<quint64>{next});
     EXPECT_TRUE(failed.empty());
 }

@@ -62,15 +62,13 @@ TEST_F(DictionaryViews, LongColumnsDescribeAsLong) {
 
 // The server writes its live sessions into SYS.X$SESSION before a statement reads a session view.
 TEST_F(DictionaryViews, SessionViewsShowTheLiveSessions) {
-    auto plom = logon("PLOM", "PLOM");
+    auto plom = db_->logon("PLOM", "PLOM", LogonMode::Normal, ClientInfo{"tester", "TEST-PC", "kalvendo-test"});
     auto system = logon("SYSTEM", "MANAGER");
     const std::string sid = std::to_string(plom->sessionId());
     EXPECT_EQ(rows(*system, "select username, schemaname, schema#, status from v$session where sid = " + sid),
               std::vector<std::string>{"PLOM|PLOM|8|INACTIVE"});
     EXPECT_EQ(rows(*system, "select osuser || '|' || machine || '|' || terminal || '|' || program from v$session where sid = " + sid),
-              std::vector<std::string>{sqlite(R"(SELECT coalesce("OSUSER", '') || '|' || coalesce("MACHINE", '') || '|' ||
-                                                 coalesce("TERMINAL", '') || '|' || coalesce("PROGRAM", '')
-                                                 FROM "SYS.X$SESSION" WHERE "SID" = )" + sid)});
+              std::vector<std::string>{"tester|TEST-PC|TEST-PC|kalvendo-test"});
     EXPECT_EQ(rows(*system, "select inst_id, sid from gv$session where user# = 8 and sid = " + sid),
               std::vector<std::string>{"1|" + sid});
     EXPECT_EQ(rows(*system, "select count(*) from v$sess_io where block_gets >= 0 and consistent_gets >= 0 and sid = " + sid),

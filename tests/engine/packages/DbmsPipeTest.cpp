@@ -22,12 +22,23 @@ protected:
     }
 };
 
-TEST_F(DbmsPipeTest, ReceiveTimesOutAfterAFractionOfASecond) {
+// The timeout is in seconds: a receive of a tenth of a second has given up long before a message
+// that another session sends after a two-second sleep (a timeout read in other units would
+// wait for it and receive it).
+TEST_F(DbmsPipeTest, ReceiveTimesOutBeforeALateMessage) {
     auto s = logon("PLOM", "PLOM");
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(result(*s, "BEGIN :r := DBMS_PIPE.RECEIVE_MESSAGE('EMPTY', 0.1); END;"), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    auto sender = logon("PLOM", "PLOM");
+    std::atomic<int> sent{-1};
+    std::thread late([&] {
+        sent = static_cast<int>(result(*sender, "BEGIN DBMS_LOCK.SLEEP(2); DBMS_PIPE.PACK_MESSAGE('late'); "
+                                                ":r := DBMS_PIPE.SEND_MESSAGE('LATE'); END;"));
+    });
+    const std::int64_t received = result(*s, "BEGIN :r := DBMS_PIPE.RECEIVE_MESSAGE('LATE', 0.1); END;");
+    late.join();
+    EXPECT_EQ(received, 1) << "the receive waited for the late message";
+    EXPECT_EQ(sent.load(), 0);
     EXPECT_EQ(result(*s, "BEGIN :r := DBMS_PIPE.RECEIVE_MESSAGE('EMPTY', 0); END;"), 1);
+    EXPECT_EQ(result(*s, "BEGIN :r := DBMS_PIPE.RECEIVE_MESSAGE('LATE', 0); END;"), 0) << "the late message is there";
 }
 
 TEST_F(DbmsPipeTest, ABreakEndsAWaitingReceiveAndTheSessionStaysUsable) {

@@ -111,10 +111,11 @@ TEST_F(Faults, CommitOrRollbackThatFailsUndoesTheSessionsDurableWork) {
 
 TEST_F(Faults, IdleCommitThatFailsEndsTheTransactionsItHeld) {
     disk.failNext(SQLITE_FULL, 1);
-    // The idle committer meets the full disk within a few of its periods.
-    for (int i = 0; i < 100 && disk.failures() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GT(disk.failures(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The idle committer meets the full disk at one of its rounds; the bound only ends a hung test.
+    // It handles the failure under the statement lock, which the next call waits for.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (disk.failures() == 0 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    ASSERT_GT(disk.failures(), 0) << "hung: the idle committer never committed";
     EXPECT_EQ(failure(*a, "commit").substr(0, 9), "ORA-02091");
     EXPECT_EQ(failure(*b, "insert into plom.t values (5, 'after')").substr(0, 9), "ORA-02091");
     EXPECT_EQ(failure(*b, "insert into plom.t values (5, 'after')"), "");

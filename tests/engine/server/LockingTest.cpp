@@ -29,6 +29,16 @@ protected:
         while (!locks.isWaiting(session.sessionId())) std::this_thread::yield();
     }
 
+    // True once `session` waits for a lock, false when its statement ended without waiting.
+    bool waits(Session& session, std::future<int>& statement) {
+        auto& locks = db_->state().locks();
+        while (!locks.isWaiting(session.sessionId())) {
+            if (statement.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     static std::future<int> runAsync(Session& session, std::string sql) {
         return std::async(std::launch::async, [&session, sql] { return errorOf(session, sql); });
     }
@@ -68,9 +78,9 @@ TEST_F(Locking, InsertedRowsAreLockedUntilTheTransactionEnds) {
 TEST_F(Locking, InsertDoesNotWaitForAnotherSessionsDeletedLastRow) {
     exec(*first, "delete from t where id = 2");
     auto insert = runAsync(*second, "insert into plom.t values (3, 3)");
-    auto status = insert.wait_for(std::chrono::seconds(10));
+    const bool waited = waits(*second, insert);
     first->rollback();
-    EXPECT_EQ(status, std::future_status::ready);
+    EXPECT_FALSE(waited) << "the insert waited for the deleting session";
     EXPECT_EQ(insert.get(), 0);
     second->commit();
     EXPECT_EQ(rows(*first, "select id from t order by id"), (std::vector<std::string>{"1", "2", "3"}));

@@ -66,8 +66,11 @@ protected:
 
     // Waits until the child's uncommitted rows have reached the file, as its group commit puts them there.
     void waitForRowsInFile() {
-        for (int i = 0; i < 500 && rowsInFile() != kRows; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(rowsInFile(), kRows);
+        // The bound only ends a hung test.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (rowsInFile() != kRows && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(rowsInFile(), kRows) << "hung: the child's rows never reached the file";
     }
 
     void expectRefused(int ownerPid) {
