@@ -25,6 +25,10 @@ QString quotedName(const QString& owner, const QString& name) {
     return quotedName(owner) + u'.' + quotedName(name);
 }
 
+QString readableName(const QString& name) {
+    return !quotedForm(name) && isOracleName(name) && name == name.toUpper() ? name : quotedName(name);
+}
+
 bool isOracleName(const QString& typed) {
     if (quotedForm(typed)) {
         const QStringView inside = QStringView(typed).sliced(1, typed.size() - 2);

@@ -12,6 +12,10 @@ QString quotedName(const QString& name);
 // "OWNER"."NAME".
 QString quotedName(const QString& owner, const QString& name);
 
+// A dictionary name as a person writes it in a statement text to be read and edited: as it is
+// when it needs no quotes (an unquoted name, in upper case), else quoted as `quotedName` does.
+QString readableName(const QString& name);
+
 // The rule for a name a user types: an Oracle identifier, not empty. Unquoted, it is a letter
 // followed by letters, digits, "_", "$" and "#"; quoted, any text but a double quote between
 // double quotes. At most 128 characters inside.

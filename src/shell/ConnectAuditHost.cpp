@@ -2,6 +2,7 @@
 #include "shell/ConnectAuditHost.h"
 
 #include "access/OracleError.h"
+#include "access/OracleName.h"
 #include "shell/ShellQueries.h"
 #include "workspace/Workspace.h"
 
@@ -48,7 +49,10 @@ QString detectAuditHost(workspace::Workspace& main, const QString& /*user*/) {
         link.close();
         // The audit database is reached through a link named after its host, as installations
         // name their links; without one the count fails and the local tables decide.
-        count = countAuditTables(main, u'@' + main.p_hostAuditHost, main.p_hostAuditUpor);
+        // A host that is no Oracle name cannot be a link's name; it would only be spliced into
+        // the statement, so the local tables decide.
+        if (dbaccess::isOracleNamePath(main.p_hostAuditHost))
+            count = countAuditTables(main, u'@' + main.p_hostAuditHost, main.p_hostAuditUpor);
         if (count > 5)
             result = QStringLiteral("Z");
     }

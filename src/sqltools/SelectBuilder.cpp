@@ -1,6 +1,7 @@
 // Writes a SELECT statement from the ticked columns of a table and the filters typed for them.
 #include "sqltools/SelectBuilder.h"
 
+#include "access/OracleName.h"
 #include "sqltools/DictionaryRead.h"
 
 namespace sqltools {
@@ -14,6 +15,12 @@ QString rightTrimmed(const QString& text) {
     return text.left(end);
 }
 
+// A column in the select list: a plain name in lower case, a name that needs quotes as it is.
+QString listedColumn(const QString& name) {
+    const QString readable = dbaccess::readableName(rightTrimmed(name));
+    return readable.startsWith(u'"') ? readable : readable.toLower();
+}
+
 } // namespace
 
 QString SelectBuilder::condition(const SelectColumn& column) {
@@ -25,11 +32,12 @@ QString SelectBuilder::condition(const SelectColumn& column) {
         op = filter.contains(u'%') ? QStringLiteral(" like ") : QStringLiteral("=");
     }
     const QString type = column.dataType.toUpper();
+    const QString name = dbaccess::readableName(column.name);
     if (type.contains(QStringLiteral("CHAR")))
-        return op.isEmpty() ? column.name + filter : column.name + op + sqlQuoted(filter);
+        return op.isEmpty() ? name + filter : name + op + sqlQuoted(filter);
     if (type == QStringLiteral("DATE"))
-        return QStringLiteral("to_char(") + column.name + QStringLiteral(",'DD.MM.YYYY')") + op + sqlQuoted(filter);
-    return column.name + op + filter;
+        return QStringLiteral("to_char(") + name + QStringLiteral(",'DD.MM.YYYY')") + op + sqlQuoted(filter);
+    return name + op + filter;
 }
 
 QStringList SelectBuilder::build(const QString& owner, const QString& table, const QList<SelectColumn>& columns,
@@ -45,7 +53,7 @@ QStringList SelectBuilder::build(const QString& owner, const QString& table, con
         if (!column.shown)
             continue;
         const QString item = (anyShown ? QStringLiteral(",") : QString()) + (live ? QStringLiteral("xxx.") : QString())
-                             + rightTrimmed(column.name).toLower();
+                             + listedColumn(column.name);
         anyShown = true;
         if (!line.isEmpty() && line.size() + item.size() > kLineWidth) {
             lines << line;
@@ -61,7 +69,8 @@ QStringList SelectBuilder::build(const QString& owner, const QString& table, con
 
     QStringList statement{QStringLiteral("select ")};
     statement << lines;
-    statement << QStringLiteral(" from ") + owner + u'.' + table + (live ? QStringLiteral(" xxx") : QString());
+    statement << QStringLiteral(" from ") + dbaccess::readableName(owner) + u'.' + dbaccess::readableName(table)
+                     + (live ? QStringLiteral(" xxx") : QString());
     if (!where.isEmpty())
         statement << where;
     return statement;

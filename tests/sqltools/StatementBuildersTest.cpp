@@ -97,6 +97,15 @@ TEST(SelectBuilder, LiveOrNotWithOrWithoutTickedColumns) {
     EXPECT_EQ(SelectBuilder::build("O", "T", twoFilters, false).last(), "where A>1 and B=2");
 }
 
+TEST(SelectBuilder, NamesThatNeedQuotesAreQuoted) {
+    const QList<SelectColumn> columns{{"Mixed Col", "VARCHAR2", "A", true}, {"PLAIN", "NUMBER", ">1", true}};
+    EXPECT_EQ(SelectBuilder::build("PLOM", "Zz mixed", columns, false),
+              QStringList({"select ", "\"Mixed Col\",plain", " from PLOM.\"Zz mixed\"",
+                           "where \"Mixed Col\"='A' and PLAIN>1"}));
+    EXPECT_EQ(SelectBuilder::build("PLOM", "T\"; drop table x --", {}, false).at(2),
+              " from PLOM.\"T\"\"; drop table x --\"");
+}
+
 TEST(SelectBuilder, ManyColumnsWrapAtNinetyCharactersWithNoneLost) {
     QList<SelectColumn> columns;
     QStringList names;
