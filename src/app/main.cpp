@@ -58,10 +58,13 @@ int main(int argc, char** argv) {
     // the zone file again for each one; the same zone, named, is read once.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // Without a display standard error is the unattended run's report; the platform's notices
+    // while the application starts are kept off it too.
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        platform::silencePlatformChatter();
     QApplication app(argc, argv);
-    // Without a display standard error is the unattended run's report.
     const bool headless = QGuiApplication::platformName() == QStringLiteral("offscreen");
-    if (headless)
+    if (headless && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         platform::silencePlatformChatter();
     QApplication::setApplicationName(QStringLiteral("KALVENDO"));
     QApplication::setOrganizationName(QStringLiteral("KALVENDO"));

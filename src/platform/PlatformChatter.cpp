@@ -27,7 +27,9 @@ bool isPlatformChatter(QtMsgType type, const char* category, const QString& mess
         return false;
     if (category && std::strncmp(category, "qt.qpa", 6) == 0)
         return true;
-    return message.startsWith(QStringLiteral("This plugin does not support"));
+    // The run-time folder Qt would like to have is of no use to a run without a display.
+    return message.startsWith(QStringLiteral("This plugin does not support"))
+        || message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"));
 }
 
 void silencePlatformChatter() {

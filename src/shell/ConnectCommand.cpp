@@ -55,10 +55,12 @@ bool showConnectDialog(TfmMain& main, platform::Dialogs& dialogs, dbaccess::Sess
                        bool autoConfirm, bool saveLoginData) {
     // A dialog that waits for the user cannot be answered without a display: that logon fails.
     if (!autoConfirm && main.runReport().answersAlone()) {
-        main.runReport().report(
-            QStringLiteral("The connect dialog for %1@%2 waits for an answer, and without a display nobody can give "
-                           "one; the run needs a CONNECT line that logs on by itself.")
-                .arg(main.connUser, main.connServer));
+        const QString logon = main.connUser.isEmpty() && main.connServer.isEmpty()
+            ? QString()
+            : QStringLiteral(" for %1@%2").arg(main.connUser, main.connServer);
+        main.runReport().report(QStringLiteral("The connect dialog%1 waits for an answer, and without a display nobody can "
+                                               "give one; the run needs a CONNECT line that logs on by itself.")
+                                    .arg(logon));
         return session.isConnected();
     }
     QPointer<TfmConnect> dialog = new TfmConnect(main, dialogs, connForm);

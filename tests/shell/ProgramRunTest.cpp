@@ -89,6 +89,7 @@ TEST_P(ProgramRunTest, EndsByItselfWithTheExitStatusOfTheRun) {
         EXPECT_FALSE(standardError.contains(QString::fromUtf8(c.absent))) << standardError.toStdString();
     // Standard error is the run's report: the platform's own notices stay off it.
     EXPECT_FALSE(standardError.contains(QStringLiteral("This plugin does not support"))) << standardError.toStdString();
+    EXPECT_FALSE(standardError.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << standardError.toStdString();
     EXPECT_FALSE(standardError.contains(QStringLiteral("PLOM PLOM"))) << "no password on standard error";
 }
 
