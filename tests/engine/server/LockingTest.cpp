@@ -1,4 +1,5 @@
 // Row and table locks between two sessions: NOWAIT, waiting until the holder ends, deadlocks.
+#include "LockWait.h"
 #include "ServerFixture.h"
 
 #include "engine/server/DatabaseState.h"
@@ -29,14 +30,8 @@ protected:
         while (!locks.isWaiting(session.sessionId())) std::this_thread::yield();
     }
 
-    // True once `session` waits for a lock, false when its statement ended without waiting.
     bool waits(Session& session, std::future<int>& statement) {
-        auto& locks = db_->state().locks();
-        while (!locks.isWaiting(session.sessionId())) {
-            if (statement.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return enginetest::waitsForLock(db_->state().locks(), session.sessionId(), statement);
     }
 
     static std::future<int> runAsync(Session& session, std::string sql) {

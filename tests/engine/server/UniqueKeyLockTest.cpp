@@ -2,6 +2,7 @@
 // session's until it ends: another session giving the value to a row waits for the outcome, as
 // on Oracle's index, so that a rollback (or the recovery after a crash) can always put the old
 // row back under its key.
+#include "LockWait.h"
 #include "ServerFixture.h"
 
 #include "engine/server/DatabaseState.h"
@@ -23,15 +24,8 @@ protected:
         second = logon("system", "manager");
     }
 
-    // True once `session` waits for a lock, false when its statement ended without waiting; the
-    // lock manager tells, no clock involved.
     bool waits(Session& session, std::future<int>& statement) {
-        auto& locks = db_->state().locks();
-        while (!locks.isWaiting(session.sessionId())) {
-            if (statement.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return enginetest::waitsForLock(db_->state().locks(), session.sessionId(), statement);
     }
 
     static std::future<int> runAsync(Session& session, std::string sql) {
