@@ -22,21 +22,6 @@ protected:
             "INSERT INTO \"PLOM.BIG\" SELECT n FROM c");
     }
 
-    // Runs `sql` on another thread and breaks it until it has ended; returns its error number.
-    int runAndBreak(Session& session, const std::string& sql) {
-        std::atomic<bool> done{false};
-        auto call = std::async(std::launch::async, [&] {
-            int code = errorOf(session, sql);
-            done = true;
-            return code;
-        });
-        while (!done) {
-            session.requestBreak();
-            std::this_thread::yield();
-        }
-        return call.get();
-    }
-
     // Billions of rows: this never ends on its own within a test run.
     static constexpr const char* kEndless = "select count(*) from big a, big b, big c";
 

@@ -58,27 +58,6 @@ protected:
         EXPECT_EQ(rows(s, "select 1 + 1 from dual"), std::vector<std::string>{"2"}) << after;
     }
 
-    // Runs `sql` on another thread and breaks it until it ends; its error number. A statement
-    // that a break cannot end fails the test after a generous wait instead of hanging it.
-    int runAndBreak(Session& session, const std::string& sql) {
-        std::atomic<bool> done{false};
-        auto call = std::async(std::launch::async, [&] {
-            int code = errorOf(session, sql);
-            done = true;
-            return code;
-        });
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!done) {
-            session.requestBreak();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ADD_FAILURE() << "a break did not end: " << sql.substr(0, 120);
-                std::_Exit(1);   // the statement's thread cannot be stopped any other way
-            }
-        }
-        return call.get();
-    }
-
     std::unique_ptr<Session> owner;
 };
 
