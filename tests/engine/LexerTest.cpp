@@ -33,7 +33,7 @@ TEST(Lexer, LoneCarriageReturnEndsALine) {
 
 TEST(Lexer, MalformedTextFailsWithOffset) {
     struct Case { const char* text; int code; int offset; };
-    for (Case c : {Case{"select 'abc", 1756, 7}, Case{"select \"abc", 1740, 7}, Case{"select a ? b", 911, 9},
+    for (Case c : {Case{"select 'abc", 1756, 7}, Case{"select \"abc", 1740, 7}, Case{"select a ` b", 911, 9},
                    Case{"select 1 from dual /* open", 1742, 19}, Case{"select /*/ 1 from dual", 1742, 7}}) {
         try {
             Lexer::tokenize(c.text);

@@ -28,6 +28,7 @@ struct Gathered {
     std::vector<Entry> entries;
     std::string separator;
     std::string directions;   // one 'A' or 'D' per sort key
+    std::vector<Value> hypothetical;   // ORA_HYPOTHETICAL: the row whose place is asked
     double fraction = 0;
     bool fractionSet = false;
 };
@@ -192,6 +193,57 @@ void listaggFinal(sqlite3_context* context) {
     });
 }
 
+// ORA_HYPOTHETICAL(function, directions, value..., key...): RANK, DENSE_RANK, PERCENT_RANK or
+// CUME_DIST of a row with the given values were it among the group's rows.
+void hypotheticalStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    guarded(context, [&] {
+        Gathered& g = gathered(context);
+        const int keys = (argc - 2) / 2;
+        if (g.directions.empty() && g.separator.empty()) {
+            g.separator = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+            g.directions = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+            for (int i = 0; i < keys; ++i) g.hypothetical.push_back(sqlite::valueOf(argv[2 + i]));
+        }
+        Gathered::Entry entry;
+        for (int i = 0; i < keys; ++i) entry.keys.push_back(sqlite::valueOf(argv[2 + keys + i]));
+        g.entries.push_back(std::move(entry));
+    });
+}
+
+void hypotheticalFinal(sqlite3_context* context) {
+    guarded(context, [&] {
+        auto state = finished(context);
+        if (!state) return result(context, Value::integer(1));
+        const std::string& d = state->directions;
+        auto compare = [&](const std::vector<Value>& x, const std::vector<Value>& y) {
+            for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+                int c = compareKeys(x[i], y[i]);
+                if (i < d.size() && d[i] == 'D') c = -c;
+                if (c) return c;
+            }
+            return 0;
+        };
+        std::int64_t before = 0, notAfter = 0;
+        std::vector<const std::vector<Value>*> distinctBefore;
+        for (const auto& entry : state->entries) {
+            int c = compare(entry.keys, state->hypothetical);
+            if (c < 0) {
+                ++before;
+                bool seen = false;
+                for (const auto* k : distinctBefore) seen = seen || compare(*k, entry.keys) == 0;
+                if (!seen) distinctBefore.push_back(&entry.keys);
+            }
+            if (c <= 0) ++notAfter;
+        }
+        const auto rows = static_cast<std::int64_t>(state->entries.size());
+        const std::string& function = state->separator;
+        if (function == "RANK") return result(context, Value::integer(before + 1));
+        if (function == "DENSE_RANK") return result(context, Value::integer(static_cast<std::int64_t>(distinctBefore.size()) + 1));
+        if (function == "PERCENT_RANK")
+            return result(context, rows == 0 ? Value::integer(0) : cleanNumber(static_cast<double>(before) / rows));
+        result(context, cleanNumber(static_cast<double>(notAfter + 1) / (rows + 1)));
+    });
+}
 
 struct AggregateSpec {
     const char* name;
@@ -206,6 +258,7 @@ const AggregateSpec kAggregates[] = {
     {"ORA_PERCENTILE_CONT", 3, percentileStep, percentileContFinal},
     {"ORA_PERCENTILE_DISC", 3, percentileStep, percentileDiscFinal},
     {"ORA_LISTAGG", -1, listaggStep, listaggFinal},
+    {"ORA_HYPOTHETICAL", -1, hypotheticalStep, hypotheticalFinal},
 };
 
 } // namespace

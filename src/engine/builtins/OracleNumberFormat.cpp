@@ -34,6 +34,11 @@ OracleNumberFormat OracleNumberFormat::compile(const std::string& mask) {
         pos += 2;
     }
     const std::size_t bodyStart = pos;
+    if (startsWithIgnoringCase(mask, pos, "RN") && pos + 2 == mask.size()) {
+        format.roman_ = mask[pos] == 'r' ? 'L' : 'U';
+        format.width_ = 15;
+        return format;
+    }
     if (startsWithIgnoringCase(mask, pos, "S")) {
         format.signPlace_ = SignPlace::LeadingS;
         ++pos;
@@ -57,6 +62,8 @@ OracleNumberFormat OracleNumberFormat::compile(const std::string& mask) {
         } else if (c == 'L' && !format.dollar_ && !format.currency_) {
             format.currency_ = true;
             format.currencyTrailing_ = !format.integerSlots_.empty() || format.hasDecimalPoint_;
+        } else if (c == 'B' && !format.blankZero_) {
+            format.blankZero_ = true;
         } else if (c == 'S' && atEnd && format.signPlace_ == SignPlace::Floating) {
             format.signPlace_ = SignPlace::TrailingS;
         } else if (startsWithIgnoringCase(mask, pos, "MI") && pos + 2 == mask.size() &&
@@ -131,7 +138,29 @@ std::string OracleNumberFormat::decimalPart(const DecimalNumber& rounded) const 
     return "." + decimals;
 }
 
+// Roman numerals of 1 to 3999, right-aligned in fifteen positions; '#'s for anything else.
+std::string OracleNumberFormat::romanNumeral(const DecimalNumber& value) const {
+    const DecimalNumber rounded = value.roundedTo(0);
+    long long n = 0;
+    const std::string& digits = rounded.digits();
+    if (!rounded.isNegative() && rounded.integerDigitCount() <= 4)
+        for (int i = 0; i < rounded.integerDigitCount(); ++i) n = n * 10 + (i < static_cast<int>(digits.size()) ? digits[i] - '0' : 0);
+    if (n < 1 || n > 3999) return std::string(15, '#');
+    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                           {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                           {5, "V"},    {4, "IV"},   {1, "I"}};
+    std::string out;
+    for (const auto& [amount, letters] : numerals)
+        for (; n >= amount; n -= amount) out += letters;
+    if (roman_ == 'L')
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return fill_ ? out : std::string(15 - out.size(), ' ') + out;
+}
+
 std::string OracleNumberFormat::format(const DecimalNumber& value, const NumberSymbols& symbols) const {
+    if (roman_) return romanNumeral(value);
+    if (blankZero_ && value.roundedTo(static_cast<int>(decimalSlots_.size())).isZero())
+        return fill_ ? std::string() : std::string(width_ + 1, ' ');
     const DecimalNumber rounded = value.roundedTo(static_cast<int>(decimalSlots_.size()));
     const auto slotCount = std::count_if(integerSlots_.begin(), integerSlots_.end(),
                                          [](Slot s) { return s != Slot::Group; });

@@ -18,7 +18,7 @@ struct NumberSymbols {
 
 class OracleNumberFormat {
 public:
-    // Elements: 9 0 , . G D L FM S MI $. Anything else fails with ORA-01481
+    // Elements: 9 0 , . G D L FM S MI $ B, and RN alone. Anything else fails with ORA-01481
     // "invalid number format model".
     static OracleNumberFormat compile(const std::string& mask);
 
@@ -35,6 +35,7 @@ private:
 
     std::string integerPart(const DecimalNumber& rounded, bool& anyDigit) const;
     std::string decimalPart(const DecimalNumber& rounded) const;
+    std::string romanNumeral(const DecimalNumber& value) const;
 
     std::vector<Slot> integerSlots_;
     std::vector<Slot> decimalSlots_;   // Nine or Zero only
@@ -45,6 +46,8 @@ private:
     bool currencyTrailing_ = false; // L after the digits
     bool localSeparators_ = false;  // G and D rather than , and .
     SignPlace signPlace_ = SignPlace::Floating;
+    bool blankZero_ = false;        // B: a zero is written as blanks
+    char roman_ = 0;                // RN: 'U' upper-case roman numerals, 'L' lower-case
     std::size_t width_ = 0;            // positions of the mask, FM excluded
 };
 

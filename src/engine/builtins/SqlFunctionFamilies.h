@@ -14,6 +14,7 @@ std::span<const SqlFunctionSpec> dateFunctionSpecs();        // TRUNC, ROUND, AD
 std::span<const SqlFunctionSpec> conversionFunctionSpecs();  // TO_CHAR, TO_DATE, TO_NUMBER
 std::span<const SqlFunctionSpec> sessionFunctionSpecs();     // SYSDATE, USER, UID, USERENV
 std::span<const SqlFunctionSpec> regexpFunctionSpecs();
+std::span<const SqlFunctionSpec> jsonFunctionSpecs();        // JSON_OBJECT, NLSSORT
 std::span<const SqlFunctionSpec> lobFunctionSpecs();         // LENGTHB, HEXTORAW, RAWTOHEX, DBMS_LOB's functions      // REGEXP_LIKE, _SUBSTR, _INSTR, _REPLACE, _COUNT
 
 } // namespace engine::builtins

@@ -45,6 +45,22 @@ public:
     }
 
     void run() {
+        if (p_.isWord("PARTITION", 1) || p_.isWord("SUBPARTITION", 1) || p_.isWord("PARTITIONS", 1) ||
+            p_.isWord("SUBPARTITIONS", 1))
+            throw unimplemented("partition maintenance", p_.peek().offset);
+        if ((p_.isWord("ENABLE") || p_.isWord("DISABLE")) && p_.isWord("ROW", 1) && p_.isWord("MOVEMENT", 2)) {
+            // rows move between a table's partitions only, and it keeps them in one
+            for (int word = 0; word < 3; ++word) p_.next();
+            return p_.expectEnd();
+        }
+        if (p_.acceptWord("MOVE")) {
+            // the stand-in keeps no segments, so there is nothing to move: storage clauses only
+            p_.acceptWord("ONLINE");
+            parsePhysicalProperties(p_);
+            p_.acceptWord("ONLINE");
+            p_.acceptWords({"UPDATE", "INDEXES"});
+            return p_.expectEnd();
+        }
         if (p_.acceptWord("ADD")) return add();
         if (p_.acceptWord("MODIFY")) return modify();
         if (p_.acceptWord("DROP")) return drop();
@@ -52,6 +68,8 @@ public:
         if (p_.isWord("ENABLE") || p_.isWord("DISABLE")) return changeState();
         std::size_t before = p_.position();
         parsePhysicalProperties(p_);
+        if (p_.position() == before && p_.peek().is(sql::TokenKind::Identifier) && !p_.atEnd())
+            throw unimplemented("ALTER TABLE ... " + p_.peek().text, p_.peek().offset);
         if (p_.position() == before) p_.fail(1735, "invalid ALTER TABLE option");
         p_.expectEnd();
     }

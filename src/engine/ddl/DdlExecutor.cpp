@@ -5,6 +5,7 @@
 #include "engine/ddl/DdlStatement.h"
 #include "engine/ddl/Indexes.h"
 #include "engine/ddl/Statements.h"
+#include "engine/ddl/UnkeptStatements.h"
 #include "engine/sql/Lexer.h"
 #include "engine/sqlite/SqliteError.h"
 
@@ -35,20 +36,6 @@ bool isStoredUnitWord(const DdlParser& p) {
     throw unimplemented("object types", at);
 }
 
-// Kinds of schema object a deployment script may create that the stand-in does not keep.
-const char* unimplementedKind(const DdlParser& p) {
-    if (p.isWord("MATERIALIZED")) return "materialized views";
-    if (p.isWord("DIMENSION")) return "dimensions";
-    if (p.isWord("CONTEXT")) return "application contexts";
-    if (p.isWord("CLUSTER")) return "clusters";
-    if (p.isWord("TABLESPACE") || (p.isWord("TEMPORARY") && p.peek(1).isWord("TABLESPACE"))) return "tablespaces";
-    if (p.isWord("PROFILE")) return "profiles";
-    if (p.isWord("SCHEMA")) return "CREATE SCHEMA";
-    if (p.isWord("EDITION")) return "editions";
-    if (p.isWord("OPERATOR") || p.isWord("INDEXTYPE")) return "user-defined operators";
-    return nullptr;
-}
-
 void create(DdlStatement& st) {
     DdlParser& p = st.parser;
     bool orReplace = p.acceptWords({"OR", "REPLACE"});
@@ -66,7 +53,7 @@ void create(DdlStatement& st) {
     if (p.acceptWord("SYNONYM")) return createSynonym(st, orReplace, false);
     if (p.acceptWord("DIRECTORY")) return createDirectory(st, orReplace);
     if (p.isWord("TYPE") || ((p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) && p.peek(1).isWord("TYPE"))) types(p);
-    if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
+    if (const char* kind = unkeptObjectKind(p, "CREATE")) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p) || p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) storedUnits(p);
     if (orReplace) p.fail(922);
     if (p.acceptWords({"GLOBAL", "TEMPORARY"})) {
@@ -110,7 +97,7 @@ void alter(DdlStatement& st) {
     if (p.acceptWord("INDEX")) return alterIndex(st);
     if (p.acceptWords({"ROLLBACK", "SEGMENT"})) return alterRollbackSegment(st);
     if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
-    if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
+    if (const char* kind = unkeptObjectKind(p, "ALTER")) throw unimplemented(kind, p.peek().offset);
     if (p.acceptWord("VIEW")) return alterView(st);
     if (isStoredUnitWord(p)) storedUnits(p);
     p.fail(940, "invalid ALTER command");
@@ -130,7 +117,7 @@ void drop(DdlStatement& st) {
     if (p.acceptWord("DIRECTORY")) return dropDirectory(st);
     if (p.acceptWord("ROLE")) return dropRole(st);
     if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
-    if (const char* kind = unimplementedKind(p)) throw unimplemented(kind, p.peek().offset);
+    if (const char* kind = unkeptObjectKind(p, "DROP")) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p)) storedUnits(p);
     p.fail(950, "invalid DROP option");
 }
@@ -140,6 +127,7 @@ void dispatch(DdlStatement& st) {
     if (p.acceptWord("CREATE")) return create(st);
     if (p.acceptWord("ALTER")) return alter(st);
     if (p.acceptWord("DROP")) return drop(st);
+    if (p.isWord("TRUNCATE") && p.isWord("CLUSTER", 1)) throw unimplemented("clusters", p.peek(1).offset);
     if (p.acceptWord("TRUNCATE")) return truncateTable(st);
     if (p.acceptWord("RENAME")) return renameObject(st);
     if (p.acceptWord("COMMENT")) return commentOn(st);
@@ -147,6 +135,7 @@ void dispatch(DdlStatement& st) {
     if (p.acceptWord("REVOKE")) return revoke(st);
     if (p.acceptWord("ANALYZE")) return analyze(st);
     if (p.acceptWord("EXPLAIN")) return explainPlan(st);
+    if (runUnkeptStatement(p)) return;
     p.fail(900);
 }
 
@@ -154,7 +143,9 @@ void dispatch(DdlStatement& st) {
 
 bool DdlExecutor::handles(std::string_view text) {
     static const std::set<std::string> leaders = {"CREATE", "DROP", "TRUNCATE", "RENAME", "COMMENT",
-                                                  "GRANT",  "REVOKE", "ANALYZE", "EXPLAIN"};
+                                                  "GRANT",  "REVOKE", "ANALYZE", "EXPLAIN",
+                                                  "AUDIT",  "NOAUDIT", "PURGE", "FLASHBACK",
+                                                  "ASSOCIATE", "DISASSOCIATE", "ADMINISTER"};
     try {
         sql::Lexer lexer(text);
         sql::Token first = lexer.next();
@@ -171,6 +162,7 @@ bool DdlExecutor::handles(std::string_view text) {
 
 void DdlExecutor::execute(std::string_view text, DdlContext& context) {
     sqlite3* db = context.connection();
+    refuseJavaSource(text);
     DdlParser parser(text);
     DdlStatement statement(parser, context);
     execSql(db, "SAVEPOINT kv_ddl");

@@ -46,6 +46,7 @@ void ControlExecutor::run(const ControlStatement& c) {
         session_.inTransaction = true;
         break;
     case ControlKind::LockTable: lockTable(c); break;
+    case ControlKind::NoEffect: break;
     case ControlKind::AlterSession:
         for (const auto& s : c.settings) alterSession(s);
         break;

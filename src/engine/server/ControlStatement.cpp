@@ -117,6 +117,19 @@ std::optional<ControlStatement> parseControlStatement(std::string_view text) {
         c.kind = ControlKind::SetTransaction;
         // USE ROLLBACK SEGMENT x, READ ONLY, READ WRITE, ISOLATION LEVEL ...: all accepted as they are.
         while (r.peek().kind != TokenKind::End && !r.peek().isOperator(";")) r.take();
+    } else if (r.peek().isWord("SET") && (r.peek(1).isWord("CONSTRAINT") || r.peek(1).isWord("CONSTRAINTS"))) {
+        r.take();
+        r.take();
+        c.kind = ControlKind::NoEffect;
+        if (!r.word("ALL")) {
+            do {
+                r.name();
+                if (r.op(".")) r.name();
+            } while (r.op(","));
+        }
+        if (!r.word("IMMEDIATE")) r.expect("DEFERRED");
+    } else if (r.peek().isWord("SET") && r.peek(1).isWord("ROLE")) {
+        throw unimplemented("SET ROLE", r.peek().offset);
     } else if (r.peek().isWord("LOCK") && r.peek(1).isWord("TABLE")) {
         r.take();
         r.take();
@@ -127,6 +140,9 @@ std::optional<ControlStatement> parseControlStatement(std::string_view text) {
             c.owner = c.name;
             c.name = r.name();
         }
+        if (r.peek().isWord("PARTITION") || r.peek().isWord("SUBPARTITION"))
+            throw unimplemented("partition-extended table names", r.peek().offset);
+        if (r.peek().isOperator("@")) throw unimplemented("LOCK TABLE over a database link", r.peek().offset);
         r.expect("IN");
         c.mode = lockMode(r);
         r.expect("MODE");
@@ -135,8 +151,16 @@ std::optional<ControlStatement> parseControlStatement(std::string_view text) {
         r.take();
         r.take();
         c.kind = ControlKind::AlterSession;
-        r.expect("SET");
-        c.settings = settings(r, false);
+        if ((r.peek().isWord("ENABLE") || r.peek().isWord("DISABLE") || r.peek().isWord("FORCE")) &&
+            r.peek(1).isWord("PARALLEL")) {
+            c.kind = ControlKind::NoEffect;
+            while (r.peek().kind != TokenKind::End && !r.peek().isOperator(";")) r.take();
+        } else {
+            if (!r.peek().isWord("SET") && r.peek().kind == TokenKind::Identifier)
+                throw unimplemented("ALTER SESSION " + r.peek().text, r.peek().offset);
+            r.expect("SET");
+            c.settings = settings(r, false);
+        }
     } else if (r.peek().isWord("ALTER") && r.peek(1).isWord("SYSTEM")) {
         r.take();
         r.take();

@@ -21,6 +21,9 @@ enum class ControlKind {
     AlterSession,
     AlterSystemRestricted,
     AlterSystemSet,
+    // Accepted without effect: SET CONSTRAINTS (constraints are checked at once anyway) and
+    // ALTER SESSION's parallel modes (statements run serially whatever they say).
+    NoEffect,
 };
 
 struct Setting {

@@ -17,6 +17,8 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementCache.h"
 
+#include <optional>
+
 namespace engine::plsql {
 
 namespace {
@@ -32,17 +34,35 @@ OraError blockError(const PlCompileError& e) {
                     e.offset());
 }
 
+// Where each argument of a SQL call goes among a subprogram's parameters: positional ones
+// first, then named ones (`p => v`, the names after the call's "|"); nothing when a name matches
+// no parameter, a parameter is given twice, or one left out has no default.
+std::optional<std::vector<std::size_t>> placeArguments(const Subprogram& s, const std::vector<std::string>& names) {
+    if (s.params.size() < names.size()) return std::nullopt;
+    std::vector<std::size_t> slots;
+    std::vector<bool> given(s.params.size(), false);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::size_t slot = i;
+        if (!names[i].empty()) {
+            slot = s.params.size();
+            for (std::size_t p = 0; p < s.params.size(); ++p)
+                if (s.params[p].name == names[i]) slot = p;
+        }
+        if (slot >= s.params.size() || given[slot]) return std::nullopt;
+        given[slot] = true;
+        slots.push_back(slot);
+    }
+    for (std::size_t p = 0; p < s.params.size(); ++p)
+        if (!given[p] && !s.params[p].defaultValue) return std::nullopt;
+    return slots;
+}
+
 // The member of a package a SQL call names: the overload that takes these arguments.
-const Subprogram* memberFor(const CompiledUnit& header, const std::string& member, std::size_t argumentCount) {
+const Subprogram* memberFor(const CompiledUnit& header, const std::string& member, const std::vector<std::string>& names) {
     auto it = header.publicNames.find(member);
     if (it == header.publicNames.end() || it->second.kind != Symbol::Kind::Subprograms) return nullptr;
-    for (const Subprogram* s : it->second.subs) {
-        if (!s->isFunction || s->params.size() < argumentCount) continue;
-        bool rest = true;
-        for (std::size_t i = argumentCount; i < s->params.size(); ++i)
-            if (!s->params[i].defaultValue) rest = false;
-        if (rest) return s;
-    }
+    for (const Subprogram* s : it->second.subs)
+        if (s->isFunction && placeArguments(*s, names)) return s;
     return nullptr;
 }
 
@@ -84,10 +104,19 @@ void PlSqlEngineImpl::executeUnitDdl(std::string_view text, Session& session) {
     UnitDdl(env).execute(std::string(text));
 }
 
-Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<Value>& args,
+Value PlSqlEngineImpl::callFunction(const std::string& qualifiedName, const std::vector<Value>& args,
                                     server::SessionState& session) {
     SessionEnvironment env(*this, session, stateFor(session.sid), true);
     Interpreter interpreter(env);
+    // "OWNER.NAME|A,,B": the argument names of a call in named notation ("" for a positional one)
+    std::vector<std::string> names(args.size());
+    const std::string name = qualifiedName.substr(0, qualifiedName.find('|'));
+    if (auto bar = qualifiedName.find('|'); bar != std::string::npos)
+        for (std::size_t i = 0, start = bar + 1; i < names.size(); ++i) {
+            auto comma = qualifiedName.find(',', start);
+            names[i] = qualifiedName.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            start = comma == std::string::npos ? qualifiedName.size() : comma + 1;
+        }
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
         auto dot = name.find('.', start);
@@ -96,30 +125,37 @@ Value PlSqlEngineImpl::callFunction(const std::string& name, const std::vector<V
         start = dot + 1;
     }
     auto invalid = [&] { return OraError(904, "ORA-00904: \"" + parts.back() + "\": invalid identifier"); };
-    std::vector<Datum> values(args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) values[i].value = args[i];
-    std::vector<bool> provided(args.size(), true);
+    std::vector<Datum> values;
+    std::vector<bool> provided;
+    auto place = [&](const Subprogram& sub) {
+        auto slots = placeArguments(sub, names);
+        if (!slots) throw invalid();
+        values.assign(sub.params.size(), Datum());
+        provided.assign(sub.params.size(), false);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            values[(*slots)[i]].value = args[i];
+            provided[(*slots)[i]] = true;
+        }
+    };
     try {
         if (parts.size() == 2) {
             auto unit = env.subprogramUnit(name);
             const Subprogram& sub = *unit->unit.sub;
-            if (!sub.isFunction || sub.params.size() < args.size()) throw invalid();
-            values.resize(sub.params.size());
-            provided.resize(sub.params.size(), false);
+            if (!sub.isFunction) throw invalid();
+            place(sub);
             Frame unitFrame;
             unitFrame.unit = unit.get();
             return interpreter.callWithValues(*unit, sub, &unitFrame, values, provided);
         }
         if (parts.size() != 3) throw invalid();
         PackageInstance& package = env.package(parts[0] + "." + parts[1], interpreter);
-        const Subprogram* declared = memberFor(*package.header, parts[2], args.size());
+        const Subprogram* declared = memberFor(*package.header, parts[2], names);
         if (!declared) throw invalid();
         if (!package.body)
             throw OraError(4067, "ORA-04067: not executed, package body \"" + parts[0] + "." + parts[1] + "\" does not exist");
         auto impl = package.body->implementations.find(declared);
         if (impl == package.body->implementations.end()) throw invalid();
-        values.resize(declared->params.size());
-        provided.resize(declared->params.size(), false);
+        place(*declared);
         RunningIn running(package);
         return interpreter.callWithValues(*package.body, *impl->second, &package.frame, values, provided);
     } catch (const PlError& e) {

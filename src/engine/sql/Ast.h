@@ -147,6 +147,9 @@ struct Query {
     SetOp op = SetOp::Union;             // else a set operation of left and right
     QueryPtr left, right;
     std::vector<OrderItem> orderBy;
+    // OFFSET n ROWS FETCH FIRST m [PERCENT] ROWS ONLY: either may be missing
+    ExprPtr offsetRows, fetchRows;
+    bool fetchPercent = false;
     std::optional<ForUpdate> forUpdate;
 
     std::string toString() const;

@@ -104,6 +104,8 @@ std::string Query::toString() const {
         for (std::size_t i = 0; i < orderBy.size(); ++i)
             s += (i ? ", " : "") + orderBy[i].expr->toString() + (orderBy[i].descending ? " DESC" : "");
     }
+    if (offsetRows) s += " OFFSET " + offsetRows->toString() + " ROWS";
+    if (fetchRows) s += " FETCH FIRST " + fetchRows->toString() + (fetchPercent ? " PERCENT" : "") + " ROWS ONLY";
     if (forUpdate) s += " FOR UPDATE";
     return s;
 }

@@ -149,6 +149,10 @@ struct Query {
     QueryPtr left, right;
     std::vector<OrderTerm> orderBy;        // set operations: positions only
     std::vector<ColumnDescription> columns;
+    // The row limiting clause, after the order: rows skipped, then rows kept (a percentage of
+    // all rows when `percent`). Either may be missing.
+    ExprPtr offsetRows, fetchRows;
+    bool percent = false;
 };
 
 } // namespace engine::sql::bound

@@ -50,6 +50,8 @@ void forEachExpr(const Block& block, const ExprVisitor& visit) {
 }
 
 void forEachExpr(const Query& query, const ExprVisitor& visit) {
+    visitIf(query.offsetRows, visit);
+    visitIf(query.fetchRows, visit);
     if (query.block) {
         forEachExpr(*query.block, visit);
         return;

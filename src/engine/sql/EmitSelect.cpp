@@ -16,6 +16,10 @@ std::string SqliteEmitter::query(const bound::Query& q) {
 }
 
 void SqliteEmitter::emitQuery(const bound::Query& q, std::string& out) {
+    if (q.offsetRows || q.fetchRows) {
+        emitRowLimited(q, out);
+        return;
+    }
     if (q.block) {
         emitBlock(*q.block, out);
         return;
@@ -37,9 +41,43 @@ void SqliteEmitter::emitQuery(const bound::Query& q, std::string& out) {
     emitOrder(q.orderBy, out);
 }
 
+// OFFSET and FETCH FIRST after the query's own order: a negative or missing count keeps no
+// rows, a negative offset skips none and a missing one skips them all, fractions count whole.
+// A percentage is of the rows the query gives, rounded up.
+void SqliteEmitter::emitRowLimited(const bound::Query& q, std::string& out) {
+    bound::Query unlimited = q;
+    unlimited.offsetRows = nullptr;
+    unlimited.fetchRows = nullptr;
+    std::string inner;
+    emitQuery(unlimited, inner);
+    // a ROWNUM limit of the block already ends its text with a LIMIT
+    if (q.block && q.block->limit) out += "SELECT * FROM (" + inner + ")";
+    else out += inner;
+    out += " LIMIT ";
+    if (!q.fetchRows) {
+        out += "-1";
+    } else if (q.percent) {
+        std::string share = "(count(*) * CAST(";
+        emitExpr(*q.fetchRows, share);
+        share += " AS REAL) / 100.0)";
+        out += "(SELECT max(0, coalesce(CAST(" + share + " AS INTEGER) + (" + share + " > CAST(" + share +
+               " AS INTEGER)), 0)) FROM (" + inner + "))";
+    } else {
+        out += "max(0, coalesce(CAST(";
+        emitExpr(*q.fetchRows, out);
+        out += " AS INTEGER), 0))";
+    }
+    if (q.offsetRows) {
+        out += " OFFSET coalesce(max(0, CAST(";
+        emitExpr(*q.offsetRows, out);
+        out += " AS INTEGER)), 9223372036854775807)";
+    }
+}
+
 void SqliteEmitter::emitCompoundMember(const bound::Query& q, std::string& out) {
     bool standsAlone = q.block && q.block->orderBy.empty() && !q.block->limit && !q.block->hierarchy;
     if (!q.block && q.orderBy.empty()) standsAlone = true;
+    if (q.offsetRows || q.fetchRows) standsAlone = false;
     if (standsAlone) {
         emitQuery(q, out);
         return;

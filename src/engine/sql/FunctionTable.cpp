@@ -14,6 +14,8 @@ constexpr std::array kFunctions = {
     FunctionSpec{"LENGTHB", "ORA_LENGTHB", 1, 1, ResultRule::Number},
     FunctionSpec{"HEXTORAW", "ORA_HEXTORAW", 1, 1, ResultRule::Raw},
     FunctionSpec{"RAWTOHEX", "ORA_RAWTOHEX", 1, 1, ResultRule::Text},
+    FunctionSpec{"NLSSORT", "ORA_NLSSORT", 1, 2, ResultRule::Raw},
+    FunctionSpec{"JSON_OBJECT", "ORA_JSON_OBJECT", 1, -1, ResultRule::Text},
     FunctionSpec{"DBMS_LOB.GETLENGTH", "ORA_LOB_GETLENGTH", 1, 1, ResultRule::Number},
     FunctionSpec{"DBMS_LOB.SUBSTR", "ORA_LOB_SUBSTR", 1, 3, ResultRule::PieceOfLob},
     FunctionSpec{"DBMS_LOB.INSTR", "ORA_LOB_INSTR", 2, 4, ResultRule::Number},

@@ -180,7 +180,9 @@ Token Lexer::next() {
             return finish(TokenKind::Operator, op);
         }
     }
-    static const std::string_view single = "+-*/=<>(),.;:@%!";
+    // [ ] { } ? | ^ belong to MODEL cell references and MATCH_RECOGNIZE patterns, which the
+    // parser names before it refuses them.
+    static const std::string_view single = "+-*/=<>(),.;:@%![]{}?|^";
     if (single.find(c) != std::string_view::npos) {
         advance();
         return finish(TokenKind::Operator, std::string(1, c));

@@ -405,6 +405,13 @@ ExprPtr Parser::parseNameOrCall() {
     e->hasParens = true;
     advance();
     const std::string& fn = e->parts.back();
+    if (e->parts.size() == 1) {
+        if (const char* family = unrunFunctionFamily(fn)) fail(3001, (*tokens_)[pos_ - 2], std::string(family) + " (" + fn + ")");
+        if (fn == "JSON_OBJECT") {
+            parseJsonObject(*e);
+            return e;
+        }
+    }
     if (e->parts.size() == 1 && fn == "TRIM" &&
         (current().isWord("LEADING") || current().isWord("TRAILING") || current().isWord("BOTH") ||
          peek(1).isWord("FROM") || current().isWord("FROM"))) {
@@ -482,9 +489,22 @@ ExprPtr Parser::parseNameOrCall() {
             e->args.push_back(parseCondition());
         } while (acceptOperator(","));
     } else {
+        // a stored function's arguments may be named (f(p => 1)) in SQL too
+        bool named = false;
         do {
+            std::string name;
+            if ((current().is(TokenKind::Identifier) || current().is(TokenKind::QuotedIdentifier)) &&
+                peek(1).isOperator("=>")) {
+                name = advance().text;
+                advance();
+                named = true;
+            } else if (named) {
+                fail(907, current());   // a positional argument after a named one
+            }
+            e->argNames.push_back(name);
             e->args.push_back(parseArithmetic());
         } while (acceptOperator(","));
+        if (!named) e->argNames.clear();
     }
     expectOperator(")", 907);
     parseCallTail(*e);
@@ -494,6 +514,79 @@ ExprPtr Parser::parseNameOrCall() {
         e->text = advance().text;
     }
     return e;
+}
+
+// SQL/JSON and SQL/XML functions whose arguments are clauses of their own: named at the call.
+const char* Parser::unrunFunctionFamily(const std::string& name) {
+    static const char* const json[] = {"JSON_ARRAY", "JSON_ARRAYAGG", "JSON_OBJECTAGG", "JSON_VALUE", "JSON_QUERY",
+                                       "JSON_EXISTS", "JSON_TABLE", "JSON_TEXTCONTAINS", "JSON_MERGEPATCH",
+                                       "JSON_SERIALIZE", "JSON_TRANSFORM", "JSON_SCALAR", "JSON_EQUAL", "JSON_DATAGUIDE"};
+    static const char* const xml[] = {"XMLELEMENT", "XMLFOREST", "XMLAGG", "XMLATTRIBUTES", "XMLCONCAT", "XMLPARSE",
+                                      "XMLSERIALIZE", "XMLQUERY", "XMLEXISTS", "XMLCAST", "XMLROOT", "XMLPI",
+                                      "XMLCOMMENT", "XMLCOLATTVAL", "XMLTABLE", "XMLSEQUENCE", "XMLCDATA",
+                                      "XMLDIFF", "XMLPATCH", "XMLTRANSFORM", "XMLISVALID", "EXTRACTVALUE",
+                                      "EXISTSNODE", "UPDATEXML", "INSERTXMLBEFORE", "APPENDCHILDXML", "DELETEXML",
+                                      "SYS_XMLAGG", "SYS_XMLGEN"};
+    for (const char* n : json)
+        if (name == n) return "JSON functions";
+    for (const char* n : xml)
+        if (name == n) return "XML functions";
+    return nullptr;
+}
+
+// JSON_OBJECT([KEY] k VALUE v [FORMAT JSON], k : v, ... [NULL|ABSENT ON NULL] [RETURNING type]
+// [STRICT] [WITH UNIQUE KEYS]) as ORA_JSON_OBJECT's arguments: the ON NULL mode, then key,
+// value and format of each member.
+void Parser::parseJsonObject(Expr& call) {
+    auto literal = [&](const std::string& text) {
+        auto l = makeExpr(ExprKind::StringLiteral, current().offset);
+        l->text = text;
+        return l;
+    };
+    call.args.push_back(literal("N"));
+    auto onNull = [&] {
+        if ((current().isWord("NULL") || current().isWord("ABSENT")) && peek(1).isWord("ON") && peek(2).isWord("NULL")) {
+            call.args[0]->text = current().isWord("ABSENT") ? "A" : "N";
+            advance(); advance(); advance();
+            return true;
+        }
+        return false;
+    };
+    if (current().isOperator("*")) fail(3001, current(), "JSON_OBJECT(*)");
+    while (!current().isOperator(")") && !onNull() && !current().isWord("RETURNING") && !current().isWord("STRICT") &&
+           !current().isWord("WITH")) {
+        if (current().isWord("KEY") && !peek(1).isWord("VALUE") && !peek(1).isOperator(":")) advance();
+        ExprPtr key = parseArithmetic();
+        if (!acceptOperator(":")) expectWord("VALUE", 905);
+        ExprPtr value = parseArithmetic();
+        bool json = false;
+        if (current().isWord("FORMAT")) {
+            advance();
+            expectWord("JSON", 905);
+            json = true;
+        }
+        if (value->kind == ExprKind::Call && value->parts.size() == 1 && value->parts[0] == "JSON_OBJECT") json = true;
+        call.args.push_back(key);
+        call.args.push_back(value);
+        call.args.push_back(literal(json ? "J" : ""));
+        if (!acceptOperator(",")) {
+            onNull();
+            break;
+        }
+    }
+    if (acceptWord("RETURNING")) {
+        advance();   // VARCHAR2, CLOB or BLOB
+        if (current().isOperator("(")) {
+            while (!current().isOperator(")") && !current().is(TokenKind::End)) advance();
+            expectOperator(")", 907);
+        }
+    }
+    acceptWord("STRICT");
+    if (acceptWord("WITH")) {
+        expectWord("UNIQUE", 905);
+        expectWord("KEYS", 905);
+    }
+    expectOperator(")", 907);
 }
 
 void Parser::parseCallTail(Expr& call) {

@@ -85,6 +85,10 @@ QueryPtr Parser::parseQuery() {
         if (!query->orderBy.empty()) fail(907, current());
         query->orderBy = parseOrderBy();
     }
+    if (startsRowLimit()) {
+        if (query->offsetRows || query->fetchRows) fail(907, current());
+        parseRowLimit(*query);
+    }
     if (current().isWord("FOR")) query->forUpdate = parseForUpdate();
     if (query->block && !query->block->rollup.empty()) query = expandGroupingSets(query);
     return query;
@@ -148,6 +152,7 @@ std::shared_ptr<QueryBlock> Parser::parseBlock() {
         } while (acceptOperator(","));
     }
     if (acceptWord("HAVING")) block->having = parseCondition();
+    if (current().isWord("MODEL")) fail(3001, current(), "MODEL clause");
     return block;
 }
 
@@ -211,7 +216,9 @@ FromItemPtr Parser::parseFromItem() {
         } else if (current().isWord("CROSS") && peek(1).isWord("JOIN") && !natural) {
             advance();
             type = JoinType::Cross;
-        } else if (current().isWord("PARTITION") && !natural) {
+        } else if ((current().isWord("CROSS") || current().isWord("OUTER")) && peek(1).isWord("APPLY") && !natural) {
+            fail(3001, current(), current().text + " APPLY");
+        } else if (current().isWord("PARTITION") && peek(1).isWord("BY") && !natural) {
             fail(3001, current(), "partitioned outer join");
         } else {
             if (natural) fail(905, current());
@@ -246,14 +253,23 @@ FromItemPtr Parser::parseTableReference() {
     item->offset = current().offset;
     if (current().isWord("TABLE") && peek(1).isOperator("(")) fail(3001, current(), "TABLE() collection expressions");
     if (current().isWord("LATERAL")) fail(3001, current(), "LATERAL inline views");
+    if (peek(1).isOperator("(")) {
+        static const char* const tableFunctions[][2] = {
+            {"JSON_TABLE", "JSON_TABLE"}, {"XMLTABLE", "XML functions"}, {"CONTAINERS", "CONTAINERS()"},
+            {"SHARDS", "SHARDS()"}, {"THE", "TABLE() collection expressions"}};
+        for (const auto& f : tableFunctions)
+            if (current().isWord(f[0])) fail(3001, current(), f[1]);
+    }
+    if (current().isWord("ONLY") && peek(1).isOperator("(")) fail(3001, current(), "ONLY (view) of object views");
     if (current().isOperator("(")) {
         if (atQueryStart()) {
             advance();
             item->kind = FromItem::Kind::Subquery;
             item->query = parseQuery();
             expectOperator(")", 907);
+            refuseRowPatternsAndPivots();
             item->alias = parseAlias();
-            if (current().isWord("PIVOT") || current().isWord("UNPIVOT")) fail(3001, current(), current().text);
+            refuseRowPatternsAndPivots();
             return item;
         }
         advance();
@@ -270,12 +286,16 @@ FromItemPtr Parser::parseTableReference() {
         item->name = advance().text;
     }
     if (acceptOperator("@")) item->link = parseLinkName();
+    if ((current().isWord("PARTITION") || current().isWord("SUBPARTITION")) &&
+        (peek(1).isOperator("(") || peek(1).isWord("FOR")))
+        fail(3001, current(), "partition-extended table names");
     if (current().isWord("AS") && peek(1).isWord("OF")) fail(3001, current(), "flashback queries (AS OF)");
+    if (current().isWord("VERSIONS") && (peek(1).isWord("BETWEEN") || peek(1).isWord("PERIOD")))
+        fail(3001, current(), "flashback queries (VERSIONS BETWEEN)");
     if (current().isWord("SAMPLE")) fail(3001, current(), "SAMPLE");
-    if ((current().isWord("PIVOT") || current().isWord("UNPIVOT")) && (peek(1).isOperator("(") || peek(1).isWord("INCLUDE") || peek(1).isWord("EXCLUDE") || peek(1).isWord("XML")))
-        fail(3001, current(), current().text);
+    refuseRowPatternsAndPivots();
     item->alias = parseAlias();
-    if (current().isWord("PIVOT") || current().isWord("UNPIVOT")) fail(3001, current(), current().text);
+    refuseRowPatternsAndPivots();
     if (item->owner.empty() && item->link.empty()) {
         if (std::find(definingWith_.begin(), definingWith_.end(), item->name) != definingWith_.end())
             fail(3001, (*tokens_)[pos_ - 1], "recursive WITH clause");
@@ -291,8 +311,24 @@ FromItemPtr Parser::parseTableReference() {
     return item;
 }
 
+// What may follow a table or an inline view before and after its alias and is not run here.
+void Parser::refuseRowPatternsAndPivots() {
+    const Token& t = current();
+    if ((t.isWord("PIVOT") || t.isWord("UNPIVOT")) &&
+        (peek(1).isOperator("(") || peek(1).isWord("INCLUDE") || peek(1).isWord("EXCLUDE") || peek(1).isWord("XML")))
+        fail(3001, t, t.text);
+    if (t.isWord("MATCH_RECOGNIZE") && peek(1).isOperator("(")) fail(3001, t, "MATCH_RECOGNIZE");
+}
+
 std::string Parser::parseAlias() {
     if (current().is(TokenKind::QuotedIdentifier)) return advance().text;
+    if (startsRowLimit()) return {};
+    if (current().isWord("MODEL")) {
+        static const char* const modelWords[] = {"DIMENSION", "PARTITION", "RETURN", "MAIN", "UNIQUE",
+                                                 "IGNORE", "KEEP", "REFERENCE"};
+        for (const char* w : modelWords)
+            if (peek(1).isWord(w)) return {};
+    }
     if (atName() && !isClauseWord(current().text)) return advance().text;
     return {};
 }
@@ -325,6 +361,34 @@ std::vector<OrderItem> Parser::parseOrderBy() {
         items.push_back(std::move(item));
     } while (acceptOperator(","));
     return items;
+}
+
+bool Parser::startsRowLimit() const {
+    if (current().isWord("FETCH")) return peek(1).isWord("FIRST") || peek(1).isWord("NEXT");
+    if (!current().isWord("OFFSET")) return false;
+    const Token& next = peek(1);
+    return next.is(TokenKind::Number) || next.is(TokenKind::Bind) || next.isOperator("(") || next.isOperator("-") ||
+           (next.is(TokenKind::Identifier) && (peek(2).isWord("ROW") || peek(2).isWord("ROWS")));
+}
+
+// [OFFSET n {ROW|ROWS}] [FETCH {FIRST|NEXT} [m [PERCENT]] {ROW|ROWS} {ONLY|WITH TIES}]
+void Parser::parseRowLimit(Query& query) {
+    if (acceptWord("OFFSET")) {
+        query.offsetRows = parseArithmetic();
+        if (!acceptWord("ROWS")) expectWord("ROW", 905);
+    }
+    if (!acceptWord("FETCH")) return;
+    if (!acceptWord("FIRST")) expectWord("NEXT", 905);
+    if (!current().isWord("ROW") && !current().isWord("ROWS")) {
+        query.fetchRows = parseArithmetic();
+        query.fetchPercent = acceptWord("PERCENT");
+    } else {
+        query.fetchRows = makeExpr(ExprKind::NumberLiteral, current().offset);
+        query.fetchRows->text = "1";
+    }
+    if (!acceptWord("ROWS")) expectWord("ROW", 905);
+    if (current().isWord("WITH") && peek(1).isWord("TIES")) fail(3001, current(), "FETCH ... WITH TIES");
+    expectWord("ONLY", 905);
 }
 
 ForUpdate Parser::parseForUpdate() {

@@ -74,7 +74,9 @@ private:
     ast::ExprPtr parsePrimary();
     ast::ExprPtr parseNameOrCall();
     ast::ExprPtr parseDatetimeLiteral();
-    void parseCallTail(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
+    void parseCallTail(ast::Expr& call);
+    static const char* unrunFunctionFamily(const std::string& name);
+    void parseJsonObject(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
     std::shared_ptr<ast::WindowSpec> parseWindow();
     ast::FrameBound parseFrameBound();
     ast::ExprPtr parseCase();
@@ -89,9 +91,12 @@ private:
     ast::FromItemPtr parseFromItem();
     ast::FromItemPtr parseTableReference();
     std::string parseAlias();
+    void refuseRowPatternsAndPivots();   // PIVOT, UNPIVOT, MATCH_RECOGNIZE
     std::string parseLinkName();
     std::vector<ast::OrderItem> parseOrderBy();
     ast::ForUpdate parseForUpdate();
+    bool startsRowLimit() const;           // OFFSET n ROWS or FETCH FIRST|NEXT
+    void parseRowLimit(ast::Query& query);
     std::string spanText(std::size_t first, std::size_t last) const;
 
     // MERGE (ParseMerge.cpp)

@@ -5,6 +5,8 @@
 #include "engine/sql/TypeRules.h"
 #include "engine/sqlite/SqliteQuote.h"
 
+#include <algorithm>
+
 namespace engine::sql {
 
 using bound::ExprPtr;
@@ -23,7 +25,7 @@ bool aggregatesForbidden(Clause clause) {
 ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause) {
     const int offset = expr.offset;
     if (expr.over) return resolveAnalytic(expr, scope, clause);
-    if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]))
+    if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]) && !expr.withinGroup)
         context_.fail(30484, offset, "missing window specification for this function");
     if (expr.parts.size() == 1 && context_.names)
         if (auto element = context_.names->resolveElement(expr)) {
@@ -44,7 +46,8 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     const bool lobPackage = (parts.size() == 2 && parts[0] == "DBMS_LOB")
                             || (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DBMS_LOB");
     if (lobPackage && findBuiltinFunction("DBMS_LOB." + parts.back()) == nullptr) context_.fail(904, offset, types::quoteParts(parts));
-    if (parts.size() != 1 && !lobPackage) return resolveStoredCall(expr, std::move(args), true);
+    const bool named = std::any_of(expr.argNames.begin(), expr.argNames.end(), [](const std::string& n) { return !n.empty(); });
+    if ((parts.size() != 1 && !lobPackage) || named) return resolveStoredCall(expr, std::move(args), true);
     const std::string name = lobPackage ? "DBMS_LOB." + parts.back() : parts[0];
     if (expr.withinGroup) return resolveWithinGroup(expr, std::move(args), scope, clause);
 
@@ -90,6 +93,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
             size = 4000;
             break;
         }
+        if (name == "JSON_OBJECT") size = 4000;
         auto e = types::makeCall(spec->sqliteName, std::move(args), type, offset);
         e->size = size;
         if (spec->aggregate) {
@@ -270,6 +274,21 @@ ExprPtr Resolver::resolveWithinGroup(const ast::Expr& expr, std::vector<ExprPtr>
                             {types::toNumber(args[0]), types::makeLiteral(order[0].descending ? "1" : "0", OraType::Number, offset),
                              types::toNumber(order[0].expr)},
                             OraType::Number, offset);
+    } else if (name == "RANK" || name == "DENSE_RANK" || name == "PERCENT_RANK" || name == "CUME_DIST") {
+        // the hypothetical row's place among the group's rows: one value per sort key
+        if (args.empty() || args.size() != order.size()) context_.fail(909, offset);
+        std::vector<ExprPtr> callArgs = {types::makeLiteral(sqlite::quoteLiteral(name), OraType::Varchar2, offset),
+                                         types::makeLiteral(sqlite::quoteLiteral(directions), OraType::Varchar2, offset)};
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            // the hypothetical value is compared as a value of its key's type
+            ExprPtr value = args[i];
+            if (types::isText(order[i].expr->type)) value = types::toText(value);
+            else if (order[i].expr->type == OraType::Date) value = types::toDate(value);
+            else if (order[i].expr->type == OraType::Number) value = types::toNumber(value);
+            callArgs.push_back(value);
+        }
+        for (auto& term : order) callArgs.push_back(term.expr);
+        e = types::makeCall("ORA_HYPOTHETICAL", std::move(callArgs), OraType::Number, offset);
     } else {
         context_.fail(3001, offset, name + " WITHIN GROUP");
     }
@@ -308,6 +327,10 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         return nullptr;
     }
     context_.reference(object->objectId);
+    if (std::any_of(expr.argNames.begin(), expr.argNames.end(), [](const std::string& n) { return !n.empty(); })) {
+        qualified += "|";
+        for (std::size_t i = 0; i < expr.argNames.size(); ++i) qualified += (i ? "," : "") + expr.argNames[i];
+    }
     args.insert(args.begin(), types::makeLiteral(sqlite::quoteLiteral(qualified), OraType::Varchar2, expr.offset));
     auto e = types::makeCall("ORA_CALL", std::move(args), OraType::Varchar2, expr.offset);
     e->size = 4000;

@@ -107,10 +107,22 @@ bound::Source Resolver::tableSource(const ObjectInfo& object, const std::string&
 
 bound::QueryPtr Resolver::resolveQuery(const ast::Query& query, const Scope* outer, bool topLevel) {
     auto q = std::make_shared<bound::Query>();
+    // The row limit counts the query's rows: it names none of their columns.
+    std::vector<bound::Source> noSources;
+    Scope limitScope{&noSources, outer};
+    auto rowLimit = [&] {
+        if (query.offsetRows) q->offsetRows = types::toNumber(resolveExpr(*query.offsetRows, limitScope, Clause::Where));
+        if (query.fetchRows) q->fetchRows = types::toNumber(resolveExpr(*query.fetchRows, limitScope, Clause::Where));
+        q->percent = query.fetchPercent;
+        if ((query.offsetRows || query.fetchRows) && query.forUpdate)
+            context_.fail(2014, query.forUpdate->offset, "cannot select FOR UPDATE from view with DISTINCT, GROUP BY, etc.");
+    };
     if (query.block) {
         q->block = resolveBlock(query, outer, topLevel, q->columns);
+        rowLimit();
         return q;
     }
+    rowLimit();
     q->op = query.op;
     q->left = resolveQuery(*query.left, outer);
     q->right = resolveQuery(*query.right, outer);

@@ -29,6 +29,7 @@ private:
     // EmitSelect.cpp
     void emitQuery(const bound::Query& q, std::string& out);
     void emitCompoundMember(const bound::Query& q, std::string& out);
+    void emitRowLimited(const bound::Query& q, std::string& out);
     void emitBlock(const bound::Block& b, std::string& out);
     void emitSourcesAndWhere(const bound::Block& b, std::string& out);
     void emitLimitedBlock(const bound::Block& b, std::string& out);

@@ -23,7 +23,8 @@ StatementKind classifyStatement(std::string_view text) {
             return second.isWord("SESSION") || second.isWord("SYSTEM") ? StatementKind::Other : StatementKind::Ddl;
         }
         static const char* const ddl[] = {"CREATE", "DROP",  "GRANT",   "REVOKE", "TRUNCATE",  "COMMENT",
-                                          "RENAME", "ANALYZE", "AUDIT", "NOAUDIT", "EXPLAIN", "PURGE", "FLASHBACK"};
+                                          "RENAME", "ANALYZE", "AUDIT", "NOAUDIT", "EXPLAIN", "PURGE", "FLASHBACK",
+                                          "ASSOCIATE", "DISASSOCIATE", "ADMINISTER"};
         for (const char* word : ddl)
             if (w == word) return StatementKind::Ddl;
         return StatementKind::Other;
