@@ -160,7 +160,7 @@ std::string OracleNumberFormat::romanNumeral(const DecimalNumber& value) const {
 std::string OracleNumberFormat::format(const DecimalNumber& value, const NumberSymbols& symbols) const {
     if (roman_) return romanNumeral(value);
     if (blankZero_ && value.roundedTo(static_cast<int>(decimalSlots_.size())).isZero())
-        return fill_ ? std::string() : std::string(width_ + 1, ' ');
+        return fill_ ? std::string() : std::string(width_, ' ');   // B stands in the sign's place
     const DecimalNumber rounded = value.roundedTo(static_cast<int>(decimalSlots_.size()));
     const auto slotCount = std::count_if(integerSlots_.begin(), integerSlots_.end(),
                                          [](Slot s) { return s != Slot::Group; });

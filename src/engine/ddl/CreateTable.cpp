@@ -147,7 +147,13 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     ColumnDef c;
     c.offset = p.peek().offset;
     c.name = p.name(904);
+    auto refuseVirtual = [&] {
+        const std::size_t at = p.isWord("GENERATED") ? (p.isWord("ALWAYS", 1) ? 2 : 1) : 0;
+        if (p.isWord("AS", at) && p.isOperator("(", at + 1)) throw unimplemented("virtual columns", p.peek().offset);
+    };
+    refuseVirtual();
     parseColumnType(p, c);
+    refuseVirtual();
     if (p.acceptWord("GENERATED")) {
         // ALWAYS, BY DEFAULT and BY DEFAULT ON NULL all take the sequence's next value when the
         // INSERT leaves the column out (an explicit value is not refused, nor a NULL replaced)

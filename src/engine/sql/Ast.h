@@ -196,7 +196,7 @@ enum class StatementType { Select, Insert, Update, Delete, Merge };
 
 struct Statement {
     StatementType type = StatementType::Select;
-    std::vector<Statement> mergeParts;   // MERGE: the UPDATE, DELETE and INSERT it stands for
+    std::vector<Statement> mergeParts;   // MERGE: the UPDATE, DELETE and INSERT it stands for; INSERT ALL: its INSERTs
     QueryPtr query;
     std::shared_ptr<InsertStatement> insert;
     std::shared_ptr<UpdateStatement> update;

@@ -104,6 +104,10 @@ ast::Statement Parser::parseStatement() {
     if (first.isWord("SELECT") || first.isWord("WITH") || first.isOperator("(")) {
         statement.type = ast::StatementType::Select;
         statement.query = parseQuery();
+    } else if (first.isWord("INSERT") && (peek(1).isWord("ALL") || peek(1).isWord("FIRST"))) {
+        // run as MERGE is: one statement made of parts
+        statement.type = ast::StatementType::Merge;
+        statement.mergeParts = parseMultitableInsert();
     } else if (first.isWord("INSERT")) {
         statement.type = ast::StatementType::Insert;
         statement.insert = parseInsert();

@@ -102,6 +102,9 @@ private:
     // MERGE (ParseMerge.cpp)
     std::vector<ast::Statement> parseMerge();
 
+    // INSERT ALL and INSERT FIRST (ParseMultitableInsert.cpp)
+    std::vector<ast::Statement> parseMultitableInsert();
+
     // DML (ParseDml.cpp)
     std::shared_ptr<ast::InsertStatement> parseInsert();
     std::shared_ptr<ast::UpdateStatement> parseUpdate();
