@@ -72,6 +72,12 @@ void PlParser::parseTriggerHeader(Unit& unit) {
     } else {
         unexpected("BEFORE AFTER INSTEAD");
     }
+    static const char* const systemEvents[] = {"CREATE", "ALTER", "DROP", "ANALYZE", "AUDIT", "NOAUDIT", "COMMENT",
+                                               "DDL", "GRANT", "RENAME", "REVOKE", "TRUNCATE", "ASSOCIATE",
+                                               "DISASSOCIATE", "LOGON", "LOGOFF", "STARTUP", "SHUTDOWN",
+                                               "SERVERERROR", "SUSPEND", "DB_ROLE_CHANGE", "CLONE", "UNPLUG"};
+    for (const char* event : systemEvents)
+        if (isWord(event)) refuse("DDL and database event triggers");
     do {
         if (acceptWord("INSERT")) unit.triggerEvents += unit.triggerEvents.empty() ? "INSERT" : " OR INSERT";
         else if (acceptWord("DELETE")) unit.triggerEvents += unit.triggerEvents.empty() ? "DELETE" : " OR DELETE";
@@ -100,6 +106,16 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         expectWord("EACH");
         expectWord("ROW");
         unit.forEachRow = true;
+    }
+    if ((isWord("FORWARD") || isWord("REVERSE")) && isWord("CROSSEDITION", 1)) refuse("crossedition triggers");
+    // Triggers of one timing fire in the order they were created, so one that FOLLOWS an existing
+    // trigger fires after it without more; PRECEDES would need an order of its own.
+    if (isWord("PRECEDES")) refuse("PRECEDES");
+    if (acceptWord("FOLLOWS")) {
+        do {
+            std::string owner, name;
+            parseOwnerAndName(owner, name);
+        } while (acceptOp(","));
     }
     if (!acceptWord("ENABLE")) acceptWord("DISABLE");
     unit.descriptionEndOffset = peek().offset;

@@ -2,6 +2,7 @@
 // with ORA-03001 naming the construct it stopped at; never with a syntax error.
 #include "../EngineTestDatabase.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,13 @@ const Sweep kSweep[] = {
     {"DROP TRIGGER sweep_trg", nullptr},
     {"CREATE OR REPLACE TRIGGER sweep_ddl AFTER CREATE ON SCHEMA BEGIN NULL; END;", "triggers"},
     {"CREATE OR REPLACE TRIGGER sweep_logon AFTER LOGON ON DATABASE BEGIN NULL; END;", "triggers"},
+    {"CREATE OR REPLACE TRIGGER sweep_err AFTER SERVERERROR ON SCHEMA BEGIN NULL; END;", "triggers"},
+    {"CREATE OR REPLACE TRIGGER sweep_t1 BEFORE INSERT ON bonus FOR EACH ROW BEGIN NULL; END;", nullptr},
+    {"CREATE OR REPLACE TRIGGER sweep_t2 BEFORE INSERT ON bonus FOR EACH ROW FOLLOWS sweep_t1 BEGIN NULL; END;", nullptr},
+    {"CREATE OR REPLACE TRIGGER sweep_t3 BEFORE INSERT ON bonus FOR EACH ROW PRECEDES sweep_t1 BEGIN NULL; END;",
+     "PRECEDES"},
+    {"DROP TRIGGER sweep_t1", nullptr},
+    {"DROP TRIGGER sweep_t2", nullptr},
     {"CREATE OR REPLACE TYPE sweep_t AS OBJECT (n NUMBER)", "object types"},
     {"CREATE OR REPLACE TYPE sweep_tab AS TABLE OF VARCHAR2(10)", "collection types"},
     {"CREATE LIBRARY sweep_lib AS '/tmp/x.so'", "libraries"},
@@ -254,7 +262,16 @@ TEST_F(GrammarSweep, EveryValidStatementRunsOrNamesWhatIsMissing) {
     auto session = logon("SYSTEM", "MANAGER");
     for (const char* statement : kFixture) exec(*session, statement);
     for (const auto& sweep : kSweep) {
+        // a stored unit that does not compile is kept with its errors: the first is what it stopped at
+        const std::string errors = "SELECT name || ': ' || text FROM user_errors ORDER BY name, sequence";
+        const auto before = rows(*session, errors);
         std::string got = outcome(*session, sweep.statement);
+        if (got == "runs" || got.rfind("ORA-24344", 0) == 0)
+            for (const auto& error : rows(*session, errors))
+                if (std::find(before.begin(), before.end(), error) == before.end()) {
+                    got = error.substr(error.find(": ") + 2);
+                    break;
+                }
         if (got == "runs") continue;
         const std::string unimplemented = "ORA-03001: unimplemented feature: ";
         const std::string construct = sweep.construct ? sweep.construct : "";
