@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,8 +80,8 @@ protected:
         return out;
     }
 
-    // The Oracle error number a statement fails with (fetching all its rows), or 0 when it succeeds.
-    static int errorOf(Session& s, const std::string& sql) {
+    // The Oracle error a statement fails with (fetching all its rows), or nothing when it succeeds.
+    static std::optional<OraError> failureOf(Session& s, const std::string& sql) {
         try {
             BindSet binds;
             auto result = s.execute(sql, binds);
@@ -88,10 +89,22 @@ protected:
             if (result.cursor)
                 while (result.cursor->fetch(row)) {
                 }
-            return 0;
+            return std::nullopt;
         } catch (const OraError& e) {
-            return e.code();
+            return e;
         }
+    }
+
+    // The Oracle error number a statement fails with (fetching all its rows), or 0 when it succeeds.
+    static int errorOf(Session& s, const std::string& sql) {
+        auto failure = failureOf(s, sql);
+        return failure ? failure->code() : 0;
+    }
+
+    // The message a statement fails with (fetching all its rows), or "" when it succeeds.
+    static std::string messageOf(Session& s, const std::string& sql) {
+        auto failure = failureOf(s, sql);
+        return failure ? failure->message() : std::string();
     }
 
     std::filesystem::path folder_;

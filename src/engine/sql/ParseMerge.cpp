@@ -12,14 +12,6 @@ using namespace ast;
 
 namespace {
 
-ExprPtr both(ExprPtr a, ExprPtr b) {
-    if (!a) return b;
-    if (!b) return a;
-    auto e = Parser::makeExpr(ExprKind::And, a->offset);
-    e->args = {a, b};
-    return e;
-}
-
 // SELECT <items> FROM <from> WHERE <where>
 QueryPtr select(std::vector<ExprPtr> items, FromItemPtr from, ExprPtr where, int offset) {
     auto block = std::make_shared<QueryBlock>();
@@ -141,7 +133,7 @@ std::vector<Statement> Parser::parseMerge() {
             expectOperator(")", 907);
             if (acceptWord("WHERE")) insertWhere = parseCondition();
             auto unmatched = exists(select({one(offset)}, targetItem, on, offset), true, offset);
-            insert->query = select(std::move(values), source, both(unmatched, insertWhere), insert->valuesOffset);
+            insert->query = select(std::move(values), source, Parser::both(unmatched, insertWhere), insert->valuesOffset);
         }
     }
     if (!update && !insert) fail(905, current());
@@ -149,7 +141,7 @@ std::vector<Statement> Parser::parseMerge() {
 
     std::vector<Statement> parts;
     auto matchedRows = [&](ExprPtr extra) {
-        return exists(select({one(offset)}, source, both(on, extra), offset), false, offset);
+        return exists(select({one(offset)}, source, Parser::both(on, extra), offset), false, offset);
     };
     // The UPDATE runs first and the INSERT next, so that a row deleted by DELETE WHERE is not
     // inserted again; the DELETE then judges the rows by their new values.
@@ -169,7 +161,7 @@ std::vector<Statement> Parser::parseMerge() {
     if (update && deleteWhere) {
         auto del = std::make_shared<DeleteStatement>();
         del->table = target;
-        del->where = matchedRows(both(updateWhere, deleteWhere));
+        del->where = matchedRows(Parser::both(updateWhere, deleteWhere));
         Statement d;
         d.type = StatementType::Delete;
         d.del = del;

@@ -16,14 +16,6 @@ struct IntoClause {
     ExprPtr when;                              // the condition that takes a row; null: every row
 };
 
-ExprPtr both(ExprPtr a, ExprPtr b) {
-    if (!a) return b;
-    if (!b) return a;
-    auto e = Parser::makeExpr(ExprKind::And, a->offset);
-    e->args = {a, b};
-    return e;
-}
-
 ExprPtr numberLiteral(const char* text, int offset) {
     auto e = Parser::makeExpr(ExprKind::NumberLiteral, offset);
     e->text = text;
@@ -80,7 +72,7 @@ std::vector<Statement> Parser::parseMultitableInsert() {
             ExprPtr condition = when;
             if (first || isElse)
                 for (std::size_t i = 0; i < conditions.size() - (when ? 1 : 0); ++i)
-                    condition = both(condition, notTaken(conditions[i]));
+                    condition = Parser::both(condition, notTaken(conditions[i]));
             clause.when = condition;
             clauses.push_back(std::move(clause));
         }

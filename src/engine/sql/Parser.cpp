@@ -79,6 +79,14 @@ void Parser::checkDepth() const {
     if (depth_ - queryDepth_ > kMaxExpressionDepth) throw oraError(3095, std::to_string(kMaxExpressionDepth), current().offset);
 }
 
+ast::ExprPtr Parser::both(ast::ExprPtr a, ast::ExprPtr b) {
+    if (!a) return b;
+    if (!b) return a;
+    auto e = makeExpr(ast::ExprKind::And, a->offset);
+    e->args = {a, b};
+    return e;
+}
+
 bool Parser::isClauseWord(const std::string& w) {
     static const std::set<std::string> words = {
         "INNER", "LEFT", "RIGHT", "FULL", "JOIN", "CROSS", "NATURAL", "OUTER", "ON", "USING",

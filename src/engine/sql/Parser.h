@@ -44,6 +44,7 @@ public:
     static bool isClauseWord(const std::string& upperWord);
 
     static ast::ExprPtr makeExpr(ast::ExprKind kind, int offset);   // a node of `kind` at `offset`
+    static ast::ExprPtr both(ast::ExprPtr a, ast::ExprPtr b);        // a AND b; either alone when the other is null
 
     // How deep expressions and queries may nest (each operand of a left-deep chain counts as a
     // level, since later phases walk that chain recursively): ORA-03095 and ORA-01778 beyond.

@@ -33,20 +33,6 @@ struct Input {
     const char* messagePart;     // the message must hold this, when given
 };
 
-std::string messageOf(Session& s, const std::string& sql) {
-    try {
-        BindSet binds;
-        auto result = s.execute(sql, binds);
-        std::vector<Value> row;
-        if (result.cursor)
-            while (result.cursor->fetch(row)) {
-            }
-        return {};
-    } catch (const OraError& e) {
-        return e.message();
-    }
-}
-
 class Robustness : public ServerFixture {
 protected:
     void SetUp() override {

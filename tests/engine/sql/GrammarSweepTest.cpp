@@ -243,21 +243,6 @@ protected:
     GrammarSweep() : EngineTestDatabase("kalvendo-sweep-") {}
 };
 
-// What a statement gave: "runs", "ORA-03001: unimplemented feature: ...", or another error.
-std::string outcome(Session& session, const std::string& statement) {
-    try {
-        BindSet binds;
-        ExecResult result = session.execute(statement, binds);
-        std::vector<Value> row;
-        if (result.cursor)
-            while (result.cursor->fetch(row)) {
-            }
-        return "runs";
-    } catch (const OraError& e) {
-        return e.message();
-    }
-}
-
 TEST_F(GrammarSweep, EveryValidStatementRunsOrNamesWhatIsMissing) {
     auto session = logon("SYSTEM", "MANAGER");
     for (const char* statement : kFixture) exec(*session, statement);
@@ -265,7 +250,8 @@ TEST_F(GrammarSweep, EveryValidStatementRunsOrNamesWhatIsMissing) {
         // a stored unit that does not compile is kept with its errors: the first is what it stopped at
         const std::string errors = "SELECT name || ': ' || text FROM user_errors ORDER BY name, sequence";
         const auto before = rows(*session, errors);
-        std::string got = outcome(*session, sweep.statement);
+        std::string got = messageOf(*session, sweep.statement);
+        if (got.empty()) got = "runs";
         if (got == "runs" || got.rfind("ORA-24344", 0) == 0)
             for (const auto& error : rows(*session, errors))
                 if (std::find(before.begin(), before.end(), error) == before.end()) {
