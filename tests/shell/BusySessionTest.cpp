@@ -138,9 +138,8 @@ class BusySessionWindow : public BusySession, public ::testing::WithParamInterfa
 // The windows that still read the session on the window thread when they open: each is shown as
 // skipped until its reads move onto a worker, and then leaves this list.
 const QStringList kStillReadingOnTheWindowThread = {
-    QStringLiteral("fmDisRef"), QStringLiteral("fmErrors"), QStringLiteral("fmInstUsers"),
-    QStringLiteral("fmMoreUsers"), QStringLiteral("fmProject"), QStringLiteral("fmRefresh"),
-    QStringLiteral("fmScript"), QStringLiteral("fmSistemskiParametri"), QStringLiteral("fmValiStru"),
+    QStringLiteral("fmDisRef"), QStringLiteral("fmInstUsers"), QStringLiteral("fmMoreUsers"),
+    QStringLiteral("fmScript"), QStringLiteral("fmSistemskiParametri"),
 };
 
 TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {
