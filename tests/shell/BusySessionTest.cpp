@@ -139,7 +139,7 @@ class BusySessionWindow : public BusySession, public ::testing::WithParamInterfa
 // skipped until its reads move onto a worker, and then leaves this list.
 const QStringList kStillReadingOnTheWindowThread = {
     QStringLiteral("fmDisRef"), QStringLiteral("fmInstUsers"), QStringLiteral("fmMoreUsers"),
-    QStringLiteral("fmScript"), QStringLiteral("fmSistemskiParametri"),
+    QStringLiteral("fmScript"),
 };
 
 TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {
