@@ -138,7 +138,7 @@ class BusySessionWindow : public BusySession, public ::testing::WithParamInterfa
 // The windows that still read the session on the window thread when they open: each is shown as
 // skipped until its reads move onto a worker, and then leaves this list.
 const QStringList kStillReadingOnTheWindowThread = {
-    QStringLiteral("fmMoreUsers"), QStringLiteral("fmScript"),
+    QStringLiteral("fmScript"),
 };
 
 TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {
