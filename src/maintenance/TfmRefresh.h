@@ -157,6 +157,8 @@ private:
     void applyFileBlocks(std::shared_ptr<const QList<RefreshFileBlock>> blocks, qsizetype next);
     // Runs `then` after the lists the window is reading, so that it sees them.
     void afterLists(std::function<void()> then);
+    // A run from the window's own inputs: no refresh file's options or errors stay.
+    void forgetScript();
     void setInputs(const RefreshInputs& in);
     void pollPipe();
     void pollAnswered();

@@ -126,15 +126,19 @@ void TfmRefresh::finishRun() {
     emit runFinished();
 }
 
+void TfmRefresh::forgetScript() {
+    commitStat = false;
+    runScript = false;
+    pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
+    meScriptErr->clear();
+}
+
 void TfmRefresh::btRefreshClick() {
     if (running()) return;
     // The block is built from the lists as they are once the window's reads have ended.
     afterLists([this] {
         if (running()) return;
-        commitStat = false;
-        runScript = false;
-        pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
-        meScriptErr->clear();
+        forgetScript();
         createRefreshBlock(false, true);
     });
 }
@@ -143,10 +147,7 @@ void TfmRefresh::btSkriptClick() {
     if (running()) return;
     afterLists([this] {
         if (running()) return;
-        commitStat = false;
-        runScript = false;
-        pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
-        meScriptErr->clear();
+        forgetScript();
         createRefreshBlock(true, cbPipe->isChecked());
         meBlock->setPlainText(quDyn.sql().join(QLatin1Char('\n')));
         pcRefresh->setCurrentWidget(tsSQLBlock);
