@@ -13,7 +13,7 @@ workspace::DrivenResult ErrorsDriver::run(workspace::Workspace& main, workspace:
     QPointer<TfmErrors> window = new TfmErrors(main);
     window->show();
     window->edOwner->setText(command.value1);
-    window->tbInvalidClick();
+    window->listInvalid();
 
     int passesLeft = kPasses;
     // A pass starts from the first row, and only while the list has rows.
@@ -22,23 +22,22 @@ workspace::DrivenResult ErrorsDriver::run(workspace::Workspace& main, workspace:
         if (passesLeft == 0 || !window->quInvalid.isOpen() || window->quInvalid.isEmpty())
             return false;
         --passesLeft;
-        window->tbCompileAllClick();
+        window->compileAllListed();
         return true;
     };
-    if (startPass()) {
-        // Each pass ends on the statement runner and the next starts from there; the run waits
-        // in the window's modal loop, which the last pass ends by hiding the window.
-        const QMetaObject::Connection next = QObject::connect(window, &TfmErrors::passEnded, window, [&] {
-            if (!startPass())
-                window->hide();
-        });
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->exec();
-        QObject::disconnect(next);
-        if (!window)
-            return workspace::DrivenResult::KeepOpen;
-        window->setAttribute(Qt::WA_DeleteOnClose, true);
-    }
+    // The listing arrives from the session queue, and again after each pass; the run waits in
+    // the window's modal loop, which the last listing ends by hiding the window. The window's
+    // opening listing is read before the one of the command's owner, and only the last one shows.
+    const QMetaObject::Connection next = QObject::connect(window, &TfmErrors::listed, window, [&] {
+        if (!startPass())
+            window->hide();
+    });
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->exec();
+    QObject::disconnect(next);
+    if (!window)
+        return workspace::DrivenResult::KeepOpen;
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
 
     // A listing that failed has told the user why; the objects may still be invalid.
     const bool objectsLeft = !window->quInvalid.isOpen() || !window->quInvalid.isEmpty();

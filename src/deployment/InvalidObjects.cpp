@@ -44,6 +44,25 @@ void InvalidObjects::prepareListing(dbaccess::DataSet& quInvalid, Listing listin
     quInvalid.setVariable(QStringLiteral("ime"), ime);
 }
 
+void InvalidObjects::openListing(dbaccess::DataSet& quInvalid, Listing listing, Order order, const QString& owner,
+                                 const QString& stat, const QString& ime) {
+    prepareListing(quInvalid, listing, order, owner, stat, ime);
+    quInvalid.open();
+    quInvalid.fetchAll();
+    quInvalid.first();
+}
+
+void InvalidObjects::openErrors(dbaccess::DataSet& quErrors, const QString& owner) {
+    quErrors.close();
+    quErrors.setSql(queries::errors());
+    quErrors.deleteVariables();
+    quErrors.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
+    quErrors.setVariable(QStringLiteral("lastnik"), owner);
+    quErrors.open();
+    quErrors.fetchAll();
+    quErrors.first();
+}
+
 ObjectRef InvalidObjects::objectAt(const dbaccess::DataSet& quInvalid, int row) {
     const auto text = [&](const char* field) {
         return quInvalid.field(row, quInvalid.fieldIndex(QString::fromLatin1(field))).asString();
@@ -55,7 +74,9 @@ std::vector<ObjectRef> InvalidObjects::objectsOf(dbaccess::DataSet& quInvalid) {
     std::vector<ObjectRef> objects;
     if (!quInvalid.isOpen())
         return objects;
-    quInvalid.fetchAll();
+    // A listing read whole never goes back to the session here.
+    if (quInvalid.canFetchMore())
+        quInvalid.fetchAll();
     objects.reserve(static_cast<std::size_t>(quInvalid.recordCount()));
     for (int row = 0; row < quInvalid.recordCount(); ++row)
         objects.push_back(objectAt(quInvalid, row));

@@ -51,6 +51,12 @@ public:
     // owner, :stat "INVALID" or "ALL", :ime a LIKE pattern or empty for all names.
     static void prepareListing(dbaccess::DataSet& quInvalid, Listing listing, Order order, const QString& owner,
                                const QString& stat, const QString& ime);
+    // Prepares and opens the listing with every row fetched, so that a grid showing it never
+    // reads from the session; for a worker holding the session.
+    static void openListing(dbaccess::DataSet& quInvalid, Listing listing, Order order, const QString& owner,
+                            const QString& stat, const QString& ime);
+    // The owner's compile errors, every row fetched; for a worker holding the session.
+    static void openErrors(dbaccess::DataSet& quErrors, const QString& owner);
     // The object of a fetched row of the listing.
     static ObjectRef objectAt(const dbaccess::DataSet& quInvalid, int row);
     // Every object of the listing, in its order (the rest is fetched first).

@@ -2,7 +2,6 @@
 #include "deployment/TfmErrors.h"
 
 #include "access/OracleError.h"
-#include "deployment/ObjectQueries.h"
 #include "ui/TThemedDBGrid.h"
 #include "deployment/WindowParts.h"
 #include "ui/WindowMessages.h"
@@ -45,12 +44,8 @@ TfmErrors::TfmErrors(workspace::Workspace& main, QWidget* parent)
     body->addWidget(paDesno);
     layout->addLayout(body, 1);
 
-    connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { objectCompiled(run, std::nullopt); });
-    connect(&runner_, &ui::StatementRunner::failed, this,
-            [this](quint64 run, const dbaccess::OracleError& error) { objectCompiled(run, error); });
-    connect(&sourceRunner_, &ui::StatementRunner::succeeded, this, [this] { sourceRead(std::nullopt); });
-    connect(&sourceRunner_, &ui::StatementRunner::failed, this,
-            [this](quint64, const dbaccess::OracleError& error) { sourceRead(error); });
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
 
     FormCreate();
 }
@@ -88,6 +83,8 @@ void TfmErrors::buildTools() {
     row->addSpacing(16);
     row->addWidget(cbPrekini);
     row->addStretch();
+    laSession = named(new QLabel(tools), "laSession");
+    row->addWidget(laSession);
 
     connect(tbInvalid, &QToolButton::clicked, this, &TfmErrors::tbInvalidClick);
     connect(tbSP, &QToolButton::clicked, this, &TfmErrors::tbSPClick);
@@ -185,7 +182,7 @@ void TfmErrors::FormCreate() {
     setWindowTitle(windowTitle() + QStringLiteral("  (") + main_.connUser + u'@' + main_.connServer + u')');
     if (edOwner->text().isEmpty())
         edOwner->setText(main_.currOwner);
-    tbInvalidClick();
+    listInvalid();
 }
 
 QString TfmErrors::owner() const {
@@ -202,16 +199,30 @@ InvalidObjects::Order TfmErrors::chosenOrder() const {
 
 void TfmErrors::openListing(InvalidObjects::Listing listing) {
     listing_ = listing;
+    // The grid lets go of the rows while the worker reads them again.
     DBGrid1->setDataSet(nullptr);
-    try {
-        InvalidObjects::prepareListing(quInvalid, listing, chosenOrder(), listVariables_.owner, listVariables_.stat,
-                                       listVariables_.ime);
-        quInvalid.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    DBGrid1->setDataSet(&quInvalid);
     PCMain->setCurrentWidget(tabInvalid);
+    ++listingsPending_;
+    const auto shown = [this] {
+        if (--listingsPending_ > 0)
+            return;
+        DBGrid1->setDataSet(&quInvalid);
+        emit listed();
+    };
+    sessionWork_->post(
+        main_.osOracle,
+        [this, listing, order = chosenOrder(), variables = listVariables_] {
+            InvalidObjects::openListing(quInvalid, listing, order, variables.owner, variables.stat, variables.ime);
+        },
+        shown,
+        [this, shown](const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(), error);
+            shown();
+        });
+}
+
+bool TfmErrors::listingShown() const {
+    return DBGrid1->dataSet() == &quInvalid && quInvalid.isOpen();
 }
 
 void TfmErrors::showListingLayout(bool full) {
@@ -221,7 +232,13 @@ void TfmErrors::showListingLayout(bool full) {
 }
 
 void TfmErrors::tbInvalidClick() {
-    if (!idle())
+    if (passKind_ != PassKind::None || !sessionWork_->admitClick(main_.osOracle))
+        return;
+    listInvalid();
+}
+
+void TfmErrors::listInvalid() {
+    if (passKind_ != PassKind::None)
         return;
     currAction = QStringLiteral("INVALID");
     listVariables_ = {owner(), QStringLiteral("INVALID"), QStringLiteral("%")};
@@ -232,7 +249,7 @@ void TfmErrors::tbInvalidClick() {
 }
 
 void TfmErrors::tbSPClick() {
-    if (!idle())
+    if (passKind_ != PassKind::None || !sessionWork_->admitClick(main_.osOracle))
         return;
     currAction = QStringLiteral("ALL");
     listVariables_ = {owner(), QStringLiteral("ALL"), QStringLiteral("%")};
@@ -243,40 +260,42 @@ void TfmErrors::tbSPClick() {
 }
 
 void TfmErrors::btRefreshClick() {
-    if (!idle())
-        return;
     if (currAction != QStringLiteral("ALL")) {
         tbInvalidClick();
         return;
     }
+    if (passKind_ != PassKind::None || !sessionWork_->admitClick(main_.osOracle))
+        return;
     listVariables_ = {owner(), cbInvalid->isChecked() ? QStringLiteral("INVALID") : QStringLiteral("ALL"),
                       u'%' + edSearch->text() + u'%'};
     openListing(InvalidObjects::Listing::All);
 }
 
 void TfmErrors::rbTypeClick() {
-    if (!idle())
+    if (passKind_ != PassKind::None || !sessionWork_->admitClick(main_.osOracle))
         return;
     openListing(listing_);
 }
 
 void TfmErrors::tbErrorsClick() {
-    if (!idle())
+    if (passKind_ != PassKind::None || !sessionWork_->admitClick(main_.osOracle))
         return;
     paDesno->hide();
     DBGrid2->setDataSet(nullptr);
-    try {
-        quErrors.close();
-        quErrors.setSql(queries::errors());
-        quErrors.deleteVariables();
-        quErrors.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
-        quErrors.setVariable(QStringLiteral("lastnik"), owner());
-        quErrors.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    DBGrid2->setDataSet(&quErrors);
-    showCurrentError();
+    meText->clear();
+    ++errorReadsPending_;
+    const auto shown = [this] {
+        if (--errorReadsPending_ > 0)
+            return;
+        DBGrid2->setDataSet(&quErrors);
+        showCurrentError();
+    };
+    sessionWork_->post(
+        main_.osOracle, [this, owner = owner()] { InvalidObjects::openErrors(quErrors, owner); }, shown,
+        [this, shown](const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(), error);
+            shown();
+        });
     PCMain->setCurrentWidget(tabErrors);
     setWindowTitle(nizErrors);
     tbCompile->setEnabled(false);
@@ -284,7 +303,7 @@ void TfmErrors::tbErrorsClick() {
 
 void TfmErrors::showCurrentError() {
     const int row = DBGrid2->currentRow();
-    if (!quErrors.isOpen() || row < 0 || row >= quErrors.recordCount()) {
+    if (DBGrid2->dataSet() != &quErrors || !quErrors.isOpen() || row < 0 || row >= quErrors.recordCount()) {
         meText->clear();
         return;
     }
@@ -292,28 +311,23 @@ void TfmErrors::showCurrentError() {
 }
 
 void TfmErrors::firstRow() {
-    if (quInvalid.isOpen() && !quInvalid.isEmpty())
+    if (listingShown() && !quInvalid.isEmpty())
         DBGrid1->dataModel()->setCurrentRow(0);
 }
 
 void TfmErrors::btDropObjectClick() {
     const int row = DBGrid1->currentRow();
-    if (!idle() || !quInvalid.isOpen() || row < 0)
+    if (!idle() || !listingShown() || row < 0 || !sessionWork_->admitClick(main_.osOracle))
         return;
     const ObjectRef object = InvalidObjects::objectAt(quInvalid, row);
     const QString named = object.owner + u'.' + object.name;
-    setCursor(Qt::WaitCursor);
-    platform::MessageRequest request;
-    try {
-        objects.drop(object);
-        unsetCursor();
-        request.text = named + u' ' + object.type + QStringLiteral("  ") + nizDroped;
-    } catch (const dbaccess::OracleError& error) {
-        unsetCursor();
-        request.text = nizErrDrop + u' ' + named + u' ' + object.type + QStringLiteral("\n\n") + error.message();
-        request.kind = platform::MessageKind::Error;
-    }
-    main_.dialogs().messageBox(request);
+    sessionWork_->post(
+        main_.osOracle, [this, object] { objects.drop(object); },
+        [this, named, object] { ui::showMessage(main_.dialogs(), named + u' ' + object.type + QStringLiteral("  ") + nizDroped); },
+        [this, named, object](const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(),
+                          nizErrDrop + u' ' + named + u' ' + object.type + QStringLiteral("\n\n") + error.message());
+        });
 }
 
 void TfmErrors::tbExitClick() {
@@ -343,10 +357,6 @@ void TfmErrors::reject() {
     if (refuseWhileCompiling())
         return;
     QDialog::reject();
-}
-
-void TfmErrors::showError(const QString& text) {
-    ui::showError(main_.dialogs(), text);
 }
 
 } // namespace deployment

@@ -3,6 +3,7 @@
 
 #include "deployment/SourceForEditor.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -18,39 +19,42 @@ namespace deployment {
 
 void TfmErrors::tbCompileClick() {
     const int row = DBGrid1->currentRow();
-    if (!idle() || !tbCompile->isEnabled() || !quInvalid.isOpen() || row < 0)
+    if (!idle() || !tbCompile->isEnabled() || !listingShown() || row < 0 || !sessionWork_->admitClick(main_.osOracle))
         return;
     startPass(PassKind::One, {InvalidObjects::objectAt(quInvalid, row)});
 }
 
 void TfmErrors::tbSourceClick() {
     const int row = DBGrid1->currentRow();
-    if (sourceRunner_.isRunning() || PCMain->currentWidget() != tabInvalid || !quInvalid.isOpen() || row < 0)
+    if (sourceReading_ || PCMain->currentWidget() != tabInvalid || !listingShown() || row < 0 ||
+        !sessionWork_->admitClick(main_.osOracle))
         return;
+    sourceReading_ = true;
     sourceObject_ = InvalidObjects::objectAt(quInvalid, row);
     sourceScript_.clear();
-    setCursor(Qt::BusyCursor);
     const ObjectRef object = sourceObject_;
-    sourceRunner_.run(main_.osOracle, [this, object] { sourceScript_ = SourceForEditor::script(main_.osOracle, object); });
+    sessionWork_->post(
+        main_.osOracle, [this, object] { sourceScript_ = SourceForEditor::script(main_.osOracle, object); },
+        [this] { sourceRead(std::nullopt); }, [this](const dbaccess::OracleError& error) { sourceRead(error); });
 }
 
 void TfmErrors::sourceRead(const std::optional<dbaccess::OracleError>& error) {
-    unsetCursor();
+    sourceReading_ = false;
     if (error) {
-        showError(error->message());
+        ui::showError(main_.dialogs(), *error);
         emit sourceOpened(QString());
         return;
     }
     const bool slovenian = main_.currLanguage == QStringLiteral("SLO");
     if (sourceScript_.isEmpty()) {
-        showError((slovenian ? QStringLiteral("%1 %2 nima shranjenega besedila.") : QStringLiteral("%1 %2 has no stored text to edit."))
+        ui::showError(main_.dialogs(), (slovenian ? QStringLiteral("%1 %2 nima shranjenega besedila.") : QStringLiteral("%1 %2 has no stored text to edit."))
                       .arg(sourceObject_.type, sourceObject_.name));
         emit sourceOpened(QString());
         return;
     }
     const QString path = SourceForEditor::writeFile(sourceObject_, sourceScript_);
     if (path.isEmpty() || !main_.openPlSqlEditor) {
-        showError((slovenian ? QStringLiteral("Urejevalnika ni mogoče odpreti: %1") : QStringLiteral("The editor cannot be opened: %1"))
+        ui::showError(main_.dialogs(), (slovenian ? QStringLiteral("Urejevalnika ni mogoče odpreti: %1") : QStringLiteral("The editor cannot be opened: %1"))
                       .arg(QDir::toNativeSeparators(QDir::temp().path())));
         emit sourceOpened(QString());
         return;
@@ -60,15 +64,19 @@ void TfmErrors::sourceRead(const std::optional<dbaccess::OracleError>& error) {
 }
 
 void TfmErrors::tbCompileAllClick() {
+    if (!idle() || !sessionWork_->admitClick(main_.osOracle))
+        return;
+    compileAllListed();
+}
+
+void TfmErrors::compileAllListed() {
     if (!idle())
         return;
     firstRow();
+    // The listing is read whole: its objects come from the rows without the session.
     std::vector<ObjectRef> list;
-    try {
+    if (listingShown())
         list = InvalidObjects::objectsOf(quInvalid);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
     startPass(PassKind::All, std::move(list));
 }
 
@@ -94,11 +102,13 @@ void TfmErrors::compileNextObject() {
         DBGrid1->dataModel()->setCurrentRow(static_cast<int>(passNext_));
     lNapaka = false;
     const ObjectRef object = passObjects_[passNext_];
-    workerRun_ = runner_.run(main_.osOracle, [this, object] { lastResult_ = objects.compile(object); });
+    sessionWork_->post(
+        main_.osOracle, [this, object] { lastResult_ = objects.compile(object); }, [this] { objectCompiled(std::nullopt); },
+        [this](const dbaccess::OracleError& error) { objectCompiled(error); });
 }
 
-void TfmErrors::objectCompiled(quint64 run, const std::optional<dbaccess::OracleError>& error) {
-    if (run != workerRun_ || passKind_ == PassKind::None)
+void TfmErrors::objectCompiled(const std::optional<dbaccess::OracleError>& error) {
+    if (passKind_ == PassKind::None)
         return;
     const CompileResult result = error ? CompileResult{CompileOutcome::Failed, error} : lastResult_;
     ++passNext_;
@@ -112,7 +122,7 @@ void TfmErrors::objectCompiled(quint64 run, const std::optional<dbaccess::Oracle
         }
     } else if (result.outcome == CompileOutcome::Failed) {
         // The object stays as it was; the pass goes on with the next one.
-        showError(result.error->message());
+        ui::showError(main_.dialogs(), *result.error);
     }
     // Back to the event loop between objects: "Cancel", repaints and the window stay served.
     QTimer::singleShot(0, this, &TfmErrors::compileNextObject);
@@ -124,7 +134,7 @@ void TfmErrors::endPass() {
     passObjects_.clear();
     setCompiling(false);
     if (kind == PassKind::All) {
-        tbInvalidClick();
+        listInvalid();
         cbPrekini->hide();
         cbPrekini->setChecked(false);
     }

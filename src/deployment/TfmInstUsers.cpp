@@ -2,7 +2,7 @@
 #include "deployment/TfmInstUsers.h"
 
 #include "access/OracleError.h"
-#include "deployment/InstallationQueries.h"
+#include "deployment/InstallationUsers.h"
 #include "platform/DialogTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/DataMemo.h"
@@ -68,10 +68,7 @@ TfmInstUsers::TfmInstUsers(workspace::Workspace& main, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 520);
 
-    quInstUsers.setSql(InstallationQueries::instUsers());
-    quInstUsers.declareVariable(QStringLiteral("uporabnik"), dbaccess::VariableType::String);
-    quInstUsers.setReadBuffer(1000);
-    quInstUsers.setRefreshAfterPost(true);
+    InstallationUsers::prepare(quInstUsers);
     dsInstUsers = new ui::DataSetModel(this);
     dsInstUsers->setDataSet(&quInstUsers);
     ui::DataSetEvents events;
@@ -131,6 +128,8 @@ TfmInstUsers::TfmInstUsers(workspace::Workspace& main, QWidget* parent)
     bottom->addWidget(DBNavigator1);
     bottom->addWidget(edUpor);
     bottom->addWidget(btRefresh);
+    laSession = ui::named(new QLabel(this), "laSession");
+    bottom->addWidget(laSession, 1);
     bottom->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcInstalations, 1);
@@ -138,19 +137,32 @@ TfmInstUsers::TfmInstUsers(workspace::Workspace& main, QWidget* parent)
 
     connect(btRefresh, &QPushButton::clicked, this, &TfmInstUsers::btRefreshClick);
     connect(pcInstalations, &QTabWidget::currentChanged, this, &TfmInstUsers::pcInstalationsChange);
-    auto showError = [this](const dbaccess::OracleError& error) { showMessage(error.message()); };
+    auto showError = [this](const dbaccess::OracleError& error) { ui::showMessage(main_.dialogs(), error.message()); };
     connect(dsInstUsers, &ui::DataSetModel::errorOccurred, this, showError);
     for (ui::DataMemo* memo : {dbmFiles, dbmInit, dbmOS, dbmSave, dbmHints})
         connect(memo, &ui::DataMemo::errorOccurred, this, showError);
 
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
     setCaptions();
-    quInstUsers.setVariable(QStringLiteral("uporabnik"), QStringLiteral("%"));
-    try {
-        quInstUsers.open();
-    } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message());
-    }
+    readRows(QStringLiteral("%"));
     pcInstalations->setCurrentWidget(tabParam);
+}
+
+void TfmInstUsers::readRows(const QString& filter) {
+    // The controls let go of the rows while the worker reads them again.
+    dsInstUsers->setDataSet(nullptr);
+    ++readsPending_;
+    const auto shown = [this] {
+        if (--readsPending_ == 0)
+            dsInstUsers->setDataSet(&quInstUsers);
+    };
+    sessionWork_->post(
+        main_.osOracle, [this, filter] { InstallationUsers::read(quInstUsers, filter); }, shown,
+        [this, shown](const dbaccess::OracleError& error) {
+            ui::showMessage(main_.dialogs(), error.message());
+            shown();
+        });
 }
 
 TfmInstUsers::~TfmInstUsers() {
@@ -177,17 +189,12 @@ void TfmInstUsers::btRefreshClick() {
     // The main session's own open transaction: reopening would let this window's commits take
     // another window's pending work with them.
     if (main_.osOracle.inTransaction()) {
-        showMessage(QStringLiteral("Finish Transaction!"));
+        ui::showMessage(main_.dialogs(), QStringLiteral("Finish Transaction!"));
         return;
     }
-    const QString filter = edUpor->text().isEmpty() ? QStringLiteral("%") : edUpor->text() + u'%';
-    try {
-        quInstUsers.close();
-        quInstUsers.setVariable(QStringLiteral("uporabnik"), filter);
-        quInstUsers.open();
-    } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message());
-    }
+    if (!sessionWork_->admitClick(main_.osOracle))
+        return;
+    readRows(edUpor->text().isEmpty() ? QStringLiteral("%") : edUpor->text() + u'%');
 }
 
 QString TfmInstUsers::osTemplate() {
@@ -196,7 +203,7 @@ QString TfmInstUsers::osTemplate() {
 }
 
 void TfmInstUsers::pcInstalationsChange(int index) {
-    if (pcInstalations->widget(index) != tabOraOS || !quInstUsers.isOpen())
+    if (pcInstalations->widget(index) != tabOraOS || dsInstUsers->dataSet() != &quInstUsers || !quInstUsers.isOpen())
         return;
     // Only a record being edited or inserted takes the template: showing a page never changes a
     // record that is only browsed.
@@ -211,15 +218,11 @@ void TfmInstUsers::pcInstalationsChange(int index) {
 bool TfmInstUsers::quInstUsersBeforePost() {
     for (const QString& field : {QStringLiteral("INST_DESC"), QStringLiteral("INST_INSTANCE")}) {
         if (quInstUsers.field(field).asString().isEmpty()) {
-            showMessage(QStringLiteral("Field '") + field + QStringLiteral("' must have a value."));
+            ui::showMessage(main_.dialogs(), QStringLiteral("Field '") + field + QStringLiteral("' must have a value."));
             return false;
         }
     }
     return true;
-}
-
-void TfmInstUsers::showMessage(const QString& text) {
-    ui::showMessage(main_.dialogs(), text);
 }
 
 } // namespace deployment

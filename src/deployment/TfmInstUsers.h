@@ -2,8 +2,11 @@
 #pragma once
 
 #include "access/DataSet.h"
+#include "ui/SessionQueue.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +27,9 @@ class Workspace;
 namespace deployment {
 
 // Each opening makes a new window, which frees itself when closed. Every post is written, read
-// back and committed at once; the navigator's Insert and Edit start a change.
+// back and committed at once; the navigator's Insert and Edit start a change. The rows are read
+// on the window's session queue, which shows whom it waits for while another window holds the
+// session.
 class TfmInstUsers : public QWidget {
     Q_OBJECT
 
@@ -41,11 +46,15 @@ public:
     // The three-line notes template that an empty INST_OS gets while it is edited.
     static QString osTemplate();
 
+    // No read of the window waits for the session or runs.
+    bool sessionWorkIdle() const { return sessionWork_->isIdle(); }
+
     dbaccess::DataSet quInstUsers;
 
     ui::DataSetNavigator* DBNavigator1 = nullptr;
     QLineEdit* edUpor = nullptr;
     QPushButton* btRefresh = nullptr;
+    QLabel* laSession = nullptr;   // whom the window's waiting work waits for
     QTabWidget* pcInstalations = nullptr;
     QWidget* tabParam = nullptr;
     QWidget* tabInit = nullptr;
@@ -72,9 +81,13 @@ public:
     ui::DataSetModel* dsInstUsers = nullptr;
 
 private:
-    void showMessage(const QString& text);
+    // Reads the rows of users like `filter` on the session queue.
+    void readRows(const QString& filter);
 
     workspace::Workspace& main_;
+    int readsPending_ = 0;
+    // Last: it ends its read before the data set goes.
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
 };
 
 } // namespace deployment

@@ -80,8 +80,9 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
 
+    // The users follow the installation chosen in the list, read on a worker when it changes.
     quInstUpor.setSql(InstallationQueries::instUpor());
-    quInstUpor.setMaster(&quInst, QStringLiteral("USERINDEX"));
+    quInstUpor.declareVariable(QStringLiteral("userIndex"), dbaccess::VariableType::Integer);
     bindRowEvents();
     bindPageEvents();
     connect(pcMU, &QTabWidget::currentChanged, this, &TfmMoreUsers::pcMUChange);
@@ -257,6 +258,11 @@ void TfmMoreUsers::bindRowEvents() {
         meProcedura->clear();
         selectOwner();
     });
+    // The users of the installation that becomes current, as a detail follows its master.
+    connect(dbgInst, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
+        if (dbgInst->dataSet() == &quInst)
+            openInstUsers();
+    });
 }
 
 void TfmMoreUsers::bindPageEvents() {
@@ -295,13 +301,14 @@ bool TfmMoreUsers::eventFilter(QObject* watched, QEvent* event) {
 void TfmMoreUsers::FormCreate() {
     trenStateUser = QStringLiteral("NONE");
     laUpor->clear();
-    try {
-        quInstal.setSql(InstallationQueries::instal());
-        quInstal.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    dbUsers->setDataSet(&quInstal);
+    runOnMain(
+        [this] {
+            quInstal.setSql(InstallationQueries::instal());
+            quInstal.open();
+            quInstal.fetchAll();
+            quInstal.first();
+        },
+        [this] { dbUsers->setDataSet(&quInstal); });
     {
         // The page is made current here, then its handler runs once, as for a change.
         const QSignalBlocker quiet(pcMU);
@@ -309,8 +316,7 @@ void TfmMoreUsers::FormCreate() {
     }
     pcMUChange();
     trenutniLastnik = main_.currUserAsPlom;
-    openInstallations();
-    selectOwner();
+    openInstallations([this] { selectOwner(); });
     trenStaroGesloPlom.clear();
     trenStaroGesloFaktur.clear();
 }
@@ -329,37 +335,65 @@ void TfmMoreUsers::pcMUChange() {
 
 // --- Shared operations ---------------------------------------------------------------------
 
-void TfmMoreUsers::openInstallations() {
-    try {
-        quInst.close();
-        quInst.clearSql();
-        quInst.deleteVariables();
-        if (cbSamoInvalidni->isChecked()) {
-            quInst.setSql(InstallationQueries::installationsWithInvalidObjects());
-        } else {
-            quInst.setSqlText(InstallationQueries::installationsLike());
-            quInst.declareVariable(QStringLiteral("inst"), dbaccess::VariableType::String);
-            quInst.setVariable(QStringLiteral("inst"), edInst->text());
-        }
-        quInst.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    laLastnik->setText(trenutniLastnik);
-    if (const std::optional<Installation> first = selectedInstallation())
-        openInvalid(first->userName);
+void TfmMoreUsers::openInstallations(std::function<void()> then) {
+    // Both lists of installations let go of the rows while the worker reads them again.
+    dbgInst->setDataSet(nullptr);
+    dbgPrevedi->setDataSet(nullptr);
+    const auto shown = [this, then] {
+        dbgInst->setDataSet(&quInst);
+        dbgPrevedi->setDataSet(&quInst);
+        laLastnik->setText(trenutniLastnik);
+        if (const std::optional<Installation> first = selectedInstallation())
+            openInvalid(first->userName);
+        if (then)
+            then();
+    };
+    steps_.add(
+        main_.osOracle,
+        [this, invalidOnly = cbSamoInvalidni->isChecked(), like = edInst->text()] {
+            quInst.close();
+            quInst.clearSql();
+            quInst.deleteVariables();
+            if (invalidOnly) {
+                quInst.setSql(InstallationQueries::installationsWithInvalidObjects());
+            } else {
+                quInst.setSqlText(InstallationQueries::installationsLike());
+                quInst.declareVariable(QStringLiteral("inst"), dbaccess::VariableType::String);
+                quInst.setVariable(QStringLiteral("inst"), like);
+            }
+            quInst.open();
+            quInst.fetchAll();
+            quInst.first();
+        },
+        [this, shown](const std::optional<dbaccess::OracleError>& error) {
+            if (error)
+                showError(error->message());
+            shown();
+        });
+    startOperation();
 }
 
 void TfmMoreUsers::openInstUsers() {
     // Typed but unposted rows are posted first; a refused post keeps the list as it is.
-    if (!dbgUpor->dataModel()->post())
+    if (dbgUpor->dataSet() == &quInstUpor && !dbgUpor->dataModel()->post())
         return;
-    try {
-        quInstUpor.close();
-        quInstUpor.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
+    const std::optional<Installation> selected = dbgInst->dataSet() == &quInst ? selectedInstallation() : std::nullopt;
+    dbgUpor->setDataSet(nullptr);
+    steps_.add(
+        main_.osOracle,
+        [this, userIndex = selected ? selected->userIndex : -1] {
+            quInstUpor.close();
+            quInstUpor.setVariable(QStringLiteral("userIndex"), userIndex);
+            quInstUpor.open();
+            quInstUpor.fetchAll();
+            quInstUpor.first();
+        },
+        [this](const std::optional<dbaccess::OracleError>& error) {
+            if (error)
+                showError(error->message());
+            dbgUpor->setDataSet(&quInstUpor);
+        });
+    startOperation();
 }
 
 std::optional<Installation> TfmMoreUsers::selectedInstallation() const {
@@ -403,6 +437,19 @@ void TfmMoreUsers::logonInstance(Owner kind, const QString& instance, std::funct
             }
             if (onSuccess)
                 onSuccess();
+        });
+}
+
+void TfmMoreUsers::queueStatement(const QString& text) {
+    steps_.add(
+        main_.osOracle,
+        [this, text] {
+            quDyn.setSqlText(text);
+            quDyn.execute();
+        },
+        [this, text](const std::optional<dbaccess::OracleError>& error) {
+            if (error)
+                showMessage(QStringLiteral("NAPAKA: ") + text);
         });
 }
 

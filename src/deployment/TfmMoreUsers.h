@@ -45,7 +45,8 @@ class TThemedDBGrid;
 namespace deployment {
 
 // Slovenian only. Every opening creates a new window; closing only hides it. Grid posts are
-// written and committed at once on the main session. The long operations (rights, import of
+// written and committed at once on the main session; every list is read, and what a post starts
+// runs, as steps on a worker, so that the window never waits for a session another window holds. The long operations (rights, import of
 // application users, deletion of an installation, the overview, compiling, re-creating invalid
 // objects, the log repair, the audit run, the statement-table copy) each run as a chain of steps
 // on worker threads (OperationSteps); meanwhile the commands are disabled and the window refuses
@@ -178,7 +179,11 @@ public:
     // One statement on the main session; with showError a failure says "NAPAKA: " + the text
     // and gives false, without it a failure is passed over.
     bool execStatement(const QString& text, bool showError);
-    void openInstallations();
+    // The same on a worker, queued as a step of the operation; a failure says "NAPAKA: " + the
+    // text and the steps after it go on.
+    void queueStatement(const QString& text);
+    // Reads the installation list on a worker; `then` runs once both grids show it.
+    void openInstallations(std::function<void()> then = {});
     void openInstUsers();
     void selectOwner();
     // "GRUPE" (group role and object grants for both owners) or "USERJI" (the role for the

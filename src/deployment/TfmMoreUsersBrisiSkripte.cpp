@@ -63,16 +63,23 @@ void TfmMoreUsers::btPrikazSkriptZaBrisanjeClick() {
     const ScriptDeleteFilter filter(edBrisiSkripteManjse->text(), edBrisiSkripteLike->text(), edBrisiSkripteOd->text(),
                                     main_.osOracle.dateFormat());
     sbBrisaneSkripte->setDataSet(nullptr);
-    try {
-        quPrikaziZaBrisanje.close();
-        quPrikaziZaBrisanje.deleteVariables();
-        quPrikaziZaBrisanje.setSqlText(InstallationQueries::scriptsForDeletion(filter.where()));
-        filter.bind(quPrikaziZaBrisanje);
-        quPrikaziZaBrisanje.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    sbBrisaneSkripte->setDataSet(&quPrikaziZaBrisanje);
+    steps_.add(
+        main_.osOracle,
+        [this, filter] {
+            quPrikaziZaBrisanje.close();
+            quPrikaziZaBrisanje.deleteVariables();
+            quPrikaziZaBrisanje.setSqlText(InstallationQueries::scriptsForDeletion(filter.where()));
+            filter.bind(quPrikaziZaBrisanje);
+            quPrikaziZaBrisanje.open();
+            quPrikaziZaBrisanje.fetchAll();
+            quPrikaziZaBrisanje.first();
+        },
+        [this](const std::optional<dbaccess::OracleError>& error) {
+            if (error)
+                showError(error->message());
+            sbBrisaneSkripte->setDataSet(&quPrikaziZaBrisanje);
+        });
+    startOperation();
 }
 
 void TfmMoreUsers::btBrisanjeSkriptClick() {

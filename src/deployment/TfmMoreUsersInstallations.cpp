@@ -63,16 +63,17 @@ void TfmMoreUsers::quInstalAfterPost() {
             if (user.isEmpty() || password.isEmpty())
                 continue;
             for (const QString& statement : InstallationRegistry::ownerCreation(user, password))
-                execStatement(statement, true);
+                queueStatement(statement);
         }
         trenStateUser = kNone;
         setRights(QStringLiteral("GRUPE"), posted);
         startOperation();
     } else if (trenStateUser == kEdit) {
         if (!posted.userPlom.isEmpty() && posted.passPlom != trenStaroGesloPlom)
-            execStatement(InstallationRegistry::passwordChange(posted.userPlom, posted.passPlom), true);
+            queueStatement(InstallationRegistry::passwordChange(posted.userPlom, posted.passPlom));
         if (!posted.userFaktur.isEmpty() && posted.passFaktur != trenStaroGesloFaktur)
-            execStatement(InstallationRegistry::passwordChange(posted.userFaktur, posted.passFaktur), true);
+            queueStatement(InstallationRegistry::passwordChange(posted.userFaktur, posted.passFaktur));
+        startOperation();
     }
 }
 
@@ -161,11 +162,18 @@ void TfmMoreUsers::brBrisanjeClick() {
 
 void TfmMoreUsers::refreshAfterDeletion() {
     trenStateUser = kNone;
-    try {
-        quInstal.refresh();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
+    dbUsers->setDataSet(nullptr);
+    steps_.add(
+        main_.osOracle,
+        [this] {
+            quInstal.refresh();
+            quInstal.fetchAll();
+        },
+        [this](const std::optional<dbaccess::OracleError>& error) {
+            if (error)
+                showError(error->message());
+            dbUsers->setDataSet(&quInstal);
+        });
     btRfsUporClick();
     openInstallations();
 }

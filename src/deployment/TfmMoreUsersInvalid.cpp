@@ -76,7 +76,7 @@ void TfmMoreUsers::buildInvalidTab() {
     connect(spInvalidPlom, &QToolButton::clicked, this, &TfmMoreUsers::spInvalidPlomClick);
     connect(spInvalidFaktur, &QToolButton::clicked, this, &TfmMoreUsers::spInvalidFakturClick);
     connect(btPrevediInvalide, &QPushButton::clicked, this, &TfmMoreUsers::btPrevediInvalideClick);
-    connect(btInvalidRefresh, &QPushButton::clicked, this, &TfmMoreUsers::openInstallations);
+    connect(btInvalidRefresh, &QPushButton::clicked, this, [this] { openInstallations(); });
 
     auto* grids = new QSplitter(Qt::Horizontal);
     grids->addWidget(dbgPrevedi);
@@ -95,12 +95,19 @@ void TfmMoreUsers::buildInvalidTab() {
 
 void TfmMoreUsers::openInvalid(const QString& owner) {
     DBGUserNapake->setDataSet(nullptr);
-    try {
-        reopen(quInvalid, InstallationQueries::invalidObjects(), ownerBind(owner));
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    DBGUserNapake->setDataSet(&quInvalid);
+    steps_.add(
+        main_.osOracle,
+        [this, owner] {
+            reopen(quInvalid, InstallationQueries::invalidObjects(), ownerBind(owner));
+            quInvalid.fetchAll();
+            quInvalid.first();
+        },
+        [this](const std::optional<dbaccess::OracleError>& error) {
+            if (error)
+                showError(error->message());
+            DBGUserNapake->setDataSet(&quInvalid);
+        });
+    startOperation();
 }
 
 void TfmMoreUsers::spInvalidPlomClick() {

@@ -10,8 +10,7 @@
 namespace deployment {
 
 void TfmMoreUsers::btRfsUporClick() {
-    openInstallations();
-    openInstUsers();
+    openInstallations([this] { openInstUsers(); });
 }
 
 void TfmMoreUsers::DBNavigator2Click(ui::DataSetNavigator::Button button) {

@@ -2,7 +2,7 @@
 #include "deployment/TfmProject.h"
 
 #include "access/OracleError.h"
-#include "deployment/ProjectQueries.h"
+#include "deployment/ProjectRows.h"
 #include "deployment/WindowParts.h"
 #include "ui/CodeEditor.h"
 #include "ui/NamedWidgets.h"
@@ -56,11 +56,9 @@ TfmProject::TfmProject(workspace::Workspace& main, QWidget* parent)
     buildBody();
     layout->addWidget(findChild<QWidget*>(QStringLiteral("paBody")), 1);
 
-    quORVI_PL.setSql(queries::projectRows());
-    quORVI_PL.declareVariable(QStringLiteral("PROJECT"), dbaccess::VariableType::String);
-    quORVI_PL.declareVariable(QStringLiteral("TIP"), dbaccess::VariableType::String);
-    quORVI_PL.declareVariable(QStringLiteral("name"), dbaccess::VariableType::String);
-    quORVI_PL.setCachedUpdates(true);
+    ProjectRows::prepare(quORVI_PL);
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
 
     connect(&compiler, &ProjectCompiler::fileStarted, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(compileRows_.size()))
@@ -98,6 +96,8 @@ void TfmProject::buildTools() {
                            tbVersion, tbExit})
         row->addWidget(b);
     row->addStretch();
+    laSession = named(new QLabel(tools), "laSession");
+    row->addWidget(laSession);
     // The class library's dialog opened on the name "*.sql": only the source files show at first.
     odSearchDir.filter = QStringLiteral("SQL files (*.sql)|*.sql|All files|*.*");
 
@@ -181,7 +181,7 @@ void TfmProject::buildBody() {
     connect(dbgProject, &ui::TThemedDBGrid::currentRowChanged, this, &TfmProject::dsOrvi_plDataChange);
     connect(model, &QAbstractItemModel::modelReset, this, &TfmProject::dsOrvi_plDataChange);
     connect(dbgProject, &ui::TThemedDBGrid::errorOccurred, this,
-            [this](const dbaccess::OracleError& error) { showError(error.message()); });
+            [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
     connect(dbgProject, &QAbstractItemView::clicked, this, &TfmProject::dbgProjectCellClick);
     connect(dbgProject, &QAbstractItemView::doubleClicked, this, &TfmProject::dbgProjectDblClick);
     connect(dbgProject, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -213,29 +213,26 @@ void TfmProject::FormCreate() {
     }
     if (!project.isEmpty())
         cbActiveProjectChange();
-    try {
-        dirBuf.LoadDirAliases(main_.osOracle);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
+    auto aliases = std::make_shared<std::vector<ProjectAliases::AliasRow>>();
+    sessionWork_->post(
+        main_.osOracle, [this, aliases] { *aliases = ProjectRows::aliases(main_.osOracle); },
+        [this, aliases] { dirBuf.load(*aliases); },
+        [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
 }
 
 void TfmProject::LoadProjects() {
-    const QSignalBlocker block(cbActiveProject);
-    const QString typed = cbActiveProject->currentText();
-    cbActiveProject->clear();
-    try {
-        quALLProjects.setReadOnly(true);
-        quALLProjects.setQueryAllRecords(true);
-        quALLProjects.setSql(queries::allProjects());
-        quALLProjects.open();
-        for (bool more = !quALLProjects.isEmpty(); more; quALLProjects.next(), more = !quALLProjects.eof())
-            cbActiveProject->addItem(quALLProjects.field(QStringLiteral("PROJECT")).asString());
-        quALLProjects.close();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    cbActiveProject->setCurrentText(typed);
+    auto names = std::make_shared<QStringList>();
+    sessionWork_->post(
+        main_.osOracle, [this, names] { *names = ProjectRows::projects(quALLProjects); },
+        [this, names] {
+            // What the user has typed or chosen meanwhile stays.
+            const QSignalBlocker block(cbActiveProject);
+            const QString typed = cbActiveProject->currentText();
+            cbActiveProject->clear();
+            cbActiveProject->addItems(*names);
+            cbActiveProject->setCurrentText(typed);
+        },
+        [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
 }
 
 bool TfmProject::isDirectory() const {
@@ -247,36 +244,41 @@ bool TfmProject::editing() const {
     return state == dbaccess::DataSetState::Edit || state == dbaccess::DataSetState::Insert;
 }
 
+bool TfmProject::rowsShown() const {
+    return dbgProject->dataSet() == &quORVI_PL && quORVI_PL.isOpen();
+}
+
 QString TfmProject::currentField(const QString& name) const {
     const int row = dbgProject->currentRow();
-    if (!quORVI_PL.isOpen() || row < 0)
+    if (!rowsShown() || row < 0)
         return {};
     return dbgProject->dataModel()->field(row, name).asString();
 }
 
-void TfmProject::OpenProjectRows() {
+void TfmProject::OpenProjectRows(std::function<void()> then) {
+    // The grid lets go of the rows while the worker writes what is pending and reads them again.
     dbgProject->setDataSet(nullptr);
-    try {
-        // What the user typed into a row of the previous list is written first.
-        if (quORVI_PL.isOpen() && editing())
-            quORVI_PL.post();
-        if (quORVI_PL.updatesPending())
-            quORVI_PL.applyUpdates(true);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        quORVI_PL.cancelUpdates();
-    }
-    try {
-        quORVI_PL.close();
-        quORVI_PL.setVariable(QStringLiteral("PROJECT"), main_.CurrentActiveProject);
-        quORVI_PL.setVariable(QStringLiteral("TIP"), main_.CurrentActiveType);
-        quORVI_PL.setVariable(QStringLiteral("name"), u'%' + edName->text() + u'%');
-        quORVI_PL.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    dbgProject->setDataSet(&quORVI_PL);
-    dsOrvi_plDataChange();
+    ++rowReadsPending_;
+    auto refused = std::make_shared<std::optional<dbaccess::OracleError>>();
+    const auto shown = [this, refused, then] {
+        if (*refused)
+            ui::showError(main_.dialogs(), **refused);
+        if (--rowReadsPending_ > 0)
+            return;
+        dbgProject->setDataSet(&quORVI_PL);
+        dsOrvi_plDataChange();
+        if (then)
+            then();
+    };
+    sessionWork_->post(
+        main_.osOracle,
+        [this, refused, project = main_.CurrentActiveProject, type = main_.CurrentActiveType,
+         name = u'%' + edName->text() + u'%'] { *refused = ProjectRows::reopen(quORVI_PL, project, type, name); },
+        shown,
+        [this, shown](const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(), error);
+            shown();
+        });
 }
 
 void TfmProject::cbActiveProjectChange() {
@@ -329,16 +331,21 @@ void TfmProject::quORVI_PLAfterPost() {
     applyAndCommit();
 }
 
-bool TfmProject::applyAndCommit() {
-    try {
-        quORVI_PL.applyUpdates(true);
-        return true;
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    // The list shows again what the table holds.
-    quORVI_PL.cancelUpdates();
-    return false;
+void TfmProject::applyAndCommit() {
+    // The grid shows the rows being written: this runs on the window's thread, once the session
+    // is free and the window's earlier work has ended (a reread in between has written them).
+    sessionWork_->whenFree(main_.osOracle, [this] {
+        if (!quORVI_PL.isOpen() || !quORVI_PL.updatesPending())
+            return;
+        try {
+            quORVI_PL.applyUpdates(true);
+            return;
+        } catch (const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(), error);
+        }
+        // The list shows again what the table holds.
+        quORVI_PL.cancelUpdates();
+    });
 }
 
 void TfmProject::dsOrvi_plDataChange() {
@@ -442,10 +449,6 @@ void TfmProject::reject() {
 
 void TfmProject::tbExitClick() {
     close();
-}
-
-void TfmProject::showMessage(const QString& text, platform::MessageKind kind) {
-    ui::showMessage(main_.dialogs(), text, kind);
 }
 
 } // namespace deployment

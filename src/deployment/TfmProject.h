@@ -6,9 +6,13 @@
 #include "deployment/ProjectCompiler.h"
 #include "deployment/ProjectSearch.h"
 #include "platform/DialogTypes.h"
+#include "ui/SessionQueue.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -32,7 +36,9 @@ namespace deployment {
 
 // A new window for each opening; not modal, and it frees itself when closed. The rows of the
 // chosen project are edited in the grid with cached updates, which every post applies and
-// commits. Compile-all and the search run as steps between which the window stays usable; each
+// commits once the session is free. Every read of the projects, the rows and the aliases runs on
+// the window's session queue, which shows whom it waits for while another window holds the
+// session. Compile-all and the search run as steps between which the window stays usable; each
 // disables both while it runs. Closing the window ends the search; while compile-all has a block
 // on the session the window refuses to close.
 class TfmProject : public QDialog {
@@ -47,6 +53,8 @@ public:
     bool idle() const { return !compiler.isExecuting(); }
     bool isCompilingAll() const { return compiler.isRunning(); }
     bool isSearching() const { return search.isRunning(); }
+    // No read or write of the window waits for the session or runs.
+    bool sessionWorkIdle() const { return sessionWork_->isIdle(); }
 
     // --- Public operations and fields -----------------------------------------------------------
     QString pretvoriDirektorij(const QString& folder) const { return dirBuf.pretvoriDirektorij(folder); }
@@ -78,6 +86,7 @@ public:
     QToolButton* tbGrants = nullptr;
     QToolButton* tbVersion = nullptr;
     QToolButton* tbExit = nullptr;
+    QLabel* laSession = nullptr;   // whom the window's waiting work waits for
     platform::FileDialogRequest odSearchDir;
 
     // --- Data sets on the main session --------------------------------------------------------
@@ -98,7 +107,8 @@ public:
     void FormCreate();
     void setCaptions();
     void LoadProjects();
-    void OpenProjectRows();
+    // Reads the chosen project's rows on the session queue; `then` runs once the grid shows them.
+    void OpenProjectRows(std::function<void()> then = {});
     void MakeActiveFile();
     void OpenInEditor(bool compile);
     void cbActiveProjectChange();
@@ -141,26 +151,31 @@ private:
     bool editing() const;
     // The current row's field as text; empty without a current row.
     QString currentField(const QString& name) const;
-    // Applies the cached updates and commits; false, after the message, when that failed (the
-    // rows are then read again as the table holds them).
-    bool applyAndCommit();
-    // Adds the chosen files as rows, all or none; false after the message naming the one that failed.
-    bool addFiles(const QStringList& localPaths);
+    // Applies the cached updates and commits once the session is free; after a refusal, the
+    // message and the rows shown again as the table holds them.
+    void applyAndCommit();
+    // Adds the chosen files as rows, all or none; a refusal names the file that failed.
+    void addFiles(const QStringList& localPaths);
+    // Whether the rows are read and shown, so that the window may read them.
+    bool rowsShown() const;
     void commentEdited();
     void commentHandOver();
     void showComment();
     void compileAllEnded();
+    void startSearch();
     void searchEnded();
     void setPassRunning(bool running);
     bool refuseWhileCompiling();
-    void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
-    void showError(const QString& text) { showMessage(text, platform::MessageKind::Error); }
 
     workspace::Workspace& main_;
     // The rows compile-all walks, as grid rows, for the current row to follow it.
     std::vector<int> compileRows_;
     bool commentTyped_ = false;
     bool showingComment_ = false;
+    // Row reads posted and not yet ended: the grid shows the rows again after the last one.
+    int rowReadsPending_ = 0;
+    // Last: it ends its work before the data sets that work uses go.
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
 };
 
 } // namespace deployment

@@ -3,10 +3,12 @@
 
 #include "access/OracleError.h"
 #include "access/Query.h"
+#include "deployment/ProjectRows.h"
 #include "deployment/ProjectScript.h"
 #include "deployment/TfmCreateScript.h"
 #include "platform/WindowsPath.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -30,9 +32,11 @@ void TfmProject::tbInsertClick() {
     if (cbType->currentText().isEmpty())
         missing += nizActT;
     if (!missing.isEmpty()) {
-        showMessage(nizDef + missing);
+        ui::showMessage(main_.dialogs(), nizDef + missing);
         return;
     }
+    if (!sessionWork_->admitClick(main_.osOracle))
+        return;
     const platform::WindowsPath drives = platform::WindowsPath::fromEnvironment();
     odSearchDir.initialFolder = main_.CurrentEditInitDir.isEmpty() ? QString() : drives.toLocal(main_.CurrentEditInitDir);
     const QStringList chosen = main_.dialogs().openFiles(odSearchDir);
@@ -41,58 +45,45 @@ void TfmProject::tbInsertClick() {
     addFiles(chosen);
 }
 
-bool TfmProject::addFiles(const QStringList& localPaths) {
-    if (!quORVI_PL.isOpen())
-        OpenProjectRows();
-    if (!dbgProject->dataModel()->post())
-        return false;
+void TfmProject::addFiles(const QStringList& localPaths) {
+    if (rowsShown() && !dbgProject->dataModel()->post())
+        return;
     const platform::WindowsPath drives = platform::WindowsPath::fromEnvironment();
-    dbaccess::Query savepoint(main_.osOracle);
-    QString failing;
-    try {
-        // Each row goes to the table on its own, so that a refused one is known by name; the
-        // savepoint takes the others back with it.
-        savepoint.setSqlText(QStringLiteral("savepoint kalvendo_project_files"));
-        savepoint.execute();
-        for (const QString& local : localPaths) {
-            failing = local;
-            const QString path = drives.toWindows(local);
-            const int p = desnaPozicija(path);
-            QString folder;
-            QString name = path;
-            if (p >= 0) {
-                folder = path.left(p);
-                name = path.mid(p + 1).left(kMostNameLength);
-                name.chop(4);
-            }
-            quORVI_PL.append();
-            quORVI_PL.setFieldValue(QStringLiteral("PROJECT"), cbActiveProject->currentText());
-            quORVI_PL.setFieldValue(QStringLiteral("FILE_DIR"), dirBuf.AliasOfDir(folder));
-            quORVI_PL.setFieldValue(QStringLiteral("NAME"), name);
-            quORVI_PL.setFieldValue(QStringLiteral("DESCRIPTION"), QStringLiteral("desc"));
-            quORVI_PL.setFieldValue(QStringLiteral("TYPE"), cbType->currentText());
-            quORVI_PL.setFieldValue(QStringLiteral("POSITION"), 1);
-            quORVI_PL.setFieldValue(QStringLiteral("COMMENT_LONG"), QVariant());
-            quORVI_PL.post();
-            quORVI_PL.applyUpdates(false);
+    std::vector<ProjectRows::File> files;
+    for (const QString& local : localPaths) {
+        const QString path = drives.toWindows(local);
+        const int p = desnaPozicija(path);
+        QString folder;
+        QString name = path;
+        if (p >= 0) {
+            folder = path.left(p);
+            name = path.mid(p + 1).left(kMostNameLength);
+            name.chop(4);
         }
-        main_.osOracle.commit();
-    } catch (const dbaccess::OracleError& error) {
-        try {
-            if (quORVI_PL.state() == dbaccess::DataSetState::Insert)
-                quORVI_PL.cancel();
-            quORVI_PL.cancelUpdates();
-            savepoint.setSqlText(QStringLiteral("rollback to savepoint kalvendo_project_files"));
-            savepoint.execute();
-        } catch (const dbaccess::OracleError&) {
-            // The refusal itself is what the user must read.
-        }
-        OpenProjectRows();
-        showError(drives.toWindows(failing) + QStringLiteral("\n\n") + error.message());
-        return false;
+        files.push_back({path, dirBuf.AliasOfDir(folder), name});
     }
-    OpenProjectRows();
-    return true;
+    // The rows are written on the worker while the grid lets go of them; the list is read again
+    // either way.
+    const auto write = [this, files, project = cbActiveProject->currentText(), type = cbType->currentText()] {
+        dbgProject->setDataSet(nullptr);
+        auto added = std::make_shared<ProjectRows::Added>();
+        sessionWork_->post(
+            main_.osOracle,
+            [this, added, files, project, type] { *added = ProjectRows::addFiles(quORVI_PL, main_.osOracle, files, project, type); },
+            [this, added] {
+                OpenProjectRows();
+                if (added->error)
+                    ui::showError(main_.dialogs(), added->failing + QStringLiteral("\n\n") + added->error->message());
+            },
+            [this](const dbaccess::OracleError& error) {
+                OpenProjectRows();
+                ui::showError(main_.dialogs(), error);
+            });
+    };
+    if (rowsShown())
+        write();
+    else
+        OpenProjectRows(write);
 }
 
 void TfmProject::tbDeleteClick() {
@@ -124,12 +115,12 @@ void TfmProject::btCompileAllClick() {
     if (compiler.isRunning() || search.isRunning())
         return;
     if (main_.CurrentActiveType.isEmpty()) {
-        showMessage(nizIzberi);
+        ui::showMessage(main_.dialogs(), nizIzberi);
         return;
     }
-    if (!quORVI_PL.isOpen() || !dbgProject->dataModel()->post())
+    // The rows are read whole before the grid shows them.
+    if (!rowsShown() || !dbgProject->dataModel()->post())
         return;
-    quORVI_PL.fetchAll();
     QStringList files;
     compileRows_.clear();
     // From the current row on: the rows above it were compiled before, or are not wanted now.
@@ -151,21 +142,28 @@ void TfmProject::compileAllEnded() {
     for (const QString& file : compiler.failures())
         failures += file + u'\r';
     if (compiler.unreadable())
-        showError(nizNoRead + *compiler.unreadable() + (failures.isEmpty() ? QString() : QStringLiteral("\n\n") + failures));
+        ui::showError(main_.dialogs(),
+                      nizNoRead + *compiler.unreadable() + (failures.isEmpty() ? QString() : QStringLiteral("\n\n") + failures));
     else if (compiler.error())
-        showError(compiler.error()->message());
+        ui::showError(main_.dialogs(), *compiler.error());
     else if (!failures.isEmpty())
-        showMessage(failures);
+        ui::showMessage(main_.dialogs(), failures);
     emit passEnded();
 }
 
 void TfmProject::BitBtn1Click() {
-    if (compiler.isRunning() || search.isRunning())
+    if (compiler.isRunning() || search.isRunning() || !sessionWork_->admitClick(main_.osOracle))
         return;
-    OpenProjectRows();
-    if (!quORVI_PL.isOpen())
+    setPassRunning(true);
+    OpenProjectRows([this] { startSearch(); });
+}
+
+void TfmProject::startSearch() {
+    if (!rowsShown()) {
+        setPassRunning(false);
+        emit passEnded();
         return;
-    quORVI_PL.fetchAll();
+    }
     std::vector<ProjectSearch::Item> items;
     const ui::DataSetModel* model = dbgProject->dataModel();
     for (int row = 0; row < quORVI_PL.recordCount(); ++row) {
@@ -185,7 +183,7 @@ void TfmProject::BitBtn1Click() {
 void TfmProject::searchEnded() {
     setPassRunning(false);
     if (search.unreadable())
-        showError(nizNoRead + *search.unreadable());
+        ui::showError(main_.dialogs(), nizNoRead + *search.unreadable());
     emit passEnded();
 }
 
@@ -209,21 +207,23 @@ void TfmProject::tbVersionClick() {
 void TfmProject::tbCreateScriptClick() {
     if (!dbgProject->dataModel()->post())
         return;
-    ProjectScript::Result script;
-    try {
-        script = ProjectScript::build(main_.osOracle, dirBuf, main_.CurrentActiveProject, u'%' + edName->text() + u'%',
-                                      cbType->currentText());
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+    if (!sessionWork_->admitClick(main_.osOracle))
         return;
-    }
-    if (script.unreadable) {
-        showError(nizNoRead + *script.unreadable);
-        return;
-    }
-    auto* builder = new TfmCreateScript(main_, script.lines, this);
-    builder->setWindowModality(Qt::ApplicationModal);
-    builder->show();
+    auto script = std::make_shared<ProjectScript::Result>();
+    sessionWork_->post(
+        main_.osOracle,
+        [this, script, aliases = dirBuf, project = main_.CurrentActiveProject, name = u'%' + edName->text() + u'%',
+         type = cbType->currentText()] { *script = ProjectScript::build(main_.osOracle, aliases, project, name, type); },
+        [this, script] {
+            if (script->unreadable) {
+                ui::showError(main_.dialogs(), nizNoRead + *script->unreadable);
+                return;
+            }
+            auto* builder = new TfmCreateScript(main_, script->lines, this);
+            builder->setWindowModality(Qt::ApplicationModal);
+            builder->show();
+        },
+        [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
 }
 
 } // namespace deployment

@@ -2,12 +2,13 @@
 #include "maintenance/TfmDisRef.h"
 
 #include "access/OracleError.h"
-#include "maintenance/IntegrityQueries.h"
+#include "maintenance/DisabledReferences.h"
 #include "access/OracleName.h"
 #include "workspace/TypedName.h"
 #include "ui/EditRules.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QClipboard>
@@ -35,10 +36,8 @@ TfmDisRef::TfmDisRef(workspace::Workspace& main, QWidget* parent)
     setWindowTitle(QStringLiteral("Disabled referencies"));
     resize(820, 560);
     buildLayout();
-
-    connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { rowsArrived(run, std::nullopt); });
-    connect(&runner_, &ui::StatementRunner::failed, this,
-            [this](quint64 run, const dbaccess::OracleError& error) { rowsArrived(run, error); });
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
 
     FormCreate();
 }
@@ -73,6 +72,8 @@ void TfmDisRef::buildLayout() {
     top->addWidget(btNapake);
     top->addWidget(btEnable);
     top->addWidget(spCapture);
+    laSession = named(new QLabel(this), "laSession");
+    top->addWidget(laSession, 1);
     top->addStretch();
     top->addWidget(btExit);
     layout->addLayout(top);
@@ -114,7 +115,7 @@ void TfmDisRef::buildLayout() {
     connect(btExit, &QPushButton::clicked, this, &TfmDisRef::btExitClick);
     connect(spCapture, &QToolButton::clicked, this, &TfmDisRef::spCaptureClick);
     connect(dbgDisabled, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
-        if (idle())
+        if (!readingRows_)
             prepareKey();
     });
     connect(dbgDisabled, &QAbstractItemView::doubleClicked, this, &TfmDisRef::btNapakeClick);
@@ -126,32 +127,36 @@ void TfmDisRef::FormCreate() {
     // An empty owner lists the disabled keys of every owner.
     edUser->setText(main_.currOwner.isEmpty() ? QString() : main_.connUser.toUpper());
     setCaptions();
-    btRefrNapClick();
-}
-
-void TfmDisRef::showError(const QString& text) {
-    main_.dialogs().messageBox(platform::message(text, platform::MessageKind::Error));
+    listKeys();
 }
 
 void TfmDisRef::btRefrNapClick() {
-    // An empty owner stands for every owner; any other is a name by the rule.
-    if (!idle() || (!edUser->text().isEmpty() &&
-                    !workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("User"), QStringLiteral("Lastnik"))))
+    if (readingRows_ || !sessionWork_->admitClick(main_.osOracle))
         return;
+    listKeys();
+}
+
+void TfmDisRef::listKeys() {
+    // An empty owner stands for every owner; any other is a name by the rule.
+    if (readingRows_ || (!edUser->text().isEmpty() &&
+                         !workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("User"), QStringLiteral("Lastnik"))))
+        return;
+    // The grid lets go of the keys while the worker reads them again.
     dbgDisabled->setDataSet(nullptr);
-    try {
-        quConsNap.close();
-        quConsNap.setSql(queries::disabledKeys());
-        quConsNap.deleteVariables();
-        quConsNap.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-        quConsNap.setVariable(QStringLiteral("upor"), dbaccess::dictionaryName(edUser->text()));
-        quConsNap.setQueryAllRecords(true);
-        quConsNap.open();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    dbgDisabled->setDataSet(&quConsNap);
-    prepareKey();
+    ++listingsPending_;
+    const auto shown = [this] {
+        if (--listingsPending_ > 0)
+            return;
+        dbgDisabled->setDataSet(&quConsNap);
+        prepareKey();
+    };
+    sessionWork_->post(
+        main_.osOracle, [this, owner = dbaccess::dictionaryName(edUser->text())] { DisabledReferences::openKeys(quConsNap, owner); },
+        shown,
+        [this, shown](const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(), error);
+            shown();
+        });
 }
 
 void TfmDisRef::prepareKey() {
@@ -162,71 +167,58 @@ void TfmDisRef::prepareKey() {
     key_ = DisabledKey{};
     keyName_.clear();
     quNapake.setSqlText(QString());
-    if (!quConsNap.isOpen() || quConsNap.isEmpty())
+    const quint64 read = ++keyRead_;
+    if (dbgDisabled->dataSet() != &quConsNap || !quConsNap.isOpen() || quConsNap.isEmpty())
         return;
-    key_.owner = quConsNap.field(QStringLiteral("OWNER")).asString();
-    key_.table = quConsNap.field(QStringLiteral("TABLE_NAME")).asString();
-    keyName_ = quConsNap.field(QStringLiteral("CONSTRAINT_NAME")).asString();
-    const QString referencedKey = quConsNap.field(QStringLiteral("R_CONSTRAINT_NAME")).asString();
-    try {
-        quCol.close();
-        quCol.setSql(queries::keyColumns());
-        quCol.deleteVariables();
-        quCol.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-        quCol.declareVariable(QStringLiteral("cons_name"), dbaccess::VariableType::String);
-        quCol.setVariable(QStringLiteral("upor"), key_.owner);
-        quCol.setVariable(QStringLiteral("cons_name"), keyName_);
-        quCol.setQueryAllRecords(true);
-        quCol.open();
-        QString columns = QStringLiteral(" ");
-        for (bool more = !quCol.isEmpty(); more; quCol.next(), more = !quCol.eof()) {
-            const QString column = quCol.field(QStringLiteral("COLUMN_NAME")).asString();
-            key_.columns << column;
-            columns += column + u' ';
-        }
-        quCol.close();
-        laKolone->setText(columns);
-        if (referencedKey.isEmpty())
-            return;
-        key_.referencedOwner = quConsNap.field(QStringLiteral("R_OWNER")).asString();
-        quColName.close();
-        quColName.setSql(queries::referencedColumns());
-        quColName.deleteVariables();
-        quColName.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-        quColName.declareVariable(QStringLiteral("idxName"), dbaccess::VariableType::String);
-        quColName.setVariable(QStringLiteral("upor"), key_.referencedOwner);
-        quColName.setVariable(QStringLiteral("idxName"), referencedKey);
-        quColName.setQueryAllRecords(true);
-        quColName.open();
-        for (bool more = !quColName.isEmpty(); more; quColName.next(), more = !quColName.eof()) {
-            key_.referencedTable = quColName.field(QStringLiteral("TABLE_NAME")).asString();
-            key_.referencedColumns << quColName.field(QStringLiteral("COLUMN_NAME")).asString();
-        }
-        quColName.close();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
-    laTabela->setText(key_.owner + u'.' + key_.table);
-    quNapake.setSqlText(DisabledReferenceQuery::build(key_));
+    const DisabledReferences::KeyRow row{quConsNap.field(QStringLiteral("OWNER")).asString(),
+                                         quConsNap.field(QStringLiteral("TABLE_NAME")).asString(),
+                                         quConsNap.field(QStringLiteral("CONSTRAINT_NAME")).asString(),
+                                         quConsNap.field(QStringLiteral("R_OWNER")).asString(),
+                                         quConsNap.field(QStringLiteral("R_CONSTRAINT_NAME")).asString()};
+    key_.owner = row.owner;
+    key_.table = row.table;
+    keyName_ = row.name;
+    auto key = std::make_shared<DisabledKey>();
+    sessionWork_->post(
+        main_.osOracle, [this, key, row] { *key = DisabledReferences::describe(quCol, quColName, row); },
+        [this, key, row, read] {
+            if (read != keyRead_)
+                return;
+            key_ = *key;
+            QString columns = QStringLiteral(" ");
+            for (const QString& column : key_.columns)
+                columns += column + u' ';
+            laKolone->setText(columns);
+            if (row.referencedKey.isEmpty())
+                return;
+            laTabela->setText(key_.owner + u'.' + key_.table);
+            quNapake.setSqlText(DisabledReferenceQuery::build(key_));
+        },
+        [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
 }
 
 void TfmDisRef::btNapakeClick() {
-    // A key without a referenced table has no query to run.
-    if (!idle() || quNapake.sqlText().isEmpty())
+    if (readingRows_ || !sessionWork_->admitClick(main_.osOracle))
         return;
-    laStat->setText(nizWorking);
-    dbgNapake->setDataSet(nullptr);
-    quNapake.close();
-    readRun_ = runner_.open(quNapake, main_.osOracle);
+    // After the current key's description, which gives the query.
+    sessionWork_->whenFree(main_.osOracle, [this] {
+        // A key without a referenced table has no query to run.
+        if (readingRows_ || quNapake.sqlText().isEmpty())
+            return;
+        readingRows_ = true;
+        laStat->setText(nizWorking);
+        dbgNapake->setDataSet(nullptr);
+        sessionWork_->post(
+            main_.osOracle, [this] { DisabledReferences::openRows(quNapake); }, [this] { rowsArrived(std::nullopt); },
+            [this](const dbaccess::OracleError& error) { rowsArrived(error); });
+    });
 }
 
-void TfmDisRef::rowsArrived(quint64 run, const std::optional<dbaccess::OracleError>& error) {
-    if (run != readRun_)
-        return;
+void TfmDisRef::rowsArrived(const std::optional<dbaccess::OracleError>& error) {
+    readingRows_ = false;
     laStat->clear();
     if (error) {
-        showError(error->message());
+        ui::showError(main_.dialogs(), *error);
     } else {
         dbgNapake->setDataSet(&quNapake);
         dbgNapake->show();
@@ -240,13 +232,23 @@ void TfmDisRef::spCaptureClick() {
 }
 
 void TfmDisRef::btEnableClick() {
-    if (!idle() || keyName_.isEmpty())
+    if (readingRows_ || keyName_.isEmpty() || !sessionWork_->admitClick(main_.osOracle))
         return;
     laStat->setText(nizEnabling);
-    // execDyn shows what stops the key (ORA-02298) itself.
-    main_.execDyn(queries::enableKey(key_.owner, key_.table, keyName_));
-    laStat->clear();
-    btRefrNapClick();
+    const auto enabled = [this] {
+        laStat->clear();
+        listKeys();
+    };
+    sessionWork_->post(
+        main_.osOracle, [this, owner = key_.owner, table = key_.table, key = keyName_] {
+            DisabledReferences::enable(main_.osOracle, owner, table, key);
+        },
+        enabled,
+        [this, enabled](const dbaccess::OracleError& error) {
+            // What stops the key (ORA-02298).
+            ui::showError(main_.dialogs(), error);
+            enabled();
+        });
 }
 
 void TfmDisRef::btExitClick() {
@@ -254,7 +256,7 @@ void TfmDisRef::btExitClick() {
 }
 
 bool TfmDisRef::refuseWhileReading() {
-    if (idle())
+    if (!readingRows_)
         return false;
     ui::refuseWhileBusy(main_, QStringLiteral("The rows are still being read. Wait until the reading ends."),
                         QStringLiteral("Branje zapisov še teče. Počakaj, da se konča."));

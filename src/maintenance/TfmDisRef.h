@@ -3,10 +3,12 @@
 
 #include "access/DataSet.h"
 #include "maintenance/DisabledReferenceQuery.h"
-#include "ui/StatementRunner.h"
+#include "ui/SessionQueue.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -23,8 +25,9 @@ class TThemedDBGrid;
 
 namespace maintenance {
 
-// A new window for each opening; closing only hides it. The violating rows are read on the
-// statement runner; the dictionary lookups of a key are quick and run at once.
+// A new window for each opening; closing only hides it. The keys, a key's description, the
+// violating rows and enabling run on the window's session queue, which shows whom it waits for
+// while another window holds the session; a click then asks whether to wait.
 class TfmDisRef : public QDialog {
     Q_OBJECT
     // Read by the main window's close query without knowing this class.
@@ -34,7 +37,8 @@ public:
     explicit TfmDisRef(workspace::Workspace& main, QWidget* parent = nullptr);
     ~TfmDisRef() override;
 
-    bool idle() const { return !runner_.isRunning(); }
+    // No statement of the window waits for the session or runs.
+    bool idle() const { return sessionWork_->isIdle(); }
 
     // --- Components ---------------------------------------------------------------------------
     ui::TThemedDBGrid* dbgDisabled = nullptr;
@@ -51,6 +55,7 @@ public:
     QPushButton* btEnable = nullptr;
     QPushButton* btExit = nullptr;
     QToolButton* spCapture = nullptr;
+    QLabel* laSession = nullptr;   // whom the window's waiting work waits for
 
     // --- Statements on the main session -------------------------------------------------------
     dbaccess::DataSet quConsNap;
@@ -69,7 +74,7 @@ public:
     void setCaptions();
     // Loads the owner's disabled keys and prepares the current one.
     void btRefrNapClick();
-    // The current key's columns, referenced table and violating-rows query.
+    // Reads the current key's columns, referenced table and violating-rows query.
     void prepareKey();
     // Starts reading the current key's violating rows; they show when the read ends.
     void btNapakeClick();
@@ -87,15 +92,19 @@ protected:
 
 private:
     void buildLayout();
-    void showError(const QString& text);
+    // The keys of the owner typed, without asking whether to wait.
+    void listKeys();
     bool refuseWhileReading();
-    void rowsArrived(quint64 run, const std::optional<dbaccess::OracleError>& error);
+    void rowsArrived(const std::optional<dbaccess::OracleError>& error);
 
     workspace::Workspace& main_;
-    ui::StatementRunner runner_;
-    quint64 readRun_ = 0;
     DisabledKey key_;
     QString keyName_;
+    bool readingRows_ = false;
+    int listingsPending_ = 0;
+    quint64 keyRead_ = 0;   // the description last asked for; an older one that ends is dropped
+    // Last: it ends its work before the data sets that work uses go.
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
 };
 
 } // namespace maintenance

@@ -3,11 +3,14 @@
 #include "maintenance/TfmRefresh.h"
 
 #include "access/OracleName.h"
+#include "maintenance/RefreshLists.h"
 #include "maintenance/RefreshQueries.h"
 #include "maintenance/WidgetNames.h"
 #include "platform/DialogTypes.h"
 #include "platform/Dialogs.h"
+#include "ui/SessionQueue.h"
 #include "ui/StatementRunner.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -75,6 +78,8 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
     spReadPipe.setSql(refreshqueries::readPipe());
     spReadPipe.declareVariable(QStringLiteral("outniz"), dbaccess::VariableType::String, 4000);
     buildComponents();
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
     connect(worker_, &ui::StatementRunner::finished, this, [this](quint64) { workerEnded(); });
     connect(poll_, &ui::StatementRunner::succeeded, this, [this](quint64) { pollAnswered(); });
     connect(poll_, &ui::StatementRunner::failed, this, [this](quint64, const dbaccess::OracleError& e) {
@@ -98,13 +103,16 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
     pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
     fillOwners(cbUserDest, false);
     fillOwners(cbUserSource, true);
-    {
-        QSignalBlocker block(cbDBLDest);
-        cbDBLDest->clear();
-        cbDBLDest->addItem(QString());
-        for (const QString& link : listQuery(refreshqueries::links(), {})) cbDBLDest->addItem(link.section(QLatin1Char('.'), 0, 0));
-        cbDBLDest->setEditText(QString());
-    }
+    listQuery([](dbaccess::Session& session) { return RefreshLists::read(session, refreshqueries::links(), {}); },
+              [this](const QStringList& links) {
+                  // What the user has typed meanwhile stays.
+                  QSignalBlocker block(cbDBLDest);
+                  const QString typed = cbDBLDest->currentText();
+                  cbDBLDest->clear();
+                  cbDBLDest->addItem(QString());
+                  for (const QString& link : links) cbDBLDest->addItem(link.section(QLatin1Char('.'), 0, 0));
+                  cbDBLDest->setEditText(typed);
+              });
     setTransactionButtons();
     // 5. A refresh file named at creation (the REFRESH command).
     if (!runSkripta.isEmpty()) {
@@ -189,8 +197,11 @@ void TfmRefresh::buildComponents() {
         counters->addWidget(new QLabel(captions[i], tsRefresh), i, 0);
         counters->addWidget(values[i], i, 1);
     }
+    laSession = named(new QLabel(tsRefresh), "laSession");
+    laSession->setWordWrap(true);
+    counters->addWidget(laSession, values.size(), 0, 1, 2);
     counters->setColumnStretch(1, 1);
-    counters->setRowStretch(values.size(), 1);
+    counters->setRowStretch(values.size() + 1, 1);
     pcRefresh->addTab(tsRefresh, QStringLiteral("Refresh"));
 
     tsOptions = named(new QWidget(pcRefresh), "tsOptions");
@@ -311,45 +322,53 @@ void TfmRefresh::fillHelp() {
 
 bool TfmRefresh::running() const { return runActive_; }
 
-void TfmRefresh::showError(const QString& text) { main_.dialogs().messageBox(platform::message(text, platform::MessageKind::Error)); }
+void TfmRefresh::showError(const QString& text) { ui::showError(main_.dialogs(), text); }
 
-QStringList TfmRefresh::listQuery(const QStringList& sql, const QList<QPair<QString, QString>>& binds, int columns) {
-    QStringList result;
-    try {
-        dbaccess::Query query(main_.osOracle);
-        query.setSql(sql);
-        for (const auto& bind : binds) {
-            if (!query.variableNames().contains(bind.first)) query.declareVariable(bind.first, dbaccess::VariableType::String);
-            query.setVariable(bind.first, bind.second);
-        }
-        query.execute();
-        for (; !query.eof(); query.next()) {
-            for (int c = 0; c < columns; ++c) result << query.field(c).asString();
-        }
-    } catch (const dbaccess::OracleError& e) {
-        showError(e.message());
-    }
-    return result;
+bool TfmRefresh::sessionWorkIdle() const { return sessionWork_->isIdle(); }
+
+void TfmRefresh::listQuery(std::function<QStringList(dbaccess::Session&)> read, std::function<void(const QStringList&)> show) {
+    auto rows = std::make_shared<QStringList>();
+    sessionWork_->post(
+        main_.osOracle, [this, rows, read] { *rows = read(main_.osOracle); }, [rows, show] { show(*rows); },
+        [this, show](const dbaccess::OracleError& e) {
+            showError(e.message());
+            show({});
+        });
 }
 
-void TfmRefresh::fillOwners(QComboBox* box, bool throughLink) {
+void TfmRefresh::afterLists(std::function<void()> then) { sessionWork_->whenFree(main_.osOracle, std::move(then)); }
+
+namespace {
+
+// Puts a list into an editable box, keeping the text the box shows when it arrives.
+void fillBox(QComboBox* box, const QStringList& items) {
+    QSignalBlocker block(box);
     const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setEditText(text);
+}
+
+} // namespace
+
+void TfmRefresh::fillOwners(QComboBox* box, bool throughLink) {
     const QString link = throughLink ? cbDBLDest->currentText().trimmed() : QString();
     if (!link.isEmpty() && !dbaccess::isOracleNamePath(link)) return;
-    QSignalBlocker block(box);
-    box->clear();
-    box->addItems(listQuery(refreshqueries::throughLink(refreshqueries::users(), link), {}));
-    box->setEditText(text);
+    listQuery([link](dbaccess::Session& session) { return RefreshLists::read(session, refreshqueries::throughLink(refreshqueries::users(), link), {}); },
+              [box](const QStringList& owners) { fillBox(box, owners); });
 }
 
 void TfmRefresh::fillTables(QComboBox* box, const QString& owner, bool throughLink) {
-    const QString text = box->currentText();
     const QString link = throughLink ? cbDBLDest->currentText().trimmed() : QString();
-    QSignalBlocker block(box);
-    box->clear();
-    if (link.isEmpty() || dbaccess::isOracleNamePath(link))
-        box->addItems(listQuery(refreshqueries::throughLink(refreshqueries::tables(), link), {{QStringLiteral("upor"), owner.toUpper()}}));
-    box->setEditText(text);
+    if (!link.isEmpty() && !dbaccess::isOracleNamePath(link)) {
+        fillBox(box, {});
+        return;
+    }
+    listQuery(
+        [link, owner = owner.toUpper()](dbaccess::Session& session) {
+            return RefreshLists::read(session, refreshqueries::throughLink(refreshqueries::tables(), link), {{QStringLiteral("upor"), owner}});
+        },
+        [box](const QStringList& tables) { fillBox(box, tables); });
 }
 
 void TfmRefresh::cbUserSourceChange() {
@@ -384,7 +403,7 @@ void TfmRefresh::tmColumnsTimer() {
     loadColumns();
 }
 
-void TfmRefresh::loadColumns() {
+void TfmRefresh::loadColumns(std::function<void()> then) {
     const QString owner = cbUserSource->currentText().toUpper();
     const QString table = cbTableSource->currentText().toUpper();
     const QString link = cbDBLDest->currentText().trimmed();
@@ -392,22 +411,34 @@ void TfmRefresh::loadColumns() {
     cbSeqName->clear();
     sgSelCol->hide();
     sgSelCol->setRowCount(0);
-    // The owner and table are bound; the link goes into the statement's text.
-    if (!link.isEmpty() && !dbaccess::isOracleNamePath(link)) return;
-    const QList<QPair<QString, QString>> binds{{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}};
-    const QStringList columns = listQuery(refreshqueries::throughLink(refreshqueries::columns(), link), binds, 2);
-    const int rows = static_cast<int>(columns.size() / 2);
-    sgSelCol->setRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-        lbDestColType->addItem(columns[2 * r + 1]);
-        sgSelCol->setItem(r, 0, new QTableWidgetItem(kUnticked));
-        sgSelCol->setItem(r, 1, new QTableWidgetItem(columns[2 * r]));
+    if (!link.isEmpty() && !dbaccess::isOracleNamePath(link)) {
+        if (then) then();
+        return;
     }
-    if (rows == 0) return;
-    sgSelCol->show();
-    lbUnique->clear();
-    const QStringList keys = listQuery(refreshqueries::throughLink(refreshqueries::primaryKeyColumns(), link), binds, 2);
-    for (qsizetype k = 0; k + 1 < keys.size(); k += 2) lbUnique->addItem(keys[k] + QLatin1Char(' ') + keys[k + 1]);
+    auto found = std::make_shared<RefreshLists::Columns>();
+    const auto show = [this, found, then] {
+        const int rows = static_cast<int>(found->columns.size() / 2);
+        lbDestColType->clear();
+        sgSelCol->setRowCount(rows);
+        for (int r = 0; r < rows; ++r) {
+            lbDestColType->addItem(found->columns[2 * r + 1]);
+            sgSelCol->setItem(r, 0, new QTableWidgetItem(kUnticked));
+            sgSelCol->setItem(r, 1, new QTableWidgetItem(found->columns[2 * r]));
+        }
+        if (rows > 0) {
+            sgSelCol->show();
+            lbUnique->clear();
+            for (qsizetype k = 0; k + 1 < found->key.size(); k += 2) lbUnique->addItem(found->key[k] + QLatin1Char(' ') + found->key[k + 1]);
+        }
+        if (then) then();
+    };
+    sessionWork_->post(
+        main_.osOracle, [this, found, owner, table, link] { *found = RefreshLists::columns(main_.osOracle, owner, table, link); }, show,
+        [this, found, show](const dbaccess::OracleError& e) {
+            showError(e.message());
+            *found = {};
+            show();
+        });
 }
 
 void TfmRefresh::sgSelColClick(int row, int column) {
@@ -486,13 +517,18 @@ void TfmRefresh::cbProcClick() { edProcedure->setVisible(cbProc->isChecked()); }
 void TfmRefresh::cbSequenceClick() {
     paSequence->setVisible(cbSequence->isChecked());
     if (!cbSequence->isChecked()) return;
-    const QString owner = cbUserDest->currentText();
-    const QStringList found =
-        listQuery(refreshqueries::sequences(), {{QStringLiteral("upor"), owner}, {QStringLiteral("ime"), QLatin1Char('%') + cbTableDest->currentText() + QLatin1Char('%')}});
-    cbSeqName->clear();
-    cbSeqName->addItems(found);
-    cbSeqName->setEditText(found.value(0));
-    if (cbSeqName->count() == 0) cbSeqName->addItems(listQuery(refreshqueries::sequences(), {{QStringLiteral("upor"), owner}, {QStringLiteral("ime"), QStringLiteral("ALL")}}));
+    auto all = std::make_shared<bool>(false);
+    listQuery(
+        [all, owner = cbUserDest->currentText(), table = cbTableDest->currentText()](dbaccess::Session& session) {
+            return RefreshLists::sequences(session, owner, table, *all);
+        },
+        [this, all](const QStringList& found) {
+            // Only when none holds the table's name does the list offer every sequence, with no choice made.
+            cbSeqName->clear();
+            if (!*all) cbSeqName->addItems(found);
+            cbSeqName->setEditText(*all ? QString() : found.value(0));
+            if (*all && cbSeqName->count() == 0) cbSeqName->addItems(found);
+        });
 }
 
 void TfmRefresh::setTransactionButtons() {

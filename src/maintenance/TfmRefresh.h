@@ -11,6 +11,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +28,7 @@ class QTimer;
 class QWidget;
 
 namespace ui {
+class SessionQueue;
 class StatementRunner;
 }
 
@@ -66,6 +70,7 @@ public:
     QLabel* laUpdated = nullptr;
     QLabel* laInserted = nullptr;
     QLabel* laDeleted = nullptr;
+    QLabel* laSession = nullptr;   // whom the window's lists wait for
     QPushButton* btRefresh = nullptr;
     QPushButton* btCommit = nullptr;
     QPushButton* btRollback = nullptr;
@@ -102,8 +107,10 @@ public:
     RefreshInputs inputs() const;
     // Checks the inputs, writes the block into quDyn and, unless `buildOnly`, starts the run.
     void createRefreshBlock(bool buildOnly, bool usePipe);
-    // A run or a list statement is under way: inputs, actions and close are refused.
+    // A run is under way: inputs, actions and close are refused.
     bool running() const;
+    // No list of the window waits for the main session or is being read.
+    bool sessionWorkIdle() const;
 
     void cbUserSourceChange();
     void cbUserDestChange();
@@ -144,14 +151,21 @@ private:
     void showError(const QString& text);
     void fillOwners(QComboBox* box, bool throughLink);
     void fillTables(QComboBox* box, const QString& owner, bool throughLink);
-    void loadColumns();
-    void applyFileBlock(const RefreshFileBlock& block);
+    // Reads the source's columns and key on the session queue; `then` runs once they show.
+    void loadColumns(std::function<void()> then = {});
+    // The file's blocks from `next` on, each after the columns of the one before have come.
+    void applyFileBlocks(std::shared_ptr<const QList<RefreshFileBlock>> blocks, qsizetype next);
+    // Runs `then` after the lists the window is reading, so that it sees them.
+    void afterLists(std::function<void()> then);
+    // A run from the window's own inputs: no refresh file's options or errors stay.
+    void forgetScript();
     void setInputs(const RefreshInputs& in);
     void pollPipe();
     void pollAnswered();
     void workerEnded();
     void finishRun();
-    QStringList listQuery(const QStringList& sql, const QList<QPair<QString, QString>>& binds, int columns = 1);
+    // Reads a list on the session queue and hands it to `show` (empty after the message of an error).
+    void listQuery(std::function<QStringList(dbaccess::Session&)> read, std::function<void(const QStringList&)> show);
 
     workspace::Workspace& main_;
     ui::StatementRunner* worker_ = nullptr;
@@ -164,6 +178,8 @@ private:
     bool pollAfterWorker_ = false;
     int emptyAfterWorker_ = 0;
     bool refreshFileRead_ = true;
+    // Last: it ends its reads before the widgets and statements they fill go.
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
 };
 
 } // namespace maintenance

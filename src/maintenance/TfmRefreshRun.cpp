@@ -126,24 +126,32 @@ void TfmRefresh::finishRun() {
     emit runFinished();
 }
 
-void TfmRefresh::btRefreshClick() {
-    if (running()) return;
+void TfmRefresh::forgetScript() {
     commitStat = false;
     runScript = false;
     pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
     meScriptErr->clear();
-    createRefreshBlock(false, true);
+}
+
+void TfmRefresh::btRefreshClick() {
+    if (running()) return;
+    // The block is built from the lists as they are once the window's reads have ended.
+    afterLists([this] {
+        if (running()) return;
+        forgetScript();
+        createRefreshBlock(false, true);
+    });
 }
 
 void TfmRefresh::btSkriptClick() {
     if (running()) return;
-    commitStat = false;
-    runScript = false;
-    pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
-    meScriptErr->clear();
-    createRefreshBlock(true, cbPipe->isChecked());
-    meBlock->setPlainText(quDyn.sql().join(QLatin1Char('\n')));
-    pcRefresh->setCurrentWidget(tsSQLBlock);
+    afterLists([this] {
+        if (running()) return;
+        forgetScript();
+        createRefreshBlock(true, cbPipe->isChecked());
+        meBlock->setPlainText(quDyn.sql().join(QLatin1Char('\n')));
+        pcRefresh->setCurrentWidget(tsSQLBlock);
+    });
 }
 
 void TfmRefresh::btRunSkriptClick() {
@@ -172,27 +180,35 @@ bool TfmRefresh::readRefreshFile(const QString& fileName) {
         return false;
     }
     Skripte = content->lines;
-    for (const RefreshFileBlock& block : RefreshFileReader::read(Skripte)) applyFileBlock(block);
+    applyFileBlocks(std::make_shared<const QList<RefreshFileBlock>>(RefreshFileReader::read(Skripte)), 0);
+    return true;
+}
+
+void TfmRefresh::applyFileBlocks(std::shared_ptr<const QList<RefreshFileBlock>> blocks, qsizetype next) {
+    for (; next < blocks->size(); ++next) {
+        const RefreshFileBlock& block = (*blocks)[next];
+        RefreshInputs in = inputs();
+        block.applyTo(in);
+        if (block.commit) commitStat = *block.commit;
+        setInputs(in);
+        if (!block.closed) continue;
+        // Each block is built from its own source's columns and key, then its FIELDS and UNIQUE;
+        // the blocks after it wait for those columns.
+        loadColumns([this, blocks, next] {
+            const RefreshFileBlock& block = (*blocks)[next];
+            RefreshInputs in = inputs();
+            block.tickFields(in);
+            if (block.unique) in.keys = *block.unique;
+            setInputs(in);
+            createRefreshBlock(true, true);
+            applyFileBlocks(blocks, next + 1);
+        });
+        return;
+    }
     if (!meScriptErr->toPlainText().isEmpty()) {
         pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), true);
         pcRefresh->setCurrentWidget(tsScriptErrors);
     }
-    return true;
-}
-
-void TfmRefresh::applyFileBlock(const RefreshFileBlock& block) {
-    RefreshInputs in = inputs();
-    block.applyTo(in);
-    if (block.commit) commitStat = *block.commit;
-    setInputs(in);
-    if (!block.closed) return;
-    // Each block is built from its own source's columns and key, then its FIELDS and UNIQUE.
-    loadColumns();
-    in = inputs();
-    block.tickFields(in);
-    if (block.unique) in.keys = *block.unique;
-    setInputs(in);
-    createRefreshBlock(true, true);
 }
 
 } // namespace maintenance

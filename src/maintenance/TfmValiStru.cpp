@@ -3,12 +3,13 @@
 
 #include "access/OracleError.h"
 #include "access/Query.h"
-#include "maintenance/IntegrityQueries.h"
+#include "maintenance/TableValidation.h"
 #include "access/OracleName.h"
 #include "workspace/TypedName.h"
 #include "ui/EditRules.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -38,9 +39,8 @@ TfmValiStru::TfmValiStru(workspace::Workspace& main, QWidget* parent)
     tiStart = named(new QTimer(this), "tiStart");
     tiStart->setInterval(500);
     connect(tiStart, &QTimer::timeout, this, &TfmValiStru::tiStartTimer);
-    connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { tableAnalysed(run, std::nullopt); });
-    connect(&runner_, &ui::StatementRunner::failed, this,
-            [this](quint64 run, const dbaccess::OracleError& error) { tableAnalysed(run, error); });
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
 
     FormCreate();
     show();
@@ -74,6 +74,8 @@ void TfmValiStru::buildLayout() {
     top->addWidget(Label2);
     top->addWidget(edTabFilter);
     top->addWidget(btRefresh);
+    laSession = named(new QLabel(this), "laSession");
+    top->addWidget(laSession, 1);
     top->addStretch();
     top->addWidget(btRepair);
     top->addWidget(btExit);
@@ -133,66 +135,70 @@ void TfmValiStru::FormCreate() {
     pAuto = false;
     setCaptions();
     // The findings of the last validation go; the table is created where it is missing.
-    dbaccess::Query prepare(main_.osOracle);
-    try {
-        prepare.setSqlText(queries::truncateInvalidRows());
-        prepare.execute();
-    } catch (const dbaccess::OracleError&) {
-        try {
-            prepare.setSqlText(queries::createInvalidRows());
-            prepare.execute();
-        } catch (const dbaccess::OracleError& error) {
-            main_.dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
-        }
-    }
+    sessionWork_->post(main_.osOracle, [this] { TableValidation::prepare(main_.osOracle); }, {},
+                       [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
 }
 
 bool TfmValiStru::btRefreshClick() {
-    if (!idle())
+    if (!idle() || listing_ || !sessionWork_->admitClick(main_.osOracle))
+        return false;
+    return listTables();
+}
+
+bool TfmValiStru::listTables() {
+    if (!idle() || listing_)
         return false;
     dbgTables->setDataSet(nullptr);
     quNapake.close();
     paGumbi->show();
     if (edUser->text().isEmpty()) {
-        main_.dialogs().messageBox(platform::message(QStringLiteral("Owner is empty!"), platform::MessageKind::Warning));
+        ui::showMessage(main_.dialogs(), QStringLiteral("Owner is empty!"), platform::MessageKind::Warning);
         return false;
     }
     // The filter is a pattern, bound as a value; the owner names the tables' schema.
     if (!workspace::acceptTypedName(main_, edUser->text(), QStringLiteral("Owner"), QStringLiteral("Lastnik")))
         return false;
     const QString owner = dbaccess::dictionaryName(edUser->text());
-    try {
-        quTables.close();
-        quTables.setSql(queries::tables());
-        quTables.deleteVariables();
-        quTables.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-        quTables.declareVariable(QStringLiteral("tabFilter"), dbaccess::VariableType::String);
-        quTables.setVariable(QStringLiteral("upor"), owner);
-        quTables.setVariable(QStringLiteral("tabFilter"), edTabFilter->text() + u'%');
-        quTables.open();
-        if (quTables.isEmpty() && !ownerExists(edUser->text())) {
-            quTables.close();
-            main_.dialogs().messageBox(platform::message(
-                QStringLiteral("Owner %1 does not exist!").arg(edUser->text()), platform::MessageKind::Warning));
-            return false;
-        }
-    } catch (const dbaccess::OracleError& error) {
-        main_.dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
-        return false;
-    }
-    owner_ = owner;
-    dbgTables->setDataSet(&quTables);
-    paValid->show();
+    const QString typed = edUser->text();
+    listing_ = true;
+    auto shown = std::make_shared<bool>(false);
+    sessionWork_->post(
+        main_.osOracle,
+        [this, shown, owner, typed, filter = edTabFilter->text() + u'%'] {
+            *shown = TableValidation::openTables(quTables, owner, filter, typed);
+        },
+        [this, shown, owner, typed] {
+            if (*shown) {
+                owner_ = owner;
+                dbgTables->setDataSet(&quTables);
+                paValid->show();
+            } else {
+                messageScope([this, typed] {
+                    ui::showMessage(main_.dialogs(), QStringLiteral("Owner %1 does not exist!").arg(typed),
+                                    platform::MessageKind::Warning);
+                });
+            }
+            tablesRead(*shown);
+        },
+        [this](const dbaccess::OracleError& error) {
+            messageScope([this, error] { ui::showError(main_.dialogs(), error); });
+            tablesRead(false);
+        });
     return true;
 }
 
-bool TfmValiStru::ownerExists(const QString& owner) {
-    dbaccess::Query check(main_.osOracle);
-    check.setSql(queries::ownerExists());
-    check.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-    check.setVariable(QStringLiteral("upor"), owner);
-    check.execute();
-    return !check.eof() && check.field(QStringLiteral("NUM")).asInteger() > 0;
+void TfmValiStru::tablesRead(bool shown) {
+    listing_ = false;
+    emit listed(shown);
+    if (!autoAnalyse_)
+        return;
+    autoAnalyse_ = false;
+    if (!shown) {
+        // No list, no analysis: the automatic run ends with what the user was told.
+        emit analysisEnded(true);
+        return;
+    }
+    btAnalAllClick();
 }
 
 void TfmValiStru::btRepairClick() {
@@ -200,24 +206,19 @@ void TfmValiStru::btRepairClick() {
 }
 
 void TfmValiStru::btAnalClick() {
-    if (!idle() || !quTables.isOpen() || quTables.isEmpty() || dbgTables->dataSet() != &quTables)
+    if (!idle() || listing_ || !quTables.isOpen() || quTables.isEmpty() || dbgTables->dataSet() != &quTables)
         return;
     startAnalysis({quTables.field(QStringLiteral("TABLE_NAME")).asString()});
 }
 
 void TfmValiStru::btAnalAllClick() {
-    if (!idle() || !quTables.isOpen() || dbgTables->dataSet() != &quTables)
+    if (!idle() || listing_ || !quTables.isOpen() || dbgTables->dataSet() != &quTables)
         return;
     pKonec = false;
+    // The list was read whole.
     QStringList tables;
-    try {
-        quTables.fetchAll();
-        for (int row = 0; row < quTables.recordCount(); ++row)
-            tables << quTables.field(row, 0).asString();
-    } catch (const dbaccess::OracleError& error) {
-        main_.dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
-        return;
-    }
+    for (int row = 0; row < quTables.recordCount(); ++row)
+        tables << quTables.field(row, 0).asString();
     startAnalysis(tables);
 }
 
@@ -244,11 +245,7 @@ void TfmValiStru::startAnalysis(QStringList tables) {
 
 void TfmValiStru::analyseNext() {
     if (pKonec || next_ >= queue_.size()) {
-        analysing_ = false;
-        pKonec = false;
         laAnalTable->clear();
-        for (QPushButton* b : {btRefresh, btAnal, btAnalAll})
-            b->setEnabled(true);
         showResult();
         return;
     }
@@ -256,11 +253,14 @@ void TfmValiStru::analyseNext() {
     laAnalTable->setText(table);
     if (queue_.size() > 1 && next_ < quTables.recordCount())
         quTables.setRecNo(next_ + 1);
-    tableRun_ = runner_.execute(main_.osOracle, queries::analyzeTable(owner_, table, cbCascade->isChecked()));
+    sessionWork_->post(
+        main_.osOracle,
+        [this, owner = owner_, table, cascade = cbCascade->isChecked()] { TableValidation::analyse(main_.osOracle, owner, table, cascade); },
+        [this] { tableAnalysed(std::nullopt); }, [this](const dbaccess::OracleError& error) { tableAnalysed(error); });
 }
 
-void TfmValiStru::tableAnalysed(quint64 run, const std::optional<dbaccess::OracleError>& error) {
-    if (run != tableRun_ || !analysing_)
+void TfmValiStru::tableAnalysed(const std::optional<dbaccess::OracleError>& error) {
+    if (!analysing_)
         return;
     // A failed analysis is a finding: the table could not be validated.
     if (error) {
@@ -274,17 +274,27 @@ void TfmValiStru::tableAnalysed(quint64 run, const std::optional<dbaccess::Oracl
 }
 
 void TfmValiStru::showResult() {
+    // The grid lets go of the rows while the worker reads the findings.
     dbgTables->setDataSet(nullptr);
-    try {
-        quNapake.close();
-        quNapake.setSqlText(queries::invalidRows());
-        quNapake.setQueryAllRecords(true);
-        quNapake.open();
-        invalidRows_ = quNapake.recordCount();
-    } catch (const dbaccess::OracleError& error) {
-        ++failures_;
-        meNapake->appendPlainText(error.message().section(u'\n', 0, 0).trimmed());
-    }
+    auto count = std::make_shared<int>(0);
+    sessionWork_->post(
+        main_.osOracle, [this, count] { *count = TableValidation::openInvalidRows(quNapake); },
+        [this, count] {
+            invalidRows_ = *count;
+            resultRead();
+        },
+        [this](const dbaccess::OracleError& error) {
+            ++failures_;
+            meNapake->appendPlainText(error.message().section(u'\n', 0, 0).trimmed());
+            resultRead();
+        });
+}
+
+void TfmValiStru::resultRead() {
+    analysing_ = false;
+    pKonec = false;
+    for (QPushButton* b : {btRefresh, btAnal, btAnalAll})
+        b->setEnabled(true);
     if (invalidRows_ > 0) {
         dbgTables->setDataSet(&quNapake);
         paGumbi->hide();
@@ -302,17 +312,17 @@ void TfmValiStru::showResult() {
             close();
         return;
     }
-    main_.dialogs().messageBox(platform::message(nizKonec));
+    ui::showMessage(main_.dialogs(), nizKonec);
 }
 
 void TfmValiStru::tiStartTimer() {
     tiStart->stop();
-    if (!btRefreshClick()) {
+    autoAnalyse_ = true;
+    if (!listTables()) {
+        autoAnalyse_ = false;
         // No list, no analysis: the automatic run ends with what the user was told.
         emit analysisEnded(true);
-        return;
     }
-    btAnalAllClick();
 }
 
 bool TfmValiStru::refuseWhileAnalysing() {

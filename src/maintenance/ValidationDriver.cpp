@@ -72,16 +72,18 @@ workspace::DrivenResult ValidationDriver::run(workspace::Workspace& main, worksp
     });
     QObject::connect(window, &QObject::destroyed, [report] { report(workspace::DrivenResult::Done); });
 
-    // The list of the automatic run is read after the run has moved on: what it tells the user
-    // still belongs to this command line.
-    QObject::disconnect(window->tiStart, nullptr, window, nullptr);
-    QObject::connect(window->tiStart, &QTimer::timeout, window, [&main, window, line] {
+    // The list of the automatic run is read after the run has moved on: what it tells the user,
+    // at once or when the list arrives, still belongs to this command line.
+    const auto inCommand = [&main, line](const std::function<void()>& show) {
         platform::ReportingDialogs& report = main.runReport();
         const QString previous = report.commandLine();
         report.setCommandLine(line);
-        window->tiStartTimer();
+        show();
         report.setCommandLine(previous);
-    });
+    };
+    window->messageScope = inCommand;
+    QObject::disconnect(window->tiStart, nullptr, window, nullptr);
+    QObject::connect(window->tiStart, &QTimer::timeout, window, [window, inCommand] { inCommand([window] { window->tiStartTimer(); }); });
     window->tiStart->start();
     window->show();
     return workspace::DrivenResult::RunsOn;

@@ -55,6 +55,12 @@ void SystemParameters::open(dbaccess::DataSet& dataSet, const QString& partner, 
     dataSet.open();
 }
 
+void SystemParameters::read(dbaccess::DataSet& dataSet, const QString& partner, const QString& namePattern) {
+    open(dataSet, partner, namePattern);
+    dataSet.fetchAll();
+    dataSet.first();
+}
+
 namespace {
 
 void bindText(dbaccess::Query& query, const QString& name, const QVariant& value) {

@@ -41,6 +41,9 @@ public:
 
     // Opens `dataSet` (the editor's) on `partner`'s rows whose name is like `namePattern` + "%".
     static void open(dbaccess::DataSet& dataSet, const QString& partner, const QString& namePattern);
+    // The same with every row fetched and the first current, so that a grid showing the rows
+    // never reads from the session; for a worker holding the session.
+    static void read(dbaccess::DataSet& dataSet, const QString& partner, const QString& namePattern);
 
     // Gives `partner` a row for every definition: a missing one is inserted with the definition's
     // type, allowed values and value fields; one that differs in those takes the definition's,

@@ -10,6 +10,7 @@
 #include "ui/DataSetLineEdit.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QDateTime>
@@ -78,8 +79,12 @@ TfmSistemskiParametri::TfmSistemskiParametri(workspace::Workspace& main, QWidget
     buildInputPage();
     buildDefinitionPage();
     pcSisPar->setCurrentWidget(tabVnos);
+    laSession = ui::named(new QLabel(this), "laSession");
+    layout->addWidget(laSession);
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);
+    sessionWork_->setStatusLabel(laSession);
 
-    btOsveziClick();
+    reopen(SystemParameters::kSetup, edParam->text());
 }
 
 TfmSistemskiParametri::~TfmSistemskiParametri() {
@@ -161,7 +166,7 @@ void TfmSistemskiParametri::buildInputPage() {
     // so that a post always checks the fields the row uses.
     connect(model, &ui::DataSetModel::currentRowChanged, this, &TfmSistemskiParametri::showValueFields);
     connect(model, &QAbstractItemModel::modelReset, this, &TfmSistemskiParametri::showValueFields);
-    auto showError = [this](const dbaccess::OracleError& error) { showMessage(error.message()); };
+    auto showError = [this](const dbaccess::OracleError& error) { ui::showMessage(main_.dialogs(), error.message()); };
     connect(DBGrid2, &ui::TThemedDBGrid::errorOccurred, this, showError);
     connect(DBEParMemo, &ui::DataMemo::errorOccurred, this, showError);
 }
@@ -233,33 +238,47 @@ void TfmSistemskiParametri::buildDefinitionPage() {
     connect(btOsvezi, &QPushButton::clicked, this, &TfmSistemskiParametri::btOsveziClick);
     connect(dbnSisPar, &ui::DataSetNavigator::clicked, this, &TfmSistemskiParametri::dbnSisParClick);
     connect(DBGrid1, &ui::TThemedDBGrid::errorOccurred, this,
-            [this](const dbaccess::OracleError& error) { showMessage(error.message()); });
+            [this](const dbaccess::OracleError& error) { ui::showMessage(main_.dialogs(), error.message()); });
 }
 
 // --- Refreshing ----------------------------------------------------------------------------
 
 void TfmSistemskiParametri::reopen(const QString& partner, const QString& namePattern) {
-    try {
-        SystemParameters::open(quSisPar, partner, namePattern);
-    } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message());
-    }
-    showValueFields();
+    // Both grids let go of the rows while the worker reads them again.
+    DBGrid1->setDataSet(nullptr);
+    DBGrid2->setDataSet(nullptr);
+    ++readsPending_;
+    const auto shown = [this] {
+        if (--readsPending_ > 0)
+            return;
+        DBGrid1->setDataSet(&quSisPar);
+        DBGrid2->setDataSet(&quSisPar);
+        showValueFields();
+    };
+    sessionWork_->post(
+        main_.osOracle, [this, partner, namePattern] { SystemParameters::read(quSisPar, partner, namePattern); }, shown,
+        [this, shown](const dbaccess::OracleError& error) {
+            ui::showMessage(main_.dialogs(), error.message());
+            shown();
+        });
 }
 
 void TfmSistemskiParametri::btOsveziClick() {
-    reopen(SystemParameters::kSetup, edParam->text());
+    if (sessionWork_->admitClick(main_.osOracle))
+        reopen(SystemParameters::kSetup, edParam->text());
 }
 
 void TfmSistemskiParametri::btVnosOsveziClick() {
-    reopen(edPartner->text(), edParamFLT->text());
+    if (sessionWork_->admitClick(main_.osOracle))
+        reopen(edPartner->text(), edParamFLT->text());
 }
 
 // --- Values --------------------------------------------------------------------------------
 
 void TfmSistemskiParametri::showValueFields() {
+    const bool shown = DBGrid2->dataSet() == &quSisPar && quSisPar.isOpen();
     const SystemParameters::ValueFields fields =
-        SystemParameters::valueFields(quSisPar.isOpen() ? quSisPar.field(QStringLiteral("PARAM_VNOS_VREDNOSTI")).asString()
+        SystemParameters::valueFields(shown ? quSisPar.field(QStringLiteral("PARAM_VNOS_VREDNOSTI")).asString()
                                                         : QString());
     dbeParVred1->setVisible(fields.first);
     dbeParVred2->setVisible(fields.second);
@@ -280,7 +299,7 @@ bool TfmSistemskiParametri::checkValue(const QString& value) {
     const QStringList refusals = SystemParameters::valueRefusals(
         value, quSisPar.field(QStringLiteral("PARAM_TIP")).asString(), quSisPar.field(QStringLiteral("PARAM_NABOR")).asString());
     for (const QString& refusal : refusals)
-        showMessage(refusal);
+        ui::showMessage(main_.dialogs(), refusal);
     return refusals.isEmpty();
 }
 
@@ -332,32 +351,31 @@ void TfmSistemskiParametri::dbnSisParClick(ui::DataSetNavigator::Button pressed)
         quSisPar.setFieldValue(QStringLiteral("DATUMIPL"), QDateTime(QDate(2011, 1, 1), QTime(0, 0)));
         quSisPar.setFieldValue(QStringLiteral("USER_IPL"), QStringLiteral("SOR"));
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message());
+        ui::showMessage(main_.dialogs(), error.message());
     }
 }
 
 void TfmSistemskiParametri::btNovPartnerClick() {
     // Rows of an empty partner would be written with no partner at all.
     if (edPartner->text().isEmpty()) {
-        showMessage(QStringLiteral("Vpišite partnerja!"));
+        ui::showMessage(main_.dialogs(), QStringLiteral("Vpišite partnerja!"));
         return;
     }
-    if (!DBGrid2->dataModel()->post())
+    if (!sessionWork_->admitClick(main_.osOracle))
         return;
-    try {
-        SystemParameters::copyDefinitions(main_.osOracle, edPartner->text());
-    } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message());
-    }
-    btVnosOsveziClick();
+    // A row still being typed is written first, on this thread as the grid posts it, once the
+    // session is free; the copy then runs on the worker, and the partner's rows are read again.
+    sessionWork_->whenFree(main_.osOracle, [this, partner = edPartner->text()] {
+        if (DBGrid2->dataSet() == &quSisPar && !DBGrid2->dataModel()->post())
+            return;
+        sessionWork_->post(main_.osOracle, [this, partner] { SystemParameters::copyDefinitions(main_.osOracle, partner); }, {},
+                           [this](const dbaccess::OracleError& error) { ui::showMessage(main_.dialogs(), error.message()); });
+        reopen(partner, edParamFLT->text());
+    });
 }
 
 void TfmSistemskiParametri::btKonecClick() {
     close();
-}
-
-void TfmSistemskiParametri::showMessage(const QString& text) {
-    main_.dialogs().messageBox(platform::message(text));
 }
 
 } // namespace shell

@@ -3,10 +3,12 @@
 
 #include "access/DataSet.h"
 #include "ui/DataSetNavigator.h"
+#include "ui/SessionQueue.h"
 
 #include <QDialog>
 
 #include <map>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -28,8 +30,9 @@ class Workspace;
 namespace shell {
 
 // Both pages show the one data set `quSisPar`: refreshing either page changes the rows of the
-// other. Every post is committed at once. Slovenian texts only. The window frees itself when it
-// closes.
+// other. Every post is committed at once. Refreshing and the copy to a partner run on the
+// window's session queue, which shows whom it waits for while another window holds the session.
+// Slovenian texts only. The window frees itself when it closes.
 class TfmSistemskiParametri : public QDialog {
     Q_OBJECT
 
@@ -52,6 +55,9 @@ public:
     void DBGrid2CellClick();
     void DBGrid2KeyUp(int key);
     void btKonecClick();
+
+    // No read or copy of the window waits for the session or runs.
+    bool sessionWorkIdle() const { return sessionWork_->isIdle(); }
 
     dbaccess::DataSet quSisPar;
 
@@ -87,6 +93,7 @@ public:
     QPushButton* btKonec = nullptr;
     QPushButton* btOsvezi = nullptr;
     ui::DataSetNavigator* dbnSisPar = nullptr;
+    QLabel* laSession = nullptr;   // whom the window's waiting work waits for
 
 private:
     void buildInputPage();
@@ -94,12 +101,15 @@ private:
     void reopen(const QString& partner, const QString& namePattern);
     bool checkField(const ui::DataSetLineEdit* edit);
     void fieldExit(const ui::DataSetLineEdit* edit);
-    void showMessage(const QString& text);
 
     workspace::Workspace& main_;
     // The value each field was refused with when it was left: the post that follows refuses it
     // without telling the user a second time.
     std::map<const ui::DataSetLineEdit*, QString> refusedOnExit_;
+    // Reads posted and not yet ended: the grids show the rows again after the last one.
+    int readsPending_ = 0;
+    // Last: it ends its work before the data set that work uses goes.
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
 };
 
 } // namespace shell

@@ -109,12 +109,20 @@ protected:
         main->CurrentActiveProject = name;
         main->CurrentActiveType = type;
         project = new deployment::TfmProject(*main);
+        settle();
         return *project;
+    }
+
+    // Serves events until the window's reads and writes on the session have ended.
+    void settle() {
+        EXPECT_TRUE(serveEventsWhile([this] { return project && !project->sessionWorkIdle(); }, 60000));
     }
 
     // Serves events until compile-all or the search has ended (false after `timeoutMs`).
     bool waitForPass(int timeoutMs = 60000) {
-        return serveEventsWhile([this] { return project && (project->isCompilingAll() || project->isSearching()); }, timeoutMs);
+        return serveEventsWhile([this] {
+            return project && (project->isCompilingAll() || project->isSearching() || !project->sessionWorkIdle());
+        }, timeoutMs);
     }
 
     TestEditors editors;

@@ -56,11 +56,17 @@ protected:
         main->currOwner = QStringLiteral("PLOM");
         errors = new TfmErrors(*main);
         errors->show();
+        settle(*errors);
         return *errors;
     }
 
+    // The window's reads end on the session queue; the test goes on with what they showed.
+    static void settle(TfmErrors& w) {
+        EXPECT_TRUE(uitest::waitUntil([&w] { return w.idle() && w.sessionWorkIdle(); }));
+    }
+
     static bool waitForPass(TfmErrors& w) {
-        return uitest::waitUntil([&w] { return w.idle(); });
+        return uitest::waitUntil([&w] { return w.idle() && w.sessionWorkIdle(); });
     }
 
     static QStringList listedNames(TfmErrors& w) {
@@ -178,6 +184,7 @@ TEST_F(TfmErrorsTest, CompileCompilesTheCurrentObjectOnly) {
 
     breakPackageBody();
     w.tbInvalidClick();
+    settle(w);
     selectRow(w, QStringLiteral("KV_PKG"), QStringLiteral("PACKAGE BODY"));
     w.tbCompileClick();
     ASSERT_TRUE(waitForPass(w));
@@ -257,6 +264,7 @@ TEST_F(TfmErrorsTest, DropActsAtOnceAndTheRowStaysListed) {
     createInvalidSchema();
     TfmErrors& w = open();
     w.tbSPClick();
+    settle(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("OBJECTS STATE"));
     EXPECT_FALSE(w.tbCompile->isEnabled());
     EXPECT_FALSE(w.btDropObject->isHidden());
@@ -264,11 +272,13 @@ TEST_F(TfmErrorsTest, DropActsAtOnceAndTheRowStaysListed) {
     selectRow(w, QStringLiteral("KV_P"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("PLOM.KV_P PROCEDURE  DROPED"));
     w.btDropObjectClick();
+    settle(w);
     EXPECT_EQ(status(QStringLiteral("KV_P"), QStringLiteral("PROCEDURE")), QStringLiteral("<none>"));
     EXPECT_EQ(listedNames(w).size(), rows);
 
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON DROPPING PLOM.KV_P PROCEDURE"));
     w.btDropObjectClick();
+    settle(w);
 }
 
 TEST_F(TfmErrorsTest, FullListingSearchesNamesAndNarrowsToTheInvalid) {
@@ -276,16 +286,20 @@ TEST_F(TfmErrorsTest, FullListingSearchesNamesAndNarrowsToTheInvalid) {
     dbaExecute(QStringLiteral("create or replace procedure plom.kv_p_valid is begin null; end;"));
     TfmErrors& w = open();
     w.tbSPClick();
+    settle(w);
     w.rbObject->setChecked(true);
     w.edSearch->setText(QStringLiteral("KV_P"));
     w.btRefreshClick();
+    settle(w);
     EXPECT_EQ(listedNames(w), (QStringList{"KV_P", "KV_PKG", "KV_PKG", "KV_P_VALID"}));
     w.cbInvalid->setChecked(true);
     w.btRefreshClick();
+    settle(w);
     EXPECT_EQ(listedNames(w), (QStringList{"KV_P", "KV_PKG", "KV_PKG"}));
     // Another order keeps the search.
     w.rbType->setChecked(true);
     w.rbTypeClick();
+    settle(w);
     EXPECT_EQ(listedNames(w), (QStringList{"KV_PKG", "KV_PKG", "KV_P"}));
 }
 
@@ -294,6 +308,7 @@ TEST_F(TfmErrorsTest, ErrorsPageShowsTheOwnersCompileErrorsWithTheCurrentText) {
     dbaExecute(QStringLiteral("create or replace procedure plom.kv_bad is begin nosuch_call; end;"));
     TfmErrors& w = open();
     w.tbErrorsClick();
+    settle(w);
     EXPECT_EQ(w.PCMain->currentWidget(), w.tabErrors);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("ERRORS"));
     EXPECT_TRUE(w.paDesno->isHidden());
@@ -316,6 +331,8 @@ TEST_F(TfmErrorsTest, ErrorsPageShowsTheOwnersCompileErrorsWithTheCurrentText) {
     }
 
     w.tbInvalidClick();
+
+    settle(w);
     EXPECT_FALSE(w.paDesno->isHidden()) << "the invalid listing shows the panel partly";
 }
 
@@ -327,6 +344,7 @@ TEST_F(TfmErrorsTest, SlovenianTexts) {
     EXPECT_EQ(w.tbCompileAll->toolTip(), QStringLiteral("Prevedi vse objekte"));
     EXPECT_EQ(w.cbPrekini->text(), QStringLiteral("Prekini"));
     w.tbSPClick();
+    settle(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("OBJEKTI-STANJE,ZADNJI POPRAVKI"));
 }
 

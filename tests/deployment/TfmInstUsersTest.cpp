@@ -32,8 +32,12 @@ protected:
 
     TfmInstUsers& open() {
         editor = std::make_unique<TfmInstUsers>(*main);
+        settle();
         return *editor;
     }
+
+    // The rows are read on the window's session queue; the test goes on with what they showed.
+    void settle() { EXPECT_TRUE(serveEventsWhile([this] { return !editor->sessionWorkIdle(); }, 60000)); }
 
     QStringList names() {
         QStringList listed;
@@ -54,9 +58,11 @@ TEST_F(TfmInstUsersTest, FilterByNamePrefixAndRefusalDuringATransaction) {
 
     window.edUpor->setText(QStringLiteral("AB"));
     window.btRefreshClick();
+    settle();
     EXPECT_EQ(names(), QStringList({"ABC", "ABD"}));
     window.edUpor->clear();
     window.btRefreshClick();
+    settle();
     EXPECT_EQ(names().size(), 4);
 
     dbaccess::Query pending(main->osOracle);
@@ -66,6 +72,7 @@ TEST_F(TfmInstUsersTest, FilterByNamePrefixAndRefusalDuringATransaction) {
     window.pcInstalations->setCurrentWidget(window.tabSave);
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Finish Transaction!"));
     window.btRefreshClick();
+    settle();
     EXPECT_EQ(window.pcInstalations->currentWidget(), window.tabParam);
     EXPECT_EQ(names().size(), 4) << "the rows stay as they were";
     main->osOracle.rollback();
@@ -75,6 +82,7 @@ TEST_F(TfmInstUsersTest, OperatingSystemTemplateGoesOnlyIntoAnEmptyRecordBeingEd
     TfmInstUsers& window = open();
     window.edUpor->setText(QStringLiteral("ABC"));
     window.btRefreshClick();
+    settle();
     window.pcInstalations->setCurrentWidget(window.tabOraOS);
     EXPECT_EQ(window.quInstUsers.state(), dbaccess::DataSetState::Browse) << "showing a page changes no browsed record";
     EXPECT_TRUE(window.quInstUsers.field(QStringLiteral("INST_OS")).isNull());
@@ -89,6 +97,7 @@ TEST_F(TfmInstUsersTest, OperatingSystemTemplateGoesOnlyIntoAnEmptyRecordBeingEd
 
     window.edUpor->setText(QStringLiteral("XYZ"));
     window.btRefreshClick();
+    settle();
     window.DBNavigator1->click(Button::Edit);
     window.pcInstalations->setCurrentWidget(window.tabOraOS);
     EXPECT_EQ(window.quInstUsers.field(QStringLiteral("INST_OS")).asString(), "Linux");

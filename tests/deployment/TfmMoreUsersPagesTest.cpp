@@ -170,8 +170,10 @@ TEST_F(TfmMoreUsersPagesTest, Errors_LongAndMixedCaseNamesCompileByTheirFullName
 TEST_F(TfmMoreUsersPagesTest, Invalid_RecreatesTheChosenOwnersObjectsOnItsInstallation) {
     deployment::TfmMoreUsers& w = openManager();
     w.pcMU->setCurrentWidget(w.tabInvalid);
+    EXPECT_TRUE(waitForOperation(w));
     chooseRow(w.dbgPrevedi, "USERNAME", "IZAS2");
     w.selectOwner();
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(w.laLastnik->text(), "IZAS2");
     EXPECT_EQ(values(w.DBGUserNapake, "OBJECT_NAME"), (QStringList{"ONEMOGOCI_UPORABNIKA", "BTISEC_USERS", "V_AKTIVNI_UPORABNIKI"}));
     chooseRow(w.DBGUserNapake, "OBJECT_NAME", "BTISEC_USERS");
@@ -200,6 +202,7 @@ TEST_F(TfmMoreUsersPagesTest, Invalid_AFailingObjectStopsWithItsMessageAndTheSta
     deployment::TfmMoreUsers& w = openManager();
     chooseRow(w.dbgPrevedi, "USERNAME", "IZAS2");
     w.selectOwner();
+    EXPECT_TRUE(waitForOperation(w));
     dialogs.answerMessage(DialogResult::Ok, "ORA-00942");
     w.btPrevediInvalideClick();
     ASSERT_TRUE(waitForOperation(w));
@@ -211,8 +214,10 @@ TEST_F(TfmMoreUsersPagesTest, Invalid_AFailingObjectStopsWithItsMessageAndTheSta
     // A logon that fails names the instance and the user, and nothing is re-created.
     dbaExecute("update orvi_util.orvi_instalations set pass_plom = 'NAPACNO' where userindex = 2");
     w.openInstallations();
+    EXPECT_TRUE(waitForOperation(w));
     chooseRow(w.dbgPrevedi, "USERNAME", "IZAS2");
     w.selectOwner();
+    EXPECT_TRUE(waitForOperation(w));
     dbaExecute("drop view izas2.a_gone");
     dialogs.answerMessage(DialogResult::Ok, "Neuspešna prijava na instanco:DEMO  uporabnik:IZAS2");
     w.btPrevediInvalideClick();
@@ -238,6 +243,7 @@ TEST_F(TfmMoreUsersPagesTest, LogRepair_CreatesTheLoggedTriggersAndReportsThoseT
                     " \"BEGIN\"\n");
     deployment::TfmMoreUsers& w = openManager();
     w.pcMU->setCurrentWidget(w.tabLogFile);
+    EXPECT_TRUE(waitForOperation(w));
     chooseRow(w.dbgLog, "USERNAME", "IZAS2");
     w.dbgLogCellClick();
     EXPECT_EQ(w.laUpor->text(), "IZAS2");
@@ -309,9 +315,11 @@ TEST_F(TfmMoreUsersPagesTest, Copy_RefusesAnInstallationThatHasRowsAndCopiesOnce
 TEST_F(TfmMoreUsersPagesTest, Deletion_ListsAndDeletesTheRowsTheEditsPick) {
     deployment::TfmMoreUsers& w = openManager();
     w.pcMU->setCurrentWidget(w.TabBrisiSkripte);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(values(w.sbBrisaneSkripte, "SCRIPT_NAME"), (QStringList{"DEMO_2024_1", "DEMO_2024_2"}));
     // All three at "%": nothing is asked and nothing deleted.
     w.btBrisanjeSkriptClick();
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_TRUE(dialogs.calls().empty());
 
     struct Case {
@@ -331,6 +339,7 @@ TEST_F(TfmMoreUsersPagesTest, Deletion_ListsAndDeletesTheRowsTheEditsPick) {
         w.edBrisiSkripteLike->setText(c.enaka);
         w.edBrisiSkripteOd->setText(c.od);
         w.btPrikazSkriptZaBrisanjeClick();
+        EXPECT_TRUE(waitForOperation(w));
         EXPECT_EQ(values(w.sbBrisaneSkripte, "SCRIPT_NAME"), c.listed) << c.manjse << c.enaka << c.od;
     }
 
@@ -340,16 +349,19 @@ TEST_F(TfmMoreUsersPagesTest, Deletion_ListsAndDeletesTheRowsTheEditsPick) {
     EXPECT_EQ(w.edBrisiSkripteLike->text(), "D%");
     w.edBrisiSkripteOd->setText("%");
     w.btPrikazSkriptZaBrisanjeClick();
+    EXPECT_TRUE(waitForOperation(w));
     w.sbBrisaneSkripte->dataModel()->setCurrentRow(1);
     w.sbBrisaneSkripteDblClick();
     EXPECT_EQ(w.edBrisiSkripteLike->text(), "DEMO_2024_2");
 
     dialogs.answerMessage(DialogResult::No, "ALI ZARES HOČETE BRISATI IZBRANE SKRIPTE?");
     w.btBrisanjeSkriptClick();
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(column("select count(*) from orvi_util.orvi_exs where script_name = 'DEMO_2024_2'").value(0), "2");
     dialogs.answerMessage(DialogResult::Yes, "ALI ZARES HOČETE BRISATI IZBRANE SKRIPTE?");
     dialogs.answerMessage(DialogResult::Ok, "Skripte so brisane");
     w.btBrisanjeSkriptClick();
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(column("select count(*) from orvi_util.orvi_exs where script_name = 'DEMO_2024_2'").value(0), "0");
     EXPECT_EQ(column("select count(*) from orvi_util.orvi_exs where script_name = 'DEMO_2024_1'").value(0), "1");
     EXPECT_EQ(w.edBrisiSkripteLike->text(), "%");

@@ -41,10 +41,12 @@ protected:
     deployment::TfmMoreUsers& postNewInstallation(const QString& passPlom, const QString& passFaktur) {
         deployment::TfmMoreUsers& w = manager ? *manager : openManager();
         w.DBNavigator1->click(Button::Insert);
+        EXPECT_TRUE(waitForOperation(w));
         type(w.DBEGesloPlom, passPlom);
         type(w.DBEGesloFaktur, passFaktur);
         type(w.dbeIme, QStringLiteral("Tretja"));
         w.DBNavigator1->click(Button::Post);
+        EXPECT_TRUE(waitForOperation(w));
         EXPECT_TRUE(waitForOperation(w));
         return w;
     }
@@ -52,10 +54,14 @@ protected:
     // The installation list's row of `userIndex` made current, as a click in it does.
     void chooseInstallation(deployment::TfmMoreUsers& w, int userIndex) {
         w.pcMU->setCurrentWidget(w.TabUpor);
+        EXPECT_TRUE(waitForOperation(w));
         for (int row = 0; row < w.quInst.recordCount(); ++row) {
             w.dbgInst->dataModel()->setCurrentRow(row);
             if (w.quInst.field("USERINDEX").asInteger() == userIndex) {
                 w.selectOwner();
+                EXPECT_TRUE(waitForOperation(w));
+                // The installation's users and invalid objects are read on a worker.
+                EXPECT_TRUE(waitForOperation(w));
                 return;
             }
         }
@@ -108,6 +114,7 @@ TEST_F(TfmMoreUsersTest, OpensOnTheInstallationsWithTheFirstInstallationsOwnersC
 TEST_F(TfmMoreUsersTest, NewInstallation_GetsTheDefaultsAndOwnersWithTheGroupRole) {
     deployment::TfmMoreUsers& w = openManager();
     w.DBNavigator1->click(Button::Insert);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(w.trenStateUser, "INSERT");
     EXPECT_EQ(w.dbeIndex->text(), "3");
     EXPECT_EQ(w.dbeUporabnik->text(), "IZAS3");
@@ -165,11 +172,13 @@ TEST_F(TfmMoreUsersTest, NewInstallation_WithAQuoteOrBlankInAnOwnerField_IsRefus
     deployment::TfmMoreUsers& w = openManager();
     for (const auto& c : cases) {
         w.DBNavigator1->click(Button::Insert);
+        EXPECT_TRUE(waitForOperation(w));
         type(w.DBEGesloPlom, "GESLO3");
         type(w.DBEGesloFaktur, "FGESLO3");
         type(w.*c.edit, QString::fromLatin1(c.value));
         dialogs.answerMessage(DialogResult::Ok, QStringLiteral("NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU ") + c.field);
         w.DBNavigator1->click(Button::Post);
+        EXPECT_TRUE(waitForOperation(w));
         EXPECT_FALSE(w.isRunning());
         EXPECT_EQ(w.quInstal.state(), dbaccess::DataSetState::Insert) << c.field;
         w.DBNavigator1->click(Button::Cancel);
@@ -186,11 +195,13 @@ TEST_F(TfmMoreUsersTest, EditPost_ChangesThePasswordOfTheChangedOwnerOnly) {
     EXPECT_EQ(w.trenStateUser, "EDIT");
     EXPECT_EQ(w.trenStaroGesloPlom, "IZAS2");
     w.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(stored(2, "fullname"), "Preimenovana");
     EXPECT_EQ(logonError("IZAS2", "IZAS2"), 0) << "a changed name changes no password";
 
     type(w.DBEGesloPlom, "NOVO2");
     w.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(w.trenStateUser, "EDIT");
     EXPECT_EQ(logonError("IZAS2", "NOVO2"), 0);
     EXPECT_EQ(logonError("FZAS2", "FZAS2"), 0);
@@ -211,6 +222,7 @@ TEST_F(TfmMoreUsersTest, Rights_AreReportedOnlyWhenEveryLogonSucceeded) {
 
     dbaExecute("update orvi_util.orvi_instalations set instance = 'NOWHERE' where userindex = 2");
     w.btRfsUporClick();
+    EXPECT_TRUE(waitForOperation(w));
     chooseInstallation(w, 2);
     dialogs.answerMessage(DialogResult::Ok, "Neuspešna prijava na instanco:NOWHERE  uporabnik:IZAS2")
         .answerMessage(DialogResult::Ok, "Neuspešna prijava na instanco:NOWHERE  uporabnik:IZAS2");
@@ -229,6 +241,7 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
         EXPECT_EQ(w.quInstUpor.field("USERINDEX").asInteger(), 2);
         users->setFieldText("USERNAME", name);
         w.DBNavigator2->click(Button::Post);
+        EXPECT_TRUE(waitForOperation(w));
     };
 
     addUser("novak");
@@ -277,9 +290,11 @@ TEST_F(TfmMoreUsersTest, UsersRows_ARowWithoutANameIsNeverStored) {
     dialogs.answerMessage(DialogResult::Ok, "Izbrani uporabnik že obstaja ! Index: 2  ADMIN");
     w.dbgUpor->dataModel()->setFieldText("USERNAME", "ADMIN");
     w.DBNavigator2->click(Button::Post);
+    EXPECT_TRUE(waitForOperation(w));
     // The name is emptied; posting the row as it is now is refused by the name rule.
     dialogs.answerMessage(DialogResult::Ok, "POLJE USERNAME NE SME BITI PRAZNO");
     w.DBNavigator2->click(Button::Post);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(static_cast<int>(installationUsers(2).size()), before);
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
     w.DBNavigator2->click(Button::Cancel);
@@ -297,15 +312,18 @@ TEST_F(TfmMoreUsersTest, UsersRows_DeletionDropsTheUserUnlessItIsConnected) {
     auto connected = logon("NOVAK", "NOVAK");
     dialogs.answerMessage(DialogResult::Ok, "Delete record?").answerMessage(DialogResult::Ok, "ORA-01940");
     w.DBNavigator2->click(Button::Delete);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(installationUsers(2), QStringList{"NOVAK"});
     EXPECT_TRUE(userExists("NOVAK"));
 
     connected.reset();
     dialogs.answerMessage(DialogResult::Cancel, "Delete record?");
     w.DBNavigator2->click(Button::Delete);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_TRUE(userExists("NOVAK"));
     dialogs.answerMessage(DialogResult::Ok, "Delete record?");
     w.DBNavigator2->click(Button::Delete);
+    EXPECT_TRUE(waitForOperation(w));
     EXPECT_TRUE(installationUsers(2).isEmpty());
     EXPECT_FALSE(userExists("NOVAK"));
 }

@@ -62,6 +62,7 @@ TEST_F(TfmProjectTest, AddedFilesKeepTheirFolderAsAnAliasOrAsChosen) {
     auto& w = openProject(QStringLiteral("TESTP"), QStringLiteral("PROCEDURE"));
     dialogs.answerOpenFiles({aliased, outside});
     w.tbInsertClick();
+    settle();
 
     const QString outsideFolder = elsewhere.path().toUpper();
     EXPECT_EQ(rowsOf(QStringLiteral("TESTP")),
@@ -74,6 +75,8 @@ TEST_F(TfmProjectTest, AddedFilesKeepTheirFolderAsAnAliasOrAsChosen) {
     EXPECT_EQ(w.meFileCont->lineText(0), QStringLiteral("-- outside"));
 
     w.tbDeleteClick();
+
+    settle();
     EXPECT_EQ(rowsOf(QStringLiteral("TESTP")), QStringList{QStringLiteral("1 p_one #SRC PROCEDURE desc")})
         << "deleted at once, without a question, and committed";
 }
@@ -88,6 +91,7 @@ TEST_F(TfmProjectTest, ARowThatCannotBeStoredAddsNoFileOfTheChoice) {
     auto& w = openProject(QStringLiteral("TESTP"), QStringLiteral("PROCEDURE"));
     dialogs.answerOpenFiles({good, tooLong}).answerMessage(platform::DialogResult::Ok, QStringLiteral("p_long.sql"));
     w.tbInsertClick();
+    settle();
     EXPECT_TRUE(rowsOf(QStringLiteral("TESTP")).isEmpty());
     EXPECT_EQ(w.quORVI_PL.recordCount(), 0);
 }
@@ -96,9 +100,12 @@ TEST_F(TfmProjectTest, AddingFilesWantsAProjectAndAType) {
     auto& w = openProject(QString(), QString());
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("DEFINE ACTIVE PROJECT  ACTIVE TYPE "));
     w.tbInsertClick();
+    settle();
     w.cbActiveProject->setCurrentText(QStringLiteral("TESTP"));
+    settle();
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("DEFINE ACTIVE TYPE "));
     w.tbInsertClick();
+    settle();
     EXPECT_EQ(main->CurrentActiveProject, QStringLiteral("TESTP")) << "the choice is the main window's";
 }
 
@@ -113,8 +120,10 @@ TEST_F(TfmProjectTest, AliasRowsAndFindPath) {
 
     addRow(QStringLiteral("TESTP"), 1, QStringLiteral("P_PATH"), QStringLiteral("c:\\kalvendo\\src"), QStringLiteral("ALL"));
     w.cbActiveProject->setCurrentText(QStringLiteral("TESTP"));
+    settle();
     ASSERT_EQ(w.quORVI_PL.recordCount(), 1);
     w.Findpath1Click();
+    settle();
     EXPECT_EQ(rowsOf(QStringLiteral("TESTP")), QStringList{QStringLiteral("1 P_PATH #SRC ALL desc")});
 }
 
@@ -217,6 +226,7 @@ TEST_F(TfmProjectTest, TheSearchOffersEachFileThatHoldsTheText) {
     w.edSearch->setText(QStringLiteral("PARTNERJI"));
     dialogs.answerProgramMessage(platform::DialogResult::Yes, QStringLiteral("EDIT : S_1"));
     w.BitBtn1Click();
+    settle();
     ASSERT_TRUE(w.isSearching()) << "waits for the editor, without a loop";
     EXPECT_FALSE(w.nadaljuj);
     EXPECT_FALSE(w.btCompileAll->isEnabled());
@@ -233,6 +243,7 @@ TEST_F(TfmProjectTest, TheSearchOffersEachFileThatHoldsTheText) {
 
     w.edSearch->clear();
     w.BitBtn1Click();
+    settle();
     EXPECT_FALSE(w.isSearching()) << "an empty text finds nothing";
 }
 
@@ -242,6 +253,7 @@ TEST_F(TfmProjectTest, ClosingTheWindowEndsTheSearchThatWaits) {
     w.edSearch->setText(QStringLiteral("PARTNERJI"));
     dialogs.answerProgramMessage(platform::DialogResult::Yes);
     w.BitBtn1Click();
+    settle();
     ASSERT_TRUE(w.isSearching());
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -263,6 +275,8 @@ TEST_F(TfmProjectTest, TheBuilderJoinsTheFilesByTypeEachOnce) {
     ASSERT_EQ(w.quORVI_PL.recordCount(), 0) << "no type chosen: the list shows nothing";
 
     w.tbCreateScriptClick();
+
+    settle();
     auto* builder = w.findChild<deployment::TfmCreateScript*>();
     ASSERT_NE(builder, nullptr);
     QStringList firstLines;
@@ -300,6 +314,7 @@ TEST_F(TfmProjectTest, TheBuilderWritesWhatTheCodePageCannotHoldAsUtf8) {
     auto& w = openProject(QStringLiteral("TESTB"), QStringLiteral("ALL"));
     w.dbgProject->dataModel()->setCurrentRow(0);
     w.tbCreateScriptClick();
+    settle();
     auto* builder = w.findChild<deployment::TfmCreateScript*>();
     ASSERT_NE(builder, nullptr);
     builder->meCreate->appendPlainText(QStringLiteral("-- \u65E5"));
@@ -316,6 +331,7 @@ TEST_F(TfmProjectTest, TheBuilderWritesWhatTheCodePageCannotHoldAsUtf8) {
     QFile::remove(drives.filePath(QStringLiteral("C/KALVENDO/SRC/K_ONE.SQL")));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("THE FILE CANNOT BE READ: ") + sourcePath(QStringLiteral("K_ONE")));
     w.tbCreateScriptClick();
+    settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.findChild<deployment::TfmCreateScript*>(), nullptr) << "the builder does not open";
 }

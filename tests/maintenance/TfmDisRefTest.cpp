@@ -23,8 +23,12 @@ protected:
 
     TfmDisRef& open() {
         window = std::make_unique<TfmDisRef>(*main);
+        settle();
         return *window;
     }
+
+    // The window's statements end on its session queue; the test goes on with what they showed.
+    void settle() { EXPECT_TRUE(waitFor([this] { return window->idle(); })); }
 
     // Makes `key` the current row of the key list.
     void select(const QString& key) {
@@ -32,6 +36,7 @@ protected:
             if (window->dbgDisabled->dataModel()->field(row, QStringLiteral("CONSTRAINT_NAME")).asString() == key) {
                 window->quConsNap.setRecNo(row + 1);
                 window->prepareKey();
+                settle();
                 return;
             }
         }
@@ -86,10 +91,12 @@ TEST_F(TfmDisRefTest, EnablingFailsOnTheOrphanAndSucceedsWithoutIt) {
     ASSERT_EQ(listedKeys(), QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI")});
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-02298"));
     w.btEnableClick();
+    settle();
     EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("FK_DOBAVNICE_PARTNERJI")});
 
     dbaExecute(QStringLiteral("delete plom.dobavnice where stevilka = 2"));
     w.btEnableClick();
+    settle();
     EXPECT_TRUE(listedKeys().isEmpty());
     EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'FK_DOBAVNICE_PARTNERJI'")),
               QStringLiteral("ENABLED"));
@@ -143,6 +150,7 @@ TEST_F(TfmDisRefTest, TablesWithCraftedNamesAreReadAndEnabledAsThemselves) {
 
     dbaExecute(QStringLiteral(R"(delete plom."PARTNERJI DELETE --" where "O'ref" = 7)"));
     w.btEnableClick();
+    settle();
     EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'Fk o''x'")),
               QStringLiteral("ENABLED"));
     EXPECT_EQ(valueOf(QStringLiteral("select status from all_constraints where constraint_name = 'FK_DOBAVNICE_PARTNERJI'")),
@@ -156,6 +164,7 @@ TEST_F(TfmDisRefTest, RefusesAnOwnerWithAQuote) {
     w.edUser->setText(QStringLiteral("PL'OM"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("User: a name is a letter"));
     w.btRefrNapClick();
+    settle();
     EXPECT_EQ(listedKeys(), before) << "the list stays as it was";
 }
 

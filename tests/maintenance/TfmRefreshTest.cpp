@@ -72,7 +72,11 @@ protected:
         window->cbUserDest->setEditText(QStringLiteral("PLOM"));
         window->cbTableDest->setEditText(QStringLiteral("RF_T"));
         window->tmColumnsTimer();
+        settle();
     }
+
+    // The window's lists are read on the session queue; the test goes on with what they showed.
+    void settle() { EXPECT_TRUE(waitUntil([&] { return window->sessionWorkIdle(); })); }
 
     bool runToEnd() {
         window->btRefreshClick();
@@ -95,6 +99,7 @@ TEST_F(TfmRefreshTest, SourceListsComeThroughTheLinkAndFollowItsChanges) {
     secondDba->logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"), QStringLiteral("embedded:") + secondFile);
     execute(*secondDba, QStringLiteral("create user onlysecond identified by x"));
     window = new maintenance::TfmRefresh(*main);
+    settle();
     auto users = [](QComboBox* box) {
         QStringList items;
         for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
@@ -103,9 +108,11 @@ TEST_F(TfmRefreshTest, SourceListsComeThroughTheLinkAndFollowItsChanges) {
     EXPECT_TRUE(users(window->cbUserDest).contains(QStringLiteral("PLOM")));
     for (int round = 0; round < 2; ++round) {
         window->cbDBLDest->setEditText(QStringLiteral("SECOND"));
+        settle();
         EXPECT_TRUE(users(window->cbUserSource).contains(QStringLiteral("ONLYSECOND")));
         EXPECT_FALSE(users(window->cbUserDest).contains(QStringLiteral("ONLYSECOND")));
         window->cbDBLDest->setEditText(QString());
+        settle();
         EXPECT_FALSE(users(window->cbUserSource).contains(QStringLiteral("ONLYSECOND")));
     }
     // The link list names the link, and the columns and key come from the source.
@@ -234,6 +241,7 @@ TEST_F(TfmRefreshTest, RefreshCommandReadsTheFileAndHoldsTheProgramsClose) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = qobject_cast<maintenance::TfmRefresh*>(w)) window = r;
     ASSERT_TRUE(window);
+    settle();
     EXPECT_TRUE(main->closeHeld());
     // The second block, built from its own columns, with its own key and options.
     EXPECT_EQ(window->cbDBLDest->currentText(), QStringLiteral("SECOND"));

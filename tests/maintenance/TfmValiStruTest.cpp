@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 using maintenance::TfmValiStru;
@@ -27,7 +29,17 @@ protected:
         window = new TfmValiStru(*main);
         window->edUser->setText(owner);
         window->edTabFilter->setText(filter);
+        EXPECT_TRUE(waitFor([this] { return window->sessionWorkIdle(); }));
         return *window;
+    }
+
+    // Refresh, and the wait for the list it reads: whether the list was shown.
+    bool list(TfmValiStru& w) {
+        std::optional<bool> shown;
+        const QMetaObject::Connection heard = QObject::connect(&w, &TfmValiStru::listed, [&shown](bool s) { shown = s; });
+        const bool started = w.btRefreshClick() && waitFor([&shown] { return shown.has_value(); });
+        QObject::disconnect(heard);
+        return started && *shown;
     }
 
     // Starts an analysis and waits for its end, its result shown.
@@ -57,7 +69,7 @@ TEST_F(TfmValiStruTest, CreatesInvalidRowsWhenMissingAndEmptiesThemWhenPresent) 
 TEST_F(TfmValiStruTest, NothingFoundEndsWithTheMessageOrClosesTheAutomaticRun) {
     createTable(QStringLiteral("V1"), 5);
     auto& w = open(QStringLiteral("PLOM"), QStringLiteral("V"));
-    ASSERT_TRUE(w.btRefreshClick());
+    ASSERT_TRUE(list(w));
     EXPECT_TRUE(w.paValid->isVisible());
     EXPECT_EQ(w.quTables.recordCount(), 1);
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("END OF ANALYZING TABLES"));
@@ -77,7 +89,7 @@ TEST_F(TfmValiStruTest, AFailedAnalysisIsAFindingThatStaysOnScreen) {
     damage(QStringLiteral("V2"), 3);
     auto& w = open(QStringLiteral("PLOM"), QStringLiteral("V"));
     w.cbCascade->setChecked(true);
-    ASSERT_TRUE(w.btRefreshClick());
+    ASSERT_TRUE(list(w));
     // Interactively the memo stays, and the end is still told.
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("END OF ANALYZING TABLES"));
     ASSERT_TRUE(analyse(&TfmValiStru::btAnalAllClick));
@@ -100,7 +112,7 @@ TEST_F(TfmValiStruTest, CancelStopsAfterTheCurrentTable) {
     damage(QStringLiteral("V2"), 1);
     damage(QStringLiteral("V3"), 1);
     auto& w = open(QStringLiteral("PLOM"), QStringLiteral("V"));
-    ASSERT_TRUE(w.btRefreshClick());
+    ASSERT_TRUE(list(w));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("END OF ANALYZING TABLES"));
     bool ended = false;
     QObject::connect(window, &TfmValiStru::analysisEnded, window, [&ended] { ended = true; });
@@ -115,7 +127,7 @@ TEST_F(TfmValiStruTest, CancelStopsAfterTheCurrentTable) {
 TEST_F(TfmValiStruTest, InvalidRowsShowInTheGridInPlaceOfTheButtons) {
     createTable(QStringLiteral("V1"), 5);
     auto& w = open(QStringLiteral("PLOM"), QStringLiteral("V"));
-    ASSERT_TRUE(w.btRefreshClick());
+    ASSERT_TRUE(list(w));
     dbaExecute(QStringLiteral("insert into plom.invalid_rows (owner_name, table_name) values ('PLOM', 'V1')"));
     ASSERT_TRUE(analyse(&TfmValiStru::btAnalClick));
     EXPECT_EQ(w.invalidRowCount(), 1);

@@ -3,6 +3,7 @@
 #include "DrivesFixture.h"
 #include "SessionHold.h"
 
+#include "deployment/TfmErrors.h"
 #include "shell/TaskWindowRegistry.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/TThemedDBGrid.h"
@@ -131,6 +132,40 @@ TEST_F(BusySession, TheMainWindowsActivationProbesOnAWorker) {
     EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("PLOM@DEMO"))) << main->windowTitle().toStdString();
 }
 
+TEST_F(BusySession, TheErrorsWindowSaysWhomItWaitsForAndAClickAsksWhetherToWait) {
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("opening the errors window"));
+    QPointer<deployment::TfmErrors> errors =
+        qobject_cast<deployment::TfmErrors*>(main->windowOpeners.open(QStringLiteral("fmErrors")));
+    ASSERT_FALSE(errors.isNull());
+    turn(400);
+    EXPECT_FALSE(errors->sessionWorkIdle()) << "its listing waits for the session";
+    EXPECT_TRUE(errors->laSession->text().contains(kHolder)) << errors->laSession->text().toStdString();
+    EXPECT_EQ(errors->cursor().shape(), Qt::BusyCursor);
+
+    watch.step(QStringLiteral("errors page, cancelled"));
+    dialogs.answerMessage(DialogResult::No, kHolder);
+    errors->tbErrorsClick();
+    EXPECT_NE(errors->PCMain->currentWidget(), errors->tabErrors) << "a cancelled click does nothing";
+
+    watch.step(QStringLiteral("errors page, waiting"));
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    errors->tbErrorsClick();
+    turn(200);
+    expectNotBlocked(watch);
+    EXPECT_EQ(errors->PCMain->currentWidget(), errors->tabErrors);
+    EXPECT_EQ(errors->DBGrid2->dataSet(), nullptr) << "the page waits for its rows";
+
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return errors->sessionWorkIdle(); }, 60000));
+    EXPECT_EQ(errors->DBGrid1->dataSet(), &errors->quInvalid);
+    EXPECT_EQ(errors->DBGrid2->dataSet(), &errors->quErrors);
+    EXPECT_TRUE(errors->quErrors.isOpen());
+    EXPECT_TRUE(errors->laSession->text().isEmpty());
+    EXPECT_NE(errors->cursor().shape(), Qt::BusyCursor);
+}
+
 // Every window kind of the opener registry, opened and activated while another window's
 // statement holds the main session.
 class BusySessionWindow : public BusySession, public ::testing::WithParamInterface<std::string> {};
@@ -138,9 +173,7 @@ class BusySessionWindow : public BusySession, public ::testing::WithParamInterfa
 // The windows that still read the session on the window thread when they open: each is shown as
 // skipped until its reads move onto a worker, and then leaves this list.
 const QStringList kStillReadingOnTheWindowThread = {
-    QStringLiteral("fmDisRef"), QStringLiteral("fmErrors"), QStringLiteral("fmInstUsers"),
-    QStringLiteral("fmMoreUsers"), QStringLiteral("fmProject"), QStringLiteral("fmRefresh"),
-    QStringLiteral("fmScript"), QStringLiteral("fmSistemskiParametri"), QStringLiteral("fmValiStru"),
+    QStringLiteral("fmScript"),
 };
 
 TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {

@@ -1,5 +1,6 @@
 // Tests of the system parameters editor: the value checks, the post on the input page, new definitions and the copy to a partner.
 #include "TfmMainFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "access/Query.h"
 #include "shell/SystemParameters.h"
@@ -74,8 +75,12 @@ protected:
 
     TfmSistemskiParametri& open() {
         window = std::make_unique<TfmSistemskiParametri>(*main);
+        settle();
         return *window;
     }
+
+    // The window's reads and copies end on its session queue; the test goes on with what they showed.
+    void settle() { EXPECT_TRUE(uitest::waitUntil([this] { return window->sessionWorkIdle(); }, 60000)); }
 
     void execute(const QString& statement) {
         dbaccess::Query query(main->osOracle);
@@ -124,6 +129,7 @@ TEST_F(SystemParametersTest, OpensOnTheDefinitionsAndShowsTheValueFieldsTheRowUs
 
     editor.edParam->setText(QStringLiteral("ZAC"));
     editor.btOsveziClick();
+    settle();
     ASSERT_EQ(editor.quSisPar.recordCount(), 1);
     EXPECT_EQ(editor.dbeParTip->currentText(), "D - datumsko");
     EXPECT_EQ(editor.DBComboBox1->currentText(), "D - datumsko");
@@ -134,6 +140,7 @@ TEST_F(SystemParametersTest, OpensOnTheDefinitionsAndShowsTheValueFieldsTheRowUs
 
     editor.edPartner->setText(QStringLiteral("KALV"));
     editor.btVnosOsveziClick();
+    settle();
     EXPECT_EQ(editor.quSisPar.recordCount(), 2);
     EXPECT_EQ(editor.DBGrid1->dataModel()->rowCount(), 2);
     EXPECT_TRUE(editor.DBEParMemo->isHidden());
@@ -145,6 +152,7 @@ TEST_F(SystemParametersTest, RefusedValueStopsOnlyThatPost) {
     TfmSistemskiParametri& editor = open();
     editor.edPartner->setText(QStringLiteral("KALV"));
     editor.btVnosOsveziClick();
+    settle();
     selectRow(editor, QStringLiteral("STEVILO_DECIMALK"));
 
     ASSERT_TRUE(editor.DBGrid2->dataModel()->setFieldText(QStringLiteral("PARAM_VRED1"), QStringLiteral("3x")));
@@ -167,6 +175,7 @@ TEST_F(SystemParametersTest, ARefusalShownOnLeavingTheFieldIsNotRepeatedByThePos
     TfmSistemskiParametri& editor = open();
     editor.edPartner->setText(QStringLiteral("KALV"));
     editor.btVnosOsveziClick();
+    settle();
     selectRow(editor, QStringLiteral("STEVILO_DECIMALK"));
     ASSERT_TRUE(editor.DBGrid2->dataModel()->setFieldText(QStringLiteral("PARAM_VRED1"), QStringLiteral("3x")));
     editor.dbeParVred1->setText(QStringLiteral("3x"));
@@ -206,6 +215,7 @@ TEST_F(SystemParametersTest, CopyBringsThePartnerInLineWithTheDefinitions) {
     TfmSistemskiParametri& editor = open();
     editor.edPartner->setText(QStringLiteral("KALV"));
     editor.btNovPartnerClick();
+    settle();
 
     const std::map<QString, QString> expected{
         {QStringLiteral("KONTROLA_ZALOGE"), QStringLiteral("C|DA,NE|1|DA")},   // identical: untouched
@@ -220,6 +230,7 @@ TEST_F(SystemParametersTest, CopyBringsThePartnerInLineWithTheDefinitions) {
     // A new partner gets every definition.
     editor.edPartner->setText(QStringLiteral("NOVI"));
     editor.btNovPartnerClick();
+    settle();
     EXPECT_EQ(committedRows(QStringLiteral("NOVI")).size(), 3u);
 }
 
@@ -227,12 +238,14 @@ TEST_F(SystemParametersTest, CopyRefusesAnEmptyPartnerAndReportsAFailure) {
     TfmSistemskiParametri& editor = open();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Vpišite partnerja!"));
     editor.btNovPartnerClick();
+    settle();
     EXPECT_FALSE(main->osOracle.inTransaction());
 
     // A partner code longer than the column fails at its first row; nothing stays pending.
     editor.edPartner->setText(QStringLiteral("PARTNER_Z_PREDOLGO_KODO"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-"));
     editor.btNovPartnerClick();
+    settle();
     EXPECT_FALSE(main->osOracle.inTransaction());
 }
 
