@@ -118,7 +118,19 @@ Session::Reservation::Reservation(const Session& session, const QString& holder)
         session_.holder_ = holder;
 }
 
+Session::Reservation::Reservation(const Session& session, const QString& holder, std::try_to_lock_t)
+    : session_(session), lock_(session.callMutex_, std::try_to_lock) {
+    if (!lock_.owns_lock())
+        return;
+    std::lock_guard guard(session_.backendMutex_);
+    previous_ = session_.holder_;
+    if (!holder.isEmpty())
+        session_.holder_ = holder;
+}
+
 Session::Reservation::~Reservation() {
+    if (!lock_.owns_lock())
+        return;
     std::lock_guard guard(session_.backendMutex_);
     session_.holder_ = previous_;
 }

@@ -56,7 +56,10 @@ public:
     class Reservation {
     public:
         Reservation(const Session& session, const QString& holder);
+        // Takes the session only when no other thread holds it; owns() tells whether it did.
+        Reservation(const Session& session, const QString& holder, std::try_to_lock_t);
         ~Reservation();
+        bool owns() const { return lock_.owns_lock(); }
         Reservation(const Reservation&) = delete;
         Reservation& operator=(const Reservation&) = delete;
 

@@ -9,12 +9,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <thread>
+
 namespace ui {
 
 namespace {
 // How often the busy state is brought up to date while a piece runs: often enough that the
 // status follows the session, seldom enough to cost nothing.
 constexpr int kBusyCheckMs = 200;
+// How often a waiting worker tries the session again: a closed window's worker ends this soon.
+constexpr auto kReachRetry = std::chrono::milliseconds(5);
 }
 
 SessionQueue::SessionQueue(QWidget& window, workspace::Workspace& main) : QObject(&window), window_(window), main_(main) {
@@ -26,7 +31,18 @@ SessionQueue::SessionQueue(QWidget& window, workspace::Workspace& main) : QObjec
             [this](quint64 run, const dbaccess::OracleError& error) { pieceEnded(run, &error); });
 }
 
-SessionQueue::~SessionQueue() = default;
+SessionQueue::~SessionQueue() {
+    giveUpWaiting();
+}
+
+void SessionQueue::giveUpWaiting() {
+    const std::shared_ptr<Reach> reach = current_.reach;
+    if (!reach)
+        return;
+    reach->givenUp = true;
+    if (!reach->reached)
+        runner_.spareSession();
+}
 
 void SessionQueue::setStatusLabel(QLabel* label) {
     status_ = label;
@@ -55,9 +71,23 @@ void SessionQueue::startNext() {
     current_ = std::move(pending_.front());
     pending_.pop_front();
     dbaccess::Session* session = current_.session;
-    runner_.run(*session, [session, work = current_.work, holder = holderName(window_)] {
-        const dbaccess::Session::Reservation reservation = session->reserve(holder);
-        work();
+    current_.reach = std::make_shared<Reach>();
+    runner_.run(*session, [session, work = current_.work, holder = holderName(window_), reach = current_.reach] {
+        // Waits for the session without taking part in its call, so that a window closed
+        // meanwhile lets its worker go without breaking anyone's statement.
+        for (;;) {
+            const dbaccess::Session::Reservation reservation(*session, holder, std::try_to_lock);
+            if (reservation.owns()) {
+                reach->reached = true;
+                if (reach->givenUp)
+                    return;
+                work();
+                return;
+            }
+            if (reach->givenUp)
+                return;
+            std::this_thread::sleep_for(kReachRetry);
+        }
     });
     showBusy();
     busyCheck_->start();
@@ -79,6 +109,7 @@ void SessionQueue::pieceEnded(quint64, const dbaccess::OracleError* error) {
 }
 
 void SessionQueue::clear() {
+    giveUpWaiting();
     pending_.clear();
     runner_.forget();
     current_ = {};

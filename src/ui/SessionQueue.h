@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QTimer;
@@ -77,12 +79,20 @@ signals:
     void idle();
 
 private:
+    // Shared with the worker: a piece still waiting for its session can be given up without
+    // breaking the call of the window that holds the session.
+    struct Reach {
+        std::atomic<bool> givenUp{false};
+        std::atomic<bool> reached{false};
+    };
     struct Piece {
         dbaccess::Session* session;
         Work work;
         Done done;
         Failed failed;
+        std::shared_ptr<Reach> reach;
     };
+    void giveUpWaiting();
     void startNext();
     void pieceEnded(quint64 run, const dbaccess::OracleError* error);
     void showBusy();

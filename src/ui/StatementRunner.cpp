@@ -14,7 +14,7 @@ StatementRunner::~StatementRunner() {
     for (const Worker& worker : workers_) {
         if (!worker.thread)
             continue;
-        if (worker.thread->isRunning())
+        if (worker.thread->isRunning() && worker.breakAtEnd)
             worker.session->breakExecution();
         worker.thread->wait();
         delete worker.thread.data();
@@ -61,6 +61,12 @@ void StatementRunner::forget() {
     // The thread goes on until its call returns; its outcome then finds no one waiting.
     ++current_;
     running_ = false;
+}
+
+void StatementRunner::spareSession() {
+    // The run under way is the last one started.
+    if (running_ && !workers_.isEmpty())
+        workers_.last().breakAtEnd = false;
 }
 
 void StatementRunner::threadFinished(StatementThread* thread, quint64 run) {

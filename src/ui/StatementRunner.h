@@ -49,6 +49,9 @@ public:
     void cancel();
     // Stops waiting for the run under way: its outcome, when it comes, is dropped.
     void forget();
+    // The run under way has not reached its session (it waits for another window's work to let
+    // go of it): the runner's end must not break the session, whose call is that other window's.
+    void spareSession();
 
 signals:
     void succeeded(quint64 run);
@@ -63,6 +66,7 @@ private:
     struct Worker {
         QPointer<StatementThread> thread;
         dbaccess::Session* session;
+        bool breakAtEnd = true;
     };
     QList<Worker> workers_;
     dbaccess::Session* session_ = nullptr;

@@ -166,6 +166,21 @@ TEST_F(BusySession, TheErrorsWindowSaysWhomItWaitsForAndAClickAsksWhetherToWait)
     EXPECT_NE(errors->cursor().shape(), Qt::BusyCursor);
 }
 
+TEST_F(BusySession, ClosingAWindowThatWaitsForTheSessionLeavesTheHoldersStatementAlone) {
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("opening the errors window"));
+    QPointer<QWidget> errors = main->windowOpeners.open(QStringLiteral("fmErrors"));
+    ASSERT_FALSE(errors.isNull());
+    turn(300);
+    watch.step(QStringLiteral("closing the waiting errors window"));
+    delete errors.data();
+    turn(300);
+    expectNotBlocked(watch);
+    EXPECT_TRUE(hold.holding()) << "the other window's statement goes on";
+    expectBroken(hold);
+}
+
 // Every window kind of the opener registry, opened and activated while another window's
 // statement holds the main session.
 class BusySessionWindow : public BusySession, public ::testing::WithParamInterface<std::string> {};
