@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -61,7 +63,12 @@ struct HeadlessCase {
     std::vector<int> exitCodes;   // one run per status, on the same database
     const char* reportLine;       // the start of a line the report must hold; empty: none asked
     World world = World::Plain;
+    const char* lineAlsoSays = "";   // what that line must hold further on
 };
+
+void PrintTo(const HeadlessCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HeadlessRunTest : public DrivesFixture, public ::testing::WithParamInterface<HeadlessCase> {
 protected:
@@ -141,8 +148,11 @@ TEST_P(HeadlessRunTest, ExitStatusAndReportTellHowTheRunWent) {
     }
     if (*c.reportLine) {
         const QString expected = QString::fromUtf8(c.reportLine);
-        EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& line) { return line.startsWith(expected); }))
-            << "no line starts with " << c.reportLine << " in:\n" << report.join(u'\n').toStdString();
+        const QString further = QString::fromUtf8(c.lineAlsoSays);
+        EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& line) {
+            return line.startsWith(expected) && line.contains(further);
+        })) << "no line starts with " << c.reportLine << " and says " << c.lineAlsoSays << " in:\n"
+            << report.join(u'\n').toStdString();
     }
 }
 
@@ -151,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HeadlessCase{"ToleratedErrorOnEveryRun", "SCRIPT TOL C:\\SQL\r\n", {0, 0}, ""},
         HeadlessCase{"FailedLargeRollbackSegment", "LARGERB ON RBBIG\r\n", {1}, "LARGERB ON RBBIG: ",
-                     World::LargeRollbackSegmentRefused},
+                     World::LargeRollbackSegmentRefused, "ORA-01598: rollback segment 'RBBIG' is not online"},
         HeadlessCase{"CheckTablesOfMissingOwner", "CHECK_TABLES NOSUCHOWNER NULL\r\n", {1},
                      "CHECK_TABLES NOSUCHOWNER NULL: Owner NOSUCHOWNER does not exist!"},
         HeadlessCase{"IzvediSqlOfMissingFile", "IZVEDISQL C:\\SQL\\NONE.SQL\r\n", {1},
