@@ -64,6 +64,7 @@ struct HeadlessCase {
     const char* reportLine;       // the start of a line the report must hold; empty: none asked
     World world = World::Plain;
     const char* lineAlsoSays = "";   // what that line must hold further on
+    int connects = 0;                // logons of the run's own, through the connect command
 };
 
 void PrintTo(const HeadlessCase& c, std::ostream* out) {
@@ -76,6 +77,7 @@ protected:
         DrivesFixture::SetUp();
         workInProgramFolder();
         hooks();
+        writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
         ASSERT_TRUE(QDir(drives.path()).mkpath(QStringLiteral("C/SQL")));
         writeDrive(QStringLiteral("C/SQL/PREP.SQL"), "create table plom.run_t (a number primary key)\r\n/\r\n");
         writeDrive(QStringLiteral("C/SQL/TWICE.SQL"),
@@ -103,7 +105,7 @@ protected:
 
     // One run of the command file on a fresh Workspace logged on as PLOM, as the first activation
     // leaves it; its exit status.
-    int runOnce(const QByteArray& commands) {
+    int runOnce(const QByteArray& commands, int expectedConnects) {
         writeProgramFile(QStringLiteral("commands.txt"), "CONNECT PLOM PLOM DEMO\r\n" + commands);
         const shell::ProgramArguments arguments = shell::ProgramArguments::from({QStringLiteral("@commands.txt")});
         workspace::Workspace main(environment, dialogs);
@@ -125,7 +127,9 @@ protected:
         run->run();
         EXPECT_TRUE(uitest::waitUntil([&] { return run->finished(); }, 120000)) << "the run ends by itself";
         EXPECT_TRUE(window.closeTimerStarted) << "without a display the program ends after the run";
-        EXPECT_EQ(window.connects, 0) << "the first activation logged on already";
+        EXPECT_EQ(window.connects, expectedConnects);
+        if (expectedConnects > 0)
+            EXPECT_TRUE(window.shownConnected && main.osOracle.isConnected());
         run.reset();
         closeWindows();
         return main.runExitCode();
@@ -143,7 +147,7 @@ TEST_P(HeadlessRunTest, ExitStatusAndReportTellHowTheRunWent) {
         ordinaryUser = logon(QStringLiteral("DIRERU"), QStringLiteral("DIRERU"));
     for (std::size_t round = 0; round < c.exitCodes.size(); ++round) {
         report.clear();
-        EXPECT_EQ(runOnce(c.commands), c.exitCodes[round])
+        EXPECT_EQ(runOnce(c.commands, c.connects), c.exitCodes[round])
             << "run " << round + 1 << ":\n" << report.join(u'\n').toStdString();
     }
     if (*c.reportLine) {
@@ -170,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "SCRIPT TWICE C:\\SQL: ORA-00001: unique constraint"},
         HeadlessCase{"RestrictedLoginGivenUp", "RESTRICTEDLOGIN ENABLE STOP\r\nSCRIPT TOL C:\\SQL\r\n", {1},
                      "RESTRICTEDLOGIN ENABLE STOP: Stopped while users were still logged on",
-                     World::OrdinaryUserLoggedOn}),
+                     World::OrdinaryUserLoggedOn},
+        // A CONNECT later in the list logs on through the connect command, with no main window.
+        HeadlessCase{"ConnectDuringTheRun", "OWNER PLOM\r\nCONNECT DIRERU DIRERU DEMO\r\nSCRIPT TOL C:\\SQL\r\n", {0}, "",
+                     World::Plain, "", 1}),
     [](const ::testing::TestParamInfo<HeadlessCase>& info) { return std::string(info.param.name); });
 
 } // namespace
