@@ -7,7 +7,8 @@
 #include "workspace/SessionSetup.h"
 #include "workspace/OracleVersion.h"
 #include "shell/TfmConnect.h"
-#include "shell/TfmMain.h"
+#include "shell/RunWindow.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ void showText(platform::Dialogs& dialogs, const QString& text,
 }
 
 // The rights the tool needs to read the data dictionary.
-bool canReadDictionary(TfmMain& main) {
+bool canReadDictionary(workspace::Workspace& main) {
     try {
         main.quSelAnyDict.close();
         main.quSelAnyDict.setSqlText(queries::dictionaryRights());
@@ -43,15 +44,9 @@ bool canReadDictionary(TfmMain& main) {
     }
 }
 
-void showConnectionInfo(TfmMain& main) {
-    main.miVersion->setText(QStringLiteral("Version : ") + main.ORACLEVersionAll + u'(' + main.ORACLEVersionDod + u')');
-    main.miServer->setText(QStringLiteral("Server  : ") + main.connServer.toUpper());
-    main.miUser->setText(QStringLiteral("User    : ") + main.connUser.toUpper());
-}
-
 } // namespace
 
-bool showConnectDialog(TfmMain& main, platform::Dialogs& dialogs, dbaccess::Session& session, QWidget* connForm,
+bool showConnectDialog(workspace::Workspace& main, platform::Dialogs& dialogs, dbaccess::Session& session, QWidget* connForm,
                        bool autoConfirm, bool saveLoginData) {
     // A dialog that waits for the user cannot be answered without a display: that logon fails.
     if (!autoConfirm && main.runReport().answersAlone()) {
@@ -78,22 +73,23 @@ bool showConnectDialog(TfmMain& main, platform::Dialogs& dialogs, dbaccess::Sess
     return session.isConnected();
 }
 
-void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
+void runConnectCommand(workspace::Workspace& main, RunWindow& window) {
+    platform::Dialogs& dialogs = main.dialogs();
     const QString typedPassword = main.connPassword;
 
-    main.tbConnect->setChecked(true);
+    window.showConnecting();
     const bool saveLoginData = main.takeSaveLoginDataRequest();
-    showConnectDialog(main, dialogs, main.osOracle, &main, main.pAutoG, saveLoginData);
+    showConnectDialog(main, dialogs, main.osOracle, window.connectingWindow(), main.pAutoG, saveLoginData);
     main.pAutoG = false;
 
     if (!canReadDictionary(main)) {
         // In a run, a logon that failed has said why; the rights are not the reason then.
-        if (!main.declRunParamSet() || main.osOracle.isConnected())
+        if (!main.declRunParam || main.osOracle.isConnected())
             showText(dialogs, main.nizMissingRights);
         // An unattended run that cannot log on has failed.
-        if (main.declRunParamSet())
+        if (main.declRunParam)
             main.markRunFailed();
-        main.close();
+        window.closeWindow();
         dialogs.terminate(main.runExitCode());
     }
 
@@ -109,7 +105,7 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
     if (main.p_ScriptAudit) {
         if (main.p_hostAudit == QStringLiteral("N")) {
             // Audit mode without audit tables has nothing to do.
-            main.close();
+            window.closeWindow();
             dialogs.terminate(0);
         } else {
             if (main.p_hostAudit == QStringLiteral("Z")) {
@@ -118,20 +114,16 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
                 main.connUser = main.p_hostAuditUpor;
                 main.connServer = main.p_hostAuditHost;
             }
-            main.tbConnect->setChecked(true);
+            window.showConnecting();
             main.pAutoG = true;
-            showConnectDialog(main, dialogs, main.osOracle, &main, true, false);
+            showConnectDialog(main, dialogs, main.osOracle, window.connectingWindow(), true, false);
         }
     }
 
-    main.setToolTip(QString());
-    main.setStatusTip(QString());
-    const bool connected = main.osOracle.isConnected();
-    main.enableConnectedActions(connected);
-    if (!connected)
+    if (!main.osOracle.isConnected()) {
+        window.showConnection(false, false);
         return;
-
-    main.tbConnect->setChecked(false);
+    }
     QString pinned;
     QString description;
     main.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
@@ -144,13 +136,13 @@ void runConnectCommand(TfmMain& main, platform::Dialogs& dialogs) {
     } catch (const dbaccess::OracleError& error) {
         showText(dialogs, error.message(), platform::MessageKind::Error);
     }
-    showConnectionInfo(main);
+    bool systemParameters = false;
     try {
-        main.mmSistemskiParametri->setVisible(
-            main.tableExists(QStringLiteral("ORVI_UTIL"), QStringLiteral("SISTEMSKI_PARAMETRI")));
+        systemParameters = main.tableExists(QStringLiteral("ORVI_UTIL"), QStringLiteral("SISTEMSKI_PARAMETRI"));
     } catch (const dbaccess::OracleError&) {
-        main.mmSistemskiParametri->setVisible(false);
+        systemParameters = false;
     }
+    window.showConnection(true, systemParameters);
 }
 
 } // namespace shell

@@ -1,6 +1,8 @@
 // What a CONNECT command does to the connection fields.
 #include "shell/ConnectValues.h"
 
+#include "workspace/Workspace.h"
+
 namespace shell {
 
 namespace {
@@ -14,6 +16,28 @@ bool isBlank(const QString& text) {
 }
 
 } // namespace
+
+ConnectFields connectFields(const workspace::Workspace& main) {
+    ConnectFields fields;
+    fields.connUser = main.connUser;
+    fields.connPassword = main.connPassword;
+    fields.connPasswordUtil = main.connPasswordUtil;
+    fields.connServer = main.connServer;
+    fields.bHaveToSaveLoginData = main.bHaveToSaveLoginData;
+    fields.bSaveLoginData = main.bSaveLoginData;
+    fields.bUseLoginData = main.bUseLoginData;
+    return fields;
+}
+
+void takeConnectFields(workspace::Workspace& main, const ConnectFields& fields) {
+    main.connUser = fields.connUser;
+    main.connPassword = fields.connPassword;
+    main.connPasswordUtil = fields.connPasswordUtil;
+    main.connServer = fields.connServer;
+    main.pAutoG = fields.pAutoG;
+    main.p_ScriptAudit = fields.p_ScriptAudit;
+    main.bHaveToSaveLoginData = fields.bHaveToSaveLoginData;
+}
 
 bool isConnectCode(const QString& value) {
     return !value.isEmpty() && connectCodes().contains(value);

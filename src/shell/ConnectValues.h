@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace workspace {
+class Workspace;
+}
+
 namespace shell {
 
 // A password value that is a non-empty part of this text is a connect code: it selects a stored
@@ -33,6 +37,11 @@ struct ConnectFields {
     bool bSaveLoginData = false;
     bool bUseLoginData = false;
 };
+
+// The connection fields a CONNECT command reads, and taking back what it wrote; a save request it
+// raised stays until the connect dialog takes it.
+ConnectFields connectFields(const workspace::Workspace& main);
+void takeConnectFields(workspace::Workspace& main, const ConnectFields& fields);
 
 struct SavedLogin {
     QString user;

@@ -39,8 +39,9 @@ std::optional<platform::TextFile::Content> readInstallationList() {
 
 TfmMain::TfmMain(dbaccess::Environment& environment, platform::Dialogs& dialogs, QStringList arguments,
                  QWidget* parent, bool answerAlone)
-    : QMainWindow(parent), Workspace(environment, dialogs), answerBoxesAlone(answerAlone), arguments_(std::move(arguments)) {
+    : QMainWindow(parent), Workspace(environment, dialogs), arguments_(std::move(arguments)) {
     setObjectName(QStringLiteral("fmMain"));
+    answerBoxesAlone = answerAlone;
     // An unattended run reports from the start: reading the command line may already show a box
     // (saved login data that cannot be read), and without a display that box must not wait.
     if (ProgramArguments::from(arguments_).declRunParam)
@@ -164,7 +165,7 @@ void TfmMain::FormActivate() {
         }
     }
     if (!osOracle.isConnected())
-        tbConnectClick();
+        connectMainSession();
     if (closing_) {
         activating_ = false;
         return;
@@ -180,8 +181,9 @@ void TfmMain::FormActivate() {
         return;
     }
 
-    const QString suffix = probeMultiInstallation();
-    setWindowTitle(connectedCaption(suffix));
+    // The multi-installation probe and the connected user's installation are read on a worker
+    // once the session is free: the caption gains its suffix then.
+    setWindowTitle(connectedCaption(QString()));
 
     if (!runParams_.runParamType.isEmpty() && prvicNaFormi && osOracle.isConnected())
         runCommandLines();
@@ -192,7 +194,8 @@ void TfmMain::FormActivate() {
     // A list that waits for its loader is still being carried out; it clears the flag at its end.
     if (!run_ || !run_->waitingForProgram())
         declRunParam = false;
-    najdiglavnegaUserja();
+    if (!closing_)
+        readActivationState();
     mmKocka->setVisible(!currCubeCompany.isEmpty());
     activating_ = false;
 }
@@ -200,12 +203,6 @@ void TfmMain::FormActivate() {
 QString TfmMain::connectedCaption(const QString& suffix) const {
     return nizMain + QStringLiteral("  ") + connUser + u'@' + connServer + QStringLiteral("  Oracle:")
         + ORACLEVersionAll + suffix + p_verzijaPLSQL;
-}
-
-QString TfmMain::probeMultiInstallation() {
-    if (!aliJeVecInstacijNaTrenutniInstanci(connServer))
-        return {};
-    return showMultiInstallation(ActivationReads::installationsReadable(osOracle));
 }
 
 QString TfmMain::showMultiInstallation(bool installationsReadable) {
@@ -231,11 +228,24 @@ void TfmMain::readActivationState() {
         },
         [this, outcome] {
             setWindowTitle(connectedCaption(outcome->probed ? showMultiInstallation(outcome->installationsReadable) : QString()));
-            if (outcome->mainUser)
-                takeMainUser(*outcome->mainUser);
-            if (outcome->mainUserError)
-                dialogs().messageBox(platform::message(outcome->mainUserError->message(), platform::MessageKind::Error));
+            takeMainUserRead(*outcome);
         });
+}
+
+void TfmMain::findMainUser() {
+    if (!currMoreInstall || !osOracle.isConnected())
+        return;
+    auto outcome = std::make_shared<ActivationReads::Outcome>();
+    activationWork_->post(
+        osOracle, [this, outcome, user = connUser] { *outcome = ActivationReads::read(osOracle, false, true, user); },
+        [this, outcome] { takeMainUserRead(*outcome); });
+}
+
+void TfmMain::takeMainUserRead(const ActivationReads::Outcome& outcome) {
+    if (outcome.mainUser)
+        takeMainUser(*outcome.mainUser);
+    if (outcome.mainUserError)
+        dialogs().messageBox(platform::message(outcome.mainUserError->message(), platform::MessageKind::Error));
 }
 
 bool TfmMain::activationIdle() const {
@@ -247,12 +257,6 @@ void TfmMain::reloadMacroFile() {
     const QString path = platform::WindowsPath::fromEnvironment().toLocal(currMacroFile, platform::ProgramFolder::path());
     if (const auto content = platform::TextFile::read(path); content && QFileInfo(path).isFile())
         currMacros = content->lines;
-}
-
-bool TfmMain::takeSaveLoginDataRequest() {
-    const bool requested = bHaveToSaveLoginData;
-    bHaveToSaveLoginData = false;
-    return requested;
 }
 
 void TfmMain::tbMinClick() {

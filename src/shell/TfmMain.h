@@ -2,7 +2,9 @@
 #pragma once
 
 #include "shell/CommandLine.h"
+#include "shell/ActivationReads.h"
 #include "shell/ConnectValues.h"
+#include "shell/RunWindow.h"
 #include "workspace/Workspace.h"
 
 #include <QMainWindow>
@@ -36,7 +38,7 @@ class UnattendedRun;
 // One instance lives from start-up to the end of the program. It owns the shared state (its
 // Workspace part), which task windows receive by reference; the window itself keeps the menu,
 // the tool bar, the activation and the window lists.
-class TfmMain : public QMainWindow, public workspace::Workspace {
+class TfmMain : public QMainWindow, public workspace::Workspace, public RunWindow {
     Q_OBJECT
 
 public:
@@ -153,6 +155,8 @@ public:
     void enableConnectedActions(bool enabled);
     void setCaptions();
     void mmAboutClick();
+    // The user's Connect and Disconnect: while another window's statement holds the main session
+    // they ask whether to wait for it, and then run once it is free.
     void tbConnectClick();
     void mmConnectClick();
     void mmDisconnectClick();
@@ -186,13 +190,16 @@ public:
     QWidget* lockOra19() const { return FfmLockOra19; }
     QWidget* auditOra19() const { return FfmAuditOra19; }
 
-    // --- Unattended runs -------------------------------------------------------------------------
-    // Set where nobody can answer a box (a platform without a display): the run's boxes are
-    // answered with their default buttons, and the program ends after the last command.
-    bool answerBoxesAlone = false;
-    // 0 when every command of the unattended run succeeded (and in interactive use), else 1.
-    int runExitCode() const { return runFailed_ ? 1 : 0; }
-    void markRunFailed() { runFailed_ = true; }
+    // --- Unattended runs and the connect command -------------------------------------------------
+    // The Connect command at once, without waiting for the session: the first activation and the
+    // run, which no other window's statement can hold up.
+    void connectMainSession() override;
+    void minimize() override { toggleMinimized(true); }
+    void startCloseTimer() override;
+    QWidget* connectingWindow() override { return this; }
+    void showConnecting() override;
+    void showConnection(bool connected, bool systemParameters) override;
+    void closeWindow() override { close(); }
 
     // State the automation and the tests read.
     bool declRunParamSet() const { return declRunParam; }
@@ -206,12 +213,6 @@ public:
     const QString& mainTitle() const { return nizMain; }
     int fullHeight() const { return visinaCela; }
     int pictureHeight() const { return visinaSlika; }
-    // The connect dialog hands its save request over once, then it is cleared.
-    bool takeSaveLoginDataRequest();
-    // The connection fields a CONNECT command reads, and taking back what it wrote; a save
-    // request it raised stays until the connect dialog takes it.
-    ConnectFields connectFields() const;
-    void takeConnectFields(const ConnectFields& fields);
     // The caption of step 3 of the activation: title, user@server, version, suffix, program version.
     QString connectedCaption(const QString& suffix) const;
     // No activation's read of the main session is queued or under way.
@@ -231,11 +232,16 @@ private:
     void takeStoredPasswords();
     void applyCommandLine();
     void readMultiInstallationFile();
-    QString probeMultiInstallation();
     // The probe's outcome on the menus; the caption's suffix.
     QString showMultiInstallation(bool installationsReadable);
     // A later activation's reads, on a worker.
     void readActivationState();
+    // The installation of the connected user (multi-installation mode), read on a worker.
+    void findMainUser();
+    void takeMainUserRead(const ActivationReads::Outcome& outcome);
+    // Runs `then` once no other window's work holds the main session, after asking the user
+    // whether to wait for it; nothing when the user gives the click up.
+    void whenMainSessionFree(std::function<void()> then);
     void reloadMacroFile();
     void runCommandLines();
     void closeTaskWindows();
@@ -269,7 +275,6 @@ private:
     int visinaSlika = 0;
     QString nizMain;
     QString p_verzijaPLSQL;
-    bool bHaveToSaveLoginData = false;
     QPointer<QWidget> FfmLockOra19;
     QPointer<QWidget> FfmAuditOra19;
     int trenOkna = 0;
@@ -283,7 +288,6 @@ private:
     bool closing_ = false;      // the window accepted its close; no further activation work
     // The command lines of the first activation; kept while windows that run on hold its end.
     std::shared_ptr<UnattendedRun> run_;
-    bool runFailed_ = false;
     QString commandFileProblem_;   // why the named command file cannot drive a run
     // The first activation of a run whose command file cannot drive it ends the program.
     bool endRunWithoutCommands();

@@ -35,28 +35,6 @@ PasswordSources mainPasswordSources(platform::Dialogs& dialogs) {
     return sources;
 }
 
-ConnectFields TfmMain::connectFields() const {
-    ConnectFields fields;
-    fields.connUser = connUser;
-    fields.connPassword = connPassword;
-    fields.connPasswordUtil = connPasswordUtil;
-    fields.connServer = connServer;
-    fields.bHaveToSaveLoginData = bHaveToSaveLoginData;
-    fields.bSaveLoginData = bSaveLoginData;
-    fields.bUseLoginData = bUseLoginData;
-    return fields;
-}
-
-void TfmMain::takeConnectFields(const ConnectFields& fields) {
-    connUser = fields.connUser;
-    connPassword = fields.connPassword;
-    connPasswordUtil = fields.connPasswordUtil;
-    connServer = fields.connServer;
-    pAutoG = fields.pAutoG;
-    p_ScriptAudit = fields.p_ScriptAudit;
-    bHaveToSaveLoginData = fields.bHaveToSaveLoginData;
-}
-
 void TfmMain::applyCommandLine() {
     runParams_ = ProgramArguments::from(arguments_);
     const ProgramArguments& arguments = runParams_;
@@ -86,9 +64,9 @@ void TfmMain::applyCommandLine() {
             currLanguage = command.value1;
         } else if (command.word == QStringLiteral("CONNECT") && !connectApplied) {
             connectApplied = true;
-            ConnectFields fields = connectFields();
+            ConnectFields fields = connectFields(*this);
             applyStartupConnect(fields, command, arguments, mainPasswordSources(dialogs()));
-            takeConnectFields(fields);
+            takeConnectFields(*this, fields);
         }
     }
 }
@@ -109,7 +87,7 @@ void TfmMain::runCommandLines() {
     // start the run a second time, nor may any later one.
     if (run_)
         return;
-    run_ = std::make_shared<UnattendedRun>(*this);
+    run_ = std::make_shared<UnattendedRun>(*this, *this, runParams_);
     run_->run();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/TfmComments.h"
 #include "shell/TfmMainPicture.h"
 #include "shell/ToolBarImages.h"
+#include "ui/SessionQueue.h"
 
 #include <QAction>
 #include <QLabel>
@@ -256,31 +257,68 @@ void TfmMain::mmAboutClick() {
     about->show();
 }
 
+void TfmMain::whenMainSessionFree(std::function<void()> then) {
+    // A logoff would wait for the statement of the window that holds the main session; the
+    // click waits for its end instead (or is given up), and the windows go on painting.
+    if (!activationWork_->admitClick(osOracle))
+        return;
+    activationWork_->whenFree(osOracle, std::move(then));
+}
+
 void TfmMain::tbConnectClick() {
+    whenMainSessionFree([this] { connectMainSession(); });
+}
+
+void TfmMain::connectMainSession() {
     // A new logon logs the main session off: open work of the windows is settled first, or
     // the logon does not happen.
     if (!settleMainSessionWork())
         return;
-    runConnectCommand(*this, dialogs());
+    runConnectCommand(*this, *this);
     // The connect dialog names only the logon; an activation puts back the full caption, but a
     // run's logons have none after them.
     if (unattendedRunInProgress() && osOracle.isConnected())
         setWindowTitle(connectedCaption(QString()));
 }
 
-void TfmMain::mmConnectClick() {
-    if (!settleMainSessionWork())
+void TfmMain::showConnecting() {
+    tbConnect->setChecked(true);
+}
+
+void TfmMain::showConnection(bool connected, bool systemParameters) {
+    setToolTip(QString());
+    setStatusTip(QString());
+    enableConnectedActions(connected);
+    if (!connected)
         return;
-    connPassword.clear();
-    tbConnectClick();
-    najdiglavnegaUserja();
+    tbConnect->setChecked(false);
+    miVersion->setText(QStringLiteral("Version : ") + ORACLEVersionAll + u'(' + ORACLEVersionDod + u')');
+    miServer->setText(QStringLiteral("Server  : ") + connServer.toUpper());
+    miUser->setText(QStringLiteral("User    : ") + connUser.toUpper());
+    mmSistemskiParametri->setVisible(systemParameters);
+}
+
+void TfmMain::startCloseTimer() {
+    tiCloseForm->start();
+}
+
+void TfmMain::mmConnectClick() {
+    whenMainSessionFree([this] {
+        if (!settleMainSessionWork())
+            return;
+        connPassword.clear();
+        connectMainSession();
+        findMainUser();
+    });
 }
 
 void TfmMain::mmDisconnectClick() {
-    if (!settleMainSessionWork())
-        return;
-    osOracle.logoff();
-    enableConnectedActions(false);
+    whenMainSessionFree([this] {
+        if (!settleMainSessionWork())
+            return;
+        osOracle.logoff();
+        enableConnectedActions(false);
+    });
 }
 
 bool TfmMain::settleMainSessionWork() {

@@ -9,7 +9,8 @@
 #include "shell/MainPasswordSources.h"
 #include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
-#include "shell/TfmMain.h"
+#include "shell/RunWindow.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,11 +31,11 @@ platform::MessageRequest errorBox(const QString& text) {
 
 } // namespace
 
-UnattendedRun::UnattendedRun(TfmMain& main) : main_(main) {}
+UnattendedRun::UnattendedRun(workspace::Workspace& main, RunWindow& window, ProgramArguments arguments)
+    : main_(main), window_(window), arguments_(std::move(arguments)) {}
 
 void UnattendedRun::run() {
     main_.runReport().startReporting(main_.answerBoxesAlone);
-    arguments_ = main_.runArguments();
     runPart([this] {
         if (main_.currMoreInstall) {
             runInstallations();
@@ -76,7 +77,7 @@ void UnattendedRun::endRun() {
     // Where nobody can answer, nobody can close the program either: it ends after the run, and
     // its exit status tells how the run went.
     if ((closeAtEnd_ && !windowKeptOpen_) || report.answersAlone())
-        main_.tiCloseForm->start();
+        window_.startCloseTimer();
     report.stopReporting();
     finished_ = true;
 }
@@ -146,7 +147,7 @@ QStringList UnattendedRun::currentCommandLines() {
         return {};
     // A command file that cannot drive a run ended the program at its first activation; one
     // gone since then gives an empty list.
-    const QStringList lines = commandLines(main_.runArguments()).value_or(QStringList());
+    const QStringList lines = commandLines(arguments_).value_or(QStringList());
     main_.meVhodParam = lines;
     return lines;
 }
@@ -185,9 +186,9 @@ bool UnattendedRun::runServer() {
     }
     ListState state;
     if (main_.currMinimizedMain == QStringLiteral("D"))
-        main_.toggleMinimized(true);
+        window_.minimize();
     if (!main_.osOracle.isConnected()) {
-        main_.tbConnectClick();
+        window_.connectMainSession();
         // An abandoned logon ends the program; nothing of the run is left to do.
         if (!main_.osOracle.isConnected())
             throw RunStop{};
@@ -359,11 +360,11 @@ void UnattendedRun::connectDuringRun(const ParsedCommand& command) {
     if (command.value3 == QStringLiteral("ORVIAUDT") && main_.osOracle.isConnected())
         checkAuditLink();
 
-    ConnectFields fields = main_.connectFields();
+    ConnectFields fields = connectFields(main_);
     applyRunConnect(fields, command, mainPasswordSources(main_.dialogs()));
-    main_.takeConnectFields(fields);
+    takeConnectFields(main_, fields);
 
-    main_.tbConnectClick();
+    window_.connectMainSession();
     if (!main_.osOracle.isConnected())
         throw RunStop{};
 }

@@ -6,6 +6,7 @@
 #include "shell/CommandLine.h"
 #include "workspace/DrivenWindow.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +14,16 @@
 #include <memory>
 #include <vector>
 
+namespace workspace {
+class Workspace;
+}
+
 namespace shell {
 
-class TfmMain;
+class RunWindow;
 
-// Works on the main window's shared state; created by the first activation, and kept by the main
-// window. Windows of the run are shown modally, so the run itself is one call on the
+// Works on the program's shared state and asks the main window only for what `RunWindow` offers;
+// created by the first activation, and kept by the main window. Windows of the run are shown modally, so the run itself is one call on the
 // user-interface thread, unless a window runs on after its command (a validation, a refresh): the
 // run then waits for it, without a loop of its own, before the next server's or installation's
 // logon and before its end, and goes on from the window's report. An external program (the
@@ -26,7 +31,8 @@ class TfmMain;
 // arrives as an event however long it takes, and the windows stay responsive meanwhile.
 class UnattendedRun : public std::enable_shared_from_this<UnattendedRun> {
 public:
-    explicit UnattendedRun(TfmMain& main);
+    // `arguments` as the first activation found them.
+    UnattendedRun(workspace::Workspace& main, RunWindow& window, ProgramArguments arguments);
 
     // The first activation's run: the installations in multi-installation mode, else every
     // server of "instance.txt" (or the current one). Errors that end the run are shown here;
@@ -123,8 +129,11 @@ private:
     void writeLastVersionErrorFile(const QString& list);
     void loadFailed(const QString& commandLine);
 
-    TfmMain& main_;
-    ProgramArguments arguments_;   // as the first activation found them
+    workspace::Workspace& main_;
+    RunWindow& window_;
+    ProgramArguments arguments_;
+    // The run's own events (a window's or a program's end) arrive only while the run exists.
+    QObject events_;
     QStringList servers_;
     qsizetype server_ = 0;
     std::vector<deployment::Installation> installations_;

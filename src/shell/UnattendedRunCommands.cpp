@@ -7,7 +7,8 @@
 #include "platform/WindowsPath.h"
 #include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
-#include "shell/TfmMain.h"
+#include "shell/RunWindow.h"
+#include "workspace/Workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,10 +72,13 @@ bool UnattendedRun::driveWindow(workspace::DrivenCommand command) {
     if (word == QStringLiteral("SCRIPT"))
         main_.pExecuteScriptNapaka = false;
     // A window that runs on reports its end later, when this call and perhaps the list are over.
-    command.ended = [run = weak_from_this(), &main = main_](workspace::DrivenResult end) {
-        QTimer::singleShot(0, &main, [run, end] {
-            if (const auto alive = run.lock())
-                alive->windowEnded(end);
+    command.ended = [run = weak_from_this()](workspace::DrivenResult end) {
+        const auto alive = run.lock();
+        if (!alive)
+            return;
+        QTimer::singleShot(0, &alive->events_, [run, end] {
+            if (const auto still = run.lock())
+                still->windowEnded(end);
         });
     };
     const workspace::DrivenResult result = window->run(main_, command);
@@ -140,8 +144,8 @@ void UnattendedRun::zazeniInCakaj(const QString& commandLine) {
     if (program_)
         program_.release()->deleteLater();
     program_ = std::make_unique<platform::ProcessRunner>();
-    // The run outlives no main window; the program's end comes back while both exist.
-    QObject::connect(program_.get(), &platform::ProcessRunner::finished, &main_,
+    // The program's end comes back only while the run exists.
+    QObject::connect(program_.get(), &platform::ProcessRunner::finished, &events_,
                      [this](const platform::ProcessRunner::Result& result) { importEnded(result); });
     program_->start(commandLine);
 }

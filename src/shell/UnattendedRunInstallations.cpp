@@ -7,7 +7,8 @@
 #include "deployment/ScriptLoader.h"
 #include "shell/ShellQueries.h"
 #include "shell/RunStop.h"
-#include "shell/TfmMain.h"
+#include "shell/RunWindow.h"
+#include "workspace/Workspace.h"
 
 #include <QDateTime>
 #include <QPlainTextEdit>
@@ -19,7 +20,7 @@ namespace shell {
 namespace {
 
 // The application's owners PLOM and DIRERU stand for the current installation's own owners.
-void takeInstallationOwner(TfmMain& main) {
+void takeInstallationOwner(workspace::Workspace& main) {
     if (main.connUser == QStringLiteral("PLOM")) {
         main.connUser = main.currUserAsPlom;
         main.connPassword = main.currPassAsPlom;
@@ -66,7 +67,7 @@ void UnattendedRun::logBackOn() {
     main_.connPassword = mainLogon_.password;
     main_.connServer = mainLogon_.server;
     main_.pAutoG = true;
-    main_.tbConnectClick();
+    window_.connectMainSession();
     main_.pAutoG = savedAuto;
     if (!main_.osOracle.isConnected())
         throw RunStop{};
@@ -87,7 +88,7 @@ void UnattendedRun::runInstallation(const deployment::Installation& installation
     main_.connServer = installation.instance;
     takeInstallationOwner(main_);
     main_.pAutoG = true;
-    main_.tbConnectClick();
+    window_.connectMainSession();
 
     listOpen_ = true;
     listRuns_ = false;
@@ -114,10 +115,10 @@ void UnattendedRun::finishInstallation() {
 
 bool UnattendedRun::IzvediCeloSkriptoVecUserjev() {
     if (main_.currMinimizedMain == QStringLiteral("D"))
-        main_.toggleMinimized(true);
+        window_.minimize();
     if (!main_.osOracle.isConnected())
-        main_.tbConnectClick();
-    if (main_.runArguments().runParamType.isEmpty())
+        window_.connectMainSession();
+    if (arguments_.runParamType.isEmpty())
         return false;
     lines_ = currentCommandLines();
     line_ = 0;
@@ -131,7 +132,7 @@ void UnattendedRun::connectInstallationOwner(const ParsedCommand& command) {
     if (!command.value1.isEmpty())
         main_.connUser = upperAscii(command.value1);
     takeInstallationOwner(main_);
-    main_.tbConnectClick();
+    window_.connectMainSession();
     if (!main_.osOracle.isConnected())
         throw RunStop{};
 }

@@ -181,6 +181,12 @@ void Workspace::holdClose(QObject* window) {
     });
 }
 
+bool Workspace::takeSaveLoginDataRequest() {
+    const bool requested = bHaveToSaveLoginData;
+    bHaveToSaveLoginData = false;
+    return requested;
+}
+
 bool Workspace::closeHeld() const {
     return std::any_of(closeHolders_.begin(), closeHolders_.end(), [](const QPointer<QObject>& w) { return !w.isNull(); });
 }

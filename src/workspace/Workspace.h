@@ -91,6 +91,10 @@ public:
     bool bSaveLoginData = false;
     bool bUseLoginData = false;
     bool bClearLoginData = false;
+    // A SAVELOGINDATA of the CONNECT line: the next connect dialog of the main session saves the
+    // logon it makes; it takes the request once (takeSaveLoginDataRequest).
+    bool bHaveToSaveLoginData = false;
+    bool takeSaveLoginDataRequest();
     QString currLargeRB = QStringLiteral("0");   // "0", "D" switched on by LARGERB, "N" switched off
     // The windows the unattended run drives by command word; the program registers them at start-up.
     DrivenWindows drivenWindows;
@@ -228,6 +232,13 @@ public:
     // Whether the command lines of an unattended run are being set up or carried out; driven
     // windows and services then skip their interactive questions.
     bool declRunParam = false;
+    // Set where nobody can answer a box (a platform without a display): the run's boxes are
+    // answered with their default buttons, and the program ends after the last command.
+    bool answerBoxesAlone = false;
+    // 0 when every command of the unattended run succeeded (and in interactive use), else 1. A
+    // logon that fails before the run's first line fails the run as well.
+    int runExitCode() const { return runFailed_ ? 1 : 0; }
+    void markRunFailed() { runFailed_ = true; }
 
 private:
     dbaccess::Environment& environment_;
@@ -238,6 +249,7 @@ private:
     };
     std::vector<TransactionProbe> transactionProbes_;
     std::vector<QPointer<QObject>> closeHolders_;
+    bool runFailed_ = false;
 };
 
 } // namespace workspace

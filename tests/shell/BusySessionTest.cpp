@@ -181,6 +181,49 @@ TEST_F(BusySession, ClosingAWindowThatWaitsForTheSessionLeavesTheHoldersStatemen
     expectBroken(hold);
 }
 
+// Disconnect and Connect would log the held session off: each asks whether to wait for the window
+// that holds it, and runs once its statement has ended; given up, it does nothing.
+TEST_F(BusySession, DisconnectAndConnectWaitForTheWindowThatHoldsTheSession) {
+    writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("Disconnect, given up"));
+        dialogs.answerMessage(DialogResult::No, kHolder);
+        main->mmDisconnectClick();
+        EXPECT_TRUE(main->activationIdle()) << "a click given up queues nothing";
+
+        watch.step(QStringLiteral("Disconnect, waiting"));
+        dialogs.answerMessage(DialogResult::Yes, kHolder);
+        main->mmDisconnectClick();
+        turn(400);
+        expectNotBlocked(watch);
+        EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::waitUntil([&] { return main->activationIdle(); }, 60000));
+    EXPECT_FALSE(main->osOracle.isConnected());
+    EXPECT_FALSE(main->tbWorkSheet->isEnabled());
+
+    // The next logon confirms its dialog by itself.
+    logonMain(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    main->connPassword = QStringLiteral("PLOM");
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("Connect, waiting"));
+    main->pAutoG = true;
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    main->tbConnectClick();
+    turn(400);
+    expectNotBlocked(watch);
+    EXPECT_TRUE(main->pAutoG) << "the connect dialog waits for the session";
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return main->activationIdle() && !main->pAutoG; }, 60000));
+    EXPECT_TRUE(main->osOracle.isConnected());
+    EXPECT_TRUE(main->tbWorkSheet->isEnabled());
+    EXPECT_FALSE(main->ORACLEVersionAll.isEmpty());
+}
+
 // Every window kind of the opener registry, opened and activated while another window's
 // statement holds the main session.
 class BusySessionWindow : public BusySession, public ::testing::WithParamInterface<std::string> {};
