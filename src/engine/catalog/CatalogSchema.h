@@ -147,6 +147,12 @@ CREATE TABLE "SYS.ERROR$" (
   "MESSAGE_NUMBER" INTEGER,
   PRIMARY KEY ("OBJ#", "SEQUENCE#")
 );
+CREATE TABLE "SYS.SETTINGS$" (          -- the compiler settings of a unit's last compilation
+  "OBJ#" INTEGER NOT NULL,
+  "PARAM" TEXT NOT NULL,                 -- plsql_ccflags, plsql_optimize_level, ... (lower case)
+  "VALUE" TEXT,
+  PRIMARY KEY ("OBJ#", "PARAM")
+);
 CREATE TABLE "SYS.DEPENDENCY$" (
   "D_OBJ#" INTEGER NOT NULL,             -- the dependant
   "P_OBJ#" INTEGER NOT NULL,             -- what it uses

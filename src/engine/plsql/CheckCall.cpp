@@ -318,11 +318,23 @@ PlType Checker::checkSqlFunction(Expr& e) {
     if (cast) {
         binds.declare(valueBind(0), bindType(*e.args[0]));
         sql->binds.push_back(e.args[0]);
-        text += "(:" + valueBind(0) + " AS " + e.args[1]->value.asText() + ")";
+        // PL/SQL lets a character type go without its length; SQL's CAST wants one
+        std::string type = e.args[1]->value.asText();
+        if (type == "VARCHAR2" || type == "VARCHAR" || type == "NVARCHAR2" || type == "RAW") type += "(4000)";
+        text += "(:" + valueBind(0) + " AS " + type + ")";
     } else if (e.hasParens || !e.args.empty()) {
         text += "(";
+        // EXTRACT's field and SYS_CONTEXT's namespace are words of the call, not values
+        const bool wordFirst = (e.parts[0] == "EXTRACT" || e.parts[0] == "SYS_CONTEXT") && !e.args.empty() &&
+                               e.args[0]->kind == ExprKind::Literal && e.args[0]->value.isText();
         for (std::size_t i = 0; i < e.args.size(); ++i) {
-            std::string name = valueBind(i);
+            if (i == 0 && wordFirst) {
+                std::string quoted = "'";
+                for (char c : e.args[0]->value.asText()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+                text += quoted + "'";
+                continue;
+            }
+            std::string name = valueBind(sql->binds.size());
             text += (i ? ", :" : ":") + name;
             if (e.args[i]->ref.type.base == BaseType::Boolean)
                 error(306, "wrong number or types of arguments in call to '" + e.parts[0] + "'", e.pos);

@@ -41,7 +41,7 @@ public:
     bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
 
 private:
-    enum class Flow { Normal, Exit, Return };
+    enum class Flow { Normal, Exit, Continue, Return };
 
     // statements (Interpreter.cpp)
     Flow execStmts(const std::vector<StmtPtr>& stmts, Frame& frame);

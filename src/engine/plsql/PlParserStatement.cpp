@@ -65,9 +65,10 @@ StmtPtr PlParser::parseStatement() {
         }
         if (w == "FOR") return parseFor(pos, label);
         if (w == "FORALL") return parseForall(pos);
-        if (w == "EXIT") {
+        if (w == "EXIT" || (w == "CONTINUE" && !isOp(":=", 1) && !isOp("(", 1) && !isOp(".", 1))) {
             advance();
             stmt->kind = StmtKind::Exit;
+            stmt->continueLoop = w == "CONTINUE";
             stmt->label.clear();
             if (peek().is(sql::TokenKind::Identifier) && !isWord("WHEN")) stmt->label = expectName();
             if (acceptWord("WHEN")) stmt->value = parseExpression();
