@@ -6,6 +6,8 @@
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/plsql/BuiltinPackage.h"
 
+#include <cctype>
+
 namespace engine::plsql {
 
 namespace {
@@ -97,6 +99,9 @@ std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
         e.ref.slot = v.slot;
         e.ref.readOnlyTarget = v.readOnly;
     };
+    if (s->kind == Symbol::Kind::Type && s->type.base == BaseType::Record && p.size() == 1)
+        throw PlCompileError(unimplemented("record constructors (qualified expressions)").message(), e.pos.offset,
+                             e.pos.line, e.pos.column, 3001);
     if (s->kind == Symbol::Kind::Type && s->type.base == BaseType::Collection && p.size() == 1) {
         // a constructor: TYPE(a, b, ...)
         if (s->type.collection->associative) error(222, "no function with name '" + p[0] + "' exists in this scope", e.pos);
@@ -330,7 +335,10 @@ PlType Checker::checkSqlFunction(Expr& e) {
         for (std::size_t i = 0; i < e.args.size(); ++i) {
             if (i == 0 && wordFirst) {
                 std::string quoted = "'";
-                for (char c : e.args[0]->value.asText()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+                for (char c : e.args[0]->value.asText()) {
+                    if (c == '\'') quoted += '\'';
+                    quoted += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));   // namespaces and fields are names
+                }
                 text += quoted + "'";
                 continue;
             }

@@ -167,6 +167,10 @@ void Checker::declareCorrelations(const Unit& u) {
     row.name.push_back(u.triggerTable);
     row.pos = u.block->pos;
     PlType type = resolveType(row);
+    // After the columns, the row's ROWID (:NEW.ROWID, :OLD.ROWID).
+    auto withRowid = std::make_shared<RecordType>(*type.record);
+    withRowid->fields.push_back({"ROWID", PlType::of(BaseType::Rowid)});
+    type.record = withRowid;
     for (const auto& name : {newName, oldName}) {
         Symbol s;
         s.kind = Symbol::Kind::Variable;

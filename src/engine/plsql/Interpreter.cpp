@@ -51,7 +51,8 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
         if (slot < 0) continue;
         Datum& d = frame.slots[slot];
         if (row) d.fields = *row;
-        if (d.fields.size() < width) d.fields.resize(width);
+        d.fields.resize(width);
+        d.fields.push_back(call.rowid);   // the correlation records' last field, ROWID
     }
     Running running(running_, frame);
     try {

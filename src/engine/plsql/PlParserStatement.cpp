@@ -137,6 +137,11 @@ StmtPtr PlParser::parseStatement() {
             stmt->kind = StmtKind::Commit;
             acceptWord("WORK");
             if (acceptWord("COMMENT")) advance();
+            // WRITE [IMMEDIATE | BATCH] [WAIT | NOWAIT]: when the redo is written, which this server does not tell apart
+            if (acceptWord("WRITE"))
+                while (acceptWord("IMMEDIATE") || acceptWord("BATCH") || acceptWord("WAIT") || acceptWord("NOWAIT")) {
+                }
+            if (isWord("FORCE")) refuse("COMMIT FORCE");
             expectOp(";");
             return stmt;
         }
@@ -367,6 +372,7 @@ StmtPtr PlParser::parseExecuteImmediate(SourcePos pos) {
     expectWord("EXECUTE");
     expectWord("IMMEDIATE");
     stmt->value = parseExpression();
+    if (isWord("BULK") && isWord("COLLECT", 1)) refuse("EXECUTE IMMEDIATE ... BULK COLLECT");
     if (acceptWord("INTO")) stmt->into = parseIntoList();
     if (acceptWord("USING")) {
         do {
