@@ -5,6 +5,7 @@
 
 #include "engine/plsql/PlCompileError.h"
 #include "engine/plsql/SourcePosition.h"
+#include "engine/plsql/builtins/DbmsDbVersion.h"
 
 #include <cctype>
 #include <vector>
@@ -28,10 +29,6 @@ std::string trimmed(std::string_view s) {
     std::size_t e = s.find_last_not_of(" \t\r\n");
     return std::string(s.substr(b, e - b + 1));
 }
-
-// DBMS_DB_VERSION as this server answers it: release 19.0.
-constexpr int kVersion = 19;
-constexpr int kRelease = 0;
 
 // A value of a static expression.
 struct Static {
@@ -428,38 +425,15 @@ private:
         if (parts.size() == 1 && parts[0] == "NULL") return Static();
         if (parts.size() == 1 && (parts[0] == "TRUE" || parts[0] == "FALSE")) return Static::of(parts[0] == "TRUE");
         if (parts.size() == 2 && parts[0] == "DBMS_DB_VERSION") {
-            if (parts[1] == "VERSION") return Static::of(static_cast<long long>(kVersion));
-            if (parts[1] == "RELEASE") return Static::of(static_cast<long long>(kRelease));
-            if (auto le = dbVersionConstant(parts[1])) return Static::of(*le);
+            const DbmsDbVersion version;
+            if (auto value = version.constant(parts[1]))
+                return version.booleanConstant(parts[1]) ? Static::of(value->asInteger() != 0)
+                                                         : Static::of(static_cast<long long>(value->asInteger()));
         }
         if (!ev) return Static();
         // A boolean or PLS_INTEGER constant of a package may stand here on Oracle.
         throw PlCompileError(std::string("ORA-03001: unimplemented feature: package constants in conditional compilation"),
                              static_cast<int>(start), lineOf(start), columnOf(start), 3001);
-    }
-
-    static std::optional<bool> dbVersionConstant(const std::string& name) {
-        // VER_LE_9, VER_LE_9_1, VER_LE_9_2, VER_LE_10, VER_LE_10_1, ... VER_LE_19
-        if (name.rfind("VER_LE_", 0) != 0) return std::nullopt;
-        int version = 0, release = -1;
-        std::size_t i = 7;
-        while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) version = version * 10 + (name[i++] - '0');
-        if (i < name.size()) {
-            if (name[i] != '_') return std::nullopt;
-            release = 0;
-            ++i;
-            if (i >= name.size()) return std::nullopt;
-            while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) release = release * 10 + (name[i++] - '0');
-            if (i < name.size()) return std::nullopt;
-        }
-        static const char* const known[] = {"9", "9_1", "9_2", "10", "10_1", "10_2", "11", "11_1", "11_2",
-                                            "12", "12_1", "12_2", "18", "19"};
-        bool isKnown = false;
-        for (const char* k : known)
-            if (name.substr(7) == k) isKnown = true;
-        if (!isKnown) return std::nullopt;
-        if (version != kVersion) return kVersion < version;
-        return release < 0 || kRelease <= release;
     }
 
     int lineOf(std::size_t offset) const {
