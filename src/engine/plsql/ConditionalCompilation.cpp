@@ -431,20 +431,18 @@ private:
                                                          : Static::of(static_cast<long long>(value->asInteger()));
         }
         if (!ev) return Static();
-        // A boolean or PLS_INTEGER constant of a package may stand here on Oracle.
-        throw PlCompileError(std::string("ORA-03001: unimplemented feature: package constants in conditional compilation"),
-                             static_cast<int>(start), lineOf(start), columnOf(start), 3001);
-    }
-
-    int lineOf(std::size_t offset) const {
-        int line = 1, column = 1;
-        lineColumnOf(std::string(text_), static_cast<int>(offset), line, column);
-        return line;
-    }
-    int columnOf(std::size_t offset) const {
-        int line = 1, column = 1;
-        lineColumnOf(std::string(text_), static_cast<int>(offset), line, column);
-        return column;
+        // A boolean or PLS_INTEGER constant of a package, given by a literal.
+        if (parts.size() >= 2 && context_.packageConstant) {
+            if (auto constant = context_.packageConstant(parts)) {
+                switch (constant->kind) {
+                case CcflagValue::Kind::Null: return Static();
+                case CcflagValue::Kind::Boolean: return Static::of(constant->boolean);
+                case CcflagValue::Kind::Number: return Static::of(constant->number);
+                }
+            }
+        }
+        // Anything else is no static expression (a package constant must be given by a literal here).
+        fail(start, 174, "a static boolean expression must be used");
     }
 
     std::string_view text_;

@@ -4,12 +4,21 @@
 // every line keeps its number and the parser's positions stay those of the source.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine::plsql {
+
+// One flag's value: TRUE/FALSE (boolean), a whole number, or NULL.
+struct CcflagValue {
+    enum class Kind { Null, Boolean, Number } kind = Kind::Null;
+    long long number = 0;
+    bool boolean = false;
+};
 
 // What the inquiry directives of one compilation answer.
 struct CompilationContext {
@@ -18,13 +27,9 @@ struct CompilationContext {
     std::string unitOwner;   // $$PLSQL_UNIT_OWNER
     std::string unitType;    // $$PLSQL_UNIT_TYPE: PROCEDURE, PACKAGE BODY, ANONYMOUS BLOCK ...
     int lineOffset = 0;      // lines of the text before the unit's own first line (a CREATE put in front)
-};
-
-// One flag's value: TRUE/FALSE (boolean), a whole number, or NULL.
-struct CcflagValue {
-    enum class Kind { Null, Boolean, Number } kind = Kind::Null;
-    long long number = 0;
-    bool boolean = false;
+    // The value of a package's BOOLEAN or PLS_INTEGER constant named [owner.]package.name, which
+    // a condition may use; nullopt when there is no such constant with a literal value.
+    std::function<std::optional<CcflagValue>(const std::vector<std::string>&)> packageConstant;
 };
 
 // The flags of a PLSQL_CCFLAGS setting by upper-cased name; nullopt when the setting is not

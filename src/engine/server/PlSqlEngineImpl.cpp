@@ -78,6 +78,9 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
             CompilationContext context;
             context.ccflags = ccflags;
             context.unitType = "ANONYMOUS BLOCK";
+            context.packageConstant = [&env, &state](const std::vector<std::string>& parts) {
+                return env.packageConstant(state.schema, parts);
+            };
             const std::string source = directives ? preprocess(text, context) : std::string(text);
             const Unit parsed = PlParser(source).parseAnonymous();
             unit = Checker(env).check(parsed, state.schema, source);

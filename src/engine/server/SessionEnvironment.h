@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/plsql/BuiltinPackage.h"
+#include "engine/plsql/ConditionalCompilation.h"
 #include "engine/plsql/ExecEnvironment.h"
 #include "engine/server/SessionPlState.h"
 #include "engine/catalog/CatalogSchema.h"
@@ -91,6 +92,9 @@ public:
                               std::int64_t objectId = 0, std::optional<std::string> ccflags = std::nullopt);
     // The PLSQL_CCFLAGS this session compiles with: its ALTER SESSION value, else the system's.
     std::string sessionCcflags();
+    // What a conditional compilation's condition reads of a package's constant ([owner.]pkg.name;
+    // the package looked for in `owner`'s schema): its value when a literal gives it.
+    std::optional<CcflagValue> packageConstant(const std::string& owner, const std::vector<std::string>& parts);
     // A unit's text after conditional compilation, as DBMS_PREPROCESSOR gives it.
     std::string postProcessedSource(const std::string& type, const std::string& schema, const std::string& name) override;
     std::string postProcessedText(const std::string& source) override;

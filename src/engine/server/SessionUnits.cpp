@@ -122,7 +122,9 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
     const BindSet* savedBinds = blockBinds_;
     blockBinds_ = nullptr;
     try {
-        text = preprocess(text, unitContext(owner, type, source, result.ccflags));
+        CompilationContext context = unitContext(owner, type, source, result.ccflags);
+        context.packageConstant = [this, owner](const std::vector<std::string>& parts) { return packageConstant(owner, parts); };
+        text = preprocess(text, context);
         result.parsed = PlParser(text).parseCreate();
         result.parsed.owner = owner;
         result.parsedOk = true;
@@ -185,6 +187,37 @@ std::string SessionEnvironment::sessionCcflags() {
     return system.value_or(std::string());
 }
 
+std::optional<CcflagValue> SessionEnvironment::packageConstant(const std::string& owner,
+                                                              const std::vector<std::string>& parts) {
+    if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+    std::shared_ptr<const CompiledUnit> header;
+    try {
+        header = loadUnit(parts.size() == 3 ? parts[0] : owner, parts[parts.size() - 2], catalog::ObjectType::Package);
+    } catch (const PlCompileError&) {
+        return std::nullopt;
+    }
+    if (!header) return std::nullopt;
+    for (const Decl& d : header->unit.packageDecls) {
+        if (d.kind != Decl::Kind::Variable || !d.var->constant || d.var->name != parts.back() || !d.var->init) continue;
+        const Expr* e = d.var->init.get();
+        const bool negative = e->kind == ExprKind::Unary && e->op == "-" && e->args.size() == 1;
+        if (negative) e = e->args[0].get();
+        if (e->kind != ExprKind::Literal) return std::nullopt;
+        CcflagValue value;
+        if (e->literalType.base == BaseType::Boolean && !e->value.isNull()) {
+            value.kind = CcflagValue::Kind::Boolean;
+            value.boolean = e->value.asInteger() != 0;
+        } else if (e->literalType.base == BaseType::Number && e->value.isNumeric()) {
+            value.kind = CcflagValue::Kind::Number;
+            value.number = e->value.asInteger() * (negative ? -1 : 1);
+        } else if (!e->value.isNull()) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    return std::nullopt;
+}
+
 std::string SessionEnvironment::postProcessedSource(const std::string& type, const std::string& schema,
                                                     const std::string& name) {
     const std::string owner = schema.empty() ? session_.schema : schema;
@@ -208,7 +241,9 @@ std::string SessionEnvironment::postProcessedSource(const std::string& type, con
     });
     if (!row) throw OraError(24234, "ORA-24234: unable to get source of string literal, object not found");
     try {
-        return preprocess(source, unitContext(owner, objectType, source, flags.value_or(sessionCcflags())));
+        CompilationContext context = unitContext(owner, objectType, source, flags.value_or(sessionCcflags()));
+        context.packageConstant = [this, owner](const std::vector<std::string>& parts) { return packageConstant(owner, parts); };
+        return preprocess(source, context);
     } catch (const PlCompileError& e) {
         throw OraError(24236, "ORA-24236: source text is empty\n" + e.text());
     }
