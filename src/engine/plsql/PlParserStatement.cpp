@@ -49,6 +49,14 @@ StmtPtr PlParser::parseStatement() {
             expectOp(";");
             return stmt;
         }
+        if (w == "PRAGMA" && isWord("INLINE", 1)) {
+            // PRAGMA INLINE (subprogram, 'YES'|'NO'): advice to the optimizer, a null statement here
+            advance();
+            advance();
+            skipParenthesized();
+            expectOp(";");
+            return stmt;
+        }
         if (w == "IF") return parseIf(pos);
         if (w == "CASE") return parseCaseStatement(pos, label);
         if (w == "LOOP") {
