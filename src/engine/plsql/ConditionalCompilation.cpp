@@ -309,7 +309,13 @@ private:
     // Static expressions (PL/SQL Language Reference, "Static Expressions"): NULL, TRUE/FALSE,
     // whole numbers, strings, inquiry directives, DBMS_DB_VERSION's constants; comparisons,
     // IS [NOT] NULL, NOT/AND/OR (three-valued) and ||.
-    Static expression(bool evaluate) { return disjunction(evaluate); }
+    Static expression(bool evaluate) {
+        // Parentheses and NOTs nest the recursion: bounded, as the parser bounds its own.
+        if (++depth_ > kMaxDepth) fail(pos_, 102, "parser stack overflow because nesting is too deep");
+        Static value = disjunction(evaluate);
+        --depth_;
+        return value;
+    }
     Static disjunction(bool ev) {
         Static left = conjunction(ev);
         while (acceptWord("OR")) {
@@ -332,7 +338,9 @@ private:
     }
     Static negation(bool ev) {
         if (acceptWord("NOT")) {
+            if (++depth_ > kMaxDepth) fail(pos_, 102, "parser stack overflow because nesting is too deep");
             Static v = negation(ev);
+            --depth_;
             return v.kind == Static::Kind::Boolean ? Static::of(!v.boolean) : Static();
         }
         return comparison(ev);
@@ -386,7 +394,9 @@ private:
         }
         if (c == '-' || c == '+') {
             ++pos_;
+            if (++depth_ > kMaxDepth) fail(pos_, 102, "parser stack overflow because nesting is too deep");
             Static v = primary(ev);
+            --depth_;
             if (v.kind == Static::Kind::Number && c == '-') v.number = -v.number;
             return v;
         }
@@ -456,6 +466,8 @@ private:
     std::map<std::string, CcflagValue> flags_;
     std::vector<Frame> frames_;
     std::size_t pos_ = 0;
+    static constexpr int kMaxDepth = 255;
+    int depth_ = 0;
 };
 
 } // namespace
