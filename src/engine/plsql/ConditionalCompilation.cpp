@@ -184,7 +184,7 @@ private:
     Static value(const std::string& name, std::size_t offset) const {
         int line = 1, column = 1;
         lineColumnOf(std::string(text_), static_cast<int>(offset), line, column);
-        if (name == "PLSQL_LINE") return Static::of(static_cast<long long>(line - context_.lineOffset));
+        if (name == "PLSQL_LINE") return Static::of(static_cast<long long>(line));
         if (name == "PLSQL_UNIT") return Static::of(context_.unitName);
         if (name == "PLSQL_UNIT_OWNER") return Static::of(context_.unitName.empty() ? std::string() : context_.unitOwner);
         if (name == "PLSQL_UNIT_TYPE") return Static::of(context_.unitType);

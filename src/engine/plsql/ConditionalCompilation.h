@@ -26,7 +26,6 @@ struct CompilationContext {
     std::string unitName;    // $$PLSQL_UNIT; empty for an anonymous block (NULL)
     std::string unitOwner;   // $$PLSQL_UNIT_OWNER
     std::string unitType;    // $$PLSQL_UNIT_TYPE: PROCEDURE, PACKAGE BODY, ANONYMOUS BLOCK ...
-    int lineOffset = 0;      // lines of the text before the unit's own first line (a CREATE put in front)
     // The value of a package's BOOLEAN or PLS_INTEGER constant named [owner.]package.name, which
     // a condition may use; nullopt when there is no such constant with a literal value.
     std::function<std::optional<CcflagValue>(const std::vector<std::string>&)> packageConstant;
