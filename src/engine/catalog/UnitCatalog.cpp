@@ -1,5 +1,6 @@
 // Dictionary rows of stored units, written in plain SQLite under the statement lock.
 #include "engine/catalog/UnitCatalog.h"
+#include "engine/catalog/UnitSettings.h"
 
 #include "engine/sqlite/SqliteStatement.h"
 
@@ -161,6 +162,7 @@ std::optional<std::int64_t> UnitCatalog::triggerBaseObject(std::int64_t id) cons
 
 void UnitCatalog::deleteCodeRows(std::int64_t id) {
     for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"}) deleteRows(db_, table, "OBJ#", id);
+    deleteUnitSettings(db_, id);
 }
 
 void UnitCatalog::drop(std::int64_t id) {
@@ -168,6 +170,7 @@ void UnitCatalog::drop(std::int64_t id) {
     for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.OBJ$"})
         deleteRows(db_, table, "OBJ#", id);
     deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
+    deleteUnitSettings(db_, id);
 }
 
 } // namespace engine::catalog

@@ -61,6 +61,16 @@ public:
     virtual std::string errorBacktrace() { return {}; }
     // The PL/SQL units running now, innermost first, as DBMS_UTILITY.FORMAT_CALL_STACK gives them.
     virtual std::string callStack() { return {}; }
+    // A stored unit's source (`type` as USER_SOURCE names it) or a unit's text without CREATE,
+    // after conditional compilation with the session's settings (DBMS_PREPROCESSOR).
+    virtual std::string postProcessedSource(const std::string& type, const std::string& schema, const std::string& name) {
+        (void)type, (void)schema, (void)name;
+        throw unimplemented("DBMS_PREPROCESSOR here");
+    }
+    virtual std::string postProcessedText(const std::string& source) {
+        (void)source;
+        throw unimplemented("DBMS_PREPROCESSOR here");
+    }
 
     // Who calls: the session, and the user whose rights the call runs with (the owner of stored
     // code). Private pipes belong to that user; SYS and SYSDBA reach every pipe.
@@ -106,6 +116,8 @@ public:
     virtual Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) = 0;
     // Package constants (DBMS_SCHEDULER.LOGGING_RUNS, DBMS_REPAIR.TABLE_OBJECT).
     virtual std::optional<Value> constant(const std::string& name) const { (void)name; return std::nullopt; }
+    // Whether constant `name` is a BOOLEAN (its value then 1 or 0).
+    virtual bool booleanConstant(const std::string& name) const { (void)name; return false; }
 };
 
 } // namespace engine::plsql

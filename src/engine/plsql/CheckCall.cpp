@@ -6,6 +6,8 @@
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/plsql/BuiltinPackage.h"
 
+#include <cctype>
+
 namespace engine::plsql {
 
 namespace {
@@ -97,6 +99,9 @@ std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
         e.ref.slot = v.slot;
         e.ref.readOnlyTarget = v.readOnly;
     };
+    if (s->kind == Symbol::Kind::Type && s->type.base == BaseType::Record && p.size() == 1)
+        throw PlCompileError(unimplemented("record constructors (qualified expressions)").message(), e.pos.offset,
+                             e.pos.line, e.pos.column, 3001);
     if (s->kind == Symbol::Kind::Type && s->type.base == BaseType::Collection && p.size() == 1) {
         // a constructor: TYPE(a, b, ...)
         if (s->type.collection->associative) error(222, "no function with name '" + p[0] + "' exists in this scope", e.pos);
@@ -318,11 +323,26 @@ PlType Checker::checkSqlFunction(Expr& e) {
     if (cast) {
         binds.declare(valueBind(0), bindType(*e.args[0]));
         sql->binds.push_back(e.args[0]);
-        text += "(:" + valueBind(0) + " AS " + e.args[1]->value.asText() + ")";
+        // PL/SQL lets a character type go without its length; SQL's CAST wants one
+        std::string type = e.args[1]->value.asText();
+        if (type == "VARCHAR2" || type == "VARCHAR" || type == "NVARCHAR2" || type == "RAW") type += "(4000)";
+        text += "(:" + valueBind(0) + " AS " + type + ")";
     } else if (e.hasParens || !e.args.empty()) {
         text += "(";
+        // EXTRACT's field and SYS_CONTEXT's namespace are words of the call, not values
+        const bool wordFirst = (e.parts[0] == "EXTRACT" || e.parts[0] == "SYS_CONTEXT") && !e.args.empty() &&
+                               e.args[0]->kind == ExprKind::Literal && e.args[0]->value.isText();
         for (std::size_t i = 0; i < e.args.size(); ++i) {
-            std::string name = valueBind(i);
+            if (i == 0 && wordFirst) {
+                std::string quoted = "'";
+                for (char c : e.args[0]->value.asText()) {
+                    if (c == '\'') quoted += '\'';
+                    quoted += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));   // namespaces and fields are names
+                }
+                text += quoted + "'";
+                continue;
+            }
+            std::string name = valueBind(sql->binds.size());
             text += (i ? ", :" : ":") + name;
             if (e.args[i]->ref.type.base == BaseType::Boolean)
                 error(306, "wrong number or types of arguments in call to '" + e.parts[0] + "'", e.pos);

@@ -91,16 +91,16 @@ bool Checker::resolveName(Expr& e) {
     const auto& p = e.parts;
     const Symbol* s = lookup(p[0]);
     std::size_t rest = 1;
-    if (!s && p.size() >= 2) {
-        // label.name
+    if ((!s || s->kind == Symbol::Kind::Subprograms) && p.size() >= 2) {
+        // label.name: a block's or loop's label, or the name of a subprogram whose body it is in
         for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
             if (it->label != p[0]) continue;
             auto found = it->names.find(p[1]);
             if (found != it->names.end()) {
                 s = &found->second;
                 rest = 2;
+                break;
             }
-            break;
         }
     }
     if (s) {
@@ -189,7 +189,9 @@ bool Checker::resolveName(Expr& e) {
         if (auto value = builtin->constant(p[index])) {
             e.ref.kind = RefKind::BuiltinConstant;
             e.value = *value;
-            e.ref.type = value->isNumeric() ? PlType::of(BaseType::Number) : PlType::of(BaseType::Varchar2);
+            e.ref.type = builtin->booleanConstant(p[index]) ? PlType::of(BaseType::Boolean)
+                         : value->isNumeric()                ? PlType::of(BaseType::Number)
+                                                             : PlType::of(BaseType::Varchar2);
             return true;
         }
     }

@@ -11,22 +11,7 @@
 namespace engine::plsql {
 
 void Checker::checkSql(SqlText& sql) {
-    // INSERT ... VALUES record: the record's fields, in order.
-    {
-        auto tokens = sql::Lexer::tokenize(sql.text);
-        for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-            if (!tokens[i].isWord("VALUES") || tokens[i + 1].kind != sql::TokenKind::Identifier ||
-                tokens[i + 2].kind != sql::TokenKind::End)
-                continue;
-            const Symbol* s = lookup(tokens[i + 1].text);
-            if (!s || !s->type.record) break;
-            std::string values = "VALUES (";
-            for (std::size_t f = 0; f < s->type.record->fields.size(); ++f)
-                values += (f ? ", " : "") + tokens[i + 1].text + ".\"" + s->type.record->fields[f].name + "\"";
-            sql.text = sql.text.substr(0, tokens[i].offset) + values + ")";
-            break;
-        }
-    }
+    expandRecordDml(sql);
     BindSet binds;
     if (const BindSet* block = env_.blockBinds()) binds = *block;
     if (!sql.isQuery)

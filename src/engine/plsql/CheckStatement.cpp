@@ -119,7 +119,7 @@ void Checker::checkCursorFor(Stmt& stmt) {
     });
     broken = collected_.size() != before;
     stmt.loopType = rowType;
-    pushScope();
+    pushScope(stmt.label);
     Symbol record;
     record.kind = Symbol::Kind::Variable;
     record.slot = stmt.loopSlot = newSlot();
@@ -168,7 +168,7 @@ void Checker::checkStmt(Stmt& stmt) {
                 checkExpr(*stmt.high);
             }
         });
-        pushScope();
+        pushScope(stmt.label);
         Symbol index;
         index.kind = Symbol::Kind::Variable;
         index.slot = stmt.loopSlot = newSlot();
@@ -251,7 +251,7 @@ void Checker::checkStmt(Stmt& stmt) {
         }
         break;
     case StmtKind::Goto:
-        error(999, "implementation restriction (may be temporary) GOTO is not supported", stmt.pos);
+        throw PlCompileError(unimplemented("GOTO").message(), stmt.pos.offset, stmt.pos.line, stmt.pos.column, 3001);
     }
 }
 

@@ -167,6 +167,10 @@ void Checker::declareCorrelations(const Unit& u) {
     row.name.push_back(u.triggerTable);
     row.pos = u.block->pos;
     PlType type = resolveType(row);
+    // After the columns, the row's ROWID (:NEW.ROWID, :OLD.ROWID).
+    auto withRowid = std::make_shared<RecordType>(*type.record);
+    withRowid->fields.push_back({"ROWID", PlType::of(BaseType::Rowid)});
+    type.record = withRowid;
     for (const auto& name : {newName, oldName}) {
         Symbol s;
         s.kind = Symbol::Kind::Variable;
@@ -380,7 +384,9 @@ void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
 void Checker::checkSubprogramBody(Subprogram& sub) {
     ++level_;
     frameSizes_.push_back(0);
-    pushScope();
+    // Its parameters and locals may be named after it: proc.param, proc.local.
+    pushScope(sub.name);
+    if (sub.body->label.empty()) sub.body->label = sub.name;
     sub.level = level_;
     checkParams(sub.params);
     subprograms_.push_back(&sub);
@@ -457,14 +463,22 @@ PlType Checker::resolveType(const TypeRef& ref) {
         const std::string& w = n[0];
         if (w == "VARCHAR2" || w == "VARCHAR" || w == "STRING" || w == "NVARCHAR2") return PlType::of(BaseType::Varchar2, ref.length);
         if (w == "CHAR" || w == "CHARACTER" || w == "NCHAR") return PlType::of(BaseType::Char, ref.length ? ref.length : 1);
-        if (w == "NUMBER" || w == "NUMERIC" || w == "DECIMAL" || w == "DEC" || w == "FLOAT" || w == "REAL")
+        // BINARY_FLOAT and BINARY_DOUBLE compute as NUMBER does; an interval is a NUMBER of days
+        // (DAY TO SECOND) or months (YEAR TO MONTH).
+        if (w == "NUMBER" || w == "NUMERIC" || w == "DECIMAL" || w == "DEC" || w == "FLOAT" || w == "REAL" ||
+            w == "BINARY_FLOAT" || w == "BINARY_DOUBLE" || w == "SIMPLE_FLOAT" || w == "SIMPLE_DOUBLE" ||
+            w == "INTERVAL DAY TO SECOND" || w == "INTERVAL YEAR TO MONTH" || w == "DSINTERVAL_UNCONSTRAINED" ||
+            w == "YMINTERVAL_UNCONSTRAINED")
             return PlType::of(BaseType::Number);
         if (w == "INTEGER" || w == "INT" || w == "SMALLINT" || w == "BINARY_INTEGER" || w == "PLS_INTEGER" ||
             w == "NATURAL" || w == "NATURALN" || w == "POSITIVE" || w == "POSITIVEN" || w == "SIGNTYPE" ||
             w == "SIMPLE_INTEGER")
             return PlType::of(BaseType::Integer);
         if (w == "BOOLEAN") return PlType::of(BaseType::Boolean);
-        if (w == "DATE" || w == "TIMESTAMP") return PlType::of(BaseType::Date);
+        // A timestamp keeps a DATE's value: no fractions of a second, no time zone.
+        if (w == "DATE" || w == "TIMESTAMP" || w == "TIMESTAMP WITH TIME ZONE" || w == "TIMESTAMP WITH LOCAL TIME ZONE" ||
+            w == "TIMESTAMP_UNCONSTRAINED" || w == "TIMESTAMP_TZ_UNCONSTRAINED" || w == "TIMESTAMP_LTZ_UNCONSTRAINED")
+            return PlType::of(BaseType::Date);
         if (w == "ROWID" || w == "UROWID") return PlType::of(BaseType::Rowid);
         if (w == "LONG" || w == "CLOB" || w == "NCLOB") return PlType::of(BaseType::Long);
         if (w == "RAW" || w == "LONG RAW" || w == "BLOB") return PlType::of(BaseType::Varchar2, ref.length);

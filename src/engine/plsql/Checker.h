@@ -118,6 +118,8 @@ private:
 
     // embedded SQL (CheckSql.cpp)
     void checkSql(SqlText& sql);
+    // INSERT ... VALUES rec, UPDATE ... SET ROW = rec: the record's fields written out (CheckRecordDml.cpp)
+    void expandRecordDml(SqlText& sql);
     std::optional<sql::ScopedName> resolve(const std::vector<std::string>& parts) override;
     std::optional<sql::ScopedName> resolveElement(const sql::ast::Expr& call) override;
 

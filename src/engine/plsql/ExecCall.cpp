@@ -192,6 +192,10 @@ public:
     }
     void setSkipCorruptBlocks(std::int64_t tableId, bool skip) override { session_.setSkipCorruptBlocks(tableId, skip); }
     catalog::DirectoryAccess directory(const std::string& name) override { return session_.directory(name); }
+    std::string postProcessedSource(const std::string& type, const std::string& schema, const std::string& name) override {
+        return session_.postProcessedSource(type, schema, name);
+    }
+    std::string postProcessedText(const std::string& source) override { return session_.postProcessedText(source); }
 
 private:
     BuiltinContext& session_;

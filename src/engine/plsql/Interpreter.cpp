@@ -51,7 +51,8 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
         if (slot < 0) continue;
         Datum& d = frame.slots[slot];
         if (row) d.fields = *row;
-        if (d.fields.size() < width) d.fields.resize(width);
+        d.fields.resize(width);
+        d.fields.push_back(call.rowid);   // the correlation records' last field, ROWID
     }
     Running running(running_, frame);
     try {
@@ -212,13 +213,12 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Frame& frame) {
 Interpreter::Flow Interpreter::execLoopBody(const Stmt& loop, Frame& frame, bool& stop) {
     stop = false;
     Flow flow = execStmts(loop.body, frame);
-    if (flow == Flow::Exit) {
-        stop = true;
-        if (exitLabel_.empty() || exitLabel_ == loop.label) {
-            exitLabel_.clear();
-            return Flow::Normal;
-        }
-        return Flow::Exit;
+    if (flow == Flow::Exit || flow == Flow::Continue) {
+        // EXIT and CONTINUE of this loop end here; with another loop's label they go on outwards.
+        const bool here = exitLabel_.empty() || exitLabel_ == loop.label;
+        if (here) exitLabel_.clear();
+        stop = !(here && flow == Flow::Continue);
+        return here ? Flow::Normal : flow;
     }
     if (flow == Flow::Return) stop = true;
     return flow;
@@ -292,7 +292,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     case StmtKind::Exit:
         if (stmt.value && !condition(*stmt.value, frame).value_or(false)) return Flow::Normal;
         exitLabel_ = stmt.label;
-        return Flow::Exit;
+        return stmt.continueLoop ? Flow::Continue : Flow::Exit;
     case StmtKind::Return:
         if (stmt.value) {
             returnFrom_ = stmt.value->ref.type;

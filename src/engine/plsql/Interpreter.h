@@ -37,11 +37,12 @@ public:
         std::vector<std::string> updatedColumns;   // UPDATE: the SET clause's columns
         std::vector<Value>* newRow = nullptr;
         std::vector<Value>* oldRow = nullptr;
+        Value rowid;   // the row's ROWID, NULL before an INSERT has written it
     };
     bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
 
 private:
-    enum class Flow { Normal, Exit, Return };
+    enum class Flow { Normal, Exit, Continue, Return };
 
     // statements (Interpreter.cpp)
     Flow execStmts(const std::vector<StmtPtr>& stmts, Frame& frame);

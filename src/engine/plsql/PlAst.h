@@ -201,6 +201,7 @@ struct Stmt {
     bool caseNotFound = false;         // a CASE statement without ELSE: no WHEN taken raises ORA-06592
     bool bulk = false;                 // FETCH ... BULK COLLECT INTO
     ExprPtr limit;                     // its LIMIT
+    bool continueLoop = false;         // Exit: CONTINUE [label] [WHEN ...], the next iteration
     bool forall = false;               // FORALL: a FOR over one DML statement; SQL%ROWCOUNT adds up
     ExprPtr indicesOf;                 // FORALL i IN INDICES OF collection
 };

@@ -2,7 +2,10 @@
 #include "engine/plsql/PlParser.h"
 
 #include "engine/OraError.h"
+#include "engine/plsql/SourcePosition.h"
 #include "engine/sql/Lexer.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cstdio>
@@ -15,7 +18,31 @@ std::string plsText(int number, const std::string& text) {
     return prefix + text;
 }
 
-PlParser::PlParser(std::string_view text) : text_(text), tokens_(sql::Lexer::tokenize(text)) {}
+namespace {
+
+// The lexer's complaint as a compile error at its place, so that a stored unit with a stray
+// character is kept INVALID with its error like any other.
+std::vector<sql::Token> tokens(std::string_view text) {
+    try {
+        return sql::Lexer::tokenize(text);
+    } catch (const OraError& e) {
+        const std::string whole(text);
+        const int offset = std::max(0, std::min(e.offset(), static_cast<int>(whole.size())));
+        int line = 1, column = 1;
+        lineColumnOf(whole, offset, line, column);
+        if (e.code() == 911) {
+            const std::string symbol = offset < static_cast<int>(whole.size()) ? whole.substr(offset, 1) : std::string("end-of-file");
+            throw PlCompileError(plsText(103, "Encountered the symbol \"" + symbol + "\" when expecting one of the following:\n\n"
+                                                  "   begin declare end exception exit for goto if loop null raise return select update while"),
+                                 offset, line, column, 103);
+        }
+        throw PlCompileError(e.message(), offset, line, column, e.code());
+    }
+}
+
+} // namespace
+
+PlParser::PlParser(std::string_view text) : text_(text), tokens_(tokens(text)) {}
 
 const sql::Token& PlParser::peek(std::size_t ahead) const {
     std::size_t i = pos_ + ahead;

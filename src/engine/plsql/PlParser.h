@@ -22,6 +22,8 @@ public:
 
     Unit parseAnonymous();                 // [DECLARE ...] BEGIN ... END; (also CALL x(...))
     Unit parseCreate();                    // CREATE [OR REPLACE] PROCEDURE|FUNCTION|PACKAGE [BODY]|TRIGGER
+    // CREATE [OR REPLACE] TRIGGER up to its body (whose place is `bodyOffset`), the body unread.
+    Unit parseTriggerDescription();
 private:
     // tokens (PlParser.cpp)
     const sql::Token& peek(std::size_t ahead = 0) const;
@@ -52,6 +54,8 @@ private:
     SubprogramPtr parseSubprogram(bool allowBody);            // after PROCEDURE/FUNCTION word
     std::vector<ParamDecl> parseParams();
     TypeRef parseType();
+    void parseDatetimeType(TypeRef& t);                       // TIMESTAMP ... / INTERVAL ...
+    void skipParenthesized();                                 // ( ... ) with what it holds, if there
     std::vector<Handler> parseHandlers();
 
     // statements (PlParserStatement.cpp)

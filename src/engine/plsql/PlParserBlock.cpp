@@ -178,6 +178,12 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
         expectWord("IS");
         t->kind = TypeDecl::Kind::Record;
         t->fields.emplace_back("", parseType());
+        // RANGE low .. high of an integer subtype: read, not enforced.
+        if (acceptWord("RANGE")) {
+            parseAdditive();
+            expectOp("..");
+            parseAdditive();
+        }
         if (acceptWord("NOT")) expectWord("NULL");
         expectOp(";");
         d.type = t;
@@ -219,7 +225,25 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     if (acceptWord("RETURN")) sub->returnRef = parseType();
     for (;;) {
         if (isWord("PIPELINED")) refuse("pipelined functions");
-        if (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) continue;
+        if (isWord("AGGREGATE")) refuse("user-defined aggregate functions");
+        if (acceptWord("DETERMINISTIC")) continue;
+        // PARALLEL_ENABLE [(PARTITION ...)], RESULT_CACHE [RELIES_ON (...)], ACCESSIBLE BY (...),
+        // DEFAULT COLLATION ...: hints to the server that change nothing this one does.
+        if (acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE") || (acceptWord("RELIES_ON"))) {
+            skipParenthesized();
+            continue;
+        }
+        if (acceptWord("ACCESSIBLE")) {
+            expectWord("BY");
+            skipParenthesized();
+            continue;
+        }
+        if (isWord("DEFAULT") && isWord("COLLATION", 1)) {
+            advance();
+            advance();
+            expectName();
+            continue;
+        }
         if (acceptWord("AUTHID")) {
             sub->invokerRights = acceptWord("CURRENT_USER");
             if (!sub->invokerRights) advance();
@@ -230,7 +254,7 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     if (acceptOp(";")) return sub;
     if (!allowBody) unexpected(";");
     if (!acceptWord("IS")) expectWord("AS");
-    if (acceptWord("EXTERNAL") || acceptWord("LANGUAGE")) unexpected("BEGIN");
+    if (isWord("EXTERNAL") || isWord("LANGUAGE")) refuse("call specifications (LANGUAGE C, JAVA, EXTERNAL)");
     SourcePos bodyPos = here();
     std::vector<Decl> decls = parseDeclarations(false);
     sub->body = parseBody(std::move(decls), bodyPos, "");
@@ -279,6 +303,10 @@ TypeRef PlParser::parseType() {
         else unexpected("TYPE ROWTYPE");
         return t;
     }
+    if (t.name.size() == 1 && (t.name[0] == "INTERVAL" || t.name[0] == "TIMESTAMP")) {
+        parseDatetimeType(t);
+        return t;
+    }
     if (t.name.size() == 1) {
         if (t.name[0] == "LONG" && acceptWord("RAW")) t.name[0] = "LONG RAW";
         else if (t.name[0] == "DOUBLE" && acceptWord("PRECISION")) t.name[0] = "NUMBER";
@@ -307,6 +335,49 @@ TypeRef PlParser::parseType() {
         expectOp(")");
     }
     return t;
+}
+
+void PlParser::skipParenthesized() {
+    if (!acceptOp("(")) return;
+    for (int depth = 1; depth > 0;) {
+        if (peek().is(sql::TokenKind::End)) unexpected(")");
+        if (isOp("(")) ++depth;
+        if (isOp(")")) --depth;
+        advance();
+    }
+}
+
+// TIMESTAMP [(p)] [WITH [LOCAL] TIME ZONE], INTERVAL DAY [(p)] TO SECOND [(s)] and INTERVAL
+// YEAR [(p)] TO MONTH: the precisions are read and the type named by its words.
+void PlParser::parseDatetimeType(TypeRef& t) {
+    auto precision = [&] {
+        if (!acceptOp("(")) return;
+        if (!peek().is(sql::TokenKind::Number)) unexpected("<an integer>");
+        advance();
+        expectOp(")");
+    };
+    if (t.name[0] == "TIMESTAMP") {
+        precision();
+        if (acceptWord("WITH")) {
+            t.name[0] = acceptWord("LOCAL") ? "TIMESTAMP WITH LOCAL TIME ZONE" : "TIMESTAMP WITH TIME ZONE";
+            expectWord("TIME");
+            expectWord("ZONE");
+        }
+        return;
+    }
+    if (acceptWord("DAY")) {
+        precision();
+        expectWord("TO");
+        expectWord("SECOND");
+        precision();
+        t.name[0] = "INTERVAL DAY TO SECOND";
+        return;
+    }
+    if (!acceptWord("YEAR")) unexpected("DAY YEAR");
+    precision();
+    expectWord("TO");
+    expectWord("MONTH");
+    t.name[0] = "INTERVAL YEAR TO MONTH";
 }
 
 } // namespace engine::plsql

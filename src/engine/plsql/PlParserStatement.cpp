@@ -49,6 +49,14 @@ StmtPtr PlParser::parseStatement() {
             expectOp(";");
             return stmt;
         }
+        if (w == "PRAGMA" && isWord("INLINE", 1)) {
+            // PRAGMA INLINE (subprogram, 'YES'|'NO'): advice to the optimizer, a null statement here
+            advance();
+            advance();
+            skipParenthesized();
+            expectOp(";");
+            return stmt;
+        }
         if (w == "IF") return parseIf(pos);
         if (w == "CASE") return parseCaseStatement(pos, label);
         if (w == "LOOP") {
@@ -65,9 +73,10 @@ StmtPtr PlParser::parseStatement() {
         }
         if (w == "FOR") return parseFor(pos, label);
         if (w == "FORALL") return parseForall(pos);
-        if (w == "EXIT") {
+        if (w == "EXIT" || (w == "CONTINUE" && !isOp(":=", 1) && !isOp("(", 1) && !isOp(".", 1))) {
             advance();
             stmt->kind = StmtKind::Exit;
+            stmt->continueLoop = w == "CONTINUE";
             stmt->label.clear();
             if (peek().is(sql::TokenKind::Identifier) && !isWord("WHEN")) stmt->label = expectName();
             if (acceptWord("WHEN")) stmt->value = parseExpression();
@@ -136,6 +145,11 @@ StmtPtr PlParser::parseStatement() {
             stmt->kind = StmtKind::Commit;
             acceptWord("WORK");
             if (acceptWord("COMMENT")) advance();
+            // WRITE [IMMEDIATE | BATCH] [WAIT | NOWAIT]: when the redo is written, which this server does not tell apart
+            if (acceptWord("WRITE"))
+                while (acceptWord("IMMEDIATE") || acceptWord("BATCH") || acceptWord("WAIT") || acceptWord("NOWAIT")) {
+                }
+            if (isWord("FORCE")) refuse("COMMIT FORCE");
             expectOp(";");
             return stmt;
         }
@@ -366,6 +380,7 @@ StmtPtr PlParser::parseExecuteImmediate(SourcePos pos) {
     expectWord("EXECUTE");
     expectWord("IMMEDIATE");
     stmt->value = parseExpression();
+    if (isWord("BULK") && isWord("COLLECT", 1)) refuse("EXECUTE IMMEDIATE ... BULK COLLECT");
     if (acceptWord("INTO")) stmt->into = parseIntoList();
     if (acceptWord("USING")) {
         do {

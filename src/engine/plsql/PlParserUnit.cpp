@@ -5,6 +5,19 @@
 
 namespace engine::plsql {
 
+Unit PlParser::parseTriggerDescription() {
+    Unit unit;
+    expectWord("CREATE");
+    if (acceptWord("OR")) expectWord("REPLACE");
+    if (!acceptWord("EDITIONABLE")) acceptWord("NONEDITIONABLE");
+    expectWord("TRIGGER");
+    unit.kind = UnitKind::Trigger;
+    parseOwnerAndName(unit.owner, unit.name);
+    parseTriggerHeader(unit);
+    unit.bodyOffset = peek().offset;
+    return unit;
+}
+
 Unit PlParser::parseCreate() {
     Unit unit;
     expectWord("CREATE");
@@ -28,9 +41,23 @@ Unit PlParser::parseCreate() {
         bool body = acceptWord("BODY");
         unit.kind = body ? UnitKind::PackageBody : UnitKind::Package;
         parseOwnerAndName(unit.owner, unit.name);
-        if (acceptWord("AUTHID")) {
-            unit.invokerRights = acceptWord("CURRENT_USER");
-            if (!unit.invokerRights) advance();
+        for (;;) {
+            if (acceptWord("AUTHID")) {
+                unit.invokerRights = acceptWord("CURRENT_USER");
+                if (!unit.invokerRights) advance();
+            } else if (acceptWord("ACCESSIBLE")) {
+                expectWord("BY");
+                skipParenthesized();
+            } else if (isWord("DEFAULT") && isWord("COLLATION", 1)) {
+                advance();
+                advance();
+                expectName();
+            } else if (acceptWord("SHARING")) {
+                expectOp("=");
+                expectName();
+            } else {
+                break;
+            }
         }
         if (!acceptWord("IS")) expectWord("AS");
         unit.packageDecls = parseDeclarations(!body);
@@ -64,6 +91,7 @@ void PlParser::parseOwnerAndName(std::string& owner, std::string& name) {
 }
 
 void PlParser::parseTriggerHeader(Unit& unit) {
+    if (isWord("FOR")) refuse("compound triggers");
     if (acceptWord("BEFORE")) unit.triggerTiming = "BEFORE";
     else if (acceptWord("AFTER")) unit.triggerTiming = "AFTER";
     else if (acceptWord("INSTEAD")) {

@@ -2,6 +2,8 @@
 // leave the transaction as it is.
 #include "engine/server/ControlExecutor.h"
 
+#include "engine/plsql/ConditionalCompilation.h"
+
 #include "engine/OraError.h"
 #include "engine/builtins/OracleDateFormat.h"
 #include "engine/catalog/Accounts.h"
@@ -100,6 +102,11 @@ void ControlExecutor::alterSession(const Setting& s) {
         e.setOffset(s.offset);
         throw;
     }
+    if (s.name == "PLSQL_CCFLAGS") {
+        if (!plsql::parseCcflags(s.value)) throw oraError(2097, "parameter cannot be modified because specified value is invalid", s.offset);
+        session_.plsqlCcflags = s.value;
+        return;
+    }
     if (s.name == "CURRENT_SCHEMA") {
         std::string schema = upper(s.value);
         StatementLock lock(db_, &session_);
@@ -127,6 +134,8 @@ void ControlExecutor::requireAlterSystem() {
 void ControlExecutor::alterSystemSet(const Setting& s) {
     requireAlterSystem();
     const std::string name = lower(s.name);
+    if (name == "plsql_ccflags" && !plsql::parseCcflags(s.value))
+        throw oraError(2097, "parameter cannot be modified because specified value is invalid", s.offset);
     std::string value;
     {
         StatementLock lock(db_, &session_);

@@ -6,6 +6,7 @@
 #include "engine/Session.h"
 #include "engine/catalog/PipeRows.h"
 #include "engine/plsql/Checker.h"
+#include "engine/plsql/ConditionalCompilation.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
 #include "engine/server/SessionEnvironment.h"
@@ -28,6 +29,10 @@ constexpr std::size_t kMaxCachedBlocks = 64;
 
 // What the client sees of a block that does not compile.
 OraError blockError(const PlCompileError& e) {
+    // A text the lexer cannot read to its end (an open comment, quote or quoted name) is refused
+    // as a whole, as for SQL.
+    const int n = e.messageNumber();
+    if (n == 1740 || n == 1741 || n == 1742 || n == 1756) return OraError(n, e.text(), e.offset());
     return OraError(6550,
                     "ORA-06550: line " + std::to_string(e.line()) + ", column " + std::to_string(e.column()) + ":\n" +
                         e.text(),
@@ -77,9 +82,12 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
     SessionEnvironment env(*this, state, plState, false);
     env.setBlockBinds(&binds);
     // What the checker resolved holds until the next DDL, for the same text and bind types.
+    const bool directives = hasDirectives(text);
+    const std::string ccflags = directives ? env.sessionCcflags() : std::string();
     const std::string key =
         server::StatementCache::key(text, binds, state.rolesEnabled ? state.rightsUser() : state.rightsUser() + "\x1e",
-                                    state.schema, state.nlsDateFormat);
+                                    state.schema, state.nlsDateFormat) +
+        (directives ? "\x1f" + ccflags : std::string());
     const std::int64_t generation = env.schemaGeneration();
     std::shared_ptr<const CompiledUnit> unit;
     if (auto cached = plState.blocks.find(key);
@@ -87,8 +95,15 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
         unit = cached->second.unit;
     } else {
         try {
-            const Unit parsed = PlParser(text).parseAnonymous();
-            unit = Checker(env).check(parsed, state.schema, std::string(text));
+            CompilationContext context;
+            context.ccflags = ccflags;
+            context.unitType = "ANONYMOUS BLOCK";
+            context.packageConstant = [&env, &state](const std::vector<std::string>& parts) {
+                return env.packageConstant(state.schema, parts);
+            };
+            const std::string source = directives ? preprocess(text, context) : std::string(text);
+            const Unit parsed = PlParser(source).parseAnonymous();
+            unit = Checker(env).check(parsed, state.schema, source);
         } catch (const PlCompileError& e) {
             throw blockError(e);
         }

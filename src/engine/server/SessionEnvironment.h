@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/plsql/BuiltinPackage.h"
+#include "engine/plsql/ConditionalCompilation.h"
 #include "engine/plsql/ExecEnvironment.h"
 #include "engine/server/SessionPlState.h"
 #include "engine/catalog/CatalogSchema.h"
@@ -82,10 +83,21 @@ public:
         std::vector<UnitError> errors;
         Unit parsed;               // the parsed header, when the text parses at all
         bool parsedOk = false;
+        std::string ccflags;       // the PLSQL_CCFLAGS it was compiled with
     };
     // `objectId`: the stored unit's OBJ#, which the compiled unit carries (0 before it is stored).
+    // `ccflags`: the PLSQL_CCFLAGS to compile with; nullopt reuses the unit's recorded ones (an
+    // automatic recompilation), or the session's when none are recorded.
     Compilation compileSource(const std::string& owner, catalog::ObjectType type, const std::string& source,
-                              std::int64_t objectId = 0);
+                              std::int64_t objectId = 0, std::optional<std::string> ccflags = std::nullopt);
+    // The PLSQL_CCFLAGS this session compiles with: its ALTER SESSION value, else the system's.
+    std::string sessionCcflags();
+    // What a conditional compilation's condition reads of a package's constant ([owner.]pkg.name;
+    // the package looked for in `owner`'s schema): its value when a literal gives it.
+    std::optional<CcflagValue> packageConstant(const std::string& owner, const std::vector<std::string>& parts);
+    // A unit's text after conditional compilation, as DBMS_PREPROCESSOR gives it.
+    std::string postProcessedSource(const std::string& type, const std::string& schema, const std::string& name) override;
+    std::string postProcessedText(const std::string& source) override;
     // Writes the outcome of a compilation into the dictionary (statement lock held by the caller).
     void recordOutcome(const UnitRow& row, const Compilation& compilation, std::set<std::int64_t> extra = {});
 

@@ -179,6 +179,8 @@ public:
     std::map<std::int64_t, Value> currval;                           // sequence OBJ# -> CURRVAL
 
     std::string nlsDateFormat = "DD-MON-RR";
+    // PLSQL_CCFLAGS of ALTER SESSION; unset, the system's value holds.
+    std::optional<std::string> plsqlCcflags;
     // The other NLS settings (its dateFormat follows nlsDateFormat, which the tool sets itself).
     builtins::NlsSettings nls;
     plsql::OutputBuffer output;

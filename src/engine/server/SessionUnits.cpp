@@ -6,7 +6,10 @@
 #include "engine/server/CompiledUnits.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/DatabaseProperties.h"
+#include "engine/catalog/UnitSettings.h"
 #include "engine/plsql/Checker.h"
+#include "engine/plsql/ConditionalCompilation.h"
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlParser.h"
 #include "engine/server/PlSqlEngineImpl.h"
@@ -27,6 +30,54 @@ std::string typeKey(const std::string& owner, const std::string& name, catalog::
     return owner + "." + name + "#" + std::to_string(static_cast<int>(type)) + "#";
 }
 
+const char* unitTypeName(catalog::ObjectType type) {
+    switch (type) {
+    case catalog::ObjectType::Procedure: return "PROCEDURE";
+    case catalog::ObjectType::Function: return "FUNCTION";
+    case catalog::ObjectType::Package: return "PACKAGE";
+    case catalog::ObjectType::PackageBody: return "PACKAGE BODY";
+    case catalog::ObjectType::Trigger: return "TRIGGER";
+    default: return "";
+    }
+}
+
+// What the inquiry directives of a stored unit's compilation answer: its name is the word after
+// its kind (and BODY) in the source as SOURCE$ keeps it.
+CompilationContext unitContext(const std::string& owner, catalog::ObjectType type, const std::string& source,
+                               const std::string& ccflags) {
+    CompilationContext context;
+    context.ccflags = ccflags;
+    context.unitOwner = owner;
+    context.unitType = unitTypeName(type);
+    try {
+        sql::Lexer lexer(source);
+        sql::Token t = lexer.next();
+        if (t.isWord("PACKAGE") || t.isWord("TYPE")) {
+            t = lexer.next();
+            if (t.isWord("BODY")) t = lexer.next();
+        } else {
+            t = lexer.next();
+        }
+        if (lexer.next().isOperator(".")) t = lexer.next();
+        if (t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) context.unitName = t.text;
+    } catch (const OraError&) {
+        // a name the lexer cannot read fails the compilation itself
+    }
+    return context;
+}
+
+// A trigger whose body does not compile is still a trigger on its table: its description is
+// read on its own, so that it is stored (INVALID) with the rest of its rows.
+void recoverTriggerHeader(SessionEnvironment::Compilation& result, catalog::ObjectType type, const std::string& text) {
+    if (type != catalog::ObjectType::Trigger || result.parsedOk) return;
+    try {
+        result.parsed = PlParser(text).parseTriggerDescription();
+        result.parsedOk = true;
+    } catch (const PlCompileError&) {
+    } catch (const OraError&) {
+    }
+}
+
 std::pair<std::string, std::string> splitQualified(const std::string& qualified) {
     auto dot = qualified.find('.');
     if (dot == std::string::npos) return {std::string(), qualified};
@@ -36,8 +87,11 @@ std::pair<std::string, std::string> splitQualified(const std::string& qualified)
 } // namespace
 
 SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::string& owner, catalog::ObjectType type,
-                                                                  const std::string& source, std::int64_t objectId) {
+                                                                  const std::string& source, std::int64_t objectId,
+                                                                  std::optional<std::string> ccflags) {
     Compilation result;
+    if (!ccflags && objectId != 0) locked([&] { ccflags = catalog::unitCcflags(db().connection(), objectId); });
+    result.ccflags = ccflags ? *ccflags : sessionCcflags();
     std::string text = kCreatePrefix + source;
     auto place = [&](const PlCompileError& e) {
         UnitError error;
@@ -68,6 +122,9 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
     const BindSet* savedBinds = blockBinds_;
     blockBinds_ = nullptr;
     try {
+        CompilationContext context = unitContext(owner, type, source, result.ccflags);
+        context.packageConstant = [this, owner](const std::vector<std::string>& parts) { return packageConstant(owner, parts); };
+        text = preprocess(text, context);
         result.parsed = PlParser(text).parseCreate();
         result.parsed.owner = owner;
         result.parsedOk = true;
@@ -89,9 +146,11 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
         result.unit = Checker(*this).check(unit, owner, text, header, objectId);
     } catch (const PlCompileErrors& all) {
         result.unit.reset();
+        recoverTriggerHeader(result, type, text);
         for (const auto& e : all.all()) place(e);
     } catch (const PlCompileError& e) {
         result.unit.reset();
+        recoverTriggerHeader(result, type, text);
         place(e);
     } catch (...) {
         blockBinds_ = savedBinds;
@@ -117,7 +176,87 @@ void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& co
         outcome.arguments = argumentRows(*compilation.unit);
     }
     UnitCatalog(db().connection()).storeOutcome(row.id, outcome);
+    catalog::storeUnitSettings(db().connection(), row.id, compilation.ccflags);
     engine_.unitChanged(row.id);
+}
+
+std::string SessionEnvironment::sessionCcflags() {
+    if (session_.plsqlCcflags) return *session_.plsqlCcflags;
+    std::optional<std::string> system;
+    locked([&] { system = catalog::parameter(db().connection(), "plsql_ccflags"); });
+    return system.value_or(std::string());
+}
+
+std::optional<CcflagValue> SessionEnvironment::packageConstant(const std::string& owner,
+                                                              const std::vector<std::string>& parts) {
+    if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+    std::shared_ptr<const CompiledUnit> header;
+    try {
+        header = loadUnit(parts.size() == 3 ? parts[0] : owner, parts[parts.size() - 2], catalog::ObjectType::Package);
+    } catch (const PlCompileError&) {
+        return std::nullopt;
+    }
+    if (!header) return std::nullopt;
+    for (const Decl& d : header->unit.packageDecls) {
+        if (d.kind != Decl::Kind::Variable || !d.var->constant || d.var->name != parts.back() || !d.var->init) continue;
+        const Expr* e = d.var->init.get();
+        const bool negative = e->kind == ExprKind::Unary && e->op == "-" && e->args.size() == 1;
+        if (negative) e = e->args[0].get();
+        if (e->kind != ExprKind::Literal) return std::nullopt;
+        CcflagValue value;
+        if (e->literalType.base == BaseType::Boolean && !e->value.isNull()) {
+            value.kind = CcflagValue::Kind::Boolean;
+            value.boolean = e->value.asInteger() != 0;
+        } else if (e->literalType.base == BaseType::Number && e->value.isNumeric()) {
+            value.kind = CcflagValue::Kind::Number;
+            value.number = e->value.asInteger() * (negative ? -1 : 1);
+        } else if (!e->value.isNull()) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::string SessionEnvironment::postProcessedSource(const std::string& type, const std::string& schema,
+                                                    const std::string& name) {
+    const std::string owner = schema.empty() ? session_.schema : schema;
+    catalog::ObjectType objectType;
+    if (type == "PROCEDURE") objectType = catalog::ObjectType::Procedure;
+    else if (type == "FUNCTION") objectType = catalog::ObjectType::Function;
+    else if (type == "PACKAGE") objectType = catalog::ObjectType::Package;
+    else if (type == "PACKAGE BODY") objectType = catalog::ObjectType::PackageBody;
+    else if (type == "TRIGGER") objectType = catalog::ObjectType::Trigger;
+    else throw OraError(24235, "ORA-24235: bad value for object type: " + type);
+    std::optional<UnitRow> row;
+    std::string source;
+    std::optional<std::string> flags;
+    locked([&] {
+        UnitCatalog catalog(db().connection());
+        row = catalog.find(owner, name, objectType);
+        if (row) {
+            source = catalog.source(row->id);
+            flags = catalog::unitCcflags(db().connection(), row->id);
+        }
+    });
+    if (!row) throw OraError(24234, "ORA-24234: unable to get source of string literal, object not found");
+    try {
+        CompilationContext context = unitContext(owner, objectType, source, flags.value_or(sessionCcflags()));
+        context.packageConstant = [this, owner](const std::vector<std::string>& parts) { return packageConstant(owner, parts); };
+        return preprocess(source, context);
+    } catch (const PlCompileError& e) {
+        throw OraError(24236, "ORA-24236: source text is empty\n" + e.text());
+    }
+}
+
+std::string SessionEnvironment::postProcessedText(const std::string& source) {
+    CompilationContext context;
+    context.ccflags = sessionCcflags();
+    try {
+        return preprocess(source, context);
+    } catch (const PlCompileError& e) {
+        throw OraError(e.messageNumber() == 3001 ? 3001 : 6550, e.text());
+    }
 }
 
 std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::string& owner, const std::string& name,

@@ -8,6 +8,7 @@
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlCompileError.h"
 #include "engine/server/DatabaseState.h"
+#include "engine/server/RowId.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementRunner.h"
@@ -88,7 +89,8 @@ void TriggeredDml::collect() {
     }
 }
 
-void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow) {
+void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow,
+                        const Value& rowid) {
     for (const auto& t : triggers_) {
         if (t.instead != instead || (!instead && (t.before != before || t.row != row))) continue;
         Interpreter::TriggerCall call;
@@ -97,6 +99,8 @@ void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>*
         if (row) {
             call.newRow = newRow;
             call.oldRow = oldRow;
+            if (!rowid.isNull() && statement_.targetObject)
+                call.rowid = Value::text(server::encodeRowId(*statement_.targetObject, rowid.asInteger()));
         }
         auto definer = env_.runAs(t.unit->owner);
         try {
@@ -193,7 +197,7 @@ void TriggeredDml::applyRows(const std::vector<std::vector<Value>>& touched, Bin
             ++count;
             continue;
         }
-        fire(true, true, false, &newRow, &oldRow);
+        fire(true, true, false, &newRow, &oldRow, rowid);
         if (event_ == 'D') readReturning(rowid.asInteger());
         if (event_ == 'D') {
             apply->bind(1, rowid);
@@ -210,7 +214,7 @@ void TriggeredDml::applyRows(const std::vector<std::vector<Value>>& touched, Bin
         if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
         if (event_ != 'D') readReturning(rowid.asInteger());
         ++count;
-        fire(false, true, false, &newRow, &oldRow);
+        fire(false, true, false, &newRow, &oldRow, rowid);
     }
 }
 

@@ -28,7 +28,9 @@ private:
         bool before = false, instead = false, row = false;
     };
     void collect();
-    void fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow);
+    // `rowid`: the row's SQLite rowid (NULL before an INSERT has written it), for :NEW.ROWID and :OLD.ROWID
+    void fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow,
+              const Value& rowid = Value());
     void applyRows(const std::vector<std::vector<Value>>& rows, BindSet& binds, long long& count,
                    std::vector<std::vector<Value>>& returned);
 

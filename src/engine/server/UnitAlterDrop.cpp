@@ -5,6 +5,7 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/DdlCatalog.h"
+#include "engine/plsql/ConditionalCompilation.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -20,12 +21,12 @@ namespace {
 
 } // namespace
 
-void UnitDdl::compileStored(const UnitRow& row) {
+void UnitDdl::compileStored(const UnitRow& row, const std::optional<std::string>& ccflags) {
     env_.locked([&] {
         sqlite3* conn = env_.db().connection();
         UnitCatalog catalog(conn);
         std::string source = catalog.source(row.id);
-        auto compilation = env_.compileSource(row.owner, row.type, source, row.id);
+        auto compilation = env_.compileSource(row.owner, row.type, source, row.id, ccflags);
         std::set<std::int64_t> extra;
         if (row.type == catalog::ObjectType::Trigger) {
             if (auto table = catalog.triggerBaseObject(row.id)) extra.insert(*table);
@@ -74,14 +75,31 @@ void UnitDdl::alter() {
         else accept("PACKAGE");
     }
     accept("DEBUG");
-    while (peek().is(sql::TokenKind::Identifier) && !peek().isWord("REUSE")) next();   // compiler settings
-    if (accept("REUSE")) expect("SETTINGS");
+    // Compiler settings (name = value); of them only PLSQL_CCFLAGS changes what is compiled.
+    // Without them a unit compiles with the session's settings, with REUSE SETTINGS with its own.
+    std::optional<std::string> explicitFlags;
+    while (peek().is(sql::TokenKind::Identifier) && !peek().isWord("REUSE")) {
+        const sql::Token& setting = next();
+        if (!peek().isOperator("=")) throw oraError(922, "missing or invalid option", peek().offset);
+        next();
+        const sql::Token& value = next();
+        if (setting.isWord("PLSQL_CCFLAGS")) {
+            if (!value.is(sql::TokenKind::String) || !parseCcflags(value.text))
+                throw oraError(2097, "parameter cannot be modified because specified value is invalid", value.offset);
+            explicitFlags = value.text;
+        }
+    }
+    const bool reuse = accept("REUSE");
+    if (reuse) expect("SETTINGS");
+    const std::optional<std::string> ccflags = explicitFlags  ? explicitFlags
+                                               : reuse        ? std::nullopt
+                                                              : std::optional<std::string>(env_.sessionCcflags());
     expectEnd();
-    if (header) compileStored(*row);
+    if (header) compileStored(*row, ccflags);
     if (body) {
         std::optional<UnitRow> bodyRow;
         env_.locked([&] { bodyRow = UnitCatalog(env_.db().connection()).find(owner, n.name, catalog::ObjectType::PackageBody); });
-        if (bodyRow) compileStored(*bodyRow);
+        if (bodyRow) compileStored(*bodyRow, ccflags);
         else if (!header) throw oraError(4043, owner + "." + n.name, n.offset);
     }
 }

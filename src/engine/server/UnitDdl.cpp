@@ -117,8 +117,25 @@ std::string UnitDdl::changeableSchema(const Name& n, const char* anyPrivilege) {
 
 void UnitDdl::execute(const std::string& text) {
     text_ = text;
-    tokens_ = sql::Lexer::tokenize(text_);
     pos_ = 0;
+    tokens_.clear();
+    // A unit's body is the compiler's to read: a character the lexer refuses there makes the
+    // unit INVALID, not the CREATE fail. Only its header is read here.
+    sql::Lexer lexer(text_);
+    try {
+        for (;;) {
+            tokens_.push_back(lexer.next());
+            if (tokens_.back().is(sql::TokenKind::End)) break;
+        }
+    } catch (const OraError&) {
+        if (!tokens_.empty() && tokens_.front().isWord("CREATE") && tokens_.size() > 3) {
+            sql::Token end;
+            end.offset = static_cast<int>(text_.size());
+            tokens_.push_back(end);
+        } else {
+            throw;
+        }
+    }
     if (peek().isWord("CREATE")) return create(text);
     if (accept("ALTER")) return alter();
     if (accept("DROP")) return drop();
@@ -180,7 +197,7 @@ void UnitDdl::create(const std::string& text) {
             row.type = type;
             if (existing) catalog.touch(row.id, now, true);
             catalog.storeSource(row.id, source);
-            auto compilation = env_.compileSource(owner, type, source, row.id);
+            auto compilation = env_.compileSource(owner, type, source, row.id, env_.sessionCcflags());
             std::set<std::int64_t> extra;
             // Without a readable header the trigger cannot name its table.
             if (type == catalog::ObjectType::Trigger && compilation.parsedOk) {

@@ -6,6 +6,7 @@
 #include "engine/catalog/UnitCatalog.h"
 #include "engine/sql/Token.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ private:
     // ALTER and DROP (UnitAlterDrop.cpp)
     void alter();
     void drop();
-    void compileStored(const catalog::UnitRow& row);
+    // `ccflags`: the PLSQL_CCFLAGS to compile with; nullopt reuses the unit's own.
+    void compileStored(const catalog::UnitRow& row, const std::optional<std::string>& ccflags);
 
     // tokens
     const sql::Token& peek(std::size_t ahead = 0) const;

@@ -45,6 +45,8 @@ constexpr std::array kFunctions = {
     FunctionSpec{"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN", 2, 2, ResultRule::Number, ArgumentRule::AllDates},
     FunctionSpec{"LAST_DAY", "ORA_LAST_DAY", 1, 1, ResultRule::Date, ArgumentRule::DatesFirst},
     FunctionSpec{"TO_DATE", "ORA_TO_DATE", 1, 3, ResultRule::Date},
+    // A timestamp is kept as a DATE, to the second.
+    FunctionSpec{"TO_TIMESTAMP", "ORA_TO_DATE", 1, 3, ResultRule::Date},
     FunctionSpec{"TO_NUMBER", "ORA_TO_NUMBER", 1, 3, ResultRule::Number},
     FunctionSpec{"USERENV", "ORA_USERENV", 1, 1, ResultRule::Text},
     FunctionSpec{"EXP", "ORA_EXP", 1, 1, ResultRule::Number},

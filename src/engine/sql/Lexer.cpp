@@ -129,7 +129,11 @@ Token Lexer::next() {
             advance(2);
             while (std::isdigit(static_cast<unsigned char>(peek()))) advance();
         }
-        return finish(TokenKind::Number, std::string(text_.substr(start, pos_ - start)));
+        std::string number(text_.substr(start, pos_ - start));
+        // 1.5f and 2d: BINARY_FLOAT and BINARY_DOUBLE literals, kept as numbers.
+        const char suffix = peek();
+        if ((suffix == 'f' || suffix == 'F' || suffix == 'd' || suffix == 'D') && !isIdentPart(peek(1))) advance();
+        return finish(TokenKind::Number, number);
     }
     if (c == '\'') {
         advance();

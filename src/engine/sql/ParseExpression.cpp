@@ -242,6 +242,15 @@ ExprPtr Parser::parseTerm() {
             advance();
             deeper.another();
             left = makeBinary(ExprKind::Binary, op, left, parseUnary());
+        } else if (plsql_ && t.isWord("MOD") && !peek(1).isOperator("(")) {
+            // PL/SQL's operator a MOD b is the function MOD(a, b)
+            auto call = makeExpr(ExprKind::Call, t.offset);
+            call->parts = {"MOD"};
+            call->hasParens = true;
+            advance();
+            deeper.another();
+            call->args = {left, parseUnary()};
+            left = call;
         } else {
             return left;
         }

@@ -21,6 +21,7 @@ INSERT OR IGNORE INTO "SYS.PARAMETER$" ("NAME", "VALUE", "TYPE") VALUES
   ('open_cursors',         '300',         3),
   ('pga_aggregate_limit',  '536870912',   3),
   ('processes',            '300',         3),
+  ('plsql_ccflags',        NULL,          2),
   ('undo_management',      'MANUAL',      2),
   ('rollback_segments',    'R01, R02, R03, R04', 2);
 

@@ -1,11 +1,13 @@
 // Lists every built-in package, so that adding one is a line here.
 #include "engine/plsql/builtins/BuiltinPackages.h"
 
+#include "engine/plsql/builtins/DbmsDbVersion.h"
 #include "engine/plsql/builtins/DbmsJob.h"
 #include "engine/plsql/builtins/DbmsLob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
 #include "engine/plsql/builtins/DbmsOutput.h"
 #include "engine/plsql/builtins/DbmsPipe.h"
+#include "engine/plsql/builtins/DbmsPreprocessor.h"
 #include "engine/plsql/builtins/DbmsScheduler.h"
 #include "engine/plsql/builtins/DbmsRepair.h"
 #include "engine/plsql/builtins/DbmsSql.h"
@@ -39,6 +41,8 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsJob>());
     packages.push_back(std::make_unique<DbmsScheduler>());
     packages.push_back(std::make_unique<UtlFile>());
+    packages.push_back(std::make_unique<DbmsDbVersion>());
+    packages.push_back(std::make_unique<DbmsPreprocessor>());
     return packages;
 }
 
