@@ -64,6 +64,34 @@ public:
         state.counters["rows"] = rows;
     }
 
+    // The same copy read into a collection at once and written by one FORALL.
+    void oursForall(benchmark::State& state, int rows) {
+        dbaccess::Query block(session_);
+        block.setSql({"declare",
+                      "  type t_rows is table of bench_source%rowtype index by pls_integer;",
+                      "  v t_rows;",
+                      "begin",
+                      "  select id, name, qty, price bulk collect into v from bench_source where id <= " +
+                          QString::number(rows) + ";",
+                      "  forall i in 1 .. v.count",
+                      "    insert into bench_copy (id, name, qty, price) values (v(i).id, v(i).name, v(i).qty, v(i).price);",
+                      "  commit;",
+                      "end;"});
+        for (auto _ : state) {
+            block.execute();
+            state.PauseTiming();
+            const long long copied = countOurs();
+            emptyOurs();
+            state.ResumeTiming();
+            if (copied != rows) {
+                state.SkipWithError(("the FORALL copied " + std::to_string(copied) + " rows, expected " +
+                                     std::to_string(rows)).c_str());
+                break;
+            }
+        }
+        state.counters["rows"] = rows;
+    }
+
     void sqliteCopy(benchmark::State& state, int rows) {
         bench::Prepared copy(plain_.handle(), "INSERT INTO bench_copy (id, name, qty, price) "
                                               "SELECT id, name, qty, price FROM bench_source WHERE id <= " +
@@ -171,7 +199,16 @@ int main(int argc, char** argv) {
             const std::string name = "cursor_loop_copy_" + std::to_string(rows);
             bench::registerPair(name, [&b, rows](S& s) { b.oursCopy(s, rows); }, [&b, rows](S& s) { b.sqliteCopy(s, rows); },
                                 benchmark::kMillisecond);
-            comparisons.push_back({"copy " + std::to_string(rows) + " rows", name + "/embedded", name + "/sqlite", 5.0});
+            comparisons.push_back({"copy " + std::to_string(rows) + " rows", name + "/embedded", name + "/sqlite", 3.0});
+        }
+        for (int rows : sizes) {
+            const std::string name = "forall_copy_" + std::to_string(rows);
+            benchmark::RegisterBenchmark((name + "/embedded").c_str(), [&b, rows](S& s) {
+                bench::guarded(s, [&b, rows](S& st) { b.oursForall(st, rows); });
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            // FORALL replaces the loop: it must be faster than the loop it replaces.
+            comparisons.push_back({"FORALL vs cursor loop, " + std::to_string(rows) + " rows", name + "/embedded",
+                                   "cursor_loop_copy_" + std::to_string(rows) + "/embedded", 1.0});
         }
         benchmark::RegisterBenchmark("package_calls/embedded", [&b](S& s) { b.oursCalls(s, true); })
             ->Unit(benchmark::kMillisecond)
