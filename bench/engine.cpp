@@ -34,39 +34,19 @@ public:
 
     // -- our path ------------------------------------------------------------------------
 
-    void oursInsert(benchmark::State& state) {
+    // `eachCommitted`: every statement committed on its own, as SQLite's autocommit commits each;
+    // otherwise one commit at the end.
+    void oursInsert(benchmark::State& state, bool eachCommitted) {
         dbaccess::Query q(session_);
         q.setSqlText("insert into bench_inserted (id, name, qty, price) values (:id, :name, :qty, :price)");
         declareRow(q);
         for (auto _ : state) {
             setRow(q, rowFor(++oursInserted_));
             q.execute();
+            if (eachCommitted)
+                session_.commit();
         }
         session_.commit();
-    }
-
-    // The same statements each committed on its own, as SQLite's autocommit commits each.
-    void oursInsertEachCommitted(benchmark::State& state) {
-        dbaccess::Query q(session_);
-        q.setSqlText("insert into bench_inserted (id, name, qty, price) values (:id, :name, :qty, :price)");
-        declareRow(q);
-        for (auto _ : state) {
-            setRow(q, rowFor(++oursInserted_));
-            q.execute();
-            session_.commit();
-        }
-    }
-
-    void oursUpdateEachCommitted(benchmark::State& state) {
-        dbaccess::Query q(session_);
-        q.setSqlText("update bench_rows set price = price + 1 where id = :id");
-        q.declareVariable("id", dbaccess::VariableType::Integer);
-        long long step = 0;
-        for (auto _ : state) {
-            q.setVariable("id", keyFor(++step, rows_));
-            q.execute();
-            session_.commit();
-        }
     }
 
     void oursSelect(benchmark::State& state) {
@@ -83,7 +63,7 @@ public:
         benchmark::DoNotOptimize(sum);
     }
 
-    void oursUpdate(benchmark::State& state) {
+    void oursUpdate(benchmark::State& state, bool eachCommitted) {
         dbaccess::Query q(session_);
         q.setSqlText("update bench_rows set price = price + 1 where id = :id");
         q.declareVariable("id", dbaccess::VariableType::Integer);
@@ -91,6 +71,8 @@ public:
         for (auto _ : state) {
             q.setVariable("id", keyFor(++step, rows_));
             q.execute();
+            if (eachCommitted)
+                session_.commit();
         }
         session_.commit();
     }
@@ -280,11 +262,11 @@ int main(int argc, char** argv) {
     try {
         EngineBench b(rows);
         using S = benchmark::State;
-        bench::registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s); }, [&b](S& s) { b.sqliteInsert(s); },
+        bench::registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s, false); }, [&b](S& s) { b.sqliteInsert(s); },
                      benchmark::kMicrosecond);
         bench::registerPair("select_by_key", [&b](S& s) { b.oursSelect(s); }, [&b](S& s) { b.sqliteSelect(s); },
                      benchmark::kMicrosecond);
-        bench::registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s); }, [&b](S& s) { b.sqliteUpdate(s); },
+        bench::registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s, false); }, [&b](S& s) { b.sqliteUpdate(s); },
                      benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("insert_single_row/sqlite_one_transaction", [&b](S& s) { b.sqliteInsertInTransaction(s); })
             ->Unit(benchmark::kMicrosecond)
@@ -292,10 +274,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("update_by_key/sqlite_one_transaction", [&b](S& s) { b.sqliteUpdateInTransaction(s); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark("insert_single_row/embedded_each_committed", [&b](S& s) { b.oursInsertEachCommitted(s); })
+        benchmark::RegisterBenchmark("insert_single_row/embedded_each_committed", [&b](S& s) { b.oursInsert(s, true); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark("update_by_key/embedded_each_committed", [&b](S& s) { b.oursUpdateEachCommitted(s); })
+        benchmark::RegisterBenchmark("update_by_key/embedded_each_committed", [&b](S& s) { b.oursUpdate(s, true); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
         // Like for like: the same statements in one transaction on both sides, and each committed

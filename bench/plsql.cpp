@@ -52,14 +52,8 @@ public:
             block.execute();
             state.PauseTiming();
             peakGrowth_[rows] = std::max(peakGrowth_[rows], bench::peakMemoryMb() - before);
-            const long long copied = countOurs();
-            emptyOurs();
-            state.ResumeTiming();
-            if (copied != rows) {
-                state.SkipWithError(("the block copied " + std::to_string(copied) + " rows, expected " +
-                                     std::to_string(rows)).c_str());
+            if (!emptyCopy(state, rows, "the block"))
                 break;
-            }
         }
         state.counters["rows"] = rows;
     }
@@ -80,16 +74,23 @@ public:
         for (auto _ : state) {
             block.execute();
             state.PauseTiming();
-            const long long copied = countOurs();
-            emptyOurs();
-            state.ResumeTiming();
-            if (copied != rows) {
-                state.SkipWithError(("the FORALL copied " + std::to_string(copied) + " rows, expected " +
-                                     std::to_string(rows)).c_str());
+            if (!emptyCopy(state, rows, "the FORALL"))
                 break;
-            }
         }
         state.counters["rows"] = rows;
+    }
+
+    // Counts and empties our copy (timing paused by the caller, resumed here); false, with the
+    // benchmark skipped, when `who` copied another number of rows.
+    bool emptyCopy(benchmark::State& state, int rows, const char* who) {
+        const long long copied = countOurs();
+        emptyOurs();
+        state.ResumeTiming();
+        if (copied == rows)
+            return true;
+        state.SkipWithError((std::string(who) + " copied " + std::to_string(copied) + " rows, expected " +
+                             std::to_string(rows)).c_str());
+        return false;
     }
 
     void sqliteCopy(benchmark::State& state, int rows) {
