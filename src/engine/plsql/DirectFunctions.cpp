@@ -1,4 +1,4 @@
-// The character functions run from PL/SQL without a query.
+// The character and number functions run from PL/SQL without a query.
 #include "engine/plsql/DirectFunctions.h"
 
 #include "engine/builtins/SqlFunctionCall.h"
@@ -40,9 +40,10 @@ DirectFunction directSqlFunction(const std::string& name, const std::vector<Expr
     for (const auto& a : args)
         if (!a || !plainArgument(*a)) return nullptr;
     const int argc = static_cast<int>(args.size());
-    for (const auto& body : builtins::textFunctionSpecs())
-        if (std::strcmp(body.name, spec->sqliteName) == 0 && argc >= body.minArgs && (body.maxArgs < 0 || argc <= body.maxArgs))
-            return body.body;
+    for (auto family : {builtins::textFunctionSpecs(), builtins::numberFunctionSpecs()})
+        for (const auto& body : family)
+            if (std::strcmp(body.name, spec->sqliteName) == 0 && argc >= body.minArgs && (body.maxArgs < 0 || argc <= body.maxArgs))
+                return body.body;
     return nullptr;
 }
 

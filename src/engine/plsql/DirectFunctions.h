@@ -12,8 +12,9 @@
 
 namespace engine::plsql {
 
-// The body of the character function `name` when every argument is character or numeric text
-// (the cases where the query would add no conversion of its own), or null.
+// The body of the character or number function `name` (SUBSTR, INSTR, MOD, ABS, ...) when every
+// argument is of a character or numeric type (the cases where the query would add no conversion
+// of its own), or null.
 DirectFunction directSqlFunction(const std::string& name, const std::vector<ExprPtr>& args);
 
 // Runs `function` on the argument values as the query would, with the session's conversions.
