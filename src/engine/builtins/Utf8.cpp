@@ -1,7 +1,6 @@
 // UTF-8 decoding and encoding for the character functions.
 #include "engine/builtins/Utf8.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -73,6 +72,11 @@ std::uint64_t load(const char* p) {
 
 // Per byte of a word, in its top bit: the byte is a continuation byte (10xxxxxx).
 std::uint64_t continuations(std::uint64_t w) { return w & ~(w << 1) & kHigh; }
+// How many bytes of a mask like the ones above are marked (without a popcount instruction, which
+// the portable build does not assume: the library call it falls back to cost more than the scan).
+inline std::size_t markedBytes(std::uint64_t mask) {
+    return static_cast<std::size_t>(((mask >> 7) * 0x0101010101010101ull) >> 56);
+}
 // ... the byte starts a sequence of at least two, three, four bytes (11xxxxxx, 111xxxxx, 1111xxxx).
 std::uint64_t leadsOf2(std::uint64_t w) { return w & (w << 1) & kHigh; }
 std::uint64_t leadsOf3(std::uint64_t w) { return w & (w << 1) & (w << 2) & kHigh; }
@@ -123,7 +127,7 @@ Utf8Scan scanUtf8(std::string_view text) {
         const std::uint64_t expected = leadsOf2(load(p + i - 1)) | leadsOf3(load(p + i - 2)) | leadsOf4(w3);
         const std::uint64_t c = continuations(w);
         errors |= (c ^ expected) | badLeads(w);
-        conts += static_cast<std::size_t>(std::popcount(c));
+        conts += markedBytes(c);
     }
     for (; i < n; ++i) {
         const std::uint64_t w = byteAt(i);
@@ -161,7 +165,7 @@ std::size_t utf8Offset(std::string_view text, std::size_t index, std::size_t fro
 std::size_t utf8Count(std::string_view text, std::size_t end) {
     std::size_t conts = 0;
     std::size_t i = 0;
-    for (; i + 8 <= end; i += 8) conts += static_cast<std::size_t>(std::popcount(continuations(load(text.data() + i))));
+    for (; i + 8 <= end; i += 8) conts += markedBytes(continuations(load(text.data() + i)));
     for (; i < end; ++i) conts += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
     return end - conts;
 }
