@@ -31,6 +31,9 @@ inline int rowCount(int full, int tiny) {
 class PlainSqlite {
 public:
     explicit PlainSqlite(const std::string& path) {
+        // The embedded database runs SQLite without its memory statistics; so does the reference
+        // (the setting is the process's: whichever side opens first sets it).
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path);

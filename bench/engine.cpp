@@ -18,9 +18,9 @@ long long keyFor(long long step, long long rows) {
     return (step * 7919) % rows + 1;
 }
 
-// The same table on both sides. The single-row statements are compared with SQLite's
-// autocommit (each statement synced there, as our statements are made durable by the group's
-// commits), and, for information, with the same statements inside one SQLite transaction.
+// The same table on both sides. The single-row statements are compared like for like: inside
+// one transaction on both sides, and each committed on both sides; our statements committed once
+// against SQLite's autocommit is kept as the cost of the commits.
 class EngineBench : private bench::BenchTables {
 public:
     explicit EngineBench(int rows) : rows_(rows) {
@@ -34,13 +34,17 @@ public:
 
     // -- our path ------------------------------------------------------------------------
 
-    void oursInsert(benchmark::State& state) {
+    // `eachCommitted`: every statement committed on its own, as SQLite's autocommit commits each;
+    // otherwise one commit at the end.
+    void oursInsert(benchmark::State& state, bool eachCommitted) {
         dbaccess::Query q(session_);
         q.setSqlText("insert into bench_inserted (id, name, qty, price) values (:id, :name, :qty, :price)");
         declareRow(q);
         for (auto _ : state) {
             setRow(q, rowFor(++oursInserted_));
             q.execute();
+            if (eachCommitted)
+                session_.commit();
         }
         session_.commit();
     }
@@ -59,7 +63,7 @@ public:
         benchmark::DoNotOptimize(sum);
     }
 
-    void oursUpdate(benchmark::State& state) {
+    void oursUpdate(benchmark::State& state, bool eachCommitted) {
         dbaccess::Query q(session_);
         q.setSqlText("update bench_rows set price = price + 1 where id = :id");
         q.declareVariable("id", dbaccess::VariableType::Integer);
@@ -67,6 +71,8 @@ public:
         for (auto _ : state) {
             q.setVariable("id", keyFor(++step, rows_));
             q.execute();
+            if (eachCommitted)
+                session_.commit();
         }
         session_.commit();
     }
@@ -256,11 +262,11 @@ int main(int argc, char** argv) {
     try {
         EngineBench b(rows);
         using S = benchmark::State;
-        bench::registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s); }, [&b](S& s) { b.sqliteInsert(s); },
+        bench::registerPair("insert_single_row", [&b](S& s) { b.oursInsert(s, false); }, [&b](S& s) { b.sqliteInsert(s); },
                      benchmark::kMicrosecond);
         bench::registerPair("select_by_key", [&b](S& s) { b.oursSelect(s); }, [&b](S& s) { b.sqliteSelect(s); },
                      benchmark::kMicrosecond);
-        bench::registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s); }, [&b](S& s) { b.sqliteUpdate(s); },
+        bench::registerPair("update_by_key", [&b](S& s) { b.oursUpdate(s, false); }, [&b](S& s) { b.sqliteUpdate(s); },
                      benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("insert_single_row/sqlite_one_transaction", [&b](S& s) { b.sqliteInsertInTransaction(s); })
             ->Unit(benchmark::kMicrosecond)
@@ -268,12 +274,23 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("update_by_key/sqlite_one_transaction", [&b](S& s) { b.sqliteUpdateInTransaction(s); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark("insert_single_row/embedded_each_committed", [&b](S& s) { b.oursInsert(s, true); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("update_by_key/embedded_each_committed", [&b](S& s) { b.oursUpdate(s, true); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        // Like for like: the same statements in one transaction on both sides, and each committed
+        // on both sides with the same sync setting. The figure of our statements committed once
+        // against SQLite committing each shows what a commit costs.
         std::vector<bench::Comparison> comparisons{
-            {"insert single row", "insert_single_row/embedded", "insert_single_row/sqlite", 1.2},
+            {"insert single row, one transaction", "insert_single_row/embedded", "insert_single_row/sqlite_one_transaction", 1.2},
+            {"insert single row, each committed", "insert_single_row/embedded_each_committed", "insert_single_row/sqlite", 1.2},
+            {"commit cost: insert, ours once", "insert_single_row/embedded", "insert_single_row/sqlite", 1.2},
             {"select by key", "select_by_key/embedded", "select_by_key/sqlite", 1.2},
-            {"update by key", "update_by_key/embedded", "update_by_key/sqlite", 1.2},
-            {"insert single row, one transaction", "insert_single_row/embedded", "insert_single_row/sqlite_one_transaction", 0},
-            {"update by key, one transaction", "update_by_key/embedded", "update_by_key/sqlite_one_transaction", 0}};
+            {"update by key, one transaction", "update_by_key/embedded", "update_by_key/sqlite_one_transaction", 1.2},
+            {"update by key, each committed", "update_by_key/embedded_each_committed", "update_by_key/sqlite", 1.2},
+            {"commit cost: update, ours once", "update_by_key/embedded", "update_by_key/sqlite", 1.2}};
         for (int keepOneIn : {100, 10}) {
             const int limit = 100 / keepOneIn;
             const std::string name = "scan_keep_1_in_" + std::to_string(keepOneIn);

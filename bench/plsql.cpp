@@ -52,16 +52,45 @@ public:
             block.execute();
             state.PauseTiming();
             peakGrowth_[rows] = std::max(peakGrowth_[rows], bench::peakMemoryMb() - before);
-            const long long copied = countOurs();
-            emptyOurs();
-            state.ResumeTiming();
-            if (copied != rows) {
-                state.SkipWithError(("the block copied " + std::to_string(copied) + " rows, expected " +
-                                     std::to_string(rows)).c_str());
+            if (!emptyCopy(state, rows, "the block"))
                 break;
-            }
         }
         state.counters["rows"] = rows;
+    }
+
+    // The same copy read into a collection at once and written by one FORALL.
+    void oursForall(benchmark::State& state, int rows) {
+        dbaccess::Query block(session_);
+        block.setSql({"declare",
+                      "  type t_rows is table of bench_source%rowtype index by pls_integer;",
+                      "  v t_rows;",
+                      "begin",
+                      "  select id, name, qty, price bulk collect into v from bench_source where id <= " +
+                          QString::number(rows) + ";",
+                      "  forall i in 1 .. v.count",
+                      "    insert into bench_copy (id, name, qty, price) values (v(i).id, v(i).name, v(i).qty, v(i).price);",
+                      "  commit;",
+                      "end;"});
+        for (auto _ : state) {
+            block.execute();
+            state.PauseTiming();
+            if (!emptyCopy(state, rows, "the FORALL"))
+                break;
+        }
+        state.counters["rows"] = rows;
+    }
+
+    // Counts and empties our copy (timing paused by the caller, resumed here); false, with the
+    // benchmark skipped, when `who` copied another number of rows.
+    bool emptyCopy(benchmark::State& state, int rows, const char* who) {
+        const long long copied = countOurs();
+        emptyOurs();
+        state.ResumeTiming();
+        if (copied == rows)
+            return true;
+        state.SkipWithError((std::string(who) + " copied " + std::to_string(copied) + " rows, expected " +
+                             std::to_string(rows)).c_str());
+        return false;
     }
 
     void sqliteCopy(benchmark::State& state, int rows) {
@@ -171,7 +200,16 @@ int main(int argc, char** argv) {
             const std::string name = "cursor_loop_copy_" + std::to_string(rows);
             bench::registerPair(name, [&b, rows](S& s) { b.oursCopy(s, rows); }, [&b, rows](S& s) { b.sqliteCopy(s, rows); },
                                 benchmark::kMillisecond);
-            comparisons.push_back({"copy " + std::to_string(rows) + " rows", name + "/embedded", name + "/sqlite", 5.0});
+            comparisons.push_back({"copy " + std::to_string(rows) + " rows", name + "/embedded", name + "/sqlite", 3.0});
+        }
+        for (int rows : sizes) {
+            const std::string name = "forall_copy_" + std::to_string(rows);
+            benchmark::RegisterBenchmark((name + "/embedded").c_str(), [&b, rows](S& s) {
+                bench::guarded(s, [&b, rows](S& st) { b.oursForall(st, rows); });
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            // FORALL replaces the loop: it must be faster than the loop it replaces.
+            comparisons.push_back({"FORALL vs cursor loop, " + std::to_string(rows) + " rows", name + "/embedded",
+                                   "cursor_loop_copy_" + std::to_string(rows) + "/embedded", 1.0});
         }
         benchmark::RegisterBenchmark("package_calls/embedded", [&b](S& s) { b.oursCalls(s, true); })
             ->Unit(benchmark::kMillisecond)

@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
             {"executor vs bare access layer", "BM_ExecuteScript", "BM_BareStatements", 3.0},
             {"bare access layer vs SQLite", "BM_BareStatements", "BM_SqliteStatements", 10.0},
             {"load vs SQLite inserts", "BM_LoadScript", "BM_SqliteStatements", 10.0},
-            {"search with a text filter vs SQLite", "BM_SearchText", "BM_SearchTextSqlite", 20.0},
+            {"search with a text filter vs SQLite", "BM_SearchText", "BM_SearchTextSqlite", 10.0},
             {"statistics vs SQLite grouping", "BM_Statistics", "BM_StatisticsSqlite", 2.0},
         };
         return bench::runAndReport(argc, argv, comparisons);

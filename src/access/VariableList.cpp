@@ -4,6 +4,7 @@
 #include "access/OracleError.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dbaccess {
 
@@ -43,7 +44,43 @@ void VariableList::remove(const QString& name) {
                      variables_.end());
 }
 
+namespace {
+// Whether `stored` (upper-cased) is `given` upper-cased, for a plain ASCII name; nullopt when
+// `given` holds anything else, which only the full normalisation answers. A window sets its
+// variables on every execution: this spares an upper-cased copy of the name each time.
+std::optional<bool> sameAsciiName(const QString& stored, QStringView given) {
+    if (stored.size() != given.size()) {
+        for (QChar c : given)
+            if (c.unicode() >= 0x80) return std::nullopt;
+        return false;
+    }
+    bool same = true;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const char16_t c = given[i].unicode();
+        if (c >= 0x80) return std::nullopt;
+        const char16_t upper = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+        same = same && stored[i].unicode() == upper;
+    }
+    return same;
+}
+} // namespace
+
 Variable* VariableList::find(const QString& name) {
+    QStringView given = QStringView(name).trimmed();
+    if (given.startsWith(u':'))
+        given = given.mid(1);
+    bool ascii = true;
+    for (Variable& v : variables_) {
+        const std::optional<bool> same = sameAsciiName(v.name, given);
+        if (!same) {
+            ascii = false;
+            break;
+        }
+        if (*same)
+            return &v;
+    }
+    if (ascii)
+        return nullptr;
     const QString n = normalizedName(name);
     for (Variable& v : variables_)
         if (v.name == n)

@@ -143,6 +143,27 @@ TEST_P(QueryTest, UndeclaredVariable_IsRefusedWithOra01036) {
     EXPECT_EQ(errorOf([&] { q.getVariable("x"); }).code(), 1036);
 }
 
+TEST_P(QueryTest, VariableNames_MatchInAnyCaseWithOrWithoutColon) {
+    Query q(*session);
+    q.declareVariable("Value", VariableType::String);
+    q.declareVariable(":vrednost_ž", VariableType::String);
+    q.declareVariable("ab", VariableType::String);
+    q.setSqlText("select :value || :VREDNOST_Ž || :ab from dual");
+    const struct {
+        const char* given;
+        const char* value;
+    } cases[] = {{"value", "a"}, {" :VALUE ", "b"}, {":Vrednost_ž", "c"}, {"VREDNOST_Ž", "d"}, {":aB", "e"}};
+    for (const auto& c : cases) {
+        q.setVariable(QString::fromUtf8(c.given), QString::fromUtf8(c.value));
+        EXPECT_EQ(q.getVariable(QString::fromUtf8(c.given)).toString(), QString::fromUtf8(c.value)) << c.given;
+    }
+    q.execute();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("bde"));
+    // Names that differ in length or letters are other names.
+    for (const char* other : {"valu", "values", "a", "abc", "vrednost_z"})
+        EXPECT_EQ(errorOf([&] { q.setVariable(QString::fromUtf8(other), 1); }).code(), 1036) << other;
+}
+
 TEST_P(QueryTest, Describe_TellsTheStatementKind) {
     const struct {
         const char* sql;

@@ -72,6 +72,7 @@ void deleteSharedDateFormat(void* format) {
 
 bool SqlFunctionCall::isNull(int index) const {
     if (index >= argc_) return true;
+    if (values_) return values_[index].isNull();
     const int type = sqlite3_value_type(argv_[index]);
     // An empty text is NULL to Oracle, should one ever reach a function.
     return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(argv_[index]) == 0);
@@ -85,11 +86,38 @@ bool SqlFunctionCall::anyNull() const {
 
 Value SqlFunctionCall::value(int index) const {
     if (isNull(index)) return Value::null();
+    if (values_) return values_[index];
     return sqlite::valueOf(argv_[index]);
+}
+
+bool SqlFunctionCall::isBlob(int index) const {
+    if (index >= argc_) return false;
+    if (values_) return values_[index].isBlob();
+    return sqlite3_value_type(argv_[index]) == SQLITE_BLOB;
+}
+
+std::string_view SqlFunctionCall::textView(int index, std::string& scratch) const {
+    if (index < argc_) {
+        if (values_ && values_[index].isText()) return values_[index].asText();
+        if (!values_ && sqlite3_value_type(argv_[index]) == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv_[index]));
+            return {p, static_cast<std::size_t>(sqlite3_value_bytes(argv_[index]))};
+        }
+    }
+    scratch = text(index);
+    return scratch;
 }
 
 std::string SqlFunctionCall::text(int index) const {
     if (index >= argc_) return {};
+    if (values_) {
+        const Value& v = values_[index];
+        if (v.isInteger()) return numberToText(v.asInteger());
+        if (v.isReal()) return numberToText(v, host_.decimalCharacter());
+        if (v.isText()) return v.asText();
+        if (v.isBlob()) return hexOf(v.asBlob().bytes.data(), static_cast<int>(v.asBlob().bytes.size()));
+        return {};
+    }
     sqlite3_value* v = argv_[index];
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return numberToText(static_cast<std::int64_t>(sqlite3_value_int64(v)));
@@ -109,6 +137,14 @@ std::string SqlFunctionCall::text(int index) const {
 
 Value SqlFunctionCall::number(int index) const {
     if (isNull(index)) return Value::null();
+    if (values_) {
+        const Value& v = values_[index];
+        if (v.isNumeric()) return v;
+        if (v.isBlob()) throw oraError(932, "expected NUMBER got BINARY");
+        auto converted = textToNumber(v.asText(), host_.decimalCharacter());
+        if (!converted) throw oraError(1722);
+        return *converted;
+    }
     sqlite3_value* v = argv_[index];
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
@@ -138,6 +174,13 @@ std::int64_t SqlFunctionCall::integer(int index) const {
 
 double SqlFunctionCall::date(int index) const {
     if (index >= argc_) return 0;
+    if (values_) {
+        const Value& v = values_[index];
+        if (v.isNumeric()) return v.asReal();
+        if (v.isBlob()) throw oraError(932, "expected DATE got BINARY");
+        if (v.isNull()) return 0;
+        return OracleDateFormat::compile(host_.nlsDateFormat()).parse(v.asText(), host_.now());
+    }
     sqlite3_value* v = argv_[index];
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -150,6 +193,7 @@ double SqlFunctionCall::date(int index) const {
 
 std::shared_ptr<const OracleDateFormat> SqlFunctionCall::dateFormat(int index) const {
     using Shared = std::shared_ptr<const OracleDateFormat>;
+    if (!context_) return std::make_shared<const OracleDateFormat>(OracleDateFormat::compile(text(index)));
     if (auto* cached = static_cast<Shared*>(sqlite3_get_auxdata(context_, index))) return *cached;
     auto compiled = std::make_shared<const OracleDateFormat>(OracleDateFormat::compile(text(index)));
     // SQLite keeps the copy while the argument stays the same constant and may drop it
@@ -167,11 +211,13 @@ void deleteShared(void* p) {
 } // namespace
 
 std::shared_ptr<const void> SqlFunctionCall::compiledArgument(int index) const {
+    if (!context_) return nullptr;
     if (auto* cached = static_cast<std::shared_ptr<const void>*>(sqlite3_get_auxdata(context_, index))) return *cached;
     return nullptr;
 }
 
 void SqlFunctionCall::keepCompiledArgument(int index, std::shared_ptr<const void> compiled) const {
+    if (!context_) return;
     sqlite3_set_auxdata(context_, index, new std::shared_ptr<const void>(std::move(compiled)), deleteShared);
 }
 

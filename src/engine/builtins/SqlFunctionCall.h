@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace engine::builtins {
 
@@ -19,6 +20,10 @@ class SqlFunctionCall {
 public:
     SqlFunctionCall(sqlite3_context* context, int argc, sqlite3_value** argv, FunctionHost& host)
         : context_(context), argc_(argc), argv_(argv), host_(host) {}
+    // A call made straight from PL/SQL with its argument values, without a statement around it:
+    // nothing compiled from an argument is kept.
+    SqlFunctionCall(std::span<const Value> arguments, FunctionHost& host)
+        : argc_(static_cast<int>(arguments.size())), values_(arguments.data()), host_(host) {}
 
     int argumentCount() const { return argc_; }
     bool has(int index) const { return index < argc_; }
@@ -28,6 +33,10 @@ public:
     Value value(int index) const;       // as SQLite holds it
     // A character argument: numbers are written as Oracle writes them.
     std::string text(int index) const;
+    // The same without a copy where the argument is text already: valid while the call lasts,
+    // or while `scratch` does when the argument had to be written as text into it.
+    std::string_view textView(int index, std::string& scratch) const;
+    bool isBlob(int index) const;
     // A numeric argument: numeric text is converted (ORA-01722 otherwise).
     Value number(int index) const;
     double real(int index) const;
@@ -47,9 +56,10 @@ public:
     FunctionHost& host() const { return host_; }
 
 private:
-    sqlite3_context* context_;
+    sqlite3_context* context_ = nullptr;
     int argc_;
-    sqlite3_value** argv_;
+    sqlite3_value** argv_ = nullptr;
+    const Value* values_ = nullptr;
     FunctionHost& host_;
 };
 

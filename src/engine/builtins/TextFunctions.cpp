@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 
 namespace engine::builtins {
 
@@ -31,30 +32,47 @@ Value concat(SqlFunctionCall& call) {
     return Value::text(call.text(0) + call.text(1));
 }
 
-Value substr(SqlFunctionCall& call) {
-    if (call.anyNull()) return Value::null();
-    const Text s = chars(call, 0);
-    const std::int64_t n = textLength(s);
+// SUBSTR's start and count as characters, or nothing when the result is NULL.
+struct Cut {
+    std::int64_t start;
+    std::int64_t count;
+};
+
+std::optional<Cut> substrCut(SqlFunctionCall& call, std::int64_t n) {
     std::int64_t pos = call.integer(1);
     if (pos == 0) pos = 1;
     std::int64_t start = pos > 0 ? pos - 1 : n + pos;
-    if (start < 0 || start >= n) return Value::null();
+    if (start < 0 || start >= n) return std::nullopt;
     std::int64_t count = n - start;
     if (call.has(2)) {
         const double length = call.real(2);
-        if (length < 1) return Value::null();
+        if (length < 1) return std::nullopt;
         count = std::min<std::int64_t>(count, static_cast<std::int64_t>(std::min(length, 9e18)));
     }
-    return textValue(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+    return Cut{start, count};
 }
 
-Value instr(SqlFunctionCall& call) {
+Value substr(SqlFunctionCall& call) {
     if (call.anyNull()) return Value::null();
-    const Text s = chars(call, 0);
-    const Text sub = chars(call, 1);
-    const std::int64_t position = call.has(2) ? call.integer(2) : 1;
-    const std::int64_t occurrence = call.has(3) ? call.integer(3) : 1;
-    if (occurrence < 1) throw oraError(1428, std::to_string(occurrence));
+    std::string scratch;
+    const std::string_view text = call.textView(0, scratch);
+    const Utf8Scan scan = scanUtf8(text);
+    if (!scan.wellFormed) {
+        const Text s = decodeUtf8(std::string(text));
+        const auto cut = substrCut(call, textLength(s));
+        if (!cut) return Value::null();
+        return textValue(s.substr(static_cast<std::size_t>(cut->start), static_cast<std::size_t>(cut->count)));
+    }
+    const auto cut = substrCut(call, static_cast<std::int64_t>(scan.characters));
+    if (!cut) return Value::null();
+    if (scan.ascii) return Value::text(std::string(text.substr(static_cast<std::size_t>(cut->start), static_cast<std::size_t>(cut->count))));
+    const std::size_t from = utf8Offset(text, static_cast<std::size_t>(cut->start));
+    const std::size_t to = utf8Offset(text, static_cast<std::size_t>(cut->count), from);
+    return Value::text(std::string(text.substr(from, to - from)));
+}
+
+// INSTR over code points, for text that is not well formed.
+Value instrDecoded(const Text& s, const Text& sub, std::int64_t position, std::int64_t occurrence) {
     const std::int64_t n = textLength(s);
     const std::int64_t m = textLength(sub);
     if (position == 0 || m > n) return Value::integer(0);
@@ -70,26 +88,82 @@ Value instr(SqlFunctionCall& call) {
     return Value::integer(0);
 }
 
+Value instr(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    std::string scratchS;
+    std::string scratchSub;
+    const std::string_view s = call.textView(0, scratchS);
+    const std::string_view sub = call.textView(1, scratchSub);
+    const std::int64_t position = call.has(2) ? call.integer(2) : 1;
+    const std::int64_t occurrence = call.has(3) ? call.integer(3) : 1;
+    if (occurrence < 1) throw oraError(1428, std::to_string(occurrence));
+    const Utf8Scan scanS = scanUtf8(s);
+    const Utf8Scan scanSub = scanUtf8(sub);
+    if (!scanS.wellFormed || !scanSub.wellFormed)
+        return instrDecoded(decodeUtf8(std::string(s)), decodeUtf8(std::string(sub)), position, occurrence);
+    // In well-formed text a byte match of well-formed text starts and ends between characters.
+    const auto n = static_cast<std::int64_t>(scanS.characters);
+    const auto m = static_cast<std::int64_t>(scanSub.characters);
+    if (position == 0 || m > n) return Value::integer(0);
+    const bool ascii = scanS.ascii;
+    auto offsetOf = [&](std::int64_t index) {
+        return ascii ? static_cast<std::size_t>(index) : utf8Offset(s, static_cast<std::size_t>(index));
+    };
+    auto positionOf = [&](std::size_t offset) {
+        return static_cast<std::int64_t>(ascii ? offset : utf8Count(s, offset)) + 1;
+    };
+    std::int64_t found = 0;
+    if (position > 0) {
+        if (position - 1 > n - m) return Value::integer(0);
+        for (std::size_t at = offsetOf(position - 1);; ++at) {
+            at = s.find(sub, at);
+            if (at == std::string::npos) break;
+            if (++found == occurrence) return Value::integer(positionOf(at));
+        }
+    } else {
+        const std::int64_t last = std::min(n + position, n - m);
+        if (last < 0) return Value::integer(0);
+        for (std::size_t at = offsetOf(last);;) {
+            at = s.rfind(sub, at);
+            if (at == std::string::npos) break;
+            if (++found == occurrence) return Value::integer(positionOf(at));
+            if (at == 0) break;
+            --at;
+        }
+    }
+    return Value::integer(0);
+}
+
 Value length(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
     // A BLOB counts its bytes, not the hexadecimal digits of its text.
-    if (const Value value = call.value(0); value.isBlob()) return lobLength(value);
-    return Value::integer(textLength(chars(call, 0)));
+    if (call.isBlob(0)) return lobLength(call.value(0));
+    std::string scratch;
+    return Value::integer(static_cast<std::int64_t>(scanUtf8(call.textView(0, scratch)).characters));
 }
 
-Value upper(SqlFunctionCall& call) {
+// UPPER and LOWER: ASCII text maps byte by byte.
+Value changeCase(SqlFunctionCall& call, char32_t (*map)(char32_t)) {
     if (call.isNull(0)) return Value::null();
-    Text s = chars(call, 0);
-    std::transform(s.begin(), s.end(), s.begin(), toUpperCase);
+    std::string scratch;
+    const std::string_view view = call.textView(0, scratch);
+    if (scanUtf8(view).ascii) {
+        std::string out(view);
+        bool ascii = true;
+        for (auto& c : out) {
+            const char32_t mapped = map(static_cast<unsigned char>(c));
+            ascii = ascii && mapped < 0x80;
+            c = static_cast<char>(mapped);
+        }
+        if (ascii) return Value::text(std::move(out));
+    }
+    Text s = decodeUtf8(std::string(view));
+    std::transform(s.begin(), s.end(), s.begin(), map);
     return textValue(s);
 }
 
-Value lower(SqlFunctionCall& call) {
-    if (call.isNull(0)) return Value::null();
-    Text s = chars(call, 0);
-    std::transform(s.begin(), s.end(), s.begin(), toLowerCase);
-    return textValue(s);
-}
+Value upper(SqlFunctionCall& call) { return changeCase(call, toUpperCase); }
+Value lower(SqlFunctionCall& call) { return changeCase(call, toLowerCase); }
 
 Value initcap(SqlFunctionCall& call) {
     if (call.isNull(0)) return Value::null();
@@ -105,16 +179,27 @@ Value initcap(SqlFunctionCall& call) {
 // LPAD and RPAD: the result is exactly `width` characters, cut when the text is longer.
 Value pad(SqlFunctionCall& call, bool left) {
     if (call.anyNull()) return Value::null();
-    const Text s = chars(call, 0);
+    std::string scratch;
+    const std::string_view view = call.textView(0, scratch);
     const double requested = call.real(1);
     if (requested < 1) return Value::null();
     const auto width = static_cast<std::size_t>(std::min(requested, 32767.0));
     const Text filler = call.has(2) ? chars(call, 2) : Text(U" ");
-    if (s.size() >= width) return textValue(s.substr(0, width));
+    const Utf8Scan scan = scanUtf8(view);
+    if (!scan.wellFormed) {
+        const Text s = decodeUtf8(std::string(view));
+        if (s.size() >= width) return textValue(s.substr(0, width));
+        Text padding;
+        while (padding.size() < width - s.size()) padding += filler;
+        padding.resize(width - s.size());
+        return textValue(left ? padding + s : s + padding);
+    }
+    if (scan.characters >= width) return Value::text(std::string(view.substr(0, scan.ascii ? width : utf8Offset(view, width))));
     Text padding;
-    while (padding.size() < width - s.size()) padding += filler;
-    padding.resize(width - s.size());
-    return textValue(left ? padding + s : s + padding);
+    while (padding.size() < width - scan.characters) padding += filler;
+    padding.resize(width - scan.characters);
+    const std::string encoded = encodeUtf8(padding);
+    return Value::text(left ? encoded + std::string(view) : std::string(view) + encoded);
 }
 
 Value lpad(SqlFunctionCall& call) { return pad(call, true); }

@@ -1,6 +1,7 @@
 // Checking of calls: local, stored and built-in subprograms with positional and named
 // arguments and overloads, the interpreter's own standard functions, and SQL functions.
 #include "engine/plsql/Checker.h"
+#include "engine/plsql/DirectFunctions.h"
 
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
@@ -359,6 +360,7 @@ PlType Checker::checkSqlFunction(Expr& e) {
     } catch (const OraError&) {
         undeclared(e.parts, e.pos);
     }
+    if (!cast) sql->direct = directSqlFunction(e.parts[0], e.args);
     e.sql = sql;
     e.ref.kind = RefKind::SqlFunction;
     e.ref.name = e.parts[0];

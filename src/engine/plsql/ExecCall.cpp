@@ -1,6 +1,7 @@
 // Calls: local and stored subprograms (a frame per call, arguments copied in and out),
 // built-in packages, the interpreter's part of STANDARD and SQL functions.
 #include "engine/plsql/Interpreter.h"
+#include "engine/plsql/DirectFunctions.h"
 
 #include "engine/OraError.h"
 #include "engine/plsql/BuiltinPackage.h"
@@ -293,6 +294,12 @@ Value Interpreter::callStandard(const Expr& e, Frame& frame) {
 Value Interpreter::callSqlFunction(const Expr& e, Frame& frame) {
     const SqlText& sql = *e.sql;
     try {
+        if (sql.direct) {
+            std::vector<Value> args;
+            args.reserve(sql.binds.size());
+            for (const auto& b : sql.binds) args.push_back(eval(*b, frame));
+            return callDirectFunction(sql.direct, args, conversion_);
+        }
         auto statement = current(sql);
         BindSet binds = sqlBinds(sql, frame);
         auto rows = env_.query(statement, binds, 1);

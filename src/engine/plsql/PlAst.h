@@ -14,7 +14,14 @@
 #include <string>
 #include <vector>
 
+namespace engine::builtins {
+class SqlFunctionCall;
+}
+
 namespace engine::plsql {
+
+// A SQL function's body that PL/SQL may call without a query (DirectFunctions.h).
+using DirectFunction = Value (*)(builtins::SqlFunctionCall&);
 
 class BuiltinPackage;
 struct BuiltinMember;
@@ -146,6 +153,7 @@ struct SqlText : std::enable_shared_from_this<SqlText> {
     Ref currentOfRef;
     std::shared_ptr<const sql::CompiledStatement> compiled;
     std::int64_t generation = 0;       // the schema generation `compiled` belongs to
+    DirectFunction direct = nullptr;   // a SQL function's call that needs no query
 };
 
 // Bind names built once per thread: a loop's statement asks for them on every row. A deque

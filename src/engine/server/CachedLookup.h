@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::server {
 
@@ -19,10 +20,17 @@ struct LookupCache {
     std::unordered_map<std::string, std::optional<catalog::ObjectInfo>> objects;
     std::unordered_map<std::string, bool> access;
     std::unordered_map<std::int64_t, catalog::TableRules> rules;
+    // The ids of users by name (definer's rights ask on every call of stored code), none for no
+    // such user; and the stored units looked for and not found (a call of a function tries the
+    // procedure of that name first), by owner, name and type.
+    std::unordered_map<std::string, std::optional<std::int64_t>> userIds;
+    std::unordered_set<std::string> missingUnits;
     void clear() {
         objects.clear();
         access.clear();
         rules.clear();
+        userIds.clear();
+        missingUnits.clear();
     }
 };
 

@@ -28,6 +28,7 @@
 #include "engine/server/RowCodec.h"
 #include "engine/server/ServerFunctions.h"
 #include "engine/server/SessionFunctionHost.h"
+#include "engine/sqlite/SqliteLibrary.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sqlite/SqliteError.h"
@@ -90,6 +91,7 @@ void DatabaseState::open() {
     // recovery, no journal mode, no seed.
     file_ = std::make_unique<DatabaseFile>(path_);
     created_ = file_->isNew();
+    sqlite::configureLibrary();
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | (created_ ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {

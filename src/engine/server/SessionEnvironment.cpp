@@ -101,7 +101,15 @@ std::shared_ptr<void> SessionEnvironment::runAs(const std::string& owner) {
     // owner's direct grants (and PUBLIC's) are all its code may use.
     if (owner == session_.rightsUser() && owner == session_.schema && !session_.rolesEnabled) return nullptr;
     std::optional<std::int64_t> ownerId;
-    locked([&] { ownerId = UnitCatalog(db().connection()).userId(owner); });
+    locked([&] {
+        auto& known = db().lookupCache().userIds;
+        if (auto it = known.find(owner); it != known.end()) {
+            ownerId = it->second;
+            return;
+        }
+        ownerId = UnitCatalog(db().connection()).userId(owner);
+        known.emplace(owner, ownerId);
+    });
     if (!ownerId) return nullptr;
     std::shared_ptr<SavedRights> saved(new SavedRights{session_, session_.definer, session_.schema, session_.rolesEnabled});
     session_.definer = server::SessionState::Definer{owner, *ownerId};

@@ -268,9 +268,15 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::loadUnit(const std::stri
     std::optional<UnitRow> row;
     std::string source;
     locked([&] {
+        // Cleared with every DDL, as the dictionary can only gain the unit by one.
+        auto& missing = db().lookupCache().missingUnits;
+        if (missing.count(key)) return;
         UnitCatalog catalog(db().connection());
         row = catalog.find(owner, name, type);
-        if (row) source = catalog.source(row->id);
+        if (row)
+            source = catalog.source(row->id);
+        else
+            missing.insert(key);
     });
     if (!row) {
         units.forget(key);

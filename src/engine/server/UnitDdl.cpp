@@ -196,6 +196,8 @@ void UnitDdl::create(const std::string& text) {
             row.name = n.name;
             row.type = type;
             if (existing) catalog.touch(row.id, now, true);
+            // The unit is there from now on, also for the lookups its own compilation makes.
+            db.lookupCache().missingUnits.clear();
             catalog.storeSource(row.id, source);
             auto compilation = env_.compileSource(owner, type, source, row.id, env_.sessionCcflags());
             std::set<std::int64_t> extra;

@@ -20,6 +20,14 @@ bool aggregatesForbidden(Clause clause) {
            clause == Clause::Check || clause == Clause::Returning;
 }
 
+// ROWNUM is SQLite's row_number() window, which an aggregate's argument may not hold.
+bool numbersRows(const bound::Expr& e) {
+    if (e.kind == Kind::Literal && e.text == "row_number() OVER ()") return true;
+    for (const auto& a : e.args)
+        if (a && numbersRows(*a)) return true;
+    return false;
+}
+
 } // namespace
 
 ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause) {
@@ -55,6 +63,8 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (spec->aggregate) {
             if (aggregatesForbidden(clause)) context_.fail(934, offset);
             if (!expr.star) needArgs(1, 1);
+            for (const auto& a : args)
+                if (a && numbersRows(*a)) context_.fail(3001, offset, "ROWNUM in an aggregate");
         } else {
             needArgs(spec->minArgs, spec->maxArgs);
         }
