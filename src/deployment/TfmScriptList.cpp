@@ -61,21 +61,8 @@ void TfmScript::btRefreshClick() {
 
 void TfmScript::openList(const QString& stat, bool allRows) {
     listOpen_ = false;
-    quSkripte.close();
-    quSkripte.setSqlText(queries::skripte(p_owner));
-    quSkripte.deleteVariables();
-    if (p_owner) {
-        quSkripte.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
-        quSkripte.setVariable(QStringLiteral("lastnik"), main_.connUser);
-    }
-    for (const char* name : {"skripta", "stat", "napaka", "filter"})
-        quSkripte.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-    quSkripte.setVariable(QStringLiteral("skripta"), listScript_);
-    quSkripte.setVariable(QStringLiteral("stat"), stat);
-    quSkripte.setVariable(QStringLiteral("napaka"), listNapaka_);
-    quSkripte.setVariable(QStringLiteral("filter"), listFilter_);
-    // A run takes every row it will execute up front; the list fetches as the user scrolls.
-    quSkripte.setQueryAllRecords(allRows);
+    ScriptRunSettings settings = runSettings();
+    ScriptRun::setUpList(quSkripte, settings, stat, allRows);
     quSkripte.open();
     listOpen_ = true;
 }
@@ -85,19 +72,7 @@ int TfmScript::rowCount() const {
 }
 
 ScriptRow TfmScript::rowAt(int row) const {
-    const auto text = [this, row](const char* name) {
-        const int index = quSkripte.fieldIndex(QString::fromLatin1(name));
-        return index < 0 ? QString() : quSkripte.field(row, index).asString();
-    };
-    ScriptRow r;
-    r.name = text("SCRIPT_NAME");
-    r.counter = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_COUNTER"))).asInteger();
-    r.stat = text("SCRIPT_STAT");
-    r.cont = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_CONT"))).asMemo();
-    r.err = text("SCRIPT_ERR");
-    r.owner = text("SCRIPT_OWNER");
-    r.rowid = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("ROWID"))).asRowid();
-    return r;
+    return ScriptRun::rowAt(quSkripte, row);
 }
 
 int TfmScript::currentRow() const {

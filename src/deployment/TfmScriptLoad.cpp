@@ -122,17 +122,7 @@ void TfmScript::fillScriptList() {
     currFile.clear();
     const QString typed = cbAllScripts->currentText();
     try {
-        dbaccess::DataSet quAllScripts(main_.osOracle);
-        quAllScripts.setSqlText(queries::allScripts(p_owner));
-        if (p_owner) {
-            quAllScripts.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-            quAllScripts.setVariable(QStringLiteral("upor"), main_.connUser.toUpper());
-        }
-        quAllScripts.setQueryAllRecords(true);
-        quAllScripts.open();
-        QStringList names;
-        for (bool more = !quAllScripts.isEmpty(); more; quAllScripts.next(), more = !quAllScripts.eof())
-            names << quAllScripts.field(0).asString();
+        const QStringList names = ScriptWindowReads::scriptNames(main_.osOracle, ownerFilter());
         cbAllScripts->clear();
         cbAllScripts->addItems(names);
     } catch (const dbaccess::OracleError& error) {

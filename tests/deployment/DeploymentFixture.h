@@ -126,8 +126,10 @@ protected:
         dba->commit();
     }
 
+    // A new window, once its opening reads have come back.
     deployment::TfmScript& createWindow() {
         window = new deployment::TfmScript(*main);
+        EXPECT_TRUE(serveEventsWhile([this] { return !window->sessionWorkIdle(); })) << "the opening reads did not end";
         return *window;
     }
 

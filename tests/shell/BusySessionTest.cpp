@@ -140,7 +140,7 @@ class BusySessionWindow : public BusySession, public ::testing::WithParamInterfa
 const QStringList kStillReadingOnTheWindowThread = {
     QStringLiteral("fmDisRef"), QStringLiteral("fmErrors"), QStringLiteral("fmInstUsers"),
     QStringLiteral("fmMoreUsers"), QStringLiteral("fmProject"), QStringLiteral("fmRefresh"),
-    QStringLiteral("fmScript"), QStringLiteral("fmSistemskiParametri"), QStringLiteral("fmValiStru"),
+    QStringLiteral("fmSistemskiParametri"), QStringLiteral("fmValiStru"),
 };
 
 TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {
