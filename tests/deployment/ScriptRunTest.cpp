@@ -60,7 +60,20 @@ TEST_F(ScriptRunTest, EveryRowKeepsItsStatusAndErrorOnEitherPath) {
         SCOPED_TRACE(workerMode ? "worker" : "direct");
         const QString script = workerMode ? QStringLiteral("RUN_W") : QStringLiteral("RUN_D");
         storeRows(script, fortyWithFailures());
+        // Each status is committed with its statement: before the third statement nothing of the
+        // first two is left open, and the rows say how far the run got.
+        QStringList seenDuringTheRun;
+        bool openWork = true;
+        if (!workerMode)
+            hooks().onExecution("run_t values (3)", 1, [&] {
+                seenDuringTheRun = statusesOf(script).mid(0, 3);
+                openWork = main->osOracle.inTransaction();
+            });
         const ScriptRunResult result = run(script, false, workerMode);
+        if (!workerMode) {
+            EXPECT_EQ(seenDuringTheRun, (QStringList{QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("N")}));
+            EXPECT_FALSE(openWork);
+        }
         EXPECT_EQ(result.end, ScriptRunEnd::Completed);
         EXPECT_EQ(result.executed, 40);
         EXPECT_EQ(result.errors, 8);
