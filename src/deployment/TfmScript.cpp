@@ -371,10 +371,7 @@ void TfmScript::openingRead(const ScriptWindowReads::Opening& opening) {
         showError(opening.scriptsError->message());
         return;
     }
-    const QString typed = cbAllScripts->currentText();
-    cbAllScripts->clear();
-    cbAllScripts->addItems(opening.scripts);
-    cbAllScripts->setEditText(typed);
+    showScriptNames(opening.scripts);
 }
 
 bool TfmScript::sessionWorkIdle() const {

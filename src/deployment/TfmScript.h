@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -224,7 +225,9 @@ public:
     // True when the script went into the table; a script with rows, or a failed load, stores nothing.
     bool btScriptPutClick();
     bool shraniVTabelo();
-    void fillScriptList();
+    // The stored scripts into the script list, read on the worker; `then` runs once they are in.
+    void fillScriptList(std::function<void()> then = {});
+    void showScriptNames(const QStringList& names);
 
     // List.
     void tbRunClick();
@@ -250,6 +253,7 @@ public:
     void dbgSearchDblClick();
     void tbStatClick();
     void btStatRefreshClick();
+    void showStatistics(const std::vector<StatRow>& rows);
     void btShowScriptClick();
     void tbDeleteMoreClick();
     void btDeleteClick();

@@ -5,6 +5,7 @@
 #include "deployment/ListRowWriter.h"
 #include "deployment/ScriptQueries.h"
 #include "ui/CodeEditor.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
@@ -255,14 +256,16 @@ void TfmScript::sbNeizvedenoClick() {
         return;
     if (!askYesNo(nizChange))
         return;
-    try {
-        // Committed at once: a reset left pending would hold the script's rows locked, and be
-        // lost when the program ends before the next commit.
-        store.resetStatuses(cbAllScripts->currentText(), ownerFilter());
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    tbRunClick();
+    // Committed at once: a reset left pending would hold the script's rows locked, and be
+    // lost when the program ends before the next commit.
+    queue_->post(
+        main_.osOracle,
+        [this, script = cbAllScripts->currentText(), owner = ownerFilter()] { store.resetStatuses(script, owner); },
+        [this] { tbRunClick(); },
+        [this](const dbaccess::OracleError& error) {
+            showError(error.message());
+            tbRunClick();
+        });
 }
 
 void TfmScript::spDeleteAllClick() {
@@ -287,27 +290,45 @@ void TfmScript::deleteListedRows() {
         for (int row = 0; row < rowCount(); ++row)
             rowids << rowAt(row).rowid;
     }
-    try {
-        store.deleteRows(rowids);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    btCommitClick();
-    forgetShownRow();
-    btRefreshClick();
+    const auto refresh = [this] {
+        btCommit->setEnabled(false);
+        btRollback->setEnabled(false);
+        forgetShownRow();
+        btRefreshClick();
+    };
+    queue_->post(
+        main_.osOracle,
+        [this, rowids] {
+            store.deleteRows(rowids);
+            main_.osOracle.commit();
+        },
+        refresh,
+        [this, refresh](const dbaccess::OracleError& error) {
+            showError(error.message());
+            refresh();
+        });
 }
 
 void TfmScript::deleteWholeScript() {
-    try {
-        store.deleteScript(main_.currentScript, ownerFilter());
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    forgetShownRow();
-    btRefreshClick();
-    btCommitClick();
-    fillScriptList();
-    cbAllScripts->setFocus();
+    const auto refresh = [this] {
+        forgetShownRow();
+        btRefreshClick();
+        btCommit->setEnabled(false);
+        btRollback->setEnabled(false);
+        fillScriptList();
+        cbAllScripts->setFocus();
+    };
+    queue_->post(
+        main_.osOracle,
+        [this, script = main_.currentScript, owner = ownerFilter()] {
+            store.deleteScript(script, owner);
+            main_.osOracle.commit();
+        },
+        refresh,
+        [this, refresh](const dbaccess::OracleError& error) {
+            showError(error.message());
+            refresh();
+        });
 }
 
 } // namespace deployment

@@ -165,6 +165,11 @@ protected:
         return true;
     }
 
+    // Serves events until the window's queued database work has ended.
+    static void settle(deployment::TfmScript& w) {
+        EXPECT_TRUE(serveEventsWhile([&w] { return !w.sessionWorkIdle(); })) << "the window's work did not end";
+    }
+
     // Serves events until the window's run has ended (false after `timeoutMs`).
     static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
         return serveEventsWhile([&w] { return w.isRunning(); }, timeoutMs);

@@ -46,6 +46,7 @@ protected:
 TEST_F(TfmScriptPagesTest, SearchFiltersByScriptTextErrorAndStatus) {
     auto& w = createWindow();
     w.tbSearchClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.TabSearch);
     EXPECT_TRUE(w.paGlava->isHidden());
     EXPECT_EQ(found(w), (QStringList{QStringLiteral("FIX/1"), QStringLiteral("FIX/1"), QStringLiteral("SECOND/1")}))
@@ -73,6 +74,7 @@ TEST_F(TfmScriptPagesTest, SearchFiltersByScriptTextErrorAndStatus) {
         w.edFindErr->setText(QString::fromLatin1(c.error));
         w.cbFIndStat->setEditText(QString::fromLatin1(c.status));
         w.btFindClick();
+        settle(w);
         QStringList rows = found(w);
         rows.sort();
         EXPECT_EQ(rows, c.expected);
@@ -84,6 +86,7 @@ TEST_F(TfmScriptPagesTest, SearchOnAServerWithSeveralInstallationsShowsTheConnec
     auto& w = createWindow();
     w.cbFIndStat->setEditText(QStringLiteral("E - ERRORS"));
     w.tbSearchClick();
+    settle(w);
     EXPECT_EQ(found(w), (QStringList{QStringLiteral("FIX/3"), QStringLiteral("FIX/5")}));
 }
 
@@ -93,6 +96,7 @@ TEST_F(TfmScriptPagesTest, DoubleClickOnAFoundRowLandsOnItsCounter) {
     w.edFindErr->setText(QStringLiteral("ORA-01722"));
     w.cbFIndStat->setEditText(QStringLiteral("A - ALL"));
     w.tbSearchClick();
+    settle(w);
     ASSERT_EQ(found(w), QStringList{QStringLiteral("FIX/5")});
     w.dbgSearchDblClick();
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec);
@@ -118,6 +122,7 @@ TEST_F(TfmScriptPagesTest, TextFilterFindsALongStatementNearItsEndAndAcrossAPiec
     for (const char* filter : {"nearend", "acrossb"}) {
         w.edFindFlt->setText(QString::fromLatin1(filter));
         w.btFindClick();
+        settle(w);
         EXPECT_EQ(found(w), QStringList{QStringLiteral("LONGTEXT/1")}) << filter;
     }
     // The statement list's own text filter uses the same search.
@@ -136,6 +141,7 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
     ownerRestricted();
     auto& w = createWindow();
     w.tbStatClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabStat);
     // The demo database's own script, loaded long ago, comes last.
     ASSERT_EQ(statNames(w), (QStringList{QStringLiteral("THIRD"), QStringLiteral("SECOND"), kFix, QStringLiteral("DEMO_2024_1")}));
@@ -161,6 +167,7 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
         w.cbE->setChecked(c.e);
         w.cbD->setChecked(c.d);
         w.btStatRefreshClick();
+        settle(w);
         EXPECT_EQ(statNames(w), c.names) << c.n << c.e << c.d;
     }
     w.cbN->setChecked(false);
@@ -168,6 +175,7 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
     w.cbD->setChecked(false);
     w.edStatScript->setText(QStringLiteral("NOTHING_LIKE_IT"));
     w.btStatRefreshClick();
+    settle(w);
     EXPECT_EQ(statNames(w), QStringList{QString()}) << "an empty data row";
 }
 
@@ -196,9 +204,18 @@ TEST_F(TfmScriptPagesTest, ButtonsWithAModalResultCloseOnlyAModalWindow) {
             EXPECT_EQ(statusesOf(name), QStringList{QStringLiteral("N")}) << "the work is done first";
         } else {
             w->tbStatClick();
+            settle(*w);
+            // What the grid holds when the window's result comes: a modal window closes only
+            // once its rows are in.
+            QStringList namesWhenDone;
+            QObject::connect(w, &QDialog::finished, [&w, &namesWhenDone] { namesWhenDone = statNames(*w); });
             w->btStatRefresh->click();
+            if (c.modal)
+                serveEventsWhile([&result] { return result == -1; });
+            else
+                settle(*w);
             // Rows loaded above may fall into a later second than the fixture, so only the presence is certain.
-            EXPECT_TRUE(statNames(*w).contains(QStringLiteral("THIRD"))) << "the work is done first";
+            EXPECT_TRUE((c.modal ? namesWhenDone : statNames(*w)).contains(QStringLiteral("THIRD"))) << "the work is done first";
         }
         if (c.modal) {
             EXPECT_EQ(result, c.put ? int(QDialog::Accepted) : 4) << "OK, or Retry";
@@ -217,6 +234,7 @@ TEST_F(TfmScriptPagesTest, StatisticsWithoutTheOptionalColumnsShowTheServersErro
     auto& w = createWindow();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00904"));
     w.tbStatClick();
+    settle(w);
 }
 
 TEST_F(TfmScriptPagesTest, ShowScriptListsTheStatisticsRowsScript) {
@@ -224,9 +242,11 @@ TEST_F(TfmScriptPagesTest, ShowScriptListsTheStatisticsRowsScript) {
     auto& w = createWindow();
     w.cbE->setChecked(true);
     w.tbStatClick();
+    settle(w);
     ASSERT_EQ(statNames(w), QStringList{kFix});
     w.sgStat->setCurrentCell(0, 0);
     w.btShowScriptClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec);
     EXPECT_EQ(w.cbAllScripts->currentText(), kFix);
     EXPECT_EQ(w.cbStat->currentText(), QStringLiteral("E - ERRORS"));
