@@ -175,7 +175,7 @@ void TfmScript::buildTop() {
         main_.mmActivateLargeRBClick();
         tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
-    connect(btRefresh, &QPushButton::clicked, this, &TfmScript::btRefreshClick);
+    connect(btRefresh, &QPushButton::clicked, this, [this] { btRefreshClick(); });
     // The hidden default button: Enter in the filter edits refreshes the statement list.
     for (QLineEdit* edit : {edFilter, edNapaka})
         connect(edit, &QLineEdit::returnPressed, btRefresh, &QPushButton::click);

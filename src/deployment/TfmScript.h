@@ -231,7 +231,8 @@ public:
 
     // List.
     void tbRunClick();
-    void btRefreshClick();
+    // Opens the list on the worker; `then` runs once its rows are shown.
+    void btRefreshClick(std::function<void()> then = {});
     void cbAllScriptsClick();
     void cbAllScriptsChange(const QString& typed);
     void cbAllScriptsKeyDown();   // the Delete key: the chosen script goes at once
@@ -357,7 +358,7 @@ private:
     QString listFilter_ = QStringLiteral("A");
     int shownRow_ = -1;    // the list position of the row meLong shows
     bool stopped_ = false; // Stop ended the run of all rows
-    void openList(const QString& stat, bool allRows);
+    void listShown();
 };
 
 } // namespace deployment

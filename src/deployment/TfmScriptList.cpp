@@ -38,7 +38,7 @@ void TfmScript::tbRunClick() {
     btRefreshClick();
 }
 
-void TfmScript::btRefreshClick() {
+void TfmScript::btRefreshClick(std::function<void()> then) {
     listNapaka_ = edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text();
     QString filter = edFilter->text();
     while (filter.endsWith(u' '))
@@ -48,24 +48,35 @@ void TfmScript::btRefreshClick() {
         listOpen_ = false;
         quSkripte.close();
         dbmError->clear();
+        if (then)
+            then();
         return;
     }
     listScript_ = main_.currentScript;
-    try {
-        openList(listedStatus(), false);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
-    napolniSkriptoIzTabele();
+    // The grid lets go of the list while the worker opens it.
+    listOpen_ = false;
+    dbgSkripte->setDataSet(nullptr);
+    ScriptRun::setUpList(quSkripte, runSettings(), listedStatus(), false);
+    queue_->post(
+        main_.osOracle, [this] { quSkripte.open(); },
+        [this, then] {
+            listShown();
+            napolniSkriptoIzTabele();
+            if (then)
+                then();
+        },
+        [this](const dbaccess::OracleError& error) {
+            listShown();
+            showError(error.message());
+        });
 }
 
-void TfmScript::openList(const QString& stat, bool allRows) {
-    listOpen_ = false;
-    ScriptRunSettings settings = runSettings();
-    ScriptRun::setUpList(quSkripte, settings, stat, allRows);
-    quSkripte.open();
-    listOpen_ = true;
+void TfmScript::listShown() {
+    // A run that started meanwhile owns the list until it ends.
+    if (runKind_ == RunKind::All)
+        return;
+    dbgSkripte->setDataSet(&quSkripte);
+    listOpen_ = quSkripte.isOpen();
 }
 
 int TfmScript::rowCount() const {

@@ -211,16 +211,17 @@ void TfmScript::dbgSearchDblClick() {
     p_zadVnosFilterSkripta = script;
     main_.currentScript = script;
     cbShowType->setEditText(QStringLiteral("A-VSI"));
-    btRefreshClick();
-    if (!listOpen_ || quSkripte.isEmpty())
-        return;
-    // Forward by the counter from the first row, then back while past it: the found row, or the
-    // nearest before it when the filters hide it.
-    quSkripte.first();
-    quSkripte.moveBy(static_cast<int>(counter - 1));
-    while (!quSkripte.bof() && rowAt(currentRow()).counter > counter)
-        quSkripte.prior();
-    napolniSkriptoIzTabele();
+    btRefreshClick([this, counter] {
+        if (!listOpen_ || quSkripte.isEmpty())
+            return;
+        // Forward by the counter from the first row, then back while past it: the found row, or
+        // the nearest before it when the filters hide it.
+        quSkripte.first();
+        quSkripte.moveBy(static_cast<int>(counter - 1));
+        while (!quSkripte.bof() && rowAt(currentRow()).counter > counter)
+            quSkripte.prior();
+        napolniSkriptoIzTabele();
+    });
 }
 
 // --- Statistics page ---------------------------------------------------------------------------

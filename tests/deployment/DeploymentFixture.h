@@ -139,6 +139,7 @@ protected:
         main->currentScript = script;
         window->cbAllScripts->setEditText(script);
         window->tbRunClick();
+        settle(*window);
         return *window;
     }
 

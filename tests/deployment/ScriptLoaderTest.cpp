@@ -178,6 +178,7 @@ TEST_F(ScriptLoaderTest, SecondPutOfTheSameScriptIsRefusedWhateverScriptIsActive
 
     w.cbAllScripts->setEditText(QStringLiteral("OTHER"));
     w.cbAllScriptsClick();
+    settle(w);
     ASSERT_EQ(main->currentScript, QStringLiteral("OTHER"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
     EXPECT_FALSE(w.btScriptPutClick());

@@ -100,6 +100,7 @@ TEST_P(TfmScriptCommandsTest, DelRemovesTheListedRowsOrTheWholeScript) {
         w.edNapaka->setText(QString::fromLatin1(c.errorFilter));
         w.cbShowType->setEditText(QString::fromLatin1(c.status));
         w.btRefreshClick();
+        settle(w);
         dialogs.answerProgramMessage(DialogResult::Yes, QStringLiteral("DELETE (PERMANENT)?"));
         w.spDeleteAllClick();
         settle(w);

@@ -99,6 +99,7 @@ TEST_F(TfmScriptPagesTest, DoubleClickOnAFoundRowLandsOnItsCounter) {
     settle(w);
     ASSERT_EQ(found(w), QStringList{QStringLiteral("FIX/5")});
     w.dbgSearchDblClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec);
     EXPECT_FALSE(w.paGlava->isHidden());
     EXPECT_EQ(w.cbAllScripts->currentText(), kFix);
@@ -130,6 +131,7 @@ TEST_F(TfmScriptPagesTest, TextFilterFindsALongStatementNearItsEndAndAcrossAPiec
     main->currentScript = QStringLiteral("LONGTEXT");
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.tbRunClick();
+    settle(w);
     EXPECT_EQ(w.rowCount(), 1);
 }
 
@@ -258,6 +260,7 @@ TEST_F(TfmScriptPagesTest, ScriptListFilterFindsTheScriptsAndListsTheFirst) {
     auto& w = createWindow();
     w.cbAllScripts->setEditText(QStringLiteral("S"));
     w.spFltScriptClick();
+    settle(w);
     EXPECT_EQ(scriptListEntries(w), QStringList{QStringLiteral("SECOND")});
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("SECOND"));
     EXPECT_EQ(main->currentScript, QStringLiteral("SECOND"));
@@ -268,12 +271,14 @@ TEST_F(TfmScriptPagesTest, ScriptListFilterFindsTheScriptsAndListsTheFirst) {
     w.cbAllScripts->setEditText(QString());
     w.edNapaka->setText(QStringLiteral("INVALID"));
     w.spFltScriptClick();
+    settle(w);
     EXPECT_EQ(scriptListEntries(w), QStringList{kFix});
     EXPECT_EQ(listedCounters(w), QStringList{QStringLiteral("5")});
 
     w.edNapaka->clear();
     w.cbAllScripts->setEditText(QStringLiteral("NOTHING_LIKE_IT"));
     w.spFltScriptClick();
+    settle(w);
     EXPECT_TRUE(scriptListEntries(w).isEmpty());
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("NOTHING_LIKE_IT")) << "the typed text stays to be changed";
 }
@@ -283,25 +288,30 @@ TEST_F(TfmScriptPagesTest, ScriptListFilterWithoutTheOptionalColumnsShowsTheServ
     auto& w = createWindow();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00904"));
     w.spFltScriptClick();
+    settle(w);
 }
 
 TEST_F(TfmScriptPagesTest, FirstChoiceOfAScriptShowsAllItsRowsAndAChosenStatusStays) {
     ownerRestricted();
     auto& w = createWindow();
     w.tbRunClick();
+    settle(w);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("NOT EXECUTED"));
     w.cbAllScripts->setEditText(QStringLiteral("fix"));
     w.cbAllScriptsClick();
+    settle(w);
     EXPECT_EQ(w.cbAllScripts->currentText(), kFix);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("A - ALL"));
     EXPECT_EQ(w.rowCount(), 5);
 
     w.cbShowType->setEditText(QStringLiteral("e - errors"));
     w.cbShowTypeChange();
+    settle(w);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("E - ERRORS"));
     EXPECT_EQ(listedCounters(w), (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
     w.cbAllScripts->setEditText(QStringLiteral("SECOND"));
     w.cbAllScriptsClick();
+    settle(w);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("E - ERRORS")) << "the filters belong to the window";
     EXPECT_EQ(w.rowCount(), 0);
 }

@@ -146,6 +146,7 @@ TEST_F(TfmScriptTest, ExecuteCurrentRunsTheRowWhateverItsStatus) {
     auto& w = windowOn(kScript);
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.btRefreshClick();
+    settle(w);
     ASSERT_EQ(w.rowCount(), 1);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
     runOne(w);
