@@ -7,6 +7,7 @@
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
@@ -49,8 +50,6 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
       loader(main.osOracle),
       executor(main.osOracle),
       quSkripte(main.osOracle),
-      quStevecUkazov(main.osOracle),
-      quLargerb(main.osOracle),
       quFltScripts(main.osOracle),
       quFind(main.osOracle),
       store(main.osOracle),
@@ -79,14 +78,17 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     tiClose->setInterval(1000);
     connect(tiClose, &QTimer::timeout, this, &TfmScript::tiCloseTimer);
 
-    connect(&runner_, &ui::StatementRunner::succeeded, this, [this](quint64 run) { workerFinished(run, std::nullopt); });
-    connect(&runner_, &ui::StatementRunner::failed, this,
-            [this](quint64 run, const dbaccess::OracleError& error) { workerFinished(run, error); });
+    queue_ = new ui::SessionQueue(*this, main_);
+    progressTimer_ = named(new QTimer(this), "tiProgress");
+    progressTimer_->setInterval(kProgressMs);
+    connect(progressTimer_, &QTimer::timeout, this, &TfmScript::showProgress);
 
     FormCreate();
 }
 
 TfmScript::~TfmScript() {
+    // A run still under way is broken and waited for: its worker uses the data sets below.
+    delete queue_;
     // No focus change while the widgets go may reach the data sets, which have gone already.
     meLong->removeEventFilter(this);
     // The grids let go of the data sets before these go.
@@ -173,7 +175,7 @@ void TfmScript::buildTop() {
         main_.mmActivateLargeRBClick();
         tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
-    connect(btRefresh, &QPushButton::clicked, this, &TfmScript::btRefreshClick);
+    connect(btRefresh, &QPushButton::clicked, this, [this] { btRefreshClick(); });
     // The hidden default button: Enter in the filter edits refreshes the statement list.
     for (QLineEdit* edit : {edFilter, edNapaka})
         connect(edit, &QLineEdit::returnPressed, btRefresh, &QPushButton::click);
@@ -346,31 +348,34 @@ void TfmScript::FormCreate() {
     ToolButton2->setEnabled(main_.windowOpeners.isAvailable(QStringLiteral("fmErrors")));
     laVerzija->setText(main_.GetLastVer(main_.connServer, main_.connUser));
     setupExecutor();
-
-    try {
-        quLargerb.setSql(queries::largeRB());
-        quLargerb.deleteVariables();
-        quLargerb.declareVariable(QStringLiteral("largeRB"), dbaccess::VariableType::String);
-        quLargerb.setVariable(QStringLiteral("largeRB"), main_.currLargeRBName);
-        quLargerb.open();
-        laLargeRBStat->setText(quLargerb.fieldIndex(QStringLiteral("STATUS")) >= 0
-                                       && quLargerb.field(QStringLiteral("STATUS")).asString() == QStringLiteral("ONLINE")
-                                   ? QStringLiteral("ONLINE")
-                                   : QStringLiteral("OFFLINE"));
-        quLargerb.close();
-    } catch (const dbaccess::OracleError&) {
-        // A server without the rollback views has no large segment to show.
-        laLargeRBStat->setText(QStringLiteral("OFFLINE"));
-    }
-
     p_owner = main_.aliJeVecInstacijNaTrenutniInstanci(main_.connServer);
-    try {
-        p_scriptDateOwner = ScriptLoader::hasOptionalColumns(main_.osOracle);
-    } catch (const dbaccess::OracleError& error) {
-        p_scriptDateOwner = false;
-        showError(error.message());
+    p_scriptDateOwner = false;
+    currFile.clear();
+    // The opening reads wait for the session on a worker while another window's work holds it.
+    auto opening = std::make_shared<ScriptWindowReads::Opening>();
+    queue_->post(
+        main_.osOracle,
+        [opening, &session = main_.osOracle, largeRB = main_.currLargeRBName, owner = ownerFilter()] {
+            *opening = ScriptWindowReads::opening(session, largeRB, owner);
+        },
+        [this, opening] { openingRead(*opening); },
+        [this](const dbaccess::OracleError& error) { showError(error.message()); });
+}
+
+void TfmScript::openingRead(const ScriptWindowReads::Opening& opening) {
+    laLargeRBStat->setText(opening.largeRollbackOnline ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+    p_scriptDateOwner = opening.scriptDateOwner;
+    if (opening.columnsError)
+        showError(opening.columnsError->message());
+    if (opening.scriptsError) {
+        showError(opening.scriptsError->message());
+        return;
     }
-    fillScriptList();
+    showScriptNames(opening.scripts);
+}
+
+bool TfmScript::sessionWorkIdle() const {
+    return queue_->isIdle();
 }
 
 void TfmScript::setupExecutor() {
@@ -411,33 +416,40 @@ void TfmScript::FormActivate() {
     tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     if (p_auto && !autoStepDone_) {
         autoStepDone_ = true;
-        ScriptStatuses stored;
-        try {
-            stored = loader.statuses(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
-        } catch (const dbaccess::OracleError& error) {
-            automaticFailure(error.message());
+        // After the opening reads, which tell how the script's rows are stored.
+        queue_->whenFree(main_.osOracle, [this] { automaticStep(); });
+        return;
+    }
+    napolniSkriptoIzTabele();
+}
+
+void TfmScript::automaticStep() {
+    ScriptStatuses stored;
+    try {
+        stored = loader.statuses(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
+    } catch (const dbaccess::OracleError& error) {
+        automaticFailure(error.message());
+        return;
+    }
+    if (stored.total() == 0) {
+        if (!openScriptFile()) {
+            // An unattended run without its script has failed; nothing is stored or remembered.
+            automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
             return;
         }
-        if (stored.total() == 0) {
-            if (!openScriptFile()) {
-                // An unattended run without its script has failed; nothing is stored or remembered.
-                automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
-                return;
-            }
-            if (!btScriptPutClick()) {
-                // The load stored nothing and said why; nothing of the script runs.
-                automaticFailure(QString());
-                return;
-            }
-            tbRunClick();
-            connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
-            spExecAllScriptClick();
-        } else if (stored.unfinished()) {
-            // The script is not run again, but a script left half done is no success.
-            automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));
-        } else {
-            tiClose->start();
+        if (!btScriptPutClick()) {
+            // The load stored nothing and said why; nothing of the script runs.
+            automaticFailure(QString());
+            return;
         }
+        tbRunClick();
+        connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
+        spExecAllScriptClick();
+    } else if (stored.unfinished()) {
+        // The script is not run again, but a script left half done is no success.
+        automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));
+    } else {
+        tiClose->start();
     }
     napolniSkriptoIzTabele();
 }

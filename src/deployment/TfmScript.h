@@ -5,16 +5,18 @@
 #include "access/Query.h"
 #include "deployment/ScriptExecutor.h"
 #include "deployment/ScriptLoader.h"
+#include "deployment/ScriptRun.h"
 #include "deployment/ScriptRow.h"
 #include "deployment/ScriptStatistics.h"
 #include "deployment/ScriptStore.h"
+#include "deployment/ScriptWindowReads.h"
 #include "platform/DialogTypes.h"
 #include "platform/TextEncoding.h"
-#include "ui/StatementRunner.h"
 
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,10 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
+namespace ui {
+class SessionQueue;
+}
+
 namespace workspace {
 class Workspace;
 }
@@ -45,9 +51,10 @@ class TThemedDBGrid;
 namespace deployment {
 
 // Non-modal from the menu; modal, with p_auto set, when the unattended run drives it. The
-// window frees itself when closed. A run (Execute All or Execute Current) is a small state
-// machine driven by the statement runner: each statement runs on a worker thread, and the window
-// stays responsive between and during statements. While a run is under way every command that
+// window frees itself when closed. The window's database work goes through its session queue:
+// its opening reads, and each run, on a worker with the session reserved in the window's name.
+// Execute All runs every row on one worker (ScriptRun) while the window shows its progress now
+// and then; Execute Current runs its statement the same way. While a run is under way every command that
 // starts, changes or filters a run is disabled, only Stop stays enabled, and every way of closing
 // the window (its close button, Esc, Exit, the main window closing) is refused until the run ends.
 // Every write of the window (a status, an edited statement, a reset, a delete) is committed at once.
@@ -65,6 +72,10 @@ public:
     bool threadNadaljuj = true;   // false while a statement of this window runs
     bool workerIdle() const { return threadNadaljuj && runKind_ == RunKind::None; }
     bool isRunning() const { return runKind_ != RunKind::None; }
+    // No database work of the window is queued or under way (its opening reads included).
+    bool sessionWorkIdle() const;
+    // The least time between two showings of a run's progress.
+    static constexpr int kProgressMs = 100;
 
     // --- Components ---------------------------------------------------------------------------
     QToolButton* tbOpenF = nullptr;
@@ -163,8 +174,6 @@ public:
     ScriptLoader loader;       // quInsEXS, quDyn of the conditions, quCount
     ScriptExecutor executor;   // quDyn of the statements, quAllFK, quGetLong
     dbaccess::DataSet quSkripte;
-    dbaccess::DataSet quStevecUkazov;
-    dbaccess::DataSet quLargerb;
     dbaccess::DataSet quFltScripts;
     dbaccess::DataSet quFind;
     ScriptStore store;   // the reset (quDyn) and the deletes (quSql)
@@ -216,11 +225,14 @@ public:
     // True when the script went into the table; a script with rows, or a failed load, stores nothing.
     bool btScriptPutClick();
     bool shraniVTabelo();
-    void fillScriptList();
+    // The stored scripts into the script list, read on the worker; `then` runs once they are in.
+    void fillScriptList(std::function<void()> then = {});
+    void showScriptNames(const QStringList& names);
 
     // List.
     void tbRunClick();
-    void btRefreshClick();
+    // Opens the list on the worker; `then` runs once its rows are shown.
+    void btRefreshClick(std::function<void()> then = {});
     void cbAllScriptsClick();
     void cbAllScriptsChange(const QString& typed);
     void cbAllScriptsKeyDown();   // the Delete key: the chosen script goes at once
@@ -242,6 +254,7 @@ public:
     void dbgSearchDblClick();
     void tbStatClick();
     void btStatRefreshClick();
+    void showStatistics(const std::vector<StatRow>& rows);
     void btShowScriptClick();
     void tbDeleteMoreClick();
     void btDeleteClick();
@@ -261,9 +274,6 @@ public:
     void btStopClick();
     void btCommitClick();
     void enDisButtons(bool enabled);
-    void runExecSQL(const QString& sql);
-    // The worker's outcome, back on the user-interface thread.
-    void DeloKoncano(quint64 run);
     void showMessagePoSQL(const QString& text);
     void tiCloseTimer();
 
@@ -309,13 +319,17 @@ private:
     // The run's steps.
     enum class RunKind { None, All, One };
     void setRunning(RunKind kind);
-    void runNextRow();
-    void workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error);
+    ScriptRunSettings runSettings() const;
     void rowExecuted(const RowOutcome& outcome);
-    void endRunAll();
-    // Whether the listed script still has rows "E" or "N".
-    bool scriptUnfinished();
-    void stopRunOnError(const RowOutcome& outcome);
+    void showProgress();
+    // Execute All's run has ended (`failedOutside`: it failed outside its own handling).
+    void runAllEnded(const ScriptRunResult* failedOutside = nullptr);
+    void endRunAll(const ScriptRunResult& result);
+    void stopRunOnError(const ScriptRunResult& result);
+    // The opening reads have come back.
+    void openingRead(const ScriptWindowReads::Opening& opening);
+    // The automatic mode's step at the first activation.
+    void automaticStep();
     // True, and said, when other windows hold uncommitted work on the main session, which this
     // window's commits would settle.
     bool otherWindowsWorkOpen();
@@ -330,20 +344,13 @@ private:
     QString scriptFilePath() const;
     RunKind runKind_ = RunKind::None;
     bool autoStepDone_ = false;   // the automatic step runs at the first activation only
-    ui::StatementRunner runner_;
-    quint64 workerRun_ = 0;
-    // The row under way: its list position, its SQL, whether the worker mode runs it, and the
-    // outcome the direct mode's worker hands back.
+    ui::SessionQueue* queue_ = nullptr;
+    // Execute Current's row, by its list position.
     int runRow_ = -1;
-    QString runSql_;
-    bool runOnWorker_ = false;
-    RowOutcome directOutcome_;
-    std::shared_ptr<QString> workerCompileError_;   // the worker's unit's first compile error
-    // Execute All's progress.
-    int runNext_ = 0;
-    int runCurrent_ = 0;
-    int runErrors_ = 0;
-    bool runAllSucceeded_ = true;
+    // Execute All's run, and the progress last shown of it.
+    std::unique_ptr<ScriptRun> run_;
+    QTimer* progressTimer_ = nullptr;
+    quint64 shownStep_ = 0;
     // The list's variables as the last refresh bound them; Execute All keeps all but the status.
     bool listOpen_ = false;
     QString listScript_;
@@ -351,7 +358,7 @@ private:
     QString listFilter_ = QStringLiteral("A");
     int shownRow_ = -1;    // the list position of the row meLong shows
     bool stopped_ = false; // Stop ended the run of all rows
-    void openList(const QString& stat, bool allRows);
+    void listShown();
 };
 
 } // namespace deployment

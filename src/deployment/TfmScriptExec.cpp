@@ -1,10 +1,10 @@
-// The script window's execution page: the statement list and the executor's commands, directly or on the worker.
+// The script window's execution page: the statement list and the executor's commands, each run on a worker.
 #include "deployment/TfmScript.h"
 
 #include "access/OracleError.h"
-#include "deployment/ScriptQueries.h"
-#include "deployment/TExecSqlThread.h"
+#include "deployment/ScriptRun.h"
 #include "ui/CodeEditor.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -47,6 +47,21 @@ void TfmScript::setRunning(RunKind kind) {
         emit runEnded();
 }
 
+ScriptRunSettings TfmScript::runSettings() const {
+    ScriptRunSettings settings;
+    settings.script = listScript_;
+    settings.napaka = listNapaka_;
+    settings.filter = listFilter_;
+    settings.owner = main_.currMoreInstall ? main_.connUser : QString();
+    settings.listOwner = ownerFilter();
+    settings.stopOnError = cbStopOnError->isChecked();
+    settings.workerMode = cbThread->isChecked();
+    settings.scriptDateOwner = p_scriptDateOwner;
+    return settings;
+}
+
+// --- Execute Current -----------------------------------------------------------------------------
+
 void TfmScript::ExecScript() {
     runRow_ = currentRow();
     if (!listOpen_ || runRow_ < 0) {
@@ -55,38 +70,18 @@ void TfmScript::ExecScript() {
         return;
     }
     napolniSkriptoIzTabele();
-    // Execute Current runs what the memo shows, the user's edits included; a run of all rows
-    // runs the texts as stored.
-    const QString statement = runKind_ == RunKind::One ? meLong->text() : tekocaScr;
+    // Execute Current runs what the memo shows, the user's edits included.
+    const QString statement = meLong->text();
     meLong->clearErrors();
-
-    const PreparedStatement prepared = executor.prepare(statement);
-    if (prepared.settled) {
-        QTimer::singleShot(0, this, [this, outcome = prepared.outcome] { rowExecuted(outcome); });
-        return;
-    }
-    runSql_ = prepared.sql;
-    runOnWorker_ = cbThread->isChecked();
     threadNadaljuj = false;
-    if (runOnWorker_) {
-        runExecSQL(runSql_);
-    } else {
-        // The direct mode's retries and its outcome rules, off the user-interface thread too.
-        workerRun_ = runner_.run(main_.osOracle, [this, sql = runSql_] { directOutcome_ = executor.runDirect(sql); });
-    }
-}
-
-void TfmScript::runExecSQL(const QString& sql) {
-    auto* worker = new TExecSqlThread(main_.osOracle, sql);
-    workerCompileError_ = std::make_shared<QString>();
-    worker->keepCompileErrorIn(workerCompileError_);
-    workerRun_ = runner_.start(worker, main_.osOracle);
-}
-
-void TfmScript::DeloKoncano(quint64 run) {
-    if (run != workerRun_)
-        return;   // a result of an earlier run, which nobody waits for any more
-    threadNadaljuj = true;
+    auto outcome = std::make_shared<RowOutcome>();
+    queue_->post(
+        main_.osOracle,
+        [this, outcome, statement, workerMode = cbThread->isChecked()] {
+            *outcome = ScriptRun::runStatement(executor, statement, workerMode);
+        },
+        [this, outcome] { rowExecuted(*outcome); },
+        [this](const dbaccess::OracleError& error) { rowExecuted(RowOutcome{QStringLiteral("E"), error.message(), false, error}); });
 }
 
 void TfmScript::rowExecuted(const RowOutcome& outcome) {
@@ -100,8 +95,6 @@ void TfmScript::rowExecuted(const RowOutcome& outcome) {
             if (outcome.failure && outcome.failure->errorLine() > 0 && runRow_ == currentRow())
                 meLong->markError(outcome.failure->errorLine(), outcome.failure->errorPosition());
         } catch (const dbaccess::OracleError& error) {
-            // The table no longer says how far the script got: the run ends as a failure.
-            listLayout();
             p_napaka = true;
             main_.pExecuteScriptNapaka = true;
             setRunning(RunKind::None);
@@ -109,45 +102,23 @@ void TfmScript::rowExecuted(const RowOutcome& outcome) {
             return;
         }
     }
-
-    if (runKind_ == RunKind::One) {
-        setRunning(RunKind::None);
-        showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
-        btCommitClick();
-        return;
-    }
-
-    if (!ok) {
-        laErrors->setText(QString::number(++runErrors_));
-        if (cbStopOnError->isChecked()) {
-            stopRunOnError(outcome);
-            return;
-        }
-        listLayout();
-        btStop->setEnabled(true);
-        runAllSucceeded_ = false;
-    }
-    ++runNext_;
-    // Back to the event loop between statements: Stop, repaints and the window stay served.
-    QTimer::singleShot(0, this, &TfmScript::runNextRow);
+    setRunning(RunKind::None);
+    showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
+    btCommitClick();
 }
 
-void TfmScript::workerFinished(quint64 run, const std::optional<dbaccess::OracleError>& error) {
-    if (run != workerRun_)
+void TfmScript::spExecOneClick() {
+    if (isRunning())
         return;
-    DeloKoncano(run);
-    RowOutcome outcome;
-    if (runOnWorker_) {
-        outcome = ScriptExecutor::afterWorker(runSql_, error);
-        if (!error && workerCompileError_ && !workerCompileError_->isEmpty())
-            outcome.error = *workerCompileError_;
-    }
-    else if (error)   // the direct mode keeps its own outcome; only a failure outside it lands here
-        outcome = RowOutcome{QStringLiteral("E"), error->message(), false, error};
-    else
-        outcome = directOutcome_;
-    rowExecuted(outcome);
+    if (otherWindowsWorkOpen())
+        return;
+    if (!writeBackStatement())
+        return;
+    setRunning(RunKind::One);
+    ExecScript();
 }
+
+// --- Execute All ---------------------------------------------------------------------------------
 
 void TfmScript::enDisButtons(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{spExecOne, spExecAllScript, btRefresh, cbShowType, sbNeizvedeno,
@@ -162,6 +133,7 @@ void TfmScript::progressLayout() {
     meLong->hide();
     paStat->show();
     meTekocaSkripta->show();
+    meTekocaSkripta->clear();
     for (QLabel* label : {laCurrent, laStevec, laSkriptNumber, laErrors})
         label->clear();
 }
@@ -205,69 +177,101 @@ void TfmScript::spExecAllScriptClick() {
     progressLayout();
     konec = false;
     stopped_ = false;
-    try {
-        quStevecUkazov.close();
-        quStevecUkazov.setSql(queries::stevecUkazov());
-        quStevecUkazov.deleteVariables();
-        for (const char* name : {"skripta", "stat", "napaka", "filter"})
-            quStevecUkazov.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-        const QString filter = edFilter->text().trimmed();
-        quStevecUkazov.setVariable(QStringLiteral("skripta"), cbAllScripts->currentText());
-        quStevecUkazov.setVariable(QStringLiteral("stat"), QStringLiteral("N"));
-        quStevecUkazov.setVariable(QStringLiteral("napaka"), edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text());
-        quStevecUkazov.setVariable(QStringLiteral("filter"), filter.isEmpty() ? QStringLiteral("A") : edFilter->text());
-        quStevecUkazov.open();
-        laStevec->setText(quStevecUkazov.field(QStringLiteral("STEVEC")).asString());
-        quStevecUkazov.close();
+    cbShowType->setEditText(cbShowType->itemText(0));
+    // The run owns the list until it ends: the grid lets go of it, and the window reads none of
+    // it meanwhile. The worker reads and writes it, and the window shows the run's progress.
+    // The list keeps the script and filters of its last refresh; only the status becomes "N".
+    listOpen_ = false;
+    dbgSkripte->setDataSet(nullptr);
+    run_ = std::make_unique<ScriptRun>(executor, loader, quSkripte, runSettings());
+    shownStep_ = 0;
+    threadNadaljuj = false;
+    setRunning(RunKind::All);
+    // Progress shows where someone can see it, at most every kProgressMs; an unattended run
+    // without a display shows none.
+    if (!main_.runReport().answersAlone())
+        progressTimer_->start();
+    queue_->post(
+        main_.osOracle, [run = run_.get()] { run->execute(); }, [this] { runAllEnded(); },
+        [this](const dbaccess::OracleError& error) {
+            // Only a failure outside the run's own handling lands here.
+            ScriptRunResult failed;
+            failed.end = ScriptRunEnd::Failed;
+            failed.failure = error;
+            runAllEnded(&failed);
+        });
+}
 
-        cbShowType->setEditText(cbShowType->itemText(0));
-        openList(QStringLiteral("N"), true);
-    } catch (const dbaccess::OracleError& error) {
-        // Without its rows the script did not get through: the run ends as a stop.
+void TfmScript::showProgress() {
+    if (!run_)
+        return;
+    const ScriptRunProgress progress = run_->progress();
+    if (progress.step == shownStep_)
+        return;
+    shownStep_ = progress.step;
+    if (progress.toExecute >= 0)
+        laStevec->setText(QString::number(progress.toExecute));
+    laErrors->setText(progress.errors > 0 ? QString::number(progress.errors) : QString());
+    if (progress.row < 0)
+        return;
+    if (laCurrent->text() != QString::number(progress.current)) {
+        meTekocaSkripta->setPlainText(preview(progress.statement));
+        laCurrent->setText(QString::number(progress.current));
+        laSkriptNumber->setText(QString::number(progress.counter));
+    }
+}
+
+void TfmScript::runAllEnded(const ScriptRunResult* failedOutside) {
+    progressTimer_->stop();
+    if (!main_.runReport().answersAlone())
+        showProgress();
+    const ScriptRunResult result = failedOutside ? *failedOutside : run_->result();
+    run_.reset();
+    threadNadaljuj = true;
+    // The list is the window's again, its records as the run left them.
+    listOpen_ = quSkripte.isOpen();
+    dbgSkripte->setDataSet(&quSkripte);
+    if (result.lastRow >= 0 && result.lastRow < rowCount()) {
+        setCurrentRow(result.lastRow);
+        if (result.lastOutcome)
+            dbmError->setPlainText(result.lastOutcome->error.left(ScriptExecutor::errorWidth));
+    } else {
+        setCurrentRow(0);
+    }
+
+    switch (result.end) {
+    case ScriptRunEnd::Failed:
         listLayout();
         p_napaka = true;
         main_.pExecuteScriptNapaka = true;
-        showError(error.message());
-        emit runEnded();
+        setRunning(RunKind::None);
+        if (result.failure)
+            showError(result.failure->message());
+        return;
+    case ScriptRunEnd::StoppedOnError:
+        stopRunOnError(result);
+        return;
+    case ScriptRunEnd::Completed:
+    case ScriptRunEnd::Stopped:
+        endRunAll(result);
         return;
     }
-    setCurrentRow(0);
-    runNext_ = 0;
-    runCurrent_ = 0;
-    runErrors_ = 0;
-    runAllSucceeded_ = true;
-    setRunning(RunKind::All);
-    QTimer::singleShot(0, this, &TfmScript::runNextRow);
 }
 
-void TfmScript::runNextRow() {
-    if (runKind_ != RunKind::All)
-        return;
-    if (konec || runNext_ >= rowCount()) {
-        endRunAll();
-        return;
-    }
-    setCurrentRow(runNext_);
-    const ScriptRow row = rowAt(runNext_);
-    meTekocaSkripta->setPlainText(preview(row.cont));
-    laCurrent->setText(QString::number(++runCurrent_));
-    laSkriptNumber->setText(QString::number(row.counter));
-    ExecScript();
-}
-
-void TfmScript::stopRunOnError(const RowOutcome& outcome) {
+void TfmScript::stopRunOnError(const ScriptRunResult& result) {
     konec = true;
+    const QString error = result.lastOutcome ? result.lastOutcome->error.trimmed() : QString();
     // The box names the statement; a scheduler reading standard error also needs the server's
     // reason and which statement of the script it was.
-    if (main_.runReport().reporting() && runNext_ < rowCount()) {
+    if (main_.runReport().reporting()) {
         main_.runReport().report(QStringLiteral("%1 at statement %2: %3")
-                                     .arg(outcome.error.trimmed().isEmpty() ? main_.nizError : outcome.error.trimmed())
-                                     .arg(rowAt(runNext_).counter)
-                                     .arg(preview(tekocaScr)));
+                                     .arg(error.isEmpty() ? main_.nizError : error)
+                                     .arg(result.lastCounter)
+                                     .arg(preview(result.lastStatement)));
     }
     if (cbMess->isChecked()) {
         platform::MessageRequest request;
-        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(tekocaScr);
+        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(result.lastStatement);
         request.kind = platform::MessageKind::Confirmation;
         request.buttons = platform::DialogButton::Yes;
         main_.dialogs().programMessage(request, main_.currLanguage);
@@ -278,56 +282,43 @@ void TfmScript::stopRunOnError(const RowOutcome& outcome) {
     setRunning(RunKind::None);
 }
 
-void TfmScript::endRunAll() {
+void TfmScript::endRunAll(const ScriptRunResult& result) {
     listLayout();
     setRunning(RunKind::None);
-    btCommitClick();
-    // Rows left "E" or "N" (an earlier stop, this run's failures or Stop) leave the script
-    // unfinished, however this run's own statements went.
-    main_.pExecuteScriptNapaka = !runAllSucceeded_ || stopped_ || scriptUnfinished();
-    // The success box claims a complete run: something ran, nothing failed and Stop did not end it.
-    if (!runAllSucceeded_) {
+    // The run committed on its worker; the buttons say there is nothing left to settle.
+    if (result.commitFailure)
+        showError(result.commitFailure->message());
+    btCommit->setEnabled(false);
+    btRollback->setEnabled(false);
+    main_.pExecuteScriptNapaka = result.scriptFailed();
+    switch (result.endMessage(p_auto)) {
+    case ScriptRunResult::EndMessage::Failed:
         p_auto = false;
         showMessagePoSQL(nizNeuspesno);
-    } else if (!p_auto && runCurrent_ == 0) {
+        break;
+    case ScriptRunResult::EndMessage::NoStatements:
         showMessagePoSQL(nizNoStatements);
-    } else if (!p_auto && !stopped_) {
+        break;
+    case ScriptRunResult::EndMessage::Succeeded:
         showMessagePoSQL(nizUspesno);
+        break;
+    case ScriptRunResult::EndMessage::None:
+        break;
     }
     edSkripta->clear();
     napolniSkriptoIzTabele();
 }
 
-bool TfmScript::scriptUnfinished() {
-    const QString script = cbAllScripts->currentText().trimmed();
-    if (script.isEmpty())
-        return false;
-    try {
-        return loader.statuses(script, main_.currMoreInstall ? main_.connUser : QString()).unfinished();
-    } catch (const dbaccess::OracleError&) {
-        // Without the counts the run cannot claim the script is complete.
-        return true;
-    }
-}
-
-void TfmScript::spExecOneClick() {
-    if (isRunning())
-        return;
-    if (otherWindowsWorkOpen())
-        return;
-    if (!writeBackStatement())
-        return;
-    setRunning(RunKind::One);
-    ExecScript();
-}
-
 void TfmScript::btStopClick() {
-    if (konec && runner_.isRunning()) {
-        runner_.cancel();
+    if (konec && runKind_ == RunKind::All) {
+        // Pressed again while the statement still runs: it is broken, and fails with ORA-01013.
+        main_.osOracle.breakExecution();
         return;
     }
     konec = true;
     stopped_ = true;
+    if (run_)
+        run_->stop();
 }
 
 void TfmScript::btCommitClick() {

@@ -5,6 +5,7 @@
 #include "deployment/ListRowWriter.h"
 #include "deployment/ScriptQueries.h"
 #include "ui/CodeEditor.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
@@ -37,7 +38,7 @@ void TfmScript::tbRunClick() {
     btRefreshClick();
 }
 
-void TfmScript::btRefreshClick() {
+void TfmScript::btRefreshClick(std::function<void()> then) {
     listNapaka_ = edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text();
     QString filter = edFilter->text();
     while (filter.endsWith(u' '))
@@ -47,37 +48,35 @@ void TfmScript::btRefreshClick() {
         listOpen_ = false;
         quSkripte.close();
         dbmError->clear();
+        if (then)
+            then();
         return;
     }
     listScript_ = main_.currentScript;
-    try {
-        openList(listedStatus(), false);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
-    napolniSkriptoIzTabele();
+    // The grid lets go of the list while the worker opens it.
+    listOpen_ = false;
+    dbgSkripte->setDataSet(nullptr);
+    ScriptRun::setUpList(quSkripte, runSettings(), listedStatus(), false);
+    queue_->post(
+        main_.osOracle, [this] { quSkripte.open(); },
+        [this, then] {
+            listShown();
+            napolniSkriptoIzTabele();
+            if (then)
+                then();
+        },
+        [this](const dbaccess::OracleError& error) {
+            listShown();
+            showError(error.message());
+        });
 }
 
-void TfmScript::openList(const QString& stat, bool allRows) {
-    listOpen_ = false;
-    quSkripte.close();
-    quSkripte.setSqlText(queries::skripte(p_owner));
-    quSkripte.deleteVariables();
-    if (p_owner) {
-        quSkripte.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
-        quSkripte.setVariable(QStringLiteral("lastnik"), main_.connUser);
-    }
-    for (const char* name : {"skripta", "stat", "napaka", "filter"})
-        quSkripte.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-    quSkripte.setVariable(QStringLiteral("skripta"), listScript_);
-    quSkripte.setVariable(QStringLiteral("stat"), stat);
-    quSkripte.setVariable(QStringLiteral("napaka"), listNapaka_);
-    quSkripte.setVariable(QStringLiteral("filter"), listFilter_);
-    // A run takes every row it will execute up front; the list fetches as the user scrolls.
-    quSkripte.setQueryAllRecords(allRows);
-    quSkripte.open();
-    listOpen_ = true;
+void TfmScript::listShown() {
+    // A run that started meanwhile owns the list until it ends.
+    if (runKind_ == RunKind::All)
+        return;
+    dbgSkripte->setDataSet(&quSkripte);
+    listOpen_ = quSkripte.isOpen();
 }
 
 int TfmScript::rowCount() const {
@@ -85,19 +84,7 @@ int TfmScript::rowCount() const {
 }
 
 ScriptRow TfmScript::rowAt(int row) const {
-    const auto text = [this, row](const char* name) {
-        const int index = quSkripte.fieldIndex(QString::fromLatin1(name));
-        return index < 0 ? QString() : quSkripte.field(row, index).asString();
-    };
-    ScriptRow r;
-    r.name = text("SCRIPT_NAME");
-    r.counter = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_COUNTER"))).asInteger();
-    r.stat = text("SCRIPT_STAT");
-    r.cont = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("SCRIPT_CONT"))).asMemo();
-    r.err = text("SCRIPT_ERR");
-    r.owner = text("SCRIPT_OWNER");
-    r.rowid = quSkripte.field(row, quSkripte.fieldIndex(QStringLiteral("ROWID"))).asRowid();
-    return r;
+    return ScriptRun::rowAt(quSkripte, row);
 }
 
 int TfmScript::currentRow() const {
@@ -280,14 +267,16 @@ void TfmScript::sbNeizvedenoClick() {
         return;
     if (!askYesNo(nizChange))
         return;
-    try {
-        // Committed at once: a reset left pending would hold the script's rows locked, and be
-        // lost when the program ends before the next commit.
-        store.resetStatuses(cbAllScripts->currentText(), ownerFilter());
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    tbRunClick();
+    // Committed at once: a reset left pending would hold the script's rows locked, and be
+    // lost when the program ends before the next commit.
+    queue_->post(
+        main_.osOracle,
+        [this, script = cbAllScripts->currentText(), owner = ownerFilter()] { store.resetStatuses(script, owner); },
+        [this] { tbRunClick(); },
+        [this](const dbaccess::OracleError& error) {
+            showError(error.message());
+            tbRunClick();
+        });
 }
 
 void TfmScript::spDeleteAllClick() {
@@ -312,27 +301,45 @@ void TfmScript::deleteListedRows() {
         for (int row = 0; row < rowCount(); ++row)
             rowids << rowAt(row).rowid;
     }
-    try {
-        store.deleteRows(rowids);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    btCommitClick();
-    forgetShownRow();
-    btRefreshClick();
+    const auto refresh = [this] {
+        btCommit->setEnabled(false);
+        btRollback->setEnabled(false);
+        forgetShownRow();
+        btRefreshClick();
+    };
+    queue_->post(
+        main_.osOracle,
+        [this, rowids] {
+            store.deleteRows(rowids);
+            main_.osOracle.commit();
+        },
+        refresh,
+        [this, refresh](const dbaccess::OracleError& error) {
+            showError(error.message());
+            refresh();
+        });
 }
 
 void TfmScript::deleteWholeScript() {
-    try {
-        store.deleteScript(main_.currentScript, ownerFilter());
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
-    forgetShownRow();
-    btRefreshClick();
-    btCommitClick();
-    fillScriptList();
-    cbAllScripts->setFocus();
+    const auto refresh = [this] {
+        forgetShownRow();
+        btRefreshClick();
+        btCommit->setEnabled(false);
+        btRollback->setEnabled(false);
+        fillScriptList();
+        cbAllScripts->setFocus();
+    };
+    queue_->post(
+        main_.osOracle,
+        [this, script = main_.currentScript, owner = ownerFilter()] {
+            store.deleteScript(script, owner);
+            main_.osOracle.commit();
+        },
+        refresh,
+        [this, refresh](const dbaccess::OracleError& error) {
+            showError(error.message());
+            refresh();
+        });
 }
 
 } // namespace deployment

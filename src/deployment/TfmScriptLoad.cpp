@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
+#include "ui/SessionQueue.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -118,27 +119,30 @@ void TfmScript::tbOpenFClick() {
     pcExec->setCurrentWidget(tabOpenFile);
 }
 
-void TfmScript::fillScriptList() {
-    currFile.clear();
+void TfmScript::showScriptNames(const QStringList& names) {
+    // What the user typed meanwhile stays in the edit.
     const QString typed = cbAllScripts->currentText();
-    try {
-        dbaccess::DataSet quAllScripts(main_.osOracle);
-        quAllScripts.setSqlText(queries::allScripts(p_owner));
-        if (p_owner) {
-            quAllScripts.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-            quAllScripts.setVariable(QStringLiteral("upor"), main_.connUser.toUpper());
-        }
-        quAllScripts.setQueryAllRecords(true);
-        quAllScripts.open();
-        QStringList names;
-        for (bool more = !quAllScripts.isEmpty(); more; quAllScripts.next(), more = !quAllScripts.eof())
-            names << quAllScripts.field(0).asString();
-        cbAllScripts->clear();
-        cbAllScripts->addItems(names);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
+    cbAllScripts->clear();
+    cbAllScripts->addItems(names);
     cbAllScripts->setEditText(typed);
+}
+
+void TfmScript::fillScriptList(std::function<void()> then) {
+    currFile.clear();
+    auto names = std::make_shared<QStringList>();
+    queue_->post(
+        main_.osOracle,
+        [names, &session = main_.osOracle, owner = ownerFilter()] { *names = ScriptWindowReads::scriptNames(session, owner); },
+        [this, names, then] {
+            showScriptNames(*names);
+            if (then)
+                then();
+        },
+        [this, then](const dbaccess::OracleError& error) {
+            showError(error.message());
+            if (then)
+                then();
+        });
 }
 
 bool TfmScript::btScriptPutClick() {

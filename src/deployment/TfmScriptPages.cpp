@@ -4,6 +4,7 @@
 #include "access/OracleError.h"
 #include "deployment/ScriptQueries.h"
 #include "deployment/WindowParts.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
@@ -69,11 +70,11 @@ void TfmScript::buildDeletePage() {
 
 void TfmScript::tbDeleteMoreClick() {
     showPage(TabDeleteMore, false);
-    currFile.clear();
-    fillScriptList();
-    lbSkripte->clear();
-    for (int i = 0; i < cbAllScripts->count(); ++i)
-        lbSkripte->addItem(cbAllScripts->itemText(i));
+    fillScriptList([this] {
+        lbSkripte->clear();
+        for (int i = 0; i < cbAllScripts->count(); ++i)
+            lbSkripte->addItem(cbAllScripts->itemText(i));
+    });
 }
 
 void TfmScript::btDeleteClick() {
@@ -87,11 +88,14 @@ void TfmScript::btDeleteClick() {
     if (chosen.isEmpty()) {
         showMessagePoSQL(nizNi);
     } else if (askYesNo(nizDelete + QStringLiteral(" : ") + QString::number(chosen.size()) + QStringLiteral(" ?"))) {
-        try {
-            store.deleteScripts(chosen, ownerFilter());
-        } catch (const dbaccess::OracleError& error) {
-            showError(error.message());
-        }
+        queue_->post(
+            main_.osOracle, [this, chosen, owner = ownerFilter()] { store.deleteScripts(chosen, owner); },
+            [this] { tbDeleteMoreClick(); },
+            [this](const dbaccess::OracleError& error) {
+                showError(error.message());
+                tbDeleteMoreClick();
+            });
+        return;
     }
     tbDeleteMoreClick();
 }
@@ -167,6 +171,7 @@ void TfmScript::btFindClick() {
     QString filter = edFindFlt->text();
     while (filter.endsWith(u' '))
         filter.chop(1);
+    // The grid lets go of the rows while the worker opens them.
     dbgSearch->setDataSet(nullptr);
     try {
         quFind.close();
@@ -183,13 +188,17 @@ void TfmScript::btFindClick() {
             quFind.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
             quFind.setVariable(QStringLiteral("lastnik"), main_.connUser);
         }
-        quFind.open();
     } catch (const dbaccess::OracleError& error) {
         dbgSearch->setDataSet(&quFind);
         showError(error.message());
         return;
     }
-    dbgSearch->setDataSet(&quFind);
+    queue_->post(
+        main_.osOracle, [this] { quFind.open(); }, [this] { dbgSearch->setDataSet(&quFind); },
+        [this](const dbaccess::OracleError& error) {
+            dbgSearch->setDataSet(&quFind);
+            showError(error.message());
+        });
 }
 
 void TfmScript::dbgSearchDblClick() {
@@ -202,16 +211,17 @@ void TfmScript::dbgSearchDblClick() {
     p_zadVnosFilterSkripta = script;
     main_.currentScript = script;
     cbShowType->setEditText(QStringLiteral("A-VSI"));
-    btRefreshClick();
-    if (!listOpen_ || quSkripte.isEmpty())
-        return;
-    // Forward by the counter from the first row, then back while past it: the found row, or the
-    // nearest before it when the filters hide it.
-    quSkripte.first();
-    quSkripte.moveBy(static_cast<int>(counter - 1));
-    while (!quSkripte.bof() && rowAt(currentRow()).counter > counter)
-        quSkripte.prior();
-    napolniSkriptoIzTabele();
+    btRefreshClick([this, counter] {
+        if (!listOpen_ || quSkripte.isEmpty())
+            return;
+        // Forward by the counter from the first row, then back while past it: the found row, or
+        // the nearest before it when the filters hide it.
+        quSkripte.first();
+        quSkripte.moveBy(static_cast<int>(counter - 1));
+        while (!quSkripte.bof() && rowAt(currentRow()).counter > counter)
+            quSkripte.prior();
+        napolniSkriptoIzTabele();
+    });
 }
 
 // --- Statistics page ---------------------------------------------------------------------------
@@ -252,9 +262,13 @@ void TfmScript::buildStatPage() {
 
     connect(btStatRefresh, &QPushButton::clicked, this, [this] {
         btStatRefreshClick();
-        // The button carries a modal result: pressed in a modally shown window, it closes it.
+        // The button carries a modal result: pressed in a modally shown window, it closes it
+        // once its rows are in.
         if (isModal() && isVisible())
-            done(kRetry);
+            queue_->whenFree(main_.osOracle, [this] {
+                if (isModal() && isVisible())
+                    done(kRetry);
+            });
     });
     connect(edStatScript, &QLineEdit::returnPressed, btStatRefresh, &QPushButton::click);
     connect(btShowScript, &QPushButton::clicked, this, &TfmScript::btShowScriptClick);
@@ -272,14 +286,18 @@ void TfmScript::btStatRefreshClick() {
     if (isRunning())
         return;
     const QString filter = edStatScript->text().isEmpty() ? QStringLiteral("A") : edStatScript->text() + u'%';
-    std::vector<StatRow> rows;
-    try {
-        rows = ScriptStatistics::rows(ScriptStatistics::read(main_.osOracle, filter, ownerFilter()),
-                                      StatCategories{cbN->isChecked(), cbE->isChecked(), cbD->isChecked()});
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
+    const StatCategories categories{cbN->isChecked(), cbE->isChecked(), cbD->isChecked()};
+    auto groups = std::make_shared<std::vector<StatGroup>>();
+    queue_->post(
+        main_.osOracle,
+        [groups, &session = main_.osOracle, filter, owner = ownerFilter()] {
+            *groups = ScriptStatistics::read(session, filter, owner);
+        },
+        [this, groups, categories] { showStatistics(ScriptStatistics::rows(*groups, categories)); },
+        [this](const dbaccess::OracleError& error) { showError(error.message()); });
+}
+
+void TfmScript::showStatistics(const std::vector<StatRow>& rows) {
     // A grid always has one data row, empty when nothing was found.
     sgStat->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
     for (int row = 0; row < sgStat->rowCount(); ++row) {

@@ -126,8 +126,10 @@ protected:
         dba->commit();
     }
 
+    // A new window, once its opening reads have come back.
     deployment::TfmScript& createWindow() {
         window = new deployment::TfmScript(*main);
+        EXPECT_TRUE(serveEventsWhile([this] { return !window->sessionWorkIdle(); })) << "the opening reads did not end";
         return *window;
     }
 
@@ -137,6 +139,7 @@ protected:
         main->currentScript = script;
         window->cbAllScripts->setEditText(script);
         window->tbRunClick();
+        settle(*window);
         return *window;
     }
 
@@ -161,6 +164,11 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;
+    }
+
+    // Serves events until the window's queued database work has ended.
+    static void settle(deployment::TfmScript& w) {
+        EXPECT_TRUE(serveEventsWhile([&w] { return !w.sessionWorkIdle(); })) << "the window's work did not end";
     }
 
     // Serves events until the window's run has ended (false after `timeoutMs`).

@@ -82,6 +82,7 @@ protected:
         auto& w = windowOn(kFix);
         w.cbShowType->setEditText(QStringLiteral("A - ALL"));
         w.btRefreshClick();
+        settle(w);
         return w;
     }
 

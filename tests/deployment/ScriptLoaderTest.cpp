@@ -138,6 +138,7 @@ TEST_F(ScriptLoaderTest, WindowLoadsTheFileNamedByFolderAndName) {
     EXPECT_TRUE(w.btScriptPut->isEnabled());
     main->currentScript.clear();
     w.btScriptPutClick();
+    settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
     EXPECT_EQ(w.rowCount(), 2);
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("REL1"));
@@ -153,10 +154,12 @@ TEST_F(ScriptLoaderTest, WindowRefusesAScriptThatAlreadyHasRows) {
     main->currentScript = QStringLiteral("REL1");
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
     w.btScriptPutClick();
+    settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
 
     w.p_auto = true;   // silently in automatic mode
     w.btScriptPutClick();
+    settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("REL1")).size(), 2u);
 }
 
@@ -170,13 +173,16 @@ TEST_F(ScriptLoaderTest, SecondPutOfTheSameScriptIsRefusedWhateverScriptIsActive
     ASSERT_TRUE(w.openScriptFile());
     main->currentScript.clear();
     ASSERT_TRUE(w.btScriptPutClick());
+    settle(w);
     ASSERT_EQ(rowsOf(QStringLiteral("G2")).size(), 2u);
 
     w.cbAllScripts->setEditText(QStringLiteral("OTHER"));
     w.cbAllScriptsClick();
+    settle(w);
     ASSERT_EQ(main->currentScript, QStringLiteral("OTHER"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
     EXPECT_FALSE(w.btScriptPutClick());
+    settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("G2")).size(), 2u) << "no statement is stored twice";
 }
 
@@ -191,6 +197,7 @@ TEST_F(ScriptLoaderTest, WindowCountsOnlyTheInstallationsOwnRowsInMultiInstallat
     main->currentScript = QStringLiteral("REL1");
     w.meVse->setText(QStringLiteral("delete from plom.t\n/"));
     w.btScriptPutClick();
+    settle(w);
     const auto rows = rowsOf(QStringLiteral("REL1"));
     ASSERT_EQ(rows.size(), 2u);
     const auto own = std::find_if(rows.begin(), rows.end(), [](const StoredRow& r) { return r.owner == QStringLiteral("PLOM"); });
@@ -222,6 +229,7 @@ TEST_F(ScriptLoaderTest, WindowReportsTheFailingInsert) {
     w.meVse->setText(QStringLiteral("delete from a\n/\ndelete from b\n/\ndelete from c\n/"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON ADDING SCRIPT   Number:2\ndelete from b\nORA-00001"));
     EXPECT_FALSE(w.btScriptPutClick());
+    settle(w);
     EXPECT_TRUE(rowsOf(QStringLiteral("REL2")).empty());
     EXPECT_TRUE(main->GetLastVer(main->connServer, main->connUser).isEmpty()) << "a failed load is no last version";
 }
@@ -231,6 +239,7 @@ TEST_F(ScriptLoaderTest, WindowAsksForAnActiveScript) {
     main->currentScript.clear();
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ENTER ACTIVE SCRIPT"));
     w.btScriptPutClick();
+    settle(w);
 }
 
 // A script whose last statement has no "/" line stores nothing and says where that statement
@@ -255,6 +264,7 @@ TEST_F(ScriptLoaderTest, StatementWithoutEndLineStoresNothingAndSaysWhere) {
         dialogs.answerMessage(platform::DialogResult::Ok,
                               QStringLiteral("STATEMENT WITHOUT \"/\" FROM LINE %1: NOTHING STORED").arg(c.line));
         EXPECT_FALSE(w.btScriptPutClick());
+        settle(w);
         EXPECT_TRUE(rowsOf(QStringLiteral("NOEND")).empty());
         EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("BEFORE"));
         delete window.data();
@@ -289,6 +299,7 @@ TEST_F(ScriptLoaderTest, UnwritableSettingsFileIsReportedAndTheRowsStay) {
     w.meVse->setText(QStringLiteral("delete from a\n/"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("The last version could not be saved in "));
     EXPECT_TRUE(w.btScriptPutClick());
+    settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("REL3")).size(), 1u);
 }
 

@@ -64,10 +64,12 @@ TEST_P(TfmScriptCommandsTest, ResetIsCommittedAtOnceWithEmptyErrors) {
     auto& w = windowOnAll();
     dialogs.answerProgramMessage(DialogResult::No, QStringLiteral("CHANGE STATUS TO NOT EXECUTED?"));
     w.sbNeizvedenoClick();
+    settle(w);
     EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), list({"N", "X", "E", "D", "E"}));
 
     dialogs.answerProgramMessage(DialogResult::Yes, QStringLiteral("CHANGE STATUS TO NOT EXECUTED?"));
     w.sbNeizvedenoClick();
+    settle(w);
     dropUncommitted();
     EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), list({"N", "N", "N", "N", "N"}));
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from orvi_util.orvi_exs where script_name='FIX' and "
@@ -98,8 +100,10 @@ TEST_P(TfmScriptCommandsTest, DelRemovesTheListedRowsOrTheWholeScript) {
         w.edNapaka->setText(QString::fromLatin1(c.errorFilter));
         w.cbShowType->setEditText(QString::fromLatin1(c.status));
         w.btRefreshClick();
+        settle(w);
         dialogs.answerProgramMessage(DialogResult::Yes, QStringLiteral("DELETE (PERMANENT)?"));
         w.spDeleteAllClick();
+        settle(w);
         dropUncommitted();
         EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), c.plomLeft);
         expectOtherFix(c.otherLeftUnrestricted);
@@ -114,6 +118,7 @@ TEST_P(TfmScriptCommandsTest, DelAsksFirst) {
     auto& w = windowOnAll();
     dialogs.answerProgramMessage(DialogResult::No, QStringLiteral("DELETE (PERMANENT)?"));
     w.spDeleteAllClick();
+    settle(w);
     EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")).size(), 5);
 }
 
@@ -130,6 +135,7 @@ TEST_P(TfmScriptCommandsTest, DeleteKeyDeletesTheChosenScriptAtOnce) {
 
     w.cbAllScripts->setEditText(kFix);
     pressDelete(w.cbAllScripts->lineEdit());
+    settle(w);
     dropUncommitted();
     EXPECT_TRUE(statusesOf(kFix, QStringLiteral("PLOM")).isEmpty());
     expectOtherFix(kNone);
@@ -152,10 +158,12 @@ TEST_P(TfmScriptCommandsTest, PopupDeleteOnlyNamesTheChosenScript) {
 TEST_P(TfmScriptCommandsTest, MultiDeleteRemovesTheChosenScripts) {
     auto& w = createWindow();
     w.tbDeleteMoreClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.TabDeleteMore);
     EXPECT_TRUE(w.paGlava->isHidden());
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("THERE ARE NO CHOOSEN SCRIPTS !"));
     w.btDeleteClick();
+    settle(w);
 
     for (int i = 0; i < w.lbSkripte->count(); ++i) {
         const QString name = w.lbSkripte->item(i)->text();
@@ -163,6 +171,7 @@ TEST_P(TfmScriptCommandsTest, MultiDeleteRemovesTheChosenScripts) {
     }
     dialogs.answerProgramMessage(DialogResult::Yes, QStringLiteral("DELETE CHOOSEN SCRIPTS : 2 ?"));
     w.btDeleteClick();
+    settle(w);
     dropUncommitted();
     EXPECT_TRUE(statusesOf(kFix, QStringLiteral("PLOM")).isEmpty());
     EXPECT_TRUE(statusesOf(QStringLiteral("SECOND"), QStringLiteral("PLOM")).isEmpty());

@@ -43,6 +43,7 @@ TEST_F(TfmScriptFaultTest, NoBreakSpacesReachTheTableAndTheDatabase) {
     auto& w = filePage(QStringLiteral("NBSP"));
     ASSERT_TRUE(w.openScriptFile());
     w.btScriptPutClick();
+    settle(w);
     ASSERT_EQ(rowsOf(QStringLiteral("NBSP")).size(), 1u);
     EXPECT_TRUE(rowsOf(QStringLiteral("NBSP"))[0].cont.contains(QChar(0x00A0)));
 

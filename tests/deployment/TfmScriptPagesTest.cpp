@@ -46,6 +46,7 @@ protected:
 TEST_F(TfmScriptPagesTest, SearchFiltersByScriptTextErrorAndStatus) {
     auto& w = createWindow();
     w.tbSearchClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.TabSearch);
     EXPECT_TRUE(w.paGlava->isHidden());
     EXPECT_EQ(found(w), (QStringList{QStringLiteral("FIX/1"), QStringLiteral("FIX/1"), QStringLiteral("SECOND/1")}))
@@ -73,6 +74,7 @@ TEST_F(TfmScriptPagesTest, SearchFiltersByScriptTextErrorAndStatus) {
         w.edFindErr->setText(QString::fromLatin1(c.error));
         w.cbFIndStat->setEditText(QString::fromLatin1(c.status));
         w.btFindClick();
+        settle(w);
         QStringList rows = found(w);
         rows.sort();
         EXPECT_EQ(rows, c.expected);
@@ -84,6 +86,7 @@ TEST_F(TfmScriptPagesTest, SearchOnAServerWithSeveralInstallationsShowsTheConnec
     auto& w = createWindow();
     w.cbFIndStat->setEditText(QStringLiteral("E - ERRORS"));
     w.tbSearchClick();
+    settle(w);
     EXPECT_EQ(found(w), (QStringList{QStringLiteral("FIX/3"), QStringLiteral("FIX/5")}));
 }
 
@@ -93,8 +96,10 @@ TEST_F(TfmScriptPagesTest, DoubleClickOnAFoundRowLandsOnItsCounter) {
     w.edFindErr->setText(QStringLiteral("ORA-01722"));
     w.cbFIndStat->setEditText(QStringLiteral("A - ALL"));
     w.tbSearchClick();
+    settle(w);
     ASSERT_EQ(found(w), QStringList{QStringLiteral("FIX/5")});
     w.dbgSearchDblClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec);
     EXPECT_FALSE(w.paGlava->isHidden());
     EXPECT_EQ(w.cbAllScripts->currentText(), kFix);
@@ -118,6 +123,7 @@ TEST_F(TfmScriptPagesTest, TextFilterFindsALongStatementNearItsEndAndAcrossAPiec
     for (const char* filter : {"nearend", "acrossb"}) {
         w.edFindFlt->setText(QString::fromLatin1(filter));
         w.btFindClick();
+        settle(w);
         EXPECT_EQ(found(w), QStringList{QStringLiteral("LONGTEXT/1")}) << filter;
     }
     // The statement list's own text filter uses the same search.
@@ -125,6 +131,7 @@ TEST_F(TfmScriptPagesTest, TextFilterFindsALongStatementNearItsEndAndAcrossAPiec
     main->currentScript = QStringLiteral("LONGTEXT");
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.tbRunClick();
+    settle(w);
     EXPECT_EQ(w.rowCount(), 1);
 }
 
@@ -136,6 +143,7 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
     ownerRestricted();
     auto& w = createWindow();
     w.tbStatClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabStat);
     // The demo database's own script, loaded long ago, comes last.
     ASSERT_EQ(statNames(w), (QStringList{QStringLiteral("THIRD"), QStringLiteral("SECOND"), kFix, QStringLiteral("DEMO_2024_1")}));
@@ -161,6 +169,7 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
         w.cbE->setChecked(c.e);
         w.cbD->setChecked(c.d);
         w.btStatRefreshClick();
+        settle(w);
         EXPECT_EQ(statNames(w), c.names) << c.n << c.e << c.d;
     }
     w.cbN->setChecked(false);
@@ -168,6 +177,7 @@ TEST_F(TfmScriptPagesTest, StatisticsSumAScriptsSecondsIntoOneRow) {
     w.cbD->setChecked(false);
     w.edStatScript->setText(QStringLiteral("NOTHING_LIKE_IT"));
     w.btStatRefreshClick();
+    settle(w);
     EXPECT_EQ(statNames(w), QStringList{QString()}) << "an empty data row";
 }
 
@@ -196,9 +206,18 @@ TEST_F(TfmScriptPagesTest, ButtonsWithAModalResultCloseOnlyAModalWindow) {
             EXPECT_EQ(statusesOf(name), QStringList{QStringLiteral("N")}) << "the work is done first";
         } else {
             w->tbStatClick();
+            settle(*w);
+            // What the grid holds when the window's result comes: a modal window closes only
+            // once its rows are in.
+            QStringList namesWhenDone;
+            QObject::connect(w, &QDialog::finished, [&w, &namesWhenDone] { namesWhenDone = statNames(*w); });
             w->btStatRefresh->click();
+            if (c.modal)
+                serveEventsWhile([&result] { return result == -1; });
+            else
+                settle(*w);
             // Rows loaded above may fall into a later second than the fixture, so only the presence is certain.
-            EXPECT_TRUE(statNames(*w).contains(QStringLiteral("THIRD"))) << "the work is done first";
+            EXPECT_TRUE((c.modal ? namesWhenDone : statNames(*w)).contains(QStringLiteral("THIRD"))) << "the work is done first";
         }
         if (c.modal) {
             EXPECT_EQ(result, c.put ? int(QDialog::Accepted) : 4) << "OK, or Retry";
@@ -217,6 +236,7 @@ TEST_F(TfmScriptPagesTest, StatisticsWithoutTheOptionalColumnsShowTheServersErro
     auto& w = createWindow();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00904"));
     w.tbStatClick();
+    settle(w);
 }
 
 TEST_F(TfmScriptPagesTest, ShowScriptListsTheStatisticsRowsScript) {
@@ -224,9 +244,11 @@ TEST_F(TfmScriptPagesTest, ShowScriptListsTheStatisticsRowsScript) {
     auto& w = createWindow();
     w.cbE->setChecked(true);
     w.tbStatClick();
+    settle(w);
     ASSERT_EQ(statNames(w), QStringList{kFix});
     w.sgStat->setCurrentCell(0, 0);
     w.btShowScriptClick();
+    settle(w);
     EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec);
     EXPECT_EQ(w.cbAllScripts->currentText(), kFix);
     EXPECT_EQ(w.cbStat->currentText(), QStringLiteral("E - ERRORS"));
@@ -238,6 +260,7 @@ TEST_F(TfmScriptPagesTest, ScriptListFilterFindsTheScriptsAndListsTheFirst) {
     auto& w = createWindow();
     w.cbAllScripts->setEditText(QStringLiteral("S"));
     w.spFltScriptClick();
+    settle(w);
     EXPECT_EQ(scriptListEntries(w), QStringList{QStringLiteral("SECOND")});
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("SECOND"));
     EXPECT_EQ(main->currentScript, QStringLiteral("SECOND"));
@@ -248,12 +271,14 @@ TEST_F(TfmScriptPagesTest, ScriptListFilterFindsTheScriptsAndListsTheFirst) {
     w.cbAllScripts->setEditText(QString());
     w.edNapaka->setText(QStringLiteral("INVALID"));
     w.spFltScriptClick();
+    settle(w);
     EXPECT_EQ(scriptListEntries(w), QStringList{kFix});
     EXPECT_EQ(listedCounters(w), QStringList{QStringLiteral("5")});
 
     w.edNapaka->clear();
     w.cbAllScripts->setEditText(QStringLiteral("NOTHING_LIKE_IT"));
     w.spFltScriptClick();
+    settle(w);
     EXPECT_TRUE(scriptListEntries(w).isEmpty());
     EXPECT_EQ(w.cbAllScripts->currentText(), QStringLiteral("NOTHING_LIKE_IT")) << "the typed text stays to be changed";
 }
@@ -263,25 +288,30 @@ TEST_F(TfmScriptPagesTest, ScriptListFilterWithoutTheOptionalColumnsShowsTheServ
     auto& w = createWindow();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00904"));
     w.spFltScriptClick();
+    settle(w);
 }
 
 TEST_F(TfmScriptPagesTest, FirstChoiceOfAScriptShowsAllItsRowsAndAChosenStatusStays) {
     ownerRestricted();
     auto& w = createWindow();
     w.tbRunClick();
+    settle(w);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("NOT EXECUTED"));
     w.cbAllScripts->setEditText(QStringLiteral("fix"));
     w.cbAllScriptsClick();
+    settle(w);
     EXPECT_EQ(w.cbAllScripts->currentText(), kFix);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("A - ALL"));
     EXPECT_EQ(w.rowCount(), 5);
 
     w.cbShowType->setEditText(QStringLiteral("e - errors"));
     w.cbShowTypeChange();
+    settle(w);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("E - ERRORS"));
     EXPECT_EQ(listedCounters(w), (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
     w.cbAllScripts->setEditText(QStringLiteral("SECOND"));
     w.cbAllScriptsClick();
+    settle(w);
     EXPECT_EQ(w.cbShowType->currentText(), QStringLiteral("E - ERRORS")) << "the filters belong to the window";
     EXPECT_EQ(w.rowCount(), 0);
 }

@@ -99,8 +99,10 @@ TEST_F(TfmScriptTest, RetriedStatementEndsExecuted) {
 TEST_F(TfmScriptTest, StopFinishesTheCurrentStatementOnly) {
     storeThree(QStringLiteral("insert into plom.win_t values (2)"));
     auto& w = windowOn(kScript);
-    // Pressed while the first statement is under way.
-    QObject::connect(w.meTekocaSkripta, &QPlainTextEdit::textChanged, &w, [&w] { w.btStopClick(); });
+    // Pressed on the window thread while the first statement is under way on the run's worker.
+    hooks().onExecution("values (1)", 1, [&w] {
+        QMetaObject::invokeMethod(&w, [&w] { w.btStopClick(); }, Qt::BlockingQueuedConnection);
+    });
     runAll(w);
     EXPECT_EQ(statusesOf(kScript), (QStringList{QStringLiteral("X"), QStringLiteral("N"), QStringLiteral("N")}));
     EXPECT_TRUE(main->pExecuteScriptNapaka) << "a run the user stopped did not do what it was given";
@@ -144,6 +146,7 @@ TEST_F(TfmScriptTest, ExecuteCurrentRunsTheRowWhateverItsStatus) {
     auto& w = windowOn(kScript);
     w.cbShowType->setEditText(QStringLiteral("A - ALL"));
     w.btRefreshClick();
+    settle(w);
     ASSERT_EQ(w.rowCount(), 1);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
     runOne(w);
@@ -208,6 +211,46 @@ TEST_F(TfmScriptTest, WorkerAndDirectPathGiveTheSameStatuses) {
     EXPECT_EQ(statuses[0], (QStringList{QStringLiteral("X"), QStringLiteral("E"), QStringLiteral("E"), QStringLiteral("X")}));
     EXPECT_EQ(statuses[1], statuses[0]);
     EXPECT_EQ(inserted[1], inserted[0]);
+}
+
+// An unattended run without a display shows no progress at all, and records every statement as
+// a run on screen does.
+TEST_F(TfmScriptTest, HeadlessRunShowsNoProgressAndRecordsTheSame) {
+    QStringList statements;
+    for (int i = 1; i <= 30; ++i)
+        statements << (i % 4 == 0 ? QStringLiteral("insert into plom.no_such_table values (%1)")
+                                  : QStringLiteral("insert into plom.win_t values (%1)"))
+                          .arg(i);
+    QList<std::vector<StoredRow>> recorded;
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "on screen");
+        const QString script = headless ? QStringLiteral("REL_H") : QStringLiteral("REL_S");
+        storeRows(script, statements);
+        QStringList report;
+        if (headless) {
+            main->runReport().setReportSink([&report](const QString& line) { report << line; });
+            main->runReport().startReporting(true);
+        } else {
+            dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPTS EXECUTED NOK"));
+        }
+        auto& w = windowOn(script);
+        w.cbStopOnError->setChecked(false);
+        runAll(w);
+        EXPECT_EQ(w.meTekocaSkripta->toPlainText().isEmpty(), headless);
+        EXPECT_EQ(w.laCurrent->text().isEmpty(), headless);
+        EXPECT_EQ(w.laErrors->text(), headless ? QString() : QStringLiteral("7"));
+        EXPECT_TRUE(main->pExecuteScriptNapaka);
+        main->runReport().stopReporting();
+        recorded << rowsOf(script);
+        delete window.data();
+    }
+    ASSERT_EQ(recorded[0].size(), 30u);
+    ASSERT_EQ(recorded[1].size(), recorded[0].size());
+    for (std::size_t i = 0; i < recorded[0].size(); ++i) {
+        EXPECT_EQ(recorded[1][i].stat, recorded[0][i].stat) << i;
+        EXPECT_EQ(recorded[1][i].err, recorded[0][i].err) << i;
+        EXPECT_EQ(recorded[0][i].stat, (i + 1) % 4 == 0 ? QStringLiteral("E") : QStringLiteral("X")) << i;
+    }
 }
 
 TEST_F(TfmScriptTest, WindowAndMainWindowRefuseToCloseWhileTheWorkerRuns) {

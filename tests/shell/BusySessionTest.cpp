@@ -228,16 +228,8 @@ TEST_F(BusySession, DisconnectAndConnectWaitForTheWindowThatHoldsTheSession) {
 // statement holds the main session.
 class BusySessionWindow : public BusySession, public ::testing::WithParamInterface<std::string> {};
 
-// The windows that still read the session on the window thread when they open: each is shown as
-// skipped until its reads move onto a worker, and then leaves this list.
-const QStringList kStillReadingOnTheWindowThread = {
-    QStringLiteral("fmScript"),
-};
-
 TEST_P(BusySessionWindow, OpensAndTurnsWhileTheSessionIsHeld) {
     const QString name = QString::fromStdString(GetParam());
-    if (kStillReadingOnTheWindowThread.contains(name))
-        GTEST_SKIP() << name.toStdString() << " still reads the session on the window thread";
     SessionHold hold(main->osOracle, kHolder);
     BlockWatch watch(main->osOracle);
     watch.step(QStringLiteral("opening ") + name);

@@ -1,0 +1,57 @@
+// What the script window reads when it opens and whenever it lists the stored scripts, apart from any widget.
+#include "deployment/ScriptWindowReads.h"
+
+#include "access/DataSet.h"
+#include "deployment/ScriptLoader.h"
+#include "deployment/ScriptQueries.h"
+
+namespace deployment {
+
+QStringList ScriptWindowReads::scriptNames(dbaccess::Session& session, const QString& owner) {
+    dbaccess::DataSet quAllScripts(session);
+    const bool restricted = !owner.isEmpty();
+    quAllScripts.setSqlText(queries::allScripts(restricted));
+    if (restricted) {
+        quAllScripts.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
+        quAllScripts.setVariable(QStringLiteral("upor"), owner.toUpper());
+    }
+    quAllScripts.setQueryAllRecords(true);
+    quAllScripts.open();
+    QStringList names;
+    for (bool more = !quAllScripts.isEmpty(); more; quAllScripts.next(), more = !quAllScripts.eof())
+        names << quAllScripts.field(0).asString();
+    return names;
+}
+
+bool ScriptWindowReads::largeRollbackOnline(dbaccess::Session& session, const QString& largeRB) {
+    try {
+        dbaccess::DataSet quLargerb(session);
+        quLargerb.setSql(queries::largeRB());
+        quLargerb.declareVariable(QStringLiteral("largeRB"), dbaccess::VariableType::String);
+        quLargerb.setVariable(QStringLiteral("largeRB"), largeRB);
+        quLargerb.open();
+        return quLargerb.fieldIndex(QStringLiteral("STATUS")) >= 0
+            && quLargerb.field(QStringLiteral("STATUS")).asString() == QStringLiteral("ONLINE");
+    } catch (const dbaccess::OracleError&) {
+        return false;
+    }
+}
+
+ScriptWindowReads::Opening ScriptWindowReads::opening(dbaccess::Session& session, const QString& largeRB,
+                                                      const QString& scriptOwner) {
+    Opening opening;
+    opening.largeRollbackOnline = largeRollbackOnline(session, largeRB);
+    try {
+        opening.scriptDateOwner = ScriptLoader::hasOptionalColumns(session);
+    } catch (const dbaccess::OracleError& error) {
+        opening.columnsError = error;
+    }
+    try {
+        opening.scripts = scriptNames(session, scriptOwner);
+    } catch (const dbaccess::OracleError& error) {
+        opening.scriptsError = error;
+    }
+    return opening;
+}
+
+} // namespace deployment

@@ -1,0 +1,37 @@
+// What the script window reads when it opens and whenever it lists the stored scripts, apart from any widget.
+#pragma once
+
+#include "access/OracleError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace dbaccess {
+class Session;
+}
+
+namespace deployment {
+
+class ScriptWindowReads {
+public:
+    // The names of the stored scripts, newest name first; only `owner`'s when given.
+    static QStringList scriptNames(dbaccess::Session& session, const QString& owner);
+
+    // Whether the large rollback segment `largeRB` is online; false on a server without the
+    // rollback views, which has no large segment to show.
+    static bool largeRollbackOnline(dbaccess::Session& session, const QString& largeRB);
+
+    // The opening reads, made on a worker that holds the session; each failure kept apart.
+    struct Opening {
+        bool largeRollbackOnline = false;
+        bool scriptDateOwner = false;   // the table has SCRIPT_OWNER and SCRIPT_DATE
+        std::optional<dbaccess::OracleError> columnsError;
+        QStringList scripts;
+        std::optional<dbaccess::OracleError> scriptsError;
+    };
+    static Opening opening(dbaccess::Session& session, const QString& largeRB, const QString& scriptOwner);
+};
+
+} // namespace deployment
