@@ -7,8 +7,11 @@ namespace ui {
 
 namespace {
 
-QString quoted(const QString& cell, QChar separator) {
-    const bool needs = cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
+QString quoted(const QString& cell, CopyFormat format, QChar separator) {
+    // A spreadsheet reads a quote inside a tab-separated cell as it is; only one at the start
+    // would open a quoted cell there.
+    const bool quote = format == CopyFormat::Csv ? cell.contains(u'"') : cell.startsWith(u'"');
+    const bool needs = quote || cell.contains(separator) || cell.contains(u'\n') || cell.contains(u'\r');
     if (!needs)
         return cell;
     QString text = cell;
@@ -26,7 +29,7 @@ QString copyText(const GridSnapshot& snapshot, CopyFormat format, bool withNames
         for (int column = 0; column < snapshot.columnCount(); ++column) {
             if (column > 0)
                 text += separator;
-            text += quoted(cellAt(column), separator);
+            text += quoted(cellAt(column), format, separator);
         }
         text += lineEnd;
     };

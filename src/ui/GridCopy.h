@@ -13,8 +13,9 @@ enum class CopyFormat {
 };
 
 // One line per row (ended by CR LF in CSV, LF with tabs), the column names first when
-// `withNames`. A cell that holds the separator, a quote or a line break is put in quotes with its
-// quotes doubled, so that a spreadsheet reads it back as one cell. Cells in full (memos whole).
+// `withNames`. A cell that holds the separator or a line break, or a quote (in CSV; with tabs: a
+// quote at its start), is put in quotes with its quotes doubled, so that a spreadsheet reads it
+// back as one cell. Cells in full (memos whole).
 QString copyText(const GridSnapshot& snapshot, CopyFormat format, bool withNames);
 
 } // namespace ui
