@@ -91,7 +91,10 @@ bool RowFetcher::start(dbaccess::DataSet& dataSet, const QString& holder) {
     dataSet_ = &dataSet;
     dataSet_->addListener(this);
     fetched_ = 0;
+    letGo_ = false;
+    keptBack_.clear();
     stop_ = std::make_shared<std::atomic<bool>>(false);
+    reset_ = std::make_shared<std::atomic<bool>>(false);
     const quint64 run = ++run_;
     auto deliver = [this, run](std::vector<QVariantList> rows) {
         QMetaObject::invokeMethod(this, [this, run, rows = std::move(rows)]() mutable { batchRead(run, std::move(rows)); },
@@ -109,9 +112,21 @@ void RowFetcher::cancel() {
         stop_->store(true);
 }
 
-void RowFetcher::batchRead(quint64 run, std::vector<QVariantList> rows) {
-    if (run != run_ || !dataSet_)
+void RowFetcher::letGo() {
+    if (!isRunning())
         return;
+    cancel();
+    letGo_ = true;
+}
+
+void RowFetcher::batchRead(quint64 run, std::vector<QVariantList> rows) {
+    if (run != run_ || !dataSet_ || reset_->load())
+        return;
+    if (letGo_) {
+        for (QVariantList& row : rows)
+            keptBack_.push_back(std::move(row));
+        return;
+    }
     fetched_ += dataSet_->appendRecords(std::move(rows));
     emit progress(dataSet_->recordCount());
 }
@@ -124,17 +139,23 @@ void RowFetcher::threadEnded(FetchAllThread* thread, quint64 run) {
     const bool exhausted = thread->exhausted();
     const std::optional<dbaccess::OracleError> error = thread->error();
     thread->deleteLater();
-    // The batches were posted before the thread ended, so they have all been added by now.
-    if (run != run_ || !dataSet_) {
+    // The batches were posted before the thread ended, so they have all arrived by now.
+    if (run != run_ || !dataSet_ || reset_->load()) {
+        keptBack_.clear();
         emit finished(false, std::nullopt);
         return;
     }
+    if (!keptBack_.empty())
+        fetched_ += dataSet_->appendRecords(std::move(keptBack_));
+    keptBack_.clear();
     if (dataSet_->cursorLent())
         dataSet_->returnCursor();
     // Exhausted: the cursor knows it only once asked past its end; the data set reads that
     // from the cursor it gets back.
     const bool all = exhausted || !dataSet_->canFetchMore();
-    detach();
+    // A data set let go of may be a worker's now: the fetcher leaves its listeners later.
+    if (!letGo_)
+        detach();
     emit finished(all, error);
 }
 
@@ -154,18 +175,23 @@ void RowFetcher::stopWaiting() {
 }
 
 void RowFetcher::dataSetAboutToReset(dbaccess::DataSet&) {
-    // The rows to come are no longer this data set's: the worker's batches are dropped.
-    cancel();
-    ++run_;
-    detach();
+    // Possibly on another window's worker: flags only. The rows to come are no longer this
+    // data set's, and the worker's batches are dropped.
+    if (stop_)
+        stop_->store(true);
+    if (reset_)
+        reset_->store(true);
 }
 
 void RowFetcher::dataSetDestroyed(dbaccess::DataSet&) {
     // The worker reads through the data set's session, which may go with it.
     ++run_;
     dataSet_ = nullptr;
+    const bool running = isRunning();
     stopWaiting();
-    emit finished(false, std::nullopt);
+    keptBack_.clear();
+    if (running)
+        emit finished(false, std::nullopt);
 }
 
 } // namespace ui

@@ -28,6 +28,11 @@ class FetchAllThread;
 // row read so far is kept, so that the rest can still be fetched later. A close or an open of the
 // data set ends the fetch (the worker's rows then belong to no one); a data set that goes away
 // waits for the worker, which reads its cursor.
+//
+// A window lets go of a data set (its grid shows none) before a worker of its own opens it, and
+// the data set then tells its listeners on that worker: what the fetcher hears from a data set
+// touches only flags, and the rows still coming for a data set let go of are kept back until the
+// fetch has ended, to be added only when no open came meanwhile.
 class RowFetcher : public QObject, private dbaccess::DataSetListener {
     Q_OBJECT
 
@@ -40,7 +45,12 @@ public:
     bool start(dbaccess::DataSet& dataSet, const QString& holder);
     // Stops after the row being read; finished follows once the worker has ended.
     void cancel();
+    // The grid no longer shows the data set: the fetch stops, and its last rows join the data
+    // set only at its end (see above).
+    void letGo();
     bool isRunning() const { return thread_ != nullptr; }
+    // A fetch of `dataSet` is under way (and the data set was not let go of).
+    bool fetches(const dbaccess::DataSet* dataSet) const { return isRunning() && !letGo_ && dataSet && dataSet == dataSet_; }
     bool cancelling() const { return isRunning() && stop_ && stop_->load(); }
     // Rows added to the data set by the fetch under way (or the last one).
     int fetched() const { return fetched_; }
@@ -63,6 +73,9 @@ private:
     dbaccess::DataSet* dataSet_ = nullptr;
     FetchAllThread* thread_ = nullptr;
     std::shared_ptr<std::atomic<bool>> stop_;
+    std::shared_ptr<std::atomic<bool>> reset_;   // the data set was closed or opened again
+    bool letGo_ = false;
+    std::vector<QVariantList> keptBack_;
     quint64 run_ = 0;
     int fetched_ = 0;
 };

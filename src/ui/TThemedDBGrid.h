@@ -54,7 +54,8 @@ public:
 
     // The grid's own model; windows reach the fields of a row and the current row through it.
     DataSetModel* dataModel() const { return model_; }
-    void setDataSet(dbaccess::DataSet* dataSet) { model_->setDataSet(dataSet); }
+    // A Fetch all under way stops when the grid is given another data set (or none).
+    void setDataSet(dbaccess::DataSet* dataSet);
     dbaccess::DataSet* dataSet() const { return model_->dataSet(); }
     void setColumns(QList<GridColumn> columns) { model_->setColumns(std::move(columns)); }
     // The data set's current record, which follows the grid's current row and the other way round.
@@ -101,6 +102,8 @@ public:
     // Every row fetched, copied and turned into text off the window thread by `build`; `done`
     // gets the text on the window thread (not after a Cancel, an error or a new query).
     void textOfAllRows(std::function<QString(const GridSnapshot&)> build, std::function<void(const QString&)> done);
+    // The same for any work on every row: `work` runs on a worker, `done` after it on the window thread.
+    void workOnAllRows(std::function<void(const GridSnapshot&)> work, std::function<void()> done);
     // Nothing of the above is under way.
     bool idle() const;
     // The grid's context menu (on the cells) and the title row's (on the title of `column`).

@@ -69,12 +69,12 @@ QString TThemedDBGrid::rowCountText() const {
     const dbaccess::DataSet* data = model_->dataSet();
     if (!data || !data->isOpen())
         return QString();
-    const bool more = data->canFetchMore() || fetcher_->isRunning();
+    const bool more = data->canFetchMore() || fetching();
     return (more ? QStringLiteral("%1 rows fetched") : QStringLiteral("%1 rows (all)")).arg(model_->rowCount());
 }
 
 void TThemedDBGrid::updateRowStatus() {
-    const bool running = fetcher_->isRunning();
+    const bool running = fetching();
     QString text = rowCountText();
     if (running)
         text = (fetcher_->cancelling() ? QStringLiteral("Cancelling: ") : QStringLiteral("Fetching all: ")) + text;
@@ -85,15 +85,25 @@ void TThemedDBGrid::updateRowStatus() {
 
 // --- Fetch all -------------------------------------------------------------------------------
 
+void TThemedDBGrid::setDataSet(dbaccess::DataSet* dataSet) {
+    if (dataSet != model_->dataSet())
+        fetcher_->letGo();
+    model_->setDataSet(dataSet);
+    updateRowStatus();
+}
+
 bool TThemedDBGrid::fetchAll(std::function<void()> then) {
     dbaccess::DataSet* data = model_->dataSet();
     if (!data)
         return false;
-    if (fetcher_->isRunning()) {
+    if (fetching()) {
         if (then)
             afterFetch_ = std::move(then);
         return true;
     }
+    // The fetch of a data set the grid no longer shows is still ending.
+    if (fetcher_->isRunning())
+        return false;
     if (!data->canFetchMore()) {
         if (then)
             then();
@@ -112,7 +122,7 @@ void TThemedDBGrid::cancelFetch() {
 }
 
 bool TThemedDBGrid::fetching() const {
-    return fetcher_->isRunning();
+    return fetcher_->fetches(model_->dataSet());
 }
 
 void TThemedDBGrid::fetchEnded(bool all, const std::optional<dbaccess::OracleError>& error) {
@@ -143,7 +153,7 @@ void TThemedDBGrid::sortRows(int column, Qt::SortOrder order) {
     if (!data || !data->isOpen() || model_->fieldIndex(column) < 0)
         return;
     // Every row takes part: the rows still to come are fetched first.
-    if (data->canFetchMore() || fetcher_->isRunning()) {
+    if (data->canFetchMore() || fetching()) {
         fetchAll([this, column, order] { sortRows(column, order); });
         return;
     }
@@ -226,10 +236,15 @@ void TThemedDBGrid::copySelection(CopyFormat format, bool withNames) {
 }
 
 void TThemedDBGrid::textOfAllRows(std::function<QString(const GridSnapshot&)> build, std::function<void(const QString&)> done) {
-    fetchAll([this, build = std::move(build), done = std::move(done)] {
+    auto text = std::make_shared<QString>();
+    workOnAllRows([text, build = std::move(build)](const GridSnapshot& rows) { *text = build(rows); },
+                  [text, done = std::move(done)] { done(*text); });
+}
+
+void TThemedDBGrid::workOnAllRows(std::function<void(const GridSnapshot&)> work, std::function<void()> done) {
+    fetchAll([this, work = std::move(work), done = std::move(done)] {
         auto snapshot = std::make_shared<GridSnapshot>(takeSnapshot(*model_));
-        auto text = std::make_shared<QString>();
-        background_->run([snapshot, text, build] { *text = build(*snapshot); }, [text, done] { done(*text); });
+        background_->run([snapshot, work] { work(*snapshot); }, done);
     });
 }
 
@@ -243,7 +258,7 @@ bool TThemedDBGrid::commandKey(QKeyEvent* event) {
     }
     // Ctrl+End goes to the last row of the query, not of the rows fetched so far.
     if (event->key() == Qt::Key_End && modifiers == Qt::ControlModifier && model_->dataSet()
-        && (model_->dataSet()->canFetchMore() || fetcher_->isRunning())) {
+        && (model_->dataSet()->canFetchMore() || fetching())) {
         fetchAll([this] {
             const int column = std::max(0, currentIndex().column());
             const int last = model_->rowCount() - 1;

@@ -267,3 +267,38 @@ TEST_F(GridCommandsTest, TheTextOfEveryRowIsMadeOffTheWindowThreadAsTheSynchrono
     EXPECT_EQ(text, ui::gridText(model, QStringLiteral(";")).join(u'\n'));
     EXPECT_EQ(text.count(u'\n'), 1001);
 }
+
+TEST_F(GridCommandsTest, AFetchOfADataSetTheGridLetsGoOfLosesNoRowAndAReopenEndsIt) {
+    auto ds = twoHundredThousand();
+    ds->open();
+    auto grid = gridOver(*ds);
+
+    // Let go of while the rows come, and shown again without a new query: the rows read so far
+    // join the data set at the end of the fetch, in order and without a gap.
+    grid->fetchAll();
+    ASSERT_TRUE(waitUntil([&] { return grid->dataModel()->rowCount() > 100; }));
+    grid->setDataSet(nullptr);
+    EXPECT_FALSE(grid->fetching());
+    ASSERT_TRUE(waitUntil([&] { return grid->idle(); }, 120000));
+    grid->setDataSet(ds.get());
+    const int kept = grid->dataModel()->rowCount();
+    EXPECT_LT(kept, 200000);
+    EXPECT_TRUE(ds->canFetchMore()) << "the cursor is the data set's again";
+    EXPECT_EQ(rowStatus(*grid), QStringLiteral("%1 rows fetched").arg(kept));
+    grid->dataModel()->fetchMore(QModelIndex());
+    int outOfPlace = 0;
+    for (int row = 0; row < ds->recordCount(); ++row)
+        outOfPlace += ds->field(row, 0).asInteger() != row;
+    EXPECT_EQ(outOfPlace, 0);
+
+    // Let go of and opened again meanwhile (as a window does on its worker): the new rows only.
+    grid->fetchAll();
+    ASSERT_TRUE(waitUntil([&] { return grid->dataModel()->rowCount() > kept + 100; }));
+    grid->setDataSet(nullptr);
+    ds->open();
+    ASSERT_TRUE(waitUntil([&] { return grid->idle(); }, 120000));
+    grid->setDataSet(ds.get());
+    EXPECT_EQ(ds->recordCount(), 100);
+    EXPECT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(rowStatus(*grid), QStringLiteral("100 rows fetched"));
+}
