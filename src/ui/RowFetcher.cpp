@@ -119,6 +119,23 @@ void RowFetcher::letGo() {
     letGo_ = true;
 }
 
+void RowFetcher::takeBack(dbaccess::DataSet* dataSet) {
+    if (!letGo_ || !dataSet || dataSet != dataSet_)
+        return;
+    letGo_ = false;
+    if (reset_->load())
+        keptBack_.clear();
+    else if (!keptBack_.empty())
+        fetched_ += dataSet_->appendRecords(std::move(keptBack_));
+    keptBack_.clear();
+    // A worker still under way hands its last rows and the cursor back as any fetch does.
+    if (isRunning())
+        return;
+    if (!reset_->load() && dataSet_->cursorLent())
+        dataSet_->returnCursor();
+    detach();
+}
+
 void RowFetcher::batchRead(quint64 run, std::vector<QVariantList> rows) {
     if (run != run_ || !dataSet_ || reset_->load())
         return;
@@ -145,17 +162,17 @@ void RowFetcher::threadEnded(FetchAllThread* thread, quint64 run) {
         emit finished(false, std::nullopt);
         return;
     }
-    if (!keptBack_.empty())
-        fetched_ += dataSet_->appendRecords(std::move(keptBack_));
-    keptBack_.clear();
+    // A data set let go of may be a worker's now: it is left alone until the grid takes it back.
+    if (letGo_) {
+        emit finished(false, std::nullopt);
+        return;
+    }
     if (dataSet_->cursorLent())
         dataSet_->returnCursor();
     // Exhausted: the cursor knows it only once asked past its end; the data set reads that
     // from the cursor it gets back.
     const bool all = exhausted || !dataSet_->canFetchMore();
-    // A data set let go of may be a worker's now: the fetcher leaves its listeners later.
-    if (!letGo_)
-        detach();
+    detach();
     emit finished(all, error);
 }
 

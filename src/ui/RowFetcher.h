@@ -31,8 +31,9 @@ class FetchAllThread;
 //
 // A window lets go of a data set (its grid shows none) before a worker of its own opens it, and
 // the data set then tells its listeners on that worker: what the fetcher hears from a data set
-// touches only flags, and the rows still coming for a data set let go of are kept back until the
-// fetch has ended, to be added only when no open came meanwhile.
+// touches only flags, and the rows read for a data set let go of are kept back. They join it when
+// the grid is given it again (the window's worker is done with it then), unless an open came
+// meanwhile.
 class RowFetcher : public QObject, private dbaccess::DataSetListener {
     Q_OBJECT
 
@@ -45,9 +46,11 @@ public:
     bool start(dbaccess::DataSet& dataSet, const QString& holder);
     // Stops after the row being read; finished follows once the worker has ended.
     void cancel();
-    // The grid no longer shows the data set: the fetch stops, and its last rows join the data
-    // set only at its end (see above).
+    // The grid no longer shows the data set: the fetch stops, and the rows it read are kept back.
     void letGo();
+    // The grid shows `dataSet` again: the rows kept back for it join it, and it gets its cursor
+    // back once the worker has ended.
+    void takeBack(dbaccess::DataSet* dataSet);
     bool isRunning() const { return thread_ != nullptr; }
     // A fetch of `dataSet` is under way (and the data set was not let go of).
     bool fetches(const dbaccess::DataSet* dataSet) const { return isRunning() && !letGo_ && dataSet && dataSet == dataSet_; }

@@ -86,8 +86,10 @@ void TThemedDBGrid::updateRowStatus() {
 // --- Fetch all -------------------------------------------------------------------------------
 
 void TThemedDBGrid::setDataSet(dbaccess::DataSet* dataSet) {
-    if (dataSet != model_->dataSet())
+    if (dataSet != model_->dataSet()) {
         fetcher_->letGo();
+        fetcher_->takeBack(dataSet);
+    }
     model_->setDataSet(dataSet);
     updateRowStatus();
 }
