@@ -97,7 +97,7 @@ void DataSet::attach(std::shared_ptr<CursorBackend> cursor) {
 
 void DataSet::startReading(std::shared_ptr<CursorBackend> cursor) {
     fields_ = cursor->fields();
-    cursor_.emplace(session(), std::move(cursor));
+    cursor_ = std::make_shared<ResultCursor>(session(), std::move(cursor));
     // The listeners hear of the open as a whole, not of its first fetch.
     std::vector<DataSetListener*> listeners;
     listeners.swap(listeners_);
@@ -130,6 +130,7 @@ void DataSet::resetRows() {
     // Cached changes outlive the rows they were made on, until they are applied or cancelled.
     parkPendingUpdates();
     cursor_.reset();
+    cursorLent_ = false;
     fields_.clear();
     records_.clear();
     editValues_.clear();
@@ -153,14 +154,23 @@ void DataSet::refresh() {
 }
 
 int DataSet::fetchMore(int count) {
-    if (!cursor_ || count <= 0)
+    if (!cursor_ || cursorLent_ || count <= 0)
         return 0;
-    std::vector<Record> fetched;
+    std::vector<QVariantList> rows;
     QVariantList row;
-    while (static_cast<int>(fetched.size()) < count && cursor_->fetch(row)) {
-        Record record;
-        record.values = std::move(row);
+    while (static_cast<int>(rows.size()) < count && cursor_->fetch(row)) {
+        rows.push_back(std::move(row));
         row = QVariantList();
+    }
+    return appendRecords(std::move(rows));
+}
+
+int DataSet::appendRecords(std::vector<QVariantList> rows) {
+    std::vector<Record> fetched;
+    fetched.reserve(rows.size());
+    for (QVariantList& values : rows) {
+        Record record;
+        record.values = std::move(values);
         bool deleted = false;
         if (!parked_.isEmpty())
             adoptParked(record, deleted);
@@ -182,8 +192,15 @@ int DataSet::fetchMore(int count) {
     return static_cast<int>(fetched.size());
 }
 
+std::shared_ptr<ResultCursor> DataSet::lendCursor() {
+    if (!canFetchMore())
+        return nullptr;
+    cursorLent_ = true;
+    return cursor_;
+}
+
 bool DataSet::canFetchMore() const {
-    return cursor_ && !cursor_->exhausted();
+    return cursor_ && !cursorLent_ && !cursor_->exhausted();
 }
 
 void DataSet::fetchAll() {

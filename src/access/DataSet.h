@@ -60,6 +60,21 @@ public:
     void fetchAll();
     int recordCount() const { return static_cast<int>(records_.size()); }   // fetched so far
 
+    // Reading on a worker, so that fetching every row never holds up the window: the window's
+    // thread lends the rows still to come (null when none are), a worker reads them from the
+    // cursor alone, and the window's thread adds what it read with appendRecords. Until the
+    // cursor is given back, fetchMore fetches nothing and canFetchMore is false. A close or an
+    // open drops the loan; the worker keeps the cursor it holds alive until it lets it go.
+    std::shared_ptr<ResultCursor> lendCursor();
+    void returnCursor() { cursorLent_ = false; }
+    bool cursorLent() const { return cursorLent_; }
+    // Adds rows read from the cursor as fetched records; returns how many were kept.
+    int appendRecords(std::vector<QVariantList> rows);
+
+    // Puts the fetched records in a new order: `order[i]` is the record number (from 0) that
+    // comes i-th. The current record stays the same record. An edited record is posted first.
+    void reorderRecords(const std::vector<int>& order);
+
     void first();
     void next();
     void prior();
@@ -205,7 +220,8 @@ private:
 
     void notify(const std::function<void(DataSetListener&)>& call);
 
-    std::optional<ResultCursor> cursor_;
+    std::shared_ptr<ResultCursor> cursor_;
+    bool cursorLent_ = false;
     std::vector<Record> records_;
     int current_ = -1;
     bool eof_ = true;

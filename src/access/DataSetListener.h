@@ -20,6 +20,9 @@ public:
     virtual void recordsInserted(DataSet&) {}
     virtual void recordsAboutToBeRemoved(DataSet&, int /*first*/, int /*last*/) {}
     virtual void recordsRemoved(DataSet&) {}
+    // The same records in another order (a sort); the current record stays the same record.
+    virtual void recordsAboutToBeReordered(DataSet&) {}
+    virtual void recordsReordered(DataSet&) {}
     // Values shown for the record changed (typed, posted, refreshed, cancelled).
     virtual void recordChanged(DataSet&, int /*row*/) {}
     // Another record became the current one (-1: none).

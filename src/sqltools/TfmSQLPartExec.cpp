@@ -8,6 +8,7 @@
 #include "sqltools/StatementFinder.h"
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
+#include "ui/GridSnapshot.h"
 #include "ui/GridText.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/ClosingSemicolon.h"
@@ -18,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace sqltools {
 
@@ -231,14 +234,20 @@ void TfmSQLPart::appendResultLines(const QStringList& lines) {
 }
 
 void TfmSQLPart::spShraniVTextClick() {
-    const QStringList lines = ui::gridText(*dgResult->dataModel(), main_.pretvoriDescriptor());
-    // The pages have no tabs: the text is shown where the grid was.
-    if (pAuto) {
-        appendResultLines(lines);
-    } else {
-        MeResult->setPlainText(lines.join(u'\n'));
-        pcPart->setCurrentWidget(tabMemo);
-    }
+    // The rows still to come are fetched, and the text made, off the window thread.
+    auto text = std::make_shared<QStringList>();
+    dgResult->workOnAllRows(
+        [text, separator = main_.pretvoriDescriptor()](const ui::GridSnapshot& rows) { *text = ui::gridText(rows, separator); },
+        [this, text] {
+            const QStringList& lines = *text;
+            // The pages have no tabs: the text is shown where the grid was.
+            if (pAuto) {
+                appendResultLines(lines);
+            } else {
+                MeResult->setPlainText(lines.join(u'\n'));
+                pcPart->setCurrentWidget(tabMemo);
+            }
+        });
 }
 
 // --- The automatic run ---------------------------------------------------------------------------

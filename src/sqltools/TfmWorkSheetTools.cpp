@@ -1,6 +1,7 @@
 // The worksheet's tools: the plan, the live query, the grid as text, the column memo, the source-string conversion and the BLOB viewer.
 #include "sqltools/TfmWorkSheet.h"
 
+#include "access/DataSet.h"
 #include "access/OracleError.h"
 #include "access/Session.h"
 #include "sqltools/SourceString.h"
@@ -8,6 +9,7 @@
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
+#include "ui/GridSnapshot.h"
 #include "ui/GridText.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
@@ -58,14 +60,18 @@ void TfmWorkSheet::MakeQueryLive1Click() {
 void TfmWorkSheet::spConvertToAsciiClick() {
     if (running_)
         return;
-    meRespSQL->appendPlainText(QStringLiteral(">>>"));
-    try {
-        for (const QString& line : ui::gridText(*dbgSelect->dataModel(), main_.pretvoriDescriptor()))
-            meRespSQL->appendPlainText(line);
-    } catch (const dbaccess::OracleError& error) {
-        showError(error);
-    }
-    pcResp->setCurrentWidget(TabRespSQL);
+    // The rows still to come are fetched, and the text made, off the window thread; the memo
+    // takes it in one piece. Fetch errors reach the window as the grid's errors.
+    dbgSelect->textOfAllRows(
+        [separator = main_.pretvoriDescriptor()](const ui::GridSnapshot& rows) { return ui::gridText(rows, separator).join(u'\n'); },
+        [this](const QString& text) {
+            meRespSQL->appendPlainText(QStringLiteral(">>>"));
+            meRespSQL->appendPlainText(text);
+            // As before: the result ends on its last record.
+            if (dbaccess::DataSet* result = dbgSelect->dataSet(); result && result->isOpen())
+                dbgSelect->dataModel()->setCurrentRow(result->recordCount() - 1);
+            pcResp->setCurrentWidget(TabRespSQL);
+        });
 }
 
 void TfmWorkSheet::mmStringToSqlClick() {

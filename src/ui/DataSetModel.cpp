@@ -23,6 +23,7 @@ void DataSetModel::setDataSet(dbaccess::DataSet* dataSet) {
     if (dataSet_)
         dataSet_->removeListener(this);
     dataSet_ = dataSet;
+    sortColumn_ = -1;
     if (dataSet_)
         dataSet_->addListener(this);
     resolveColumns();
@@ -371,6 +372,7 @@ void DataSetModel::dataSetAboutToReset(dbaccess::DataSet&) {
 void DataSetModel::dataSetReset(dbaccess::DataSet&) {
     if (--resetting_ > 0)
         return;
+    sortColumn_ = -1;
     const int columnsBefore = static_cast<int>(columns_.size());
     resolveColumns();
     endResetModel();
@@ -398,6 +400,46 @@ void DataSetModel::recordsAboutToBeRemoved(dbaccess::DataSet&, int first, int la
 void DataSetModel::recordsRemoved(dbaccess::DataSet&) {
     if (!resetting_)
         endRemoveRows();
+}
+
+void DataSetModel::recordsAboutToBeReordered(dbaccess::DataSet&) {
+    if (!resetting_)
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DataSetModel::recordsReordered(dbaccess::DataSet&) {
+    if (resetting_)
+        return;
+    // What views remember by index (the current cell, the selection) moves with its record
+    // when the order is the model's own; otherwise it is dropped.
+    const QModelIndexList kept = persistentIndexList();
+    QModelIndexList moved(kept.size());
+    if (reordering_) {
+        std::vector<int> newRow(reordering_->size(), -1);
+        for (std::size_t to = 0; to < reordering_->size(); ++to)
+            newRow[static_cast<std::size_t>((*reordering_)[to])] = static_cast<int>(to);
+        for (int i = 0; i < kept.size(); ++i) {
+            const int row = kept[i].row();
+            if (row >= 0 && row < static_cast<int>(newRow.size()))
+                moved[i] = index(newRow[static_cast<std::size_t>(row)], kept[i].column());
+        }
+    }
+    changePersistentIndexList(kept, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool DataSetModel::applySortOrder(int column, Qt::SortOrder sortOrder, const std::vector<int>& order) {
+    if (column < 0 || column >= columns_.size() || !post())
+        return false;
+    reordering_ = &order;
+    const bool done = guarded([&] { dataSet_->reorderRecords(order); });
+    reordering_ = nullptr;
+    if (!done)
+        return false;
+    sortColumn_ = column;
+    sortOrder_ = sortOrder;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    return true;
 }
 
 void DataSetModel::recordChanged(dbaccess::DataSet&, int row) {

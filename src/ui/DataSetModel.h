@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QList>
 
+#include <vector>
+
 namespace ui {
 
 // The model holds no rows of its own: it reads the data set's fetched records, so a query of a
@@ -88,6 +90,12 @@ public:
     // record, starting an edit first.
     bool setFieldValue(const QString& fieldName, const QVariant& value);
 
+    // The column the rows are sorted by (-1: the query's own order, which every open restores)
+    // and puts the records in `order` (see DataSet::reorderRecords) as sorted by that column.
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    bool applySortOrder(int column, Qt::SortOrder sortOrder, const std::vector<int>& order);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -113,6 +121,8 @@ private:
     void recordsInserted(dbaccess::DataSet&) override;
     void recordsAboutToBeRemoved(dbaccess::DataSet&, int first, int last) override;
     void recordsRemoved(dbaccess::DataSet&) override;
+    void recordsAboutToBeReordered(dbaccess::DataSet&) override;
+    void recordsReordered(dbaccess::DataSet&) override;
     void recordChanged(dbaccess::DataSet&, int row) override;
     void currentChanged(dbaccess::DataSet&, int row) override;
     void stateChanged(dbaccess::DataSet&) override;
@@ -141,6 +151,9 @@ private:
     bool readOnly_ = false;
     int resetting_ = 0;
     DataSetEvents events_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    const std::vector<int>* reordering_ = nullptr;   // the order applySortOrder is putting in
     bool updateFailed_ = false;   // an editor could not hand over its text for the post under way
 };
 

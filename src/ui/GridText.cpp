@@ -3,29 +3,38 @@
 
 #include "access/DataSet.h"
 #include "ui/DataSetModel.h"
+#include "ui/GridSnapshot.h"
 
 namespace ui {
 
-QStringList gridText(DataSetModel& model, const QString& separator) {
+QStringList gridText(const GridSnapshot& snapshot, const QString& separator) {
     QStringList lines;
-    const int columns = model.columnCount();
+    lines.reserve(static_cast<qsizetype>(snapshot.rows.size()) + 2);
     QString titles;
-    for (int column = 0; column < columns; ++column)
-        titles += model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral("   ");
+    for (const QString& title : snapshot.titles)
+        titles += title + QStringLiteral("   ");
     lines << titles << QString(80, u'-');
-    dbaccess::DataSet* dataSet = model.dataSet();
-    if (!dataSet || !dataSet->isOpen())
-        return lines;
-    dataSet->first();
-    while (model.canFetchMore(QModelIndex()))
-        model.fetchMore(QModelIndex());
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < columns; ++column)
-            cells << model.data(model.index(row, column), Qt::DisplayRole).toString();
+    QStringList cells;
+    for (int row = 0; row < static_cast<int>(snapshot.rows.size()); ++row) {
+        cells.clear();
+        for (int column = 0; column < snapshot.columnCount(); ++column)
+            cells << snapshot.display(row, column);
         lines << cells.join(separator);
     }
-    dataSet->last();
+    return lines;
+}
+
+QStringList gridText(DataSetModel& model, const QString& separator) {
+    dbaccess::DataSet* dataSet = model.dataSet();
+    const bool open = dataSet && dataSet->isOpen();
+    if (open) {
+        dataSet->first();
+        while (model.canFetchMore(QModelIndex()))
+            model.fetchMore(QModelIndex());
+    }
+    const QStringList lines = gridText(takeSnapshot(model), separator);
+    if (open)
+        dataSet->last();
     return lines;
 }
 

@@ -7,10 +7,13 @@
 namespace ui {
 
 class DataSetModel;
+struct GridSnapshot;
 
-// The titles each followed by three blanks, a line of 80 "-", then every row of the result
-// (all rows are fetched; the data set ends on its last record) with the display texts of the
-// columns joined by `separator`.
+// The titles each followed by three blanks, a line of 80 "-", then every row of the snapshot
+// with the display texts of the columns joined by `separator`. Made on any thread.
+QStringList gridText(const GridSnapshot& snapshot, const QString& separator);
+// The same of every row of `model`, on the calling thread: all rows are fetched first and the
+// data set ends on its last record.
 QStringList gridText(DataSetModel& model, const QString& separator);
 
 } // namespace ui

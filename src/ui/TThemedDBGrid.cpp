@@ -1,12 +1,15 @@
 // TThemedDBGrid: title and indicator drawing, mouse state, wheel steps, width write-back, current row.
 #include "ui/TThemedDBGrid.h"
 
+#include "ui/BackgroundWork.h"
 #include "ui/FieldText.h"
+#include "ui/RowFetcher.h"
 #include "ui/ThemedGridHeader.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -94,7 +97,9 @@ TThemedDBGrid::TThemedDBGrid(QWidget* parent, GridDeclaration declared)
     : QTableView(parent),
       model_(new DataSetModel(this)),
       titles_(new ThemedGridHeader(Qt::Horizontal, this)),
-      indicators_(new ThemedGridHeader(Qt::Vertical, this)) {
+      indicators_(new ThemedGridHeader(Qt::Vertical, this)),
+      fetcher_(new RowFetcher(this)),
+      background_(new BackgroundWork(this)) {
     setHorizontalHeader(titles_);
     setVerticalHeader(indicators_);
     setModel(model_);
@@ -109,7 +114,8 @@ TThemedDBGrid::TThemedDBGrid(QWidget* parent, GridDeclaration declared)
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
     setWordWrap(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A block of cells or of whole rows (from the indicator column) can be selected and copied.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
 
@@ -139,6 +145,16 @@ TThemedDBGrid::TThemedDBGrid(QWidget* parent, GridDeclaration declared)
     connect(model_, &DataSetModel::currentRowChanged, this, &TThemedDBGrid::followModelRow);
     connect(model_, &DataSetModel::dataSetStateChanged, indicators_->viewport(), qOverload<>(&QWidget::update));
     connect(model_, &DataSetModel::errorOccurred, this, &TThemedDBGrid::errorOccurred);
+    buildRowStatus();
+    titles_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(titles_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int column = titles_->logicalIndexAt(at);
+        if (column < 0)
+            return;
+        QMenu* menu = createTitleMenu(column, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(titles_->mapToGlobal(at));
+    });
 }
 
 TThemedDBGrid::~TThemedDBGrid() = default;
@@ -162,7 +178,7 @@ bool TThemedDBGrid::showTitles() const {
 }
 
 void TThemedDBGrid::setMultiSelect(bool on) {
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::ContiguousSelection);
     if (on)
         setSelectionBehavior(QAbstractItemView::SelectRows);
 }
@@ -226,6 +242,8 @@ void TThemedDBGrid::paintTitleCell(QPainter& painter, QStyleOptionHeader option,
     painter.setPen(option.palette.color(QPalette::ButtonText));
     painter.drawText(QPoint(x, y), caption);
     painter.restore();
+    if (model_->sortColumn() == column)
+        paintSortIndicator(painter, option.rect, column);
 }
 
 void TThemedDBGrid::paintIndicatorCell(QPainter& painter, QStyleOptionHeader option, int row) const {
@@ -361,7 +379,14 @@ void TThemedDBGrid::gridMouseUp() {
 }
 
 void TThemedDBGrid::titleClick(int column) {
-    emit titleClicked(column);
+    // Ctrl+click sorts; the plain click keeps the window's meaning.
+    if (titleModifiers_ & Qt::ControlModifier) {
+        titleModifiers_ = Qt::NoModifier;
+        const bool up = model_->sortColumn() == column && model_->sortOrder() == Qt::AscendingOrder;
+        sortRows(column, up ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } else {
+        emit titleClicked(column);
+    }
     if (!FAllowTitleClick)
         return;
     FPaintInfo.ColPressed = false;
@@ -380,6 +405,7 @@ bool TThemedDBGrid::eventFilter(QObject* watched, QEvent* event) {
         const QPoint pos = mouse->position().toPoint();
         if (inTitles) {
             titlePressed_ = mouse->button() == Qt::LeftButton;
+            titleModifiers_ = mouse->modifiers();
             gridMouseDown(mouse->button(), cellOfTitles(pos), onColumnBorder(pos));
         } else {
             gridMouseDown(mouse->button(), cellOfIndicators(pos), false);
@@ -507,7 +533,7 @@ void TThemedDBGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (recordKey(event)) {
+    if (recordKey(event) || commandKey(event)) {
         event->accept();
         return;
     }

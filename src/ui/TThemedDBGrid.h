@@ -6,6 +6,7 @@
 #include "access/OracleError.h"
 #include "ui/DataSetModel.h"
 #include "ui/GridColumn.h"
+#include "ui/GridCopy.h"
 
 #include <QList>
 #include <QPixmap>
@@ -14,10 +15,18 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QToolButton;
 
 namespace ui {
 
+class BackgroundWork;
+class RowFetcher;
 class ThemedGridHeader;
+struct GridSnapshot;
 
 // Mouse and paint state of the title cells. Columns are grid columns: the index in the column
 // definitions plus one when the indicator column shows; rows count the title row as row 0.
@@ -45,7 +54,8 @@ public:
 
     // The grid's own model; windows reach the fields of a row and the current row through it.
     DataSetModel* dataModel() const { return model_; }
-    void setDataSet(dbaccess::DataSet* dataSet) { model_->setDataSet(dataSet); }
+    // A Fetch all under way stops when the grid is given another data set (or none).
+    void setDataSet(dbaccess::DataSet* dataSet);
     dbaccess::DataSet* dataSet() const { return model_->dataSet(); }
     void setColumns(QList<GridColumn> columns) { model_->setColumns(std::move(columns)); }
     // The data set's current record, which follows the grid's current row and the other way round.
@@ -73,6 +83,33 @@ public:
     // The width a column's definition stands for (its own, or the field's display width).
     int definedWidth(int column) const;
 
+    // --- What every grid offers besides the class library's (its context menus and keys) -----
+    // Fetches every row still to come on a worker, the grid growing as batches arrive; `then`
+    // runs once all rows are in (at once when they are), not after a Cancel or an error.
+    // False when there is no data set.
+    bool fetchAll(std::function<void()> then = {});
+    void cancelFetch();
+    bool fetching() const;
+    // "N rows fetched" while more rows follow, "N rows (all)" when none do; empty without an
+    // open data set. The status line under the grid shows it.
+    QString rowCountText() const;
+    // Sorts the rows by a column (every row is fetched first); the plain title click keeps its
+    // own meaning, Ctrl+click sorts.
+    void sortRows(int column, Qt::SortOrder order);
+    // The selected cells (whole rows when rows are selected; the current cell when nothing is)
+    // to the clipboard; copied() follows once the text is there.
+    void copySelection(CopyFormat format, bool withNames);
+    // Every row fetched, copied and turned into text off the window thread by `build`; `done`
+    // gets the text on the window thread (not after a Cancel, an error or a new query).
+    void textOfAllRows(std::function<QString(const GridSnapshot&)> build, std::function<void(const QString&)> done);
+    // The same for any work on every row: `work` runs on a worker, `done` after it on the window thread.
+    void workOnAllRows(std::function<void(const GridSnapshot&)> work, std::function<void()> done);
+    // Nothing of the above is under way.
+    bool idle() const;
+    // The grid's context menu (on the cells) and the title row's (on the title of `column`).
+    QMenu* createContextMenu(QWidget* parent);
+    QMenu* createTitleMenu(int column, QWidget* parent);
+
     const TPaintInfo& paintInfo() const { return FPaintInfo; }
     QPoint cell() const { return FCell; }   // (column, row); (-1, -1) when none
     bool hasIndicatorImages() const { return !FOurIndicators.isEmpty(); }
@@ -86,6 +123,12 @@ signals:
     void titleClicked(int column);
     // A change the data set refused (a post, a lock, a typed value), for the window to show.
     void errorOccurred(const dbaccess::OracleError& error);
+    // A copy's text is on the clipboard.
+    void copied();
+    // A Fetch all has ended; `all` when every row is in.
+    void fetchFinished(bool all);
+    // The background work of the grid (fetch, sort, copy, text) has all ended.
+    void becameIdle();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +140,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int indicatorOffset() const;
@@ -121,6 +165,13 @@ private:
     void followModelRow(int row);
     // Insert, Ctrl+Delete and Down on the last row; true when the key was one of them.
     bool recordKey(QKeyEvent* event);
+    // Ctrl+C, Ctrl+Shift+C and Ctrl+End; true when the key was one of them.
+    bool commandKey(QKeyEvent* event);
+    void buildRowStatus();
+    void updateRowStatus();
+    void fetchEnded(bool all, const std::optional<dbaccess::OracleError>& error);
+    void checkIdle();
+    void paintSortIndicator(QPainter& painter, const QRect& rect, int column) const;
 
     DataSetModel* model_;
     ThemedGridHeader* titles_;
@@ -137,6 +188,13 @@ private:
     bool titlePressed_ = false;
     int wheelRemainder_ = 0;
     std::function<bool()> confirmDelete_;
+
+    RowFetcher* fetcher_;
+    BackgroundWork* background_;
+    std::function<void()> afterFetch_;
+    QLabel* rowStatus_ = nullptr;
+    QToolButton* cancelFetch_ = nullptr;
+    Qt::KeyboardModifiers titleModifiers_;
 };
 
 } // namespace ui

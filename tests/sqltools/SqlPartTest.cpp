@@ -168,7 +168,7 @@ TEST_F(SqlPartTest, GridAsTextJoinsTheColumnsWithTheSeparator) {
         w.spExe->click();
         ASSERT_TRUE(waitIdle());
         w.spShraniVText->click();
-        EXPECT_EQ(w.pcPart->currentWidget(), w.tabMemo);
+        ASSERT_TRUE(uitest::waitUntil([&] { return w.dgResult->idle() && w.pcPart->currentWidget() == w.tabMemo; }));
         const QString sep = QString::fromLatin1(separator);
         EXPECT_EQ(memo(), QStringLiteral("N   NAME   \n") + QString(80, u'-') + QStringLiteral("\n1") + sep
                               + QStringLiteral("one\n2") + sep + QStringLiteral("two"));

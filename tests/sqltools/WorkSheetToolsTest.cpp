@@ -73,7 +73,7 @@ TEST_F(WorkSheetTools, GridToTextJoinsTheColumnsWithTheSeparator) {
     auto& w = sheet();
     run(w, QStringLiteral("select level n, 'row ' || level t from dual connect by level <= 3"));
     w.spConvertToAsciiClick();
-    EXPECT_EQ(w.pcResp->currentWidget(), w.TabRespSQL);
+    ASSERT_TRUE(uitest::waitUntil([&] { return w.dbgSelect->idle() && w.pcResp->currentWidget() == w.TabRespSQL; }));
     EXPECT_EQ(text(w.meRespSQL), QStringLiteral(">>>\nN   T   \n") + QString(80, u'-') + QStringLiteral("\n1;row 1\n2;row 2\n3;row 3"));
 }
 
