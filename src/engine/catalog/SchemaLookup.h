@@ -94,6 +94,14 @@ public:
         return std::nullopt;
     }
 
+    // The type a function returns (a member of a package when `member` is given), as
+    // ARGUMENT$ names it: OWNER.NAME for a type of the schema.
+    virtual std::string returnTypeOf(std::int64_t objectId, const std::string& member) {
+        (void)objectId;
+        (void)member;
+        return {};
+    }
+
     // The keys and triggers of a table; what is not known counts as triggers and cascades.
     virtual TableRules tableRules(std::int64_t objectId) {
         (void)objectId;

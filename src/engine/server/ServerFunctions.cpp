@@ -2,6 +2,7 @@
 #include "engine/server/ServerFunctions.h"
 
 #include "engine/OraError.h"
+#include "engine/builtins/CollectionValue.h"
 #include "engine/catalog/BlockDamage.h"
 #include "engine/catalog/DdlCatalog.h"
 #include "engine/catalog/SequenceRows.h"
@@ -161,6 +162,13 @@ void keyValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// ORA_COLLECTION(e1, e2, ...): a collection type's constructor in SQL, one element per argument.
+void collectionFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    builtins::CollectionRows rows;
+    for (int i = 0; i < argc; ++i) rows.push_back({sqlite::valueOf(argv[i])});
+    resultValue(ctx, builtins::encodeCollection(rows));
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, DatabaseState& state) {
@@ -174,6 +182,8 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_DAMAGED_ROW", 2, flags, &state, damagedRowFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_KEY_VALUE", 3, pure, &state, keyValueFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_COLLECTION", -1, pure, nullptr, collectionFunction, nullptr, nullptr, nullptr);
+    builtins::registerCollectionRows(db);
 }
 
 } // namespace engine::server

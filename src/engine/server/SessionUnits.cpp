@@ -13,6 +13,7 @@
 #include "engine/plsql/SourcePosition.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
+#include "engine/server/TypeShapes.h"
 #include "engine/sql/Lexer.h"
 
 namespace engine::plsql {
@@ -117,6 +118,7 @@ void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& co
         outcome.arguments = argumentRows(*compilation.unit);
     }
     UnitCatalog(db().connection()).storeOutcome(row.id, outcome);
+    if (row.type == catalog::ObjectType::Type) storeTypeShape(db().connection(), row.id, compilation.unit.get());
     engine_.unitChanged(row.id);
 }
 

@@ -162,6 +162,12 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         sources.push_back(std::move(source));
         return;
     }
+    case ast::FromItem::Kind::Collection: {
+        bound::Source source = collectionSource(item, outer);
+        source.join = join;
+        sources.push_back(std::move(source));
+        return;
+    }
     case ast::FromItem::Kind::Join: {
         addFromItem(*item.left, join, outer, sources, ons);
         if (item.right->kind == ast::FromItem::Kind::Join) context_.fail(3001, item.right->offset, "nested join");

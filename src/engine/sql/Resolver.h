@@ -96,6 +96,9 @@ private:
                                       Clause clause);
     bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);
 
+    // ResolveCollection.cpp: TABLE(collection) in FROM, its rows with the columns of its type.
+    bound::Source collectionSource(const ast::FromItem& item, const Scope* outer);
+
     CompileContext& context_;
     LockInfo locks_;
 };

@@ -1,6 +1,7 @@
 // Lists every built-in package, so that adding one is a line here.
 #include "engine/plsql/builtins/BuiltinPackages.h"
 
+#include "engine/plsql/builtins/DbmsCrypto.h"
 #include "engine/plsql/builtins/DbmsJob.h"
 #include "engine/plsql/builtins/DbmsLob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
@@ -14,6 +15,7 @@
 #include "engine/plsql/builtins/DbmsUtility.h"
 #include "engine/plsql/builtins/Unimplemented.h"
 #include "engine/plsql/builtins/UtlFile.h"
+#include "engine/plsql/builtins/UtlRaw.h"
 
 namespace engine::plsql {
 
@@ -39,6 +41,8 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsJob>());
     packages.push_back(std::make_unique<DbmsScheduler>());
     packages.push_back(std::make_unique<UtlFile>());
+    packages.push_back(std::make_unique<UtlRaw>());
+    packages.push_back(std::make_unique<DbmsCrypto>());
     return packages;
 }
 
