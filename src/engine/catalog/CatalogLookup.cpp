@@ -132,6 +132,11 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     info.sqliteName = q.isNull(2) ? owner + "." + name : q.text(2);
     if (alias != "main") info.sqliteName = remoteView(db_, alias, info.sqliteName);
     loadColumns(alias, info);
+    if (type == ObjectType::Type) {
+        SqliteStatement t(db_, "SELECT \"TYPECODE\" FROM " + quoted(alias, "SYS.TYPE$") + " WHERE \"OBJ#\" = ?1");
+        t.bind(1, info.objectId);
+        if (t.step()) info.typeCode = t.text(0);
+    }
     if (type == ObjectType::Table && alias == "main") {
         for (const BlockState& state : damagedBlocks(db_, info.objectId)) info.damagedBlocks.push_back(state.block);
         loadRowidKey(info);

@@ -58,6 +58,8 @@ struct ObjectInfo {
     // (OWNER.NAME, for ORA-00001 when SQLite refuses a second row with the key).
     std::string rowidKey;
     std::string rowidKeyConstraint;
+    // Types of the schema: OBJECT or COLLECTION (empty for a type that does not compile).
+    std::string typeCode;
 };
 
 // What makes a statement on a table touch more rows than it names.

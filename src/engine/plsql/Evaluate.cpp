@@ -281,6 +281,11 @@ Value Interpreter::arithmetic(const Expr& e, Frame& frame) {
 }
 
 void Interpreter::assign(const Expr& target, const Value& value, const PlType& from, Frame& frame) {
+    if (target.ref.type.base == BaseType::Collection && target.ref.type.collection) {
+        // a collection SQL gave back (SELECT ... INTO, a function's result in SQL)
+        assignDatum(target, collectionFromSql(value, *target.ref.type.collection), target.ref.type, frame);
+        return;
+    }
     if (target.kind == ExprKind::Bind) {
         BindVariable& b = bind(target.ref.name);
         switch (b.type) {

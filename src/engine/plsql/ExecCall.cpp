@@ -124,7 +124,10 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
                 } else if (p.type.base == BaseType::RefCursor) {
                     d.cursor = args[i].cursor;
                 } else if (p.type.base == BaseType::Collection) {
-                    d.collection = args[i].collection;
+                    // from SQL a collection comes packed
+                    d.collection = args[i].collection || args[i].value.isNull()
+                                       ? args[i].collection
+                                       : collectionFromSql(args[i].value, *p.type.collection).collection;
                 } else {
                     d.value = convertForAssignment(args[i].value, PlType(), p.type, conversion_);
                 }

@@ -31,6 +31,30 @@ Datum emptyElement(const PlType& element) {
 
 Datum& Interpreter::collectionOf(const Expr& e, Frame& frame) { return slot(e.ref, frame); }
 
+Datum Interpreter::collectionFromSql(const Value& value, const CollectionType& type) {
+    Datum d;
+    if (value.isNull()) return d;
+    auto rows = builtins::decodeCollection(value);
+    if (type.varray && static_cast<std::int64_t>(rows.size()) > type.limit)
+        throw PlError(6532, "ORA-06532: Subscript outside of limit");
+    Collection& c = writable(d);
+    c.account = env_.memoryAccount();
+    std::int64_t i = 0;
+    for (auto& row : rows) {
+        Datum item = emptyElement(type.element);
+        if (type.element.record) {
+            const auto& fields = type.element.record->fields;
+            for (std::size_t f = 0; f < fields.size() && f < row.size(); ++f)
+                item.fields[f] = convertForAssignment(row[f], PlType(), fields[f].type, conversion_);
+        } else if (!row.empty()) {
+            item.value = convertForAssignment(row[0], PlType(), type.element, conversion_);
+        }
+        c.charge(footprint(item));
+        c.byNumber[++i] = std::move(item);
+    }
+    return d;
+}
+
 void Interpreter::pipeRow(const Stmt& stmt, Frame& frame) {
     const PlType& element = stmt.loopType;
     Datum item = emptyElement(element);

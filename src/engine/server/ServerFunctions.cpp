@@ -169,6 +169,35 @@ void collectionFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultValue(ctx, builtins::encodeCollection(rows));
 }
 
+// ORA_COLLECT(v1, v2, ...): the rows of a group as one collection (COLLECT, CAST(MULTISET(...))).
+void collectStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto** rows = static_cast<builtins::CollectionRows**>(sqlite3_aggregate_context(ctx, sizeof(builtins::CollectionRows*)));
+    if (!rows) return sqlite3_result_error_nomem(ctx);
+    if (!*rows) *rows = new builtins::CollectionRows();
+    std::vector<Value> row;
+    for (int i = 0; i < argc; ++i) row.push_back(sqlite::valueOf(argv[i]));
+    (*rows)->push_back(std::move(row));
+}
+
+void collectFinal(sqlite3_context* ctx) {
+    auto** rows = static_cast<builtins::CollectionRows**>(sqlite3_aggregate_context(ctx, 0));
+    if (!rows || !*rows) return resultValue(ctx, builtins::encodeCollection({}));
+    resultValue(ctx, builtins::encodeCollection(**rows));
+    delete *rows;
+    *rows = nullptr;
+}
+
+// ORA_CARDINALITY(collection): how many elements; NULL for a NULL collection.
+void cardinalityFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    try {
+        Value v = sqlite::valueOf(argv[0]);
+        if (v.isNull()) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(builtins::decodeCollection(v).size()));
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, DatabaseState& state) {
@@ -183,6 +212,8 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_KEY_VALUE", 3, pure, &state, keyValueFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_COLLECTION", -1, pure, nullptr, collectionFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_COLLECT", -1, flags, nullptr, nullptr, collectStep, collectFinal, nullptr);
+    sqlite3_create_function_v2(db, "ORA_CARDINALITY", 1, pure, nullptr, cardinalityFunction, nullptr, nullptr, nullptr);
     builtins::registerCollectionRows(db);
 }
 

@@ -313,8 +313,27 @@ ExprPtr Parser::parsePrimary() {
             return e;
         }
         if (t.text == "CURSOR" && peek(1).isOperator("(")) fail(3001, t, "CURSOR expressions");
-        if (t.text == "MULTISET" || (t.text == "CAST" && peek(1).isOperator("(") && peek(2).isWord("MULTISET")))
-            fail(3001, t, "MULTISET");
+        if (t.text == "CAST" && peek(1).isOperator("(") && peek(2).isWord("MULTISET") && peek(3).isOperator("(")) {
+            // CAST(MULTISET(query) AS type): the query's rows as a collection of the type
+            auto e = makeExpr(ExprKind::Call, t.offset);
+            e->parts = {"CAST MULTISET"};
+            e->hasParens = true;
+            advance();
+            advance();
+            advance();
+            advance();
+            auto rows = makeExpr(ExprKind::Subquery, current().offset);
+            rows->query = parseQuery();
+            expectOperator(")", 907);
+            expectWord("AS", 905);
+            auto type = makeExpr(ExprKind::StringLiteral, current().offset);
+            type->text = takeName(902);
+            if (acceptOperator(".")) type->text += "." + takeName(902);
+            expectOperator(")", 907);
+            e->args = {rows, type};
+            return e;
+        }
+        if (t.text == "MULTISET") fail(3001, t, "MULTISET");
         if (t.text == "NULL") {
             auto e = makeExpr(ExprKind::Null, t.offset);
             advance();

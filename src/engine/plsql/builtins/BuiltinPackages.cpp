@@ -2,6 +2,7 @@
 #include "engine/plsql/builtins/BuiltinPackages.h"
 
 #include "engine/plsql/builtins/DbmsCrypto.h"
+#include "engine/plsql/builtins/DbmsErrlog.h"
 #include "engine/plsql/builtins/DbmsJob.h"
 #include "engine/plsql/builtins/DbmsLob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
@@ -29,9 +30,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsStats>());
     packages.push_back(std::make_unique<DbmsAssert>());
     packages.push_back(std::make_unique<DbmsRepair>());
-    packages.push_back(std::make_unique<UnimplementedPackage>("DBMS_ERRLOG", "DML error logging",
-                                                              std::vector<std::string>{"CREATE_ERROR_LOG"},
-                                                              std::vector<std::string>{}));
+    packages.push_back(std::make_unique<DbmsErrlog>());
     packages.push_back(std::make_unique<UnimplementedPackage>(
         "UTL_CALL_STACK", "UTL_CALL_STACK", std::vector<std::string>{},
         std::vector<std::string>{"DYNAMIC_DEPTH", "SUBPROGRAM", "CONCATENATE_SUBPROGRAM", "UNIT_LINE", "OWNER",
