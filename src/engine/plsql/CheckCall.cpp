@@ -152,6 +152,7 @@ std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
 PlType Checker::checkCall(Expr& e, bool asStatement) {
     const auto& p = e.parts;
     checkArgsOnly(e);
+    if (auto result = checkCollectionOperator(e)) return *result;
     if (auto collection = checkCollectionCall(e, asStatement)) return *collection;
     auto wrongArgs = [&](const std::string& name) {
         error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);

@@ -28,6 +28,33 @@ PlType Checker::constructObject(Expr& e, const Symbol& type, const std::string& 
     return e.ref.type;
 }
 
+std::optional<PlType> Checker::checkCollectionOperator(Expr& e) {
+    if (e.parts.size() != 1) return std::nullopt;
+    const std::string& name = e.parts[0];
+    const bool multiset = name.rfind("MULTISET ", 0) == 0;
+    std::size_t collectionArg = name == "MEMBER OF" ? 1 : 0;
+    std::size_t arity = name == "MEMBER OF" || name == "SUBMULTISET" || multiset ? 2 : 1;
+    if (!multiset && name != "MEMBER OF" && name != "SUBMULTISET" && name != "IS A SET" && name != "IS EMPTY" &&
+        name != "CARDINALITY" && name != "SET")
+        return std::nullopt;
+    if (e.args.size() != arity) error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    const PlType& c = e.args[collectionArg]->ref.type;
+    // (CARDINALITY and SET of something else than a collection stay what they were)
+    if (c.base != BaseType::Collection || c.collection->associative) {
+        if (name == "CARDINALITY" || name == "SET") return std::nullopt;
+        error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    }
+    if ((name == "SUBMULTISET" || multiset) && e.args[1]->ref.type.collection != c.collection &&
+        e.args[1]->ref.type.base != BaseType::Collection)
+        error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    e.ref.kind = RefKind::Standard;
+    e.ref.member = name;
+    e.boundArgs = e.args;
+    e.ref.collection = c.collection;
+    e.ref.type = multiset || name == "SET" ? c : name == "CARDINALITY" ? PlType::of(BaseType::Number) : PlType::of(BaseType::Boolean);
+    return e.ref.type;
+}
+
 void Checker::checkPipeRow(Stmt& stmt) {
     const Subprogram* sub = subprograms_.empty() ? nullptr : subprograms_.back();
     if (!sub || !sub->pipelined) error(629, "PIPE statement cannot be used in non-pipelined functions", stmt.pos);

@@ -109,6 +109,8 @@ private:
     // v(i) [.field], v.METHOD(args), TYPE(elements...): null when `e` is none of them.
     std::optional<PlType> checkCollectionCall(Expr& e, bool asStatement);
     PlType constructObject(Expr& e, const Symbol& type, const std::string& name);   // OBJ_T(attributes...)
+    // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET and the MULTISET operators.
+    std::optional<PlType> checkCollectionOperator(Expr& e);
     PlType checkCall(Expr& e, bool asStatement);
     bool bindArguments(Expr& call, const std::vector<ParamDecl>& params);
     bool bindBuiltinArguments(Expr& call, const BuiltinMember& member);

@@ -272,6 +272,7 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
 
 Value Interpreter::callStandard(const Expr& e, Frame& frame) {
     const std::string& name = e.ref.member;
+    if (e.ref.collection) return collectionOperator(e, frame);
     if (name == "RAISE_APPLICATION_ERROR") {
         Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::string text = valueToText(eval(*e.boundArgs[1], frame), e.boundArgs[1]->ref.type, conversion_);

@@ -94,7 +94,10 @@ private:
     Datum construct(const Expr& e, Frame& frame);
     void pipeRow(const Stmt& stmt, Frame& frame);
     // A collection SQL gave back packed (CollectionValue.h), as a value of `type`.
-    Datum collectionFromSql(const Value& value, const CollectionType& type);          // PIPE ROW: one more row of the running pipelined function
+    Datum collectionFromSql(const Value& value, const CollectionType& type);
+    // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET, MULTISET UNION ... (a
+    // collection result goes to resultDatum_) (CollectionOperators.cpp)
+    Value collectionOperator(const Expr& e, Frame& frame);          // PIPE ROW: one more row of the running pipelined function
     Datum& collectionOf(const Expr& e, Frame& frame);      // the variable's slot
     void fillCollection(const Expr& target, const std::vector<std::vector<Value>>& rows, std::size_t column,
                         const std::vector<ColumnDescription>& columns, Frame& frame);

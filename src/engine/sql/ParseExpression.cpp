@@ -147,6 +147,7 @@ ExprPtr Parser::parsePredicate() {
         }
         return makeBinary(ExprKind::Compare, opText, left, parseArithmetic());
     }
+    if (auto condition = parseCollectionCondition(left)) return condition;
     if (current().isWord("IS")) {
         advance();
         auto e = makeExpr(ExprKind::IsNull, offset);
@@ -226,6 +227,9 @@ ExprPtr Parser::parseArithmetic() {
             deeper.another();
             ExprPtr left = chained(ExprKind::Binary, "||", concatenated);
             concatenated = {makeBinary(ExprKind::Binary, op, left, parseTerm())};
+        } else if (t.isWord("MULTISET") && (peek(1).isWord("UNION") || peek(1).isWord("INTERSECT") || peek(1).isWord("EXCEPT"))) {
+            deeper.another();
+            concatenated = {parseMultisetOperator(chained(ExprKind::Binary, "||", concatenated))};
         } else {
             return chained(ExprKind::Binary, "||", concatenated);
         }

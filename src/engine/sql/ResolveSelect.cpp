@@ -445,6 +445,9 @@ void Resolver::resolveOrderBy(const std::vector<ast::OrderItem>& items, const as
             term.expr = out->columns[match - 1].expr;
         } else {
             term.expr = resolveExpr(e, *scope, Clause::OrderBy);
+            // A constant such as -1 orders nothing on Oracle; SQLite would read it as a position.
+            if (term.expr->kind == bound::Kind::Literal || term.expr->kind == bound::Kind::Unary)
+                term.expr = types::makeCall("coalesce", {term.expr, types::nullLiteral(e.offset)}, term.expr->type, e.offset);
         }
         terms.push_back(term);
     }
