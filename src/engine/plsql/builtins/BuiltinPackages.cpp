@@ -4,6 +4,7 @@
 #include "engine/plsql/builtins/DbmsCrypto.h"
 #include "engine/plsql/builtins/DbmsErrlog.h"
 #include "engine/plsql/builtins/DbmsJob.h"
+#include "engine/plsql/builtins/DbmsRandom.h"
 #include "engine/plsql/builtins/DbmsLob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
 #include "engine/plsql/builtins/DbmsOutput.h"
@@ -42,6 +43,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<UtlFile>());
     packages.push_back(std::make_unique<UtlRaw>());
     packages.push_back(std::make_unique<DbmsCrypto>());
+    packages.push_back(std::make_unique<DbmsRandom>());
     return packages;
 }
 
