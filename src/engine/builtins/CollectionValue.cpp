@@ -1,6 +1,7 @@
 #include "engine/builtins/CollectionValue.h"
 
 #include "engine/OraError.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -230,18 +231,7 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int i) {
         sqlite3_result_null(ctx);
         return SQLITE_OK;
     }
-    const auto& s = row[i].storage();
-    if (std::holds_alternative<std::int64_t>(s)) sqlite3_result_int64(ctx, std::get<std::int64_t>(s));
-    else if (std::holds_alternative<double>(s)) sqlite3_result_double(ctx, std::get<double>(s));
-    else if (std::holds_alternative<std::string>(s)) {
-        const auto& t = std::get<std::string>(s);
-        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else if (std::holds_alternative<Blob>(s)) {
-        const auto& b = std::get<Blob>(s).bytes;
-        sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_result_null(ctx);
-    }
+    sqlite::setResult(ctx, row[i]);
     return SQLITE_OK;
 }
 

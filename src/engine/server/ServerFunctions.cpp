@@ -23,19 +23,6 @@ DatabaseState& stateOf(sqlite3_context* ctx) { return *static_cast<DatabaseState
 
 void fail(sqlite3_context* ctx, const OraError& error) { sqlite3_result_error(ctx, error.message().c_str(), -1); }
 
-void resultValue(sqlite3_context* ctx, const Value& value) {
-    const auto& s = value.storage();
-    if (std::holds_alternative<std::int64_t>(s)) sqlite3_result_int64(ctx, std::get<std::int64_t>(s));
-    else if (std::holds_alternative<double>(s)) sqlite3_result_double(ctx, std::get<double>(s));
-    else if (std::holds_alternative<std::string>(s)) {
-        const auto& t = std::get<std::string>(s);
-        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else if (std::holds_alternative<Blob>(s)) {
-        const auto& b = std::get<Blob>(s).bytes;
-        sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
-    } else sqlite3_result_null(ctx);
-}
-
 void rowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     std::string text = encodeRowId(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]));
@@ -80,7 +67,7 @@ void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
                                        : Value::real(value.asReal() + static_cast<double>(increment));
         catalog::setSequenceLastNumber(db, objectId, next);
         if (auto* s = state.current()) s->currval[objectId] = value;
-        resultValue(ctx, value);
+        sqlite::setResult(ctx, value);
     } catch (const OraError& e) {
         fail(ctx, e);
     }
@@ -92,7 +79,7 @@ void currvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* s = state.current();
     if (s) {
         auto it = s->currval.find(objectId);
-        if (it != s->currval.end()) return resultValue(ctx, it->second);
+        if (it != s->currval.end()) return sqlite::setResult(ctx, it->second);
     }
     try {
         fail(ctx, oraError(8002, sequenceName(state.connection(), objectId)));
@@ -112,7 +99,7 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::vector<Value> args;
     for (int i = 1; i < argc; ++i) args.push_back(sqlite::valueOf(argv[i]));
     try {
-        resultValue(ctx, engine->callFunction(name, args, *s));
+        sqlite::setResult(ctx, engine->callFunction(name, args, *s));
     } catch (const OraError& e) {
         fail(ctx, e);
     }
@@ -166,7 +153,7 @@ void keyValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void collectionFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     builtins::CollectionRows rows;
     for (int i = 0; i < argc; ++i) rows.push_back({sqlite::valueOf(argv[i])});
-    resultValue(ctx, builtins::encodeCollection(rows));
+    sqlite::setResult(ctx, builtins::encodeCollection(rows));
 }
 
 // ORA_COLLECT(v1, v2, ...): the rows of a group as one collection (COLLECT, CAST(MULTISET(...))).
@@ -181,8 +168,8 @@ void collectStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void collectFinal(sqlite3_context* ctx) {
     auto** rows = static_cast<builtins::CollectionRows**>(sqlite3_aggregate_context(ctx, 0));
-    if (!rows || !*rows) return resultValue(ctx, builtins::encodeCollection({}));
-    resultValue(ctx, builtins::encodeCollection(**rows));
+    if (!rows || !*rows) return sqlite::setResult(ctx, builtins::encodeCollection({}));
+    sqlite::setResult(ctx, builtins::encodeCollection(**rows));
     delete *rows;
     *rows = nullptr;
 }
