@@ -13,6 +13,6 @@ DictionarySet userViews();         // users, roles, privileges, database links
 DictionarySet storageViews();      // tablespaces, data files, free space, segments
 DictionarySet jobViews();          // DBMS_JOB and DBMS_SCHEDULER jobs
 DictionarySet dynamicViews();      // V$ and GV$
-DictionarySet typeViews();         // TYPES, COLL_TYPES, TYPE_ATTRS
+DictionarySet typeViews();         // TYPES, COLL_TYPES, TYPE_ATTRS, TYPE_METHODS
 
 } // namespace engine::catalog

@@ -43,6 +43,15 @@ SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", NULL, NULL, c."TYPE_NAME",
 FROM "SYS.INT$OBJ" o JOIN "SYS.TYPE$" t ON t."OBJ#" = o."OBJ#" JOIN "SYS.COL$" c ON c."OBJ#" = o."OBJ#"
 WHERE t."TYPECODE" = 'OBJECT')",
      .userOmits = "OWNER"},
+    // Object types here have no methods (a type that declares one does not compile).
+    {.suffix = "TYPE_METHODS",
+     .columns = R"(OWNER VARCHAR2(128) NOT NULL, TYPE_NAME VARCHAR2(128) NOT NULL, METHOD_NAME VARCHAR2(128) NOT NULL,
+        METHOD_NO NUMBER NOT NULL, METHOD_TYPE VARCHAR2(6), PARAMETERS NUMBER NOT NULL, RESULTS NUMBER NOT NULL,
+        FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), OVERRIDING VARCHAR2(3), INHERITED VARCHAR2(3))",
+     .query = R"(
+SELECT o."OWNER#", o."OWNER", o."NAME", NULL, 0, NULL, 0, 0, 'NO', 'YES', 'NO', 'NO'
+FROM "SYS.INT$OBJ" o WHERE 0)",
+     .userOmits = "OWNER"},
 };
 
 } // namespace
