@@ -97,6 +97,7 @@ const std::map<int, const char*>& standardTexts() {
         {3095, "expression level is too deep, maximum %s"},
         {4030, "out of process memory when trying to allocate %s"},
         {4043, "object %s does not exist"},
+        {22905, "cannot access rows from a non-nested table item"},
         {22928, "invalid privilege on directories"},
         {22929, "invalid or missing directory name"},
         {29280, "invalid directory path"},

@@ -116,7 +116,7 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     SqliteStatement q(db_, "SELECT o.\"OBJ#\", o.\"TYPE#\", o.\"SQLITE_NAME\", u.\"NAME\" FROM " + quoted(alias, "SYS.OBJ$") +
                           " o JOIN " + quoted(alias, "SYS.USER$") +
                           " u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 "
-                          "AND o.\"TYPE#\" NOT IN (1, 11, 12, 23) ORDER BY o.\"TYPE#\" = 5");
+                          "AND o.\"TYPE#\" NOT IN (1, 11, 12, 14, 23) ORDER BY o.\"TYPE#\" = 5");
     q.bind(1, owner).bind(2, name);
     if (!q.step()) return std::nullopt;
     auto type = static_cast<ObjectType>(q.integer(1));
@@ -132,6 +132,11 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     info.sqliteName = q.isNull(2) ? owner + "." + name : q.text(2);
     if (alias != "main") info.sqliteName = remoteView(db_, alias, info.sqliteName);
     loadColumns(alias, info);
+    if (type == ObjectType::Type) {
+        SqliteStatement t(db_, "SELECT \"TYPECODE\" FROM " + quoted(alias, "SYS.TYPE$") + " WHERE \"OBJ#\" = ?1");
+        t.bind(1, info.objectId);
+        if (t.step()) info.typeCode = t.text(0);
+    }
     if (type == ObjectType::Table && alias == "main") {
         for (const BlockState& state : damagedBlocks(db_, info.objectId)) info.damagedBlocks.push_back(state.block);
         loadRowidKey(info);
@@ -272,6 +277,13 @@ bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privi
     if (privilege == "EXECUTE") return privileges.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
     if (object.type == ObjectType::Sequence) return privileges.hasSystemPrivilege("SELECT ANY SEQUENCE");
     return privileges.hasSystemPrivilege(privilege + " ANY TABLE");
+}
+
+std::string CatalogLookup::returnTypeOf(std::int64_t objectId, const std::string& member) {
+    SqliteStatement q(db_, "SELECT \"TYPE_NAME\" FROM \"SYS.ARGUMENT$\" WHERE \"OBJ#\" = ?1 AND \"POSITION#\" = 0 "
+                           "AND (?2 IS NULL OR \"PROCEDURE$\" = ?2) ORDER BY \"OVERLOAD#\" LIMIT 1");
+    q.bind(1, objectId).bind(2, member);
+    return q.step() ? q.text(0) : std::string();
 }
 
 std::optional<IndexInfo> CatalogLookup::findIndex(std::int64_t tableId, const std::string& name) {

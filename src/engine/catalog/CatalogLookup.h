@@ -36,6 +36,7 @@ public:
     bool mayAccess(const ObjectInfo& object, const std::string& privilege) override;
     bool hasTriggers(std::int64_t objectId) override;
     std::optional<IndexInfo> findIndex(std::int64_t tableId, const std::string& name) override;
+    std::string returnTypeOf(std::int64_t objectId, const std::string& member) override;
     TableRules tableRules(std::int64_t objectId) override;
 
     Privileges& privileges() { return privileges_; }

@@ -17,6 +17,8 @@ enum class ObjectType : int {
     Package = 9,
     PackageBody = 11,
     Trigger = 12,
+    Type = 13,
+    TypeBody = 14,
     Directory = 23,   // owned by SYS; its path is in DIR$
 };
 
@@ -179,6 +181,15 @@ CREATE TABLE "SYS.ARGUMENT$" (
   "TYPE_NAME" TEXT,
   "IN_OUT" INTEGER NOT NULL DEFAULT 0,   -- 0 IN, 1 OUT, 2 IN/OUT
   "DEFAULT$" TEXT
+);
+CREATE TABLE "SYS.TYPE$" (               -- types of the schema; their attributes (or a collection's row) in COL$
+  "OBJ#" INTEGER PRIMARY KEY,
+  "TYPECODE" TEXT NOT NULL,              -- OBJECT or COLLECTION
+  "COLL_TYPE" TEXT,                      -- TABLE or VARYING ARRAY
+  "UPPER_BOUND" INTEGER,
+  "ELEM_TYPE_OWNER" TEXT,
+  "ELEM_TYPE_NAME" TEXT,
+  "LENGTH" INTEGER
 );
 CREATE TABLE "SYS.COM$" (
   "OBJ#" INTEGER NOT NULL,

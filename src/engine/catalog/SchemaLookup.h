@@ -58,6 +58,8 @@ struct ObjectInfo {
     // (OWNER.NAME, for ORA-00001 when SQLite refuses a second row with the key).
     std::string rowidKey;
     std::string rowidKeyConstraint;
+    // Types of the schema: OBJECT or COLLECTION (empty for a type that does not compile).
+    std::string typeCode;
 };
 
 // What makes a statement on a table touch more rows than it names.
@@ -92,6 +94,14 @@ public:
         (void)tableId;
         (void)name;
         return std::nullopt;
+    }
+
+    // The type a function returns (a member of a package when `member` is given), as
+    // ARGUMENT$ names it: OWNER.NAME for a type of the schema.
+    virtual std::string returnTypeOf(std::int64_t objectId, const std::string& member) {
+        (void)objectId;
+        (void)member;
+        return {};
     }
 
     // The keys and triggers of a table; what is not known counts as triggers and cascades.

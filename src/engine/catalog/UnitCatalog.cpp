@@ -61,7 +61,8 @@ bool UnitCatalog::nameTaken(std::int64_t ownerId, const std::string& name, Objec
     std::string types;
     if (type == ObjectType::PackageBody) types = "11";
     else if (type == ObjectType::Trigger) types = "12";
-    else types = "2, 4, 5, 6, 7, 8, 9";
+    else if (type == ObjectType::TypeBody) types = "14";
+    else types = "2, 4, 5, 6, 7, 8, 9, 13";
     SqliteStatement q(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2 AND \"TYPE#\" IN (" + types + ")");
     q.bind(1, ownerId).bind(2, name);
     return q.step();
@@ -167,7 +168,8 @@ void UnitCatalog::deleteCodeRows(std::int64_t id) {
 
 void UnitCatalog::drop(std::int64_t id) {
     invalidateDependants(id);
-    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.OBJ$"})
+    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.COL$", "SYS.TYPE$",
+                              "SYS.OBJ$"})
         deleteRows(db_, table, "OBJ#", id);
     deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
     deleteUnitSettings(db_, id);

@@ -96,7 +96,7 @@ void alter(DdlStatement& st) {
     if (p.acceptWord("ROLE")) return alterRole(st);
     if (p.acceptWord("INDEX")) return alterIndex(st);
     if (p.acceptWords({"ROLLBACK", "SEGMENT"})) return alterRollbackSegment(st);
-    if (p.isWord("TYPE")) throw unimplemented("object types", p.peek().offset);
+    if (p.isWord("TYPE")) throw unimplemented("ALTER TYPE", p.peek().offset);
     if (const char* kind = unkeptObjectKind(p, "ALTER")) throw unimplemented(kind, p.peek().offset);
     if (p.acceptWord("VIEW")) return alterView(st);
     if (isStoredUnitWord(p)) storedUnits(p);

@@ -94,6 +94,12 @@ void Checker::checkArgsOnly(Expr& e) {
 std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
     const auto& p = e.parts;
     const Symbol* s = lookup(p[0]);
+    std::optional<Symbol> stored;
+    if (!s && (stored = schemaType(p, e.pos))) {
+        s = &*stored;
+        if (s->type.base == BaseType::Record) return constructObject(e, *s, p.back());
+        e.parts = {p.back()};
+    }
     if (!s) return std::nullopt;
     auto variable = [&](const Symbol& v) {
         e.ref.depth = level_ - v.level;
@@ -152,6 +158,7 @@ std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
 PlType Checker::checkCall(Expr& e, bool asStatement) {
     const auto& p = e.parts;
     checkArgsOnly(e);
+    if (auto result = checkCollectionOperator(e)) return *result;
     if (auto collection = checkCollectionCall(e, asStatement)) return *collection;
     auto wrongArgs = [&](const std::string& name) {
         error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);

@@ -98,10 +98,12 @@ std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& 
     if (e->ref.kind != RefKind::Variable && e->ref.kind != RefKind::PackageVariable &&
         e->ref.kind != RefKind::BuiltinConstant)
         return std::nullopt;
-    if (e->ref.type.isWhole()) return std::nullopt;
+    // A collection goes whole when SQL can know its type (TABLE(), a type's constructor).
+    if (e->ref.type.isWhole() && !(e->ref.type.collection && !e->ref.type.collection->schemaType.empty()))
+        return std::nullopt;
     std::string name = valueBind(currentSql_->binds.size());
     currentSql_->binds.push_back(e);
-    return sql::ScopedName{name, bindType(*e)};
+    return scopedBind(name, *e);
 }
 
 } // namespace engine::plsql

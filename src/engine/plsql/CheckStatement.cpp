@@ -186,12 +186,15 @@ void Checker::checkStmt(Stmt& stmt) {
         if (loopDepth_ == 0) error(376, "illegal EXIT/CONTINUE statement; it must appear inside a loop", stmt.pos);
         if (stmt.value) checkCondition(*stmt.value);
         break;
+    case StmtKind::PipeRow: checkPipeRow(stmt); break;
     case StmtKind::Return:
         if (stmt.value) {
             if (subprograms_.empty() || !subprograms_.back()->isFunction)
                 error(372, "In a procedure, RETURN statement cannot contain an expression", stmt.pos);
+            if (subprograms_.back()->pipelined)
+                error(633, "RETURN statement in a pipelined function cannot contain an expression", stmt.pos);
             checkExpr(*stmt.value);
-        } else if (!subprograms_.empty() && subprograms_.back()->isFunction) {
+        } else if (!subprograms_.empty() && subprograms_.back()->isFunction && !subprograms_.back()->pipelined) {
             error(503, "RETURN <expression> statement required for this return from function", stmt.pos);
         }
         break;

@@ -78,6 +78,7 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
             throwCollected();
         }
         break;
+    case UnitKind::Type:
     case UnitKind::Package:
         checkDecls(u.packageDecls);
         result_->publicNames = scopes_.front().names;
@@ -329,6 +330,7 @@ void Checker::checkTypeDecl(TypeDecl& t) {
         collection->indexedByText = t.associative && resolveType(t.indexBy).isCharacter();
         collection->varray = t.varray;
         collection->limit = t.limit;
+        if (result_->unit.kind == UnitKind::Type) collection->schemaType = result_->owner + "." + t.name;
         t.type = PlType::of(BaseType::Collection);
         t.type.collection = collection;
     } else if (t.fields.size() == 1 && t.fields[0].first.empty()) {
@@ -336,6 +338,7 @@ void Checker::checkTypeDecl(TypeDecl& t) {
     } else {
         auto record = std::make_shared<RecordType>();
         for (auto& [name, ref] : t.fields) record->fields.push_back({name, resolveType(ref)});
+        if (t.objectType) record->objectType = result_->owner + "." + t.name;
         t.type = PlType::of(BaseType::Record);
         t.type.record = record;
     }
@@ -486,6 +489,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
         if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) return s->type;
     }
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
+    if (auto type = schemaType(n, ref.pos)) return type->type;
     if (n.size() == 2) {
         if (auto object = env_.findObject("", n[0]); object && object->type == catalog::ObjectType::Package) {
             if (auto unit = storedUnitAt(*object, ref.pos)) {

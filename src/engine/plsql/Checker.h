@@ -85,6 +85,9 @@ private:
     void checkSubprogramBody(Subprogram& sub);
     void checkParams(std::vector<ParamDecl>& params);
     PlType resolveType(const TypeRef& ref);
+    // A type of the schema (CREATE TYPE) named [owner.]name, as its unit declares it; the unit
+    // depends on it (CheckType.cpp).
+    std::optional<Symbol> schemaType(const std::vector<std::string>& name, SourcePos pos);
     PlType recordOfColumns(const std::vector<ColumnDescription>& columns, bool hiddenRowid);
 
     // statements (CheckStatement.cpp)
@@ -95,6 +98,7 @@ private:
     void checkCursorFor(Stmt& stmt);
     void checkBulkTargets(const std::vector<ExprPtr>& targets);   // BULK COLLECT INTO: collection variables
     const Symbol* cursorSymbol(Expr& cursor, bool allowRefCursor);
+    void checkPipeRow(Stmt& stmt);   // CheckType.cpp
 
     // expressions, names and calls (CheckExpression.cpp, CheckCall.cpp)
     PlType checkExpr(Expr& e);
@@ -104,6 +108,9 @@ private:
     static PlType collectionMethodType(const std::string& name, const PlType& collection);
     // v(i) [.field], v.METHOD(args), TYPE(elements...): null when `e` is none of them.
     std::optional<PlType> checkCollectionCall(Expr& e, bool asStatement);
+    PlType constructObject(Expr& e, const Symbol& type, const std::string& name);   // OBJ_T(attributes...)
+    // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET and the MULTISET operators.
+    std::optional<PlType> checkCollectionOperator(Expr& e);
     PlType checkCall(Expr& e, bool asStatement);
     bool bindArguments(Expr& call, const std::vector<ParamDecl>& params);
     bool bindBuiltinArguments(Expr& call, const BuiltinMember& member);

@@ -155,7 +155,10 @@ std::optional<bool> Interpreter::condition(const Expr& e, Frame& frame) {
         return !*a;
     }
     case ExprKind::IsNull: {
-        bool isNull = eval(*e.args[0], frame).isNull();
+        // a nested table or VARRAY is NULL while it has no collection at all (atomically null)
+        const Expr& operand = *e.args[0];
+        bool isNull = operand.ref.type.base == BaseType::Collection ? !datumOf(operand, frame).collection
+                                                                    : eval(operand, frame).isNull();
         return e.negated ? !isNull : isNull;
     }
     case ExprKind::Like: {
@@ -281,6 +284,11 @@ Value Interpreter::arithmetic(const Expr& e, Frame& frame) {
 }
 
 void Interpreter::assign(const Expr& target, const Value& value, const PlType& from, Frame& frame) {
+    if (target.ref.type.base == BaseType::Collection && target.ref.type.collection) {
+        // a collection SQL gave back (SELECT ... INTO, a function's result in SQL)
+        assignDatum(target, collectionFromSql(value, *target.ref.type.collection), target.ref.type, frame);
+        return;
+    }
     if (target.kind == ExprKind::Bind) {
         BindVariable& b = bind(target.ref.name);
         switch (b.type) {
@@ -319,7 +327,8 @@ Datum Interpreter::datumOf(const Expr& e, Frame& frame) {
     if (e.kind == ExprKind::Name && (e.ref.kind == RefKind::Variable || e.ref.kind == RefKind::PackageVariable) &&
         e.ref.field < 0)
         return slot(e.ref, frame);
-    if (e.ref.type.isWhole() && (e.ref.kind == RefKind::LocalCall || e.ref.kind == RefKind::StoredCall)) {
+    if (e.ref.type.isWhole() &&
+        (e.ref.kind == RefKind::LocalCall || e.ref.kind == RefKind::StoredCall || e.ref.kind == RefKind::Standard)) {
         eval(e, frame);
         return std::move(resultDatum_);
     }

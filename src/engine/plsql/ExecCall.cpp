@@ -125,7 +125,10 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
                 } else if (p.type.base == BaseType::RefCursor) {
                     d.cursor = args[i].cursor;
                 } else if (p.type.base == BaseType::Collection) {
-                    d.collection = args[i].collection;
+                    // from SQL a collection comes packed
+                    d.collection = args[i].collection || args[i].value.isNull()
+                                       ? args[i].collection
+                                       : collectionFromSql(args[i].value, *p.type.collection).collection;
                 } else {
                     d.value = convertForAssignment(args[i].value, PlType(), p.type, conversion_);
                 }
@@ -135,7 +138,25 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
         }
         returned_ = false;
         returnValue_ = Value();
+        struct Pipe {
+            std::vector<Datum>& pipes;
+            bool on;
+            ~Pipe() {
+                if (on) pipes.pop_back();
+            }
+        } pipe{pipes_, sub.pipelined};
+        if (sub.pipelined) {
+            Datum rows;
+            writable(rows).account = env_.memoryAccount();
+            pipes_.push_back(std::move(rows));
+        }
         execBlock(*sub.body, f);
+        if (sub.pipelined) {
+            // a pipelined function returns the rows it piped, all at once here
+            returnDatum_ = pipes_.back();
+            returnFrom_ = sub.returnType;
+            returned_ = true;
+        }
         if (sub.isFunction && !returned_) throw OraError(6503, "ORA-06503: PL/SQL: Function returned without value");
     } catch (PlError& error) {
         --depth_;
@@ -154,6 +175,8 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
     if (sub.isFunction) {
         // a cursor or a record comes back whole, for datumOf to take
         if (sub.returnType.isWhole()) resultDatum_ = returnDatum_;
+        // SQL (ORA_CALL) takes a collection packed as one value
+        if (depth_ == 0 && sub.returnType.base == BaseType::Collection) result = collectionToSql(resultDatum_);
         else result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
     }
     returned_ = false;
@@ -221,6 +244,7 @@ std::string Interpreter::formatCallStack() const {
         case UnitKind::Package: name = "package " + unit.qualifiedName(); break;
         case UnitKind::PackageBody: name = "package body " + unit.qualifiedName(); break;
         case UnitKind::Trigger: name = "trigger " + unit.qualifiedName(); break;
+        case UnitKind::Type: name = "type " + unit.qualifiedName(); break;
         }
         char handle[32];
         std::snprintf(handle, sizeof handle, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&unit)) & 0xffffffffULL);
@@ -253,6 +277,7 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
 
 Value Interpreter::callStandard(const Expr& e, Frame& frame) {
     const std::string& name = e.ref.member;
+    if (e.ref.collection) return collectionOperator(e, frame);
     if (name == "RAISE_APPLICATION_ERROR") {
         Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::string text = valueToText(eval(*e.boundArgs[1], frame), e.boundArgs[1]->ref.type, conversion_);

@@ -5,6 +5,7 @@
 #include "engine/plsql/Interpreter.h"
 
 #include "engine/OraError.h"
+#include "engine/builtins/CollectionValue.h"
 
 #include <cmath>
 
@@ -30,8 +31,50 @@ Datum emptyElement(const PlType& element) {
 
 Datum& Interpreter::collectionOf(const Expr& e, Frame& frame) { return slot(e.ref, frame); }
 
+Datum Interpreter::collectionFromSql(const Value& value, const CollectionType& type) {
+    Datum d;
+    if (value.isNull()) return d;
+    auto rows = builtins::decodeCollection(value);
+    if (type.varray && static_cast<std::int64_t>(rows.size()) > type.limit)
+        throw PlError(6532, "ORA-06532: Subscript outside of limit");
+    Collection& c = writable(d);
+    c.account = env_.memoryAccount();
+    std::int64_t i = 0;
+    for (auto& row : rows) {
+        Datum item = emptyElement(type.element);
+        if (type.element.record) {
+            const auto& fields = type.element.record->fields;
+            for (std::size_t f = 0; f < fields.size() && f < row.size(); ++f)
+                item.fields[f] = convertForAssignment(row[f], PlType(), fields[f].type, conversion_);
+        } else if (!row.empty()) {
+            item.value = convertForAssignment(row[0], PlType(), type.element, conversion_);
+        }
+        c.charge(footprint(item));
+        c.byNumber[++i] = std::move(item);
+    }
+    return d;
+}
+
+void Interpreter::pipeRow(const Stmt& stmt, Frame& frame) {
+    const PlType& element = stmt.loopType;
+    Datum item = emptyElement(element);
+    if (element.isWhole()) item = datumOf(*stmt.value, frame);
+    else item.value = convertForAssignment(eval(*stmt.value, frame), stmt.value->ref.type, element, conversion_);
+    Collection& c = writable(pipes_.back());
+    c.charge(footprint(item));
+    const std::int64_t next = c.byNumber.empty() ? 1 : c.byNumber.rbegin()->first + 1;
+    c.byNumber[next] = std::move(item);
+}
+
 Datum Interpreter::construct(const Expr& e, Frame& frame) {
     Datum d;
+    if (const auto& record = e.ref.type.record) {
+        // an object type's constructor: one argument per attribute
+        for (std::size_t i = 0; i < e.boundArgs.size() && i < record->fields.size(); ++i)
+            d.fields.push_back(convertForAssignment(eval(*e.boundArgs[i], frame), e.boundArgs[i]->ref.type,
+                                                    record->fields[i].type, conversion_));
+        return d;
+    }
     auto& c = writable(d);
     c.account = env_.memoryAccount();
     const PlType& element = e.ref.type.collection->element;
@@ -233,6 +276,19 @@ void Interpreter::fillCollection(const Expr& target, const std::vector<std::vect
         c.charge(footprint(item));
         c.byNumber[++i] = std::move(item);
     }
+}
+
+} // namespace engine::plsql
+
+namespace engine::plsql {
+
+Value collectionToSql(const Datum& d) {
+    if (!d.collection) return Value();
+    builtins::CollectionRows rows;
+    rows.reserve(d.collection->byNumber.size());
+    for (const auto& [index, element] : d.collection->byNumber)
+        rows.push_back(element.fields.empty() ? std::vector<Value>{element.value} : element.fields);
+    return builtins::encodeCollection(rows);
 }
 
 } // namespace engine::plsql

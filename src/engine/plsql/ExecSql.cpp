@@ -19,8 +19,8 @@ public:
     explicit ReplayScope(const SqlText& sql) : sql_(sql) {}
     std::optional<sql::ScopedName> resolve(const std::vector<std::string>&) override {
         if (next_ >= sql_.binds.size()) return std::nullopt;
-        OraType type = bindType(*sql_.binds[next_]);
-        return sql::ScopedName{valueBind(next_++), type};
+        const Expr& e = *sql_.binds[next_];
+        return scopedBind(valueBind(next_++), e);
     }
 
 private:
@@ -63,7 +63,8 @@ BindSet Interpreter::sqlBinds(const SqlText& sql, Frame& frame) {
     all.reserve(sql.binds.size() + sql.blockBinds.size() + (sql.isQuery ? 0 : sql.into.size()) + 1);
     for (std::size_t i = 0; i < sql.binds.size(); ++i) {
         const Expr& e = *sql.binds[i];
-        all.push_back(BindVariable{valueBind(i), bindType(e), eval(e, frame), 0, nullptr});
+        Value value = e.ref.type.base == BaseType::Collection ? collectionToSql(datumOf(e, frame)) : eval(e, frame);
+        all.push_back(BindVariable{valueBind(i), bindType(e), std::move(value), 0, nullptr});
     }
     for (const auto& name : sql.blockBinds) {
         BindVariable& source = bind(name);

@@ -293,6 +293,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         if (stmt.value && !condition(*stmt.value, frame).value_or(false)) return Flow::Normal;
         exitLabel_ = stmt.label;
         return stmt.continueLoop ? Flow::Continue : Flow::Exit;
+    case StmtKind::PipeRow: pipeRow(stmt, frame); return Flow::Normal;
     case StmtKind::Return:
         if (stmt.value) {
             returnFrom_ = stmt.value->ref.type;

@@ -93,6 +93,12 @@ private:
     void chargeAdded(Collection& c, const Datum& added, Undo undo);
     Value collectionMethod(const Expr& e, Frame& frame);
     Datum construct(const Expr& e, Frame& frame);
+    void pipeRow(const Stmt& stmt, Frame& frame);
+    // A collection SQL gave back packed (CollectionValue.h), as a value of `type`.
+    Datum collectionFromSql(const Value& value, const CollectionType& type);
+    // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET, MULTISET UNION ... (a
+    // collection result goes to resultDatum_) (CollectionOperators.cpp)
+    Value collectionOperator(const Expr& e, Frame& frame);          // PIPE ROW: one more row of the running pipelined function
     Datum& collectionOf(const Expr& e, Frame& frame);      // the variable's slot
     void fillCollection(const Expr& target, const std::vector<std::vector<Value>>& rows, std::size_t column,
                         const std::vector<ColumnDescription>& columns, Frame& frame);
@@ -115,6 +121,7 @@ private:
     Datum returnDatum_;    // RETURN of a cursor or record
     Datum resultDatum_;    // what the last function call returned as a cursor or record
     bool returned_ = false;
+    std::vector<Datum> pipes_;   // the rows of each running pipelined function, innermost last
     long long sqlRowCount_ = 0;
     std::optional<bool> sqlFound_;
     std::vector<const PlError*> handling_;   // the errors whose handlers run now (SQLCODE, RAISE;)

@@ -7,6 +7,7 @@
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/plsql/PlType.h"
 #include "engine/sql/CompiledStatement.h"
+#include "engine/sql/NameScope.h"
 
 #include <cstdint>
 #include <deque>
@@ -175,13 +176,21 @@ inline const std::string& returningBind(std::size_t n) {
 // The type a PL/SQL value travels in as a SQL bind: SQL has no BOOLEAN, and a value of no
 // known type goes as text.
 inline OraType bindType(const Expr& e) {
+    if (e.ref.type.base == BaseType::Collection) return OraType::Blob;   // packed whole (CollectionValue.h)
     OraType type = e.ref.type.oraType();
     return type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type;
 }
 
+// What SQL knows a PL/SQL name's value as: its bind and type, and a collection's type of the schema.
+inline sql::ScopedName scopedBind(const std::string& name, const Expr& e) {
+    sql::ScopedName scoped{name, bindType(e), {}};
+    if (e.ref.type.collection) scoped.schemaType = e.ref.type.collection->schemaType;
+    return scoped;
+}
+
 enum class StmtKind {
     Null, Assign, If, Loop, While, ForRange, ForCursor, Exit, Return, Raise, Call, Block, Sql,
-    Open, OpenFor, Fetch, Close, ExecuteImmediate, Commit, Rollback, Savepoint, Goto,
+    Open, OpenFor, Fetch, Close, ExecuteImmediate, Commit, Rollback, Savepoint, Goto, PipeRow,
 };
 
 struct Stmt {
@@ -260,6 +269,7 @@ struct TypeDecl {
     bool associative = false;
     bool varray = false;
     std::int64_t limit = 0;
+    bool objectType = false;   // CREATE TYPE ... AS OBJECT: a record with a constructor
     PlType type;
 };
 
@@ -281,6 +291,7 @@ struct Subprogram {
     int level = 0;            // static nesting level of its frame
     int overload = 0;         // 1.. among members of the same name (0 when alone)
     bool invokerRights = false;   // AUTHID CURRENT_USER on a stored procedure or function
+    bool pipelined = false;       // PIPELINED: its rows are what PIPE ROW hands out
 };
 
 struct Decl {
@@ -314,7 +325,8 @@ struct Block {
     bool autonomous = false;           // PRAGMA AUTONOMOUS_TRANSACTION: runs in a transaction of its own
 };
 
-enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger };
+// Type: a schema-level type (CREATE TYPE), kept as one declaration of a type in `packageDecls`.
+enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger, Type };
 
 // A whole unit: an anonymous block, a stored procedure or function, a package or its body.
 struct Unit {

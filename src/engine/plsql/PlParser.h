@@ -88,6 +88,9 @@ private:
     // stored units (PlParserUnit.cpp)
     void parseOwnerAndName(std::string& owner, std::string& name);   // [owner.]name
     void parseTriggerHeader(Unit& unit);
+    // types (PlParserType.cpp)
+    void parseTypeUnit(Unit& unit);                           // after CREATE [OR REPLACE] TYPE
+    void parseCollectionType(TypeDecl& t, bool allowIndexBy); // TABLE OF ... / VARRAY(n) OF ...
 
     // Blocks, statements and subprograms nested within each other: PLS-00102 beyond the limit,
     // before the recursion of this parser or of the phases after it can exhaust the stack.

@@ -134,34 +134,7 @@ Decl PlParser::parseDeclaration(bool inPackageHeader) {
             t->kind = TypeDecl::Kind::RefCursor;
             if (acceptWord("RETURN")) parseType();
         } else if (isWord("TABLE") || isWord("VARRAY") || isWord("VARYING")) {
-            t->kind = TypeDecl::Kind::Table;
-            if (acceptWord("TABLE")) {
-                expectWord("OF");
-                t->element = parseType();
-                if (acceptWord("NOT")) expectWord("NULL");
-                if (acceptWord("INDEX")) {
-                    expectWord("BY");
-                    t->associative = true;
-                    t->indexBy = parseType();
-                }
-            } else {
-                if (!acceptWord("VARRAY")) {
-                    expectWord("VARYING");
-                    expectWord("ARRAY");
-                }
-                t->varray = true;
-                expectOp("(");
-                if (!peek().is(sql::TokenKind::Number)) unexpected("<an integer>");
-                const auto limit = wholeNumber(peek());
-                if (!limit || *limit < 1 || *limit > std::numeric_limits<std::int32_t>::max())
-                    failAt(peek(), 325, "non-integral numeric literal " + peek().text + " is inappropriate in this context");
-                advance();
-                t->limit = *limit;
-                expectOp(")");
-                expectWord("OF");
-                t->element = parseType();
-                if (acceptWord("NOT")) expectWord("NULL");
-            }
+            parseCollectionType(*t, true);
         } else {
             unexpected("RECORD REF TABLE");
         }
@@ -224,7 +197,11 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     if (isOp("(")) sub->params = parseParams();
     if (acceptWord("RETURN")) sub->returnRef = parseType();
     for (;;) {
-        if (isWord("PIPELINED")) refuse("pipelined functions");
+        if (acceptWord("PIPELINED")) {
+            if (isWord("USING")) refuse("pipelined functions with an implementation type");
+            sub->pipelined = true;
+            continue;
+        }
         if (isWord("AGGREGATE")) refuse("user-defined aggregate functions");
         if (acceptWord("DETERMINISTIC")) continue;
         // PARALLEL_ENABLE [(PARTITION ...)], RESULT_CACHE [RELIES_ON (...)], ACCESSIBLE BY (...),

@@ -90,6 +90,16 @@ StmtPtr PlParser::parseStatement() {
             expectOp(";");
             return stmt;
         }
+        if (w == "PIPE" && isWord("ROW", 1)) {
+            advance();
+            advance();
+            stmt->kind = StmtKind::PipeRow;
+            expectOp("(");
+            stmt->value = parseExpression();
+            expectOp(")");
+            expectOp(";");
+            return stmt;
+        }
         if (w == "RAISE") {
             advance();
             stmt->kind = StmtKind::Raise;

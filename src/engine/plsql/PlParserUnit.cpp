@@ -75,6 +75,8 @@ Unit PlParser::parseCreate() {
         unit.bodyOffset = peek().offset;
         unit.block = parseBlock("");
         expectOp(";");
+    } else if (acceptWord("TYPE")) {
+        parseTypeUnit(unit);
     } else {
         unexpected("PROCEDURE FUNCTION PACKAGE TRIGGER");
     }

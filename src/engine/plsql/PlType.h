@@ -38,6 +38,7 @@ struct RecordField {
 
 struct RecordType {
     std::vector<RecordField> fields;
+    std::string objectType;   // an object type of the schema (OWNER.NAME): it has a constructor
     int index(const std::string& name) const {
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (fields[i].name == name) return static_cast<int>(i);
@@ -52,6 +53,7 @@ struct CollectionType {
     bool indexedByText = false;   // INDEX BY VARCHAR2
     bool varray = false;
     std::int64_t limit = 0;       // VARRAY(n)
+    std::string schemaType;       // a type of the schema (OWNER.NAME), as SQL knows it
 };
 
 // Session facts conversions need.

@@ -144,6 +144,9 @@ inline Collection& writable(Datum& d) {
     return *d.collection;
 }
 
+// A nested table or VARRAY packed for SQL (CollectionValue.h): NULL when atomically null.
+Value collectionToSql(const Datum& d);
+
 struct Frame {
     std::vector<Datum> slots;
     Frame* parent = nullptr;      // the frame of the enclosing unit or subprogram (static link)

@@ -46,6 +46,9 @@ public:
     bool mayAccess(const catalog::ObjectInfo& object, const std::string& privilege) override;
     bool hasTriggers(std::int64_t objectId) override { return tableRules(objectId).hasTriggers; }
     catalog::TableRules tableRules(std::int64_t objectId) override;
+    std::string returnTypeOf(std::int64_t objectId, const std::string& member) override {
+        return catalog().returnTypeOf(objectId, member);
+    }
     // INDEX hints are rare: asked of the dictionary each time.
     std::optional<catalog::IndexInfo> findIndex(std::int64_t tableId, const std::string& name) override {
         return catalog().findIndex(tableId, name);

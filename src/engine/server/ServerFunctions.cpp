@@ -2,6 +2,7 @@
 #include "engine/server/ServerFunctions.h"
 
 #include "engine/OraError.h"
+#include "engine/builtins/CollectionValue.h"
 #include "engine/catalog/BlockDamage.h"
 #include "engine/catalog/DdlCatalog.h"
 #include "engine/catalog/SequenceRows.h"
@@ -21,19 +22,6 @@ namespace {
 DatabaseState& stateOf(sqlite3_context* ctx) { return *static_cast<DatabaseState*>(sqlite3_user_data(ctx)); }
 
 void fail(sqlite3_context* ctx, const OraError& error) { sqlite3_result_error(ctx, error.message().c_str(), -1); }
-
-void resultValue(sqlite3_context* ctx, const Value& value) {
-    const auto& s = value.storage();
-    if (std::holds_alternative<std::int64_t>(s)) sqlite3_result_int64(ctx, std::get<std::int64_t>(s));
-    else if (std::holds_alternative<double>(s)) sqlite3_result_double(ctx, std::get<double>(s));
-    else if (std::holds_alternative<std::string>(s)) {
-        const auto& t = std::get<std::string>(s);
-        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else if (std::holds_alternative<Blob>(s)) {
-        const auto& b = std::get<Blob>(s).bytes;
-        sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
-    } else sqlite3_result_null(ctx);
-}
 
 void rowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -79,7 +67,7 @@ void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
                                        : Value::real(value.asReal() + static_cast<double>(increment));
         catalog::setSequenceLastNumber(db, objectId, next);
         if (auto* s = state.current()) s->currval[objectId] = value;
-        resultValue(ctx, value);
+        sqlite::setResult(ctx, value);
     } catch (const OraError& e) {
         fail(ctx, e);
     }
@@ -91,7 +79,7 @@ void currvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* s = state.current();
     if (s) {
         auto it = s->currval.find(objectId);
-        if (it != s->currval.end()) return resultValue(ctx, it->second);
+        if (it != s->currval.end()) return sqlite::setResult(ctx, it->second);
     }
     try {
         fail(ctx, oraError(8002, sequenceName(state.connection(), objectId)));
@@ -111,7 +99,7 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::vector<Value> args;
     for (int i = 1; i < argc; ++i) args.push_back(sqlite::valueOf(argv[i]));
     try {
-        resultValue(ctx, engine->callFunction(name, args, *s));
+        sqlite::setResult(ctx, engine->callFunction(name, args, *s));
     } catch (const OraError& e) {
         fail(ctx, e);
     }
@@ -161,6 +149,42 @@ void keyValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// ORA_COLLECTION(e1, e2, ...): a collection type's constructor in SQL, one element per argument.
+void collectionFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    builtins::CollectionRows rows;
+    for (int i = 0; i < argc; ++i) rows.push_back({sqlite::valueOf(argv[i])});
+    sqlite::setResult(ctx, builtins::encodeCollection(rows));
+}
+
+// ORA_COLLECT(v1, v2, ...): the rows of a group as one collection (COLLECT, CAST(MULTISET(...))).
+void collectStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto** rows = static_cast<builtins::CollectionRows**>(sqlite3_aggregate_context(ctx, sizeof(builtins::CollectionRows*)));
+    if (!rows) return sqlite3_result_error_nomem(ctx);
+    if (!*rows) *rows = new builtins::CollectionRows();
+    std::vector<Value> row;
+    for (int i = 0; i < argc; ++i) row.push_back(sqlite::valueOf(argv[i]));
+    (*rows)->push_back(std::move(row));
+}
+
+void collectFinal(sqlite3_context* ctx) {
+    auto** rows = static_cast<builtins::CollectionRows**>(sqlite3_aggregate_context(ctx, 0));
+    if (!rows || !*rows) return sqlite::setResult(ctx, builtins::encodeCollection({}));
+    sqlite::setResult(ctx, builtins::encodeCollection(**rows));
+    delete *rows;
+    *rows = nullptr;
+}
+
+// ORA_CARDINALITY(collection): how many elements; NULL for a NULL collection.
+void cardinalityFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    try {
+        Value v = sqlite::valueOf(argv[0]);
+        if (v.isNull()) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(builtins::decodeCollection(v).size()));
+    } catch (const OraError& e) {
+        fail(ctx, e);
+    }
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, DatabaseState& state) {
@@ -174,6 +198,10 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_DAMAGED_ROW", 2, flags, &state, damagedRowFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_NEW_ROWID", 1, flags, &state, newRowidFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_KEY_VALUE", 3, pure, &state, keyValueFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_COLLECTION", -1, pure, nullptr, collectionFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_COLLECT", -1, flags, nullptr, nullptr, collectStep, collectFinal, nullptr);
+    sqlite3_create_function_v2(db, "ORA_CARDINALITY", 1, pure, nullptr, cardinalityFunction, nullptr, nullptr, nullptr);
+    builtins::registerCollectionRows(db);
 }
 
 } // namespace engine::server

@@ -16,6 +16,7 @@
 #include "engine/plsql/SourcePosition.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
+#include "engine/server/TypeShapes.h"
 #include "engine/sql/Lexer.h"
 
 namespace engine::plsql {
@@ -177,6 +178,7 @@ void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& co
     }
     UnitCatalog(db().connection()).storeOutcome(row.id, outcome);
     catalog::storeUnitSettings(db().connection(), row.id, compilation.ccflags);
+    if (row.type == catalog::ObjectType::Type) storeTypeShape(db().connection(), row.id, compilation.unit.get());
     engine_.unitChanged(row.id);
 }
 

@@ -27,7 +27,8 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
         sql::Token first = lexer.next();
         if (first.isWord("DROP") || first.isWord("ALTER")) {
             sql::Token t = lexer.next();
-            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER");
+            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
+                   (first.isWord("DROP") && t.isWord("TYPE"));
         }
         if (!first.isWord("CREATE")) return false;
         sql::Token t = lexer.next();
@@ -36,7 +37,7 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
             t = lexer.next();
         }
         if (t.isWord("EDITIONABLE") || t.isWord("NONEDITIONABLE")) t = lexer.next();
-        return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER");
+        return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") || t.isWord("TYPE");
     } catch (const OraError&) {
         return false;
     }

@@ -113,12 +113,17 @@ void UnitDdl::drop() {
     else if (accept("TRIGGER")) {
         type = catalog::ObjectType::Trigger;
         trigger = true;
+    } else if (accept("TYPE")) {
+        type = accept("BODY") ? catalog::ObjectType::TypeBody : catalog::ObjectType::Type;
     } else {
         throw oraError(950, "invalid DROP option", peek().offset);
     }
     Name n = qualifiedName();
+    const bool isType = type == catalog::ObjectType::Type;
+    // DROP TYPE ... FORCE drops a type that others still use; VALIDATE only one no one uses.
+    if (isType && !accept("FORCE")) accept("VALIDATE");
     expectEnd();
-    std::string owner = changeableSchema(n, trigger ? "DROP ANY TRIGGER" : "DROP ANY PROCEDURE");
+    std::string owner = changeableSchema(n, trigger ? "DROP ANY TRIGGER" : isType ? "DROP ANY TYPE" : "DROP ANY PROCEDURE");
     env_.locked([&] {
         UnitCatalog catalog(env_.db().connection());
         auto row = catalog.find(owner, n.name, type);
@@ -126,6 +131,8 @@ void UnitDdl::drop() {
         // Dropping a package takes its body with it.
         if (type == catalog::ObjectType::Package)
             if (auto body = catalog.find(owner, n.name, catalog::ObjectType::PackageBody)) catalog.drop(body->id);
+        if (type == catalog::ObjectType::Type)
+            if (auto body = catalog.find(owner, n.name, catalog::ObjectType::TypeBody)) catalog.drop(body->id);
         catalog.drop(row->id);
         env_.unitDropped(row->id);
     });

@@ -14,6 +14,9 @@ std::string dataType(const PlType& type, const TypeRef& written) {
     if (type.base == BaseType::Integer && written.name.size() == 1 && written.name[0] != "PLS_INTEGER" &&
         written.name[0] != "BINARY_INTEGER")
         return "NUMBER";
+    // A type of the schema goes by its name, which SQL's TABLE() looks up.
+    if (type.collection && !type.collection->schemaType.empty()) return type.collection->schemaType;
+    if (type.record && !type.record->objectType.empty()) return type.record->objectType;
     return type.name();
 }
 

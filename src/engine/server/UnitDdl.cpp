@@ -159,7 +159,10 @@ void UnitDdl::create(const std::string& text) {
         type = catalog::ObjectType::Trigger;
         anyPrivilege = "CREATE ANY TRIGGER";
     } else if (accept("PACKAGE")) type = accept("BODY") ? catalog::ObjectType::PackageBody : catalog::ObjectType::Package;
-    else throw unimplemented("CREATE " + peek().text, peek().offset);
+    else if (accept("TYPE")) {
+        type = accept("BODY") ? catalog::ObjectType::TypeBody : catalog::ObjectType::Type;
+        anyPrivilege = "CREATE ANY TYPE";
+    } else throw unimplemented("CREATE " + peek().text, peek().offset);
     std::size_t nameToken = pos_;
     Name n = qualifiedName();
     auto& session = env_.sessionState();

@@ -80,12 +80,13 @@ struct FromItem;
 using FromItemPtr = std::shared_ptr<FromItem>;
 
 struct FromItem {
-    enum class Kind { Table, Subquery, Join } kind = Kind::Table;
+    enum class Kind { Table, Subquery, Join, Collection } kind = Kind::Table;
     int offset = 0;
     std::string owner;          // Table
     std::string name;
     std::string link;
     QueryPtr query;             // Subquery
+    ExprPtr collection;         // Collection: TABLE(expression)
     std::string alias;
     FromItemPtr left, right;    // Join
     JoinType join = JoinType::Inner;

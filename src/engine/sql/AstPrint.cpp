@@ -71,6 +71,7 @@ std::string FromItem::toString() const {
         return (owner.empty() ? "" : owner + ".") + name + (link.empty() ? "" : "@" + link) +
                (alias.empty() ? "" : " " + alias);
     case Kind::Subquery: return "(" + query->toString() + ")" + (alias.empty() ? "" : " " + alias);
+    case Kind::Collection: return "TABLE(" + collection->toString() + ")" + (alias.empty() ? "" : " " + alias);
     case Kind::Join:
         return "(" + left->toString() + " JOIN " + right->toString() + (on ? " ON " + on->toString() : "") + ")";
     }

@@ -73,6 +73,7 @@ struct Source {
     std::string name;
     std::string sqliteName;     // tables: what to read
     QueryPtr query;             // inline views
+    ExprPtr collection;         // TABLE(collection): its rows, read by ORA_COLLECTION_ROWS
     std::vector<ColumnInfo> columns;
     std::int64_t objectId = 0;
     bool hasRowid = false;      // a stored table (not a view or inline view)

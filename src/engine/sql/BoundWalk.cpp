@@ -30,6 +30,7 @@ void forEachExpr(const Expr& expr, const ExprVisitor& visit) {
 void forEachExpr(const Block& block, const ExprVisitor& visit) {
     for (const auto& s : block.sources) {
         for (const auto& on : s.on) visitIf(on, visit);
+        visitIf(s.collection, visit);
         if (s.query) forEachExpr(*s.query, visit);
     }
     for (const auto& c : block.columns) visitIf(c.expr, visit);

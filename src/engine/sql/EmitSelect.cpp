@@ -101,6 +101,13 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
         out += "(";
         emitQuery(*s.query, out);
         out += ")";
+    } else if (s.collection) {
+        out += "(SELECT ";
+        for (std::size_t i = 0; i < s.columns.size(); ++i)
+            out += (i ? ", " : "") + quoteIdentifier("V" + std::to_string(i)) + " AS " + quoteIdentifier(s.columns[i].name);
+        out += " FROM ORA_COLLECTION_ROWS(";
+        emitExpr(*s.collection, out);
+        out += "))";
     } else {
         out += quoteIdentifier(s.sqliteName);
     }

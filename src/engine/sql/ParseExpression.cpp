@@ -147,6 +147,7 @@ ExprPtr Parser::parsePredicate() {
         }
         return makeBinary(ExprKind::Compare, opText, left, parseArithmetic());
     }
+    if (auto condition = parseCollectionCondition(left)) return condition;
     if (current().isWord("IS")) {
         advance();
         auto e = makeExpr(ExprKind::IsNull, offset);
@@ -226,6 +227,9 @@ ExprPtr Parser::parseArithmetic() {
             deeper.another();
             ExprPtr left = chained(ExprKind::Binary, "||", concatenated);
             concatenated = {makeBinary(ExprKind::Binary, op, left, parseTerm())};
+        } else if (t.isWord("MULTISET") && (peek(1).isWord("UNION") || peek(1).isWord("INTERSECT") || peek(1).isWord("EXCEPT"))) {
+            deeper.another();
+            concatenated = {parseMultisetOperator(chained(ExprKind::Binary, "||", concatenated))};
         } else {
             return chained(ExprKind::Binary, "||", concatenated);
         }
@@ -322,8 +326,27 @@ ExprPtr Parser::parsePrimary() {
             return e;
         }
         if (t.text == "CURSOR" && peek(1).isOperator("(")) fail(3001, t, "CURSOR expressions");
-        if (t.text == "MULTISET" || (t.text == "CAST" && peek(1).isOperator("(") && peek(2).isWord("MULTISET")))
-            fail(3001, t, "MULTISET");
+        if (t.text == "CAST" && peek(1).isOperator("(") && peek(2).isWord("MULTISET") && peek(3).isOperator("(")) {
+            // CAST(MULTISET(query) AS type): the query's rows as a collection of the type
+            auto e = makeExpr(ExprKind::Call, t.offset);
+            e->parts = {"CAST MULTISET"};
+            e->hasParens = true;
+            advance();
+            advance();
+            advance();
+            advance();
+            auto rows = makeExpr(ExprKind::Subquery, current().offset);
+            rows->query = parseQuery();
+            expectOperator(")", 907);
+            expectWord("AS", 905);
+            auto type = makeExpr(ExprKind::StringLiteral, current().offset);
+            type->text = takeName(902);
+            if (acceptOperator(".")) type->text += "." + takeName(902);
+            expectOperator(")", 907);
+            e->args = {rows, type};
+            return e;
+        }
+        if (t.text == "MULTISET") fail(3001, t, "MULTISET");
         if (t.text == "NULL") {
             auto e = makeExpr(ExprKind::Null, t.offset);
             advance();

@@ -251,7 +251,16 @@ FromItemPtr Parser::parseFromItem() {
 FromItemPtr Parser::parseTableReference() {
     auto item = std::make_shared<FromItem>();
     item->offset = current().offset;
-    if (current().isWord("TABLE") && peek(1).isOperator("(")) fail(3001, current(), "TABLE() collection expressions");
+    if (current().isWord("TABLE") && peek(1).isOperator("(")) {
+        advance();
+        advance();
+        item->kind = FromItem::Kind::Collection;
+        item->collection = parseExpression();
+        expectOperator(")", 907);
+        if (current().isOperator("(") && peek(1).isOperator("+")) fail(3001, current(), "outer joins to TABLE()");
+        item->alias = parseAlias();
+        return item;
+    }
     if (current().isWord("LATERAL")) fail(3001, current(), "LATERAL inline views");
     if (peek(1).isOperator("(")) {
         static const char* const tableFunctions[][2] = {

@@ -70,6 +70,11 @@ private:
     ast::ExprPtr parsePredicate();
     ast::ExprPtr parseInTail(ast::ExprPtr value, bool negated, int offset);
     ast::ExprPtr parseArithmetic();
+    // ParseCollection.cpp: `x [NOT] MEMBER OF c`, `c [NOT] SUBMULTISET OF d`, `c IS [NOT] A SET`,
+    // `c IS [NOT] EMPTY` (null for none of them), and `c MULTISET UNION|INTERSECT|EXCEPT [ALL|DISTINCT] d`:
+    // calls named after the operator, wrapped in NOT when negated.
+    ast::ExprPtr parseCollectionCondition(const ast::ExprPtr& left);
+    ast::ExprPtr parseMultisetOperator(const ast::ExprPtr& left);
     ast::ExprPtr parseTerm();
     ast::ExprPtr parseUnary();
     ast::ExprPtr parsePrimary();

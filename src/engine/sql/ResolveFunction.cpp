@@ -42,6 +42,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
             return e;
         }
     if (!expr.text.empty()) context_.fail(904, offset, types::quoteParts(expr.parts) + "." + expr.text);
+    if (auto collection = resolveCollectionFunction(expr, scope, clause)) return collection;
     std::vector<ExprPtr> args;
     for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
     const int argc = static_cast<int>(args.size());
@@ -333,6 +334,7 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         if (object) qualified = object->owner + "." + object->name + "." + p[2];
     }
     if (!object || !context_.schema.mayAccess(*object, "EXECUTE")) {
+        if (auto constructed = typeConstructor(expr, args)) return constructed;
         if (mustExist) context_.fail(904, expr.offset, types::quoteParts(p));
         return nullptr;
     }

@@ -174,6 +174,12 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         sources.push_back(std::move(source));
         return;
     }
+    case ast::FromItem::Kind::Collection: {
+        bound::Source source = collectionSource(item, outer);
+        source.join = join;
+        sources.push_back(std::move(source));
+        return;
+    }
     case ast::FromItem::Kind::Join: {
         addFromItem(*item.left, join, outer, sources, ons);
         if (item.right->kind == ast::FromItem::Kind::Join) context_.fail(3001, item.right->offset, "nested join");
@@ -451,6 +457,9 @@ void Resolver::resolveOrderBy(const std::vector<ast::OrderItem>& items, const as
             term.expr = out->columns[match - 1].expr;
         } else {
             term.expr = resolveExpr(e, *scope, Clause::OrderBy);
+            // A constant such as -1 orders nothing on Oracle; SQLite would read it as a position.
+            if (term.expr->kind == bound::Kind::Literal || term.expr->kind == bound::Kind::Unary)
+                term.expr = types::makeCall("coalesce", {term.expr, types::nullLiteral(e.offset)}, term.expr->type, e.offset);
         }
         terms.push_back(term);
     }

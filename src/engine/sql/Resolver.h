@@ -96,6 +96,13 @@ private:
                                       Clause clause);
     bound::ExprPtr resolveStoredCall(const ast::Expr& expr, std::vector<bound::ExprPtr> args, bool mustExist);
 
+    // ResolveCollection.cpp: TABLE(collection) in FROM, its rows with the columns of its type.
+    bound::Source collectionSource(const ast::FromItem& item, const Scope* outer);
+    // CAST(MULTISET(query) AS type), COLLECT(x), CAST(x AS type), CARDINALITY(x): null for other calls.
+    bound::ExprPtr resolveCollectionFunction(const ast::Expr& expr, const Scope& scope, Clause clause);
+    // TYPE(e1, e2, ...) of a collection type of the schema, packed as one value; null for other names.
+    bound::ExprPtr typeConstructor(const ast::Expr& expr, std::vector<bound::ExprPtr>& args);
+
     CompileContext& context_;
     LockInfo locks_;
 };

@@ -168,6 +168,19 @@ ValueRef columnRef(sqlite3_stmt* stmt, int column) {
 
 Value columnValue(sqlite3_stmt* stmt, int column) { return Value::of(columnRef(stmt, column)); }
 
+void setResult(sqlite3_context* ctx, const Value& value) {
+    const auto& s = value.storage();
+    if (std::holds_alternative<std::int64_t>(s)) sqlite3_result_int64(ctx, std::get<std::int64_t>(s));
+    else if (std::holds_alternative<double>(s)) sqlite3_result_double(ctx, std::get<double>(s));
+    else if (std::holds_alternative<std::string>(s)) {
+        const auto& t = std::get<std::string>(s);
+        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (std::holds_alternative<Blob>(s)) {
+        const auto& b = std::get<Blob>(s).bytes;
+        sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
+    } else sqlite3_result_null(ctx);
+}
+
 Value valueOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));

@@ -15,6 +15,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
+struct sqlite3_context;
 
 namespace engine::sqlite {
 
@@ -93,5 +94,7 @@ Value columnValue(sqlite3_stmt* stmt, int column);
 ValueRef columnRef(sqlite3_stmt* stmt, int column);
 // Reads a function argument or a hook's old or new column as the value SQLite holds.
 Value valueOf(sqlite3_value* value);
+// A registered function's or a virtual table column's result, as `value` holds it.
+void setResult(sqlite3_context* context, const Value& value);
 
 } // namespace engine::sqlite

@@ -68,12 +68,23 @@ LEFT JOIN "SYS.INT$OBJ" b ON b."OBJ#" = g."BASEOBJECT")",
 SELECT o."OWNER#", o."OWNER", CASE WHEN o."TYPE#" IN (9, 11) THEN a."PROCEDURE$" ELSE o."NAME" END,
        CASE WHEN o."TYPE#" IN (9, 11) THEN o."NAME" END, o."OBJ#",
        CASE WHEN a."OVERLOAD#" > 0 THEN CAST(a."OVERLOAD#" AS TEXT) END, NULL,
-       a."ARGUMENT", a."POSITION#", a."SEQUENCE#", 0, a."TYPE_NAME",
+       a."ARGUMENT", a."POSITION#", a."SEQUENCE#", 0,
+       CASE WHEN instr(a."TYPE_NAME", '.') > 0
+            THEN COALESCE((SELECT CASE WHEN t."TYPECODE" = 'OBJECT' THEN 'OBJECT' WHEN t."COLL_TYPE" = 'TABLE' THEN 'TABLE'
+                                       ELSE 'VARRAY' END
+                           FROM "SYS.TYPE$" t JOIN "SYS.INT$OBJ" x ON x."OBJ#" = t."OBJ#"
+                           WHERE x."OWNER" || '.' || x."NAME" = a."TYPE_NAME"), 'UNDEFINED')
+            ELSE a."TYPE_NAME" END,
        CASE WHEN a."DEFAULT$" IS NULL THEN 'N' ELSE 'Y' END, a."DEFAULT$", length(a."DEFAULT$"),
        CASE a."IN_OUT" WHEN 1 THEN 'OUT' WHEN 2 THEN 'IN/OUT' ELSE 'IN' END,
        NULL, NULL, NULL, NULL,
        CASE WHEN a."TYPE_NAME" IN ('VARCHAR2', 'VARCHAR', 'CHAR', 'LONG', 'CLOB') THEN 'CHAR_CS' END,
-       NULL, NULL, NULL, NULL, a."TYPE_NAME", 0, NULL, 0
+       -- a type of the schema is kept as OWNER.NAME
+       CASE WHEN instr(a."TYPE_NAME", '.') > 0 THEN substr(a."TYPE_NAME", 1, instr(a."TYPE_NAME", '.') - 1) END,
+       CASE WHEN instr(a."TYPE_NAME", '.') > 0 THEN substr(a."TYPE_NAME", instr(a."TYPE_NAME", '.') + 1) END,
+       NULL, NULL,
+       CASE WHEN instr(a."TYPE_NAME", '.') > 0 THEN substr(a."TYPE_NAME", instr(a."TYPE_NAME", '.') + 1)
+            ELSE a."TYPE_NAME" END, 0, NULL, 0
 FROM "SYS.ARGUMENT$" a JOIN "SYS.INT$OBJ" o ON o."OBJ#" = a."OBJ#")",
      .userOmits = "OWNER"},
     {.suffix = "DEPENDENCIES",

@@ -13,6 +13,7 @@ SELECT o."OBJ#", o."OWNER#", u."NAME", o."NAME", o."TYPE#",
        CASE o."TYPE#" WHEN 1 THEN 'INDEX' WHEN 2 THEN 'TABLE' WHEN 4 THEN 'VIEW' WHEN 5 THEN 'SYNONYM'
                       WHEN 6 THEN 'SEQUENCE' WHEN 7 THEN 'PROCEDURE' WHEN 8 THEN 'FUNCTION'
                       WHEN 9 THEN 'PACKAGE' WHEN 11 THEN 'PACKAGE BODY' WHEN 12 THEN 'TRIGGER'
+                      WHEN 13 THEN 'TYPE' WHEN 14 THEN 'TYPE BODY'
                       WHEN 23 THEN 'DIRECTORY'
                       ELSE 'UNDEFINED' END,
        o."CTIME", o."MTIME", o."STIME",

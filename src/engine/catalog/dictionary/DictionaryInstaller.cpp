@@ -119,7 +119,8 @@ void installDictionary(sqlite3* db) {
         installer.registerSystemTables();
         sqlite::runScript(db, kDictionaryHelperSql, "dictionary helpers");
         for (const auto& set : {tableViews(), columnViews(), constraintViews(), codeViews(), userViews(),
-                                storageViews(), jobViews(), dynamicViews(), referenceViews()})
+                                storageViews(), jobViews(), dynamicViews(), referenceViews(),
+                                typeViews()})
             installer.installSet(set);
         installer.finish();
     } catch (...) {

@@ -14,5 +14,6 @@ DictionarySet storageViews();      // tablespaces, data files, free space, segme
 DictionarySet jobViews();          // DBMS_JOB and DBMS_SCHEDULER jobs
 DictionarySet dynamicViews();      // V$ and GV$
 DictionarySet referenceViews();    // reserved words, NLS, processes, SQL area, PL/SQL settings and sizes
+DictionarySet typeViews();         // TYPES, COLL_TYPES, TYPE_ATTRS, TYPE_METHODS
 
 } // namespace engine::catalog

@@ -2,7 +2,10 @@
 #include "engine/plsql/builtins/BuiltinPackages.h"
 
 #include "engine/plsql/builtins/DbmsDbVersion.h"
+#include "engine/plsql/builtins/DbmsCrypto.h"
+#include "engine/plsql/builtins/DbmsErrlog.h"
 #include "engine/plsql/builtins/DbmsJob.h"
+#include "engine/plsql/builtins/DbmsRandom.h"
 #include "engine/plsql/builtins/DbmsLob.h"
 #include "engine/plsql/builtins/DbmsLock.h"
 #include "engine/plsql/builtins/DbmsOutput.h"
@@ -16,6 +19,7 @@
 #include "engine/plsql/builtins/DbmsUtility.h"
 #include "engine/plsql/builtins/Unimplemented.h"
 #include "engine/plsql/builtins/UtlFile.h"
+#include "engine/plsql/builtins/UtlRaw.h"
 
 namespace engine::plsql {
 
@@ -29,9 +33,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsStats>());
     packages.push_back(std::make_unique<DbmsAssert>());
     packages.push_back(std::make_unique<DbmsRepair>());
-    packages.push_back(std::make_unique<UnimplementedPackage>("DBMS_ERRLOG", "DML error logging",
-                                                              std::vector<std::string>{"CREATE_ERROR_LOG"},
-                                                              std::vector<std::string>{}));
+    packages.push_back(std::make_unique<DbmsErrlog>());
     packages.push_back(std::make_unique<UnimplementedPackage>(
         "UTL_CALL_STACK", "UTL_CALL_STACK", std::vector<std::string>{},
         std::vector<std::string>{"DYNAMIC_DEPTH", "SUBPROGRAM", "CONCATENATE_SUBPROGRAM", "UNIT_LINE", "OWNER",
@@ -43,6 +45,15 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<UtlFile>());
     packages.push_back(std::make_unique<DbmsDbVersion>());
     packages.push_back(std::make_unique<DbmsPreprocessor>());
+    packages.push_back(std::make_unique<UtlRaw>());
+    packages.push_back(std::make_unique<DbmsCrypto>());
+    packages.push_back(std::make_unique<DbmsRandom>());
+    packages.push_back(std::make_unique<UnimplementedPackage>(
+        "DBMS_SESSION", "DBMS_SESSION",
+        std::vector<std::string>{"SET_IDENTIFIER", "CLEAR_IDENTIFIER", "SET_CONTEXT", "CLEAR_CONTEXT", "CLEAR_ALL_CONTEXT",
+                                 "RESET_PACKAGE", "MODIFY_PACKAGE_STATE", "SET_ROLE", "SET_NLS", "SET_SQL_TRACE",
+                                 "FREE_UNUSED_USER_MEMORY", "SESSION_TRACE_ENABLE", "SESSION_TRACE_DISABLE"},
+        std::vector<std::string>{"UNIQUE_SESSION_ID", "IS_ROLE_ENABLED", "IS_SESSION_ALIVE"}));
     return packages;
 }
 

@@ -1,9 +1,11 @@
-// DBMS_LOB: the reading functions GETLENGTH, SUBSTR and INSTR on BLOB and CLOB values.
+// DBMS_LOB: the reading functions GETLENGTH, SUBSTR and INSTR on BLOB and CLOB values, and the
+// changing subprograms of LobWriting.h.
 #include "engine/plsql/builtins/DbmsLob.h"
 
 #include "engine/OraError.h"
 #include "engine/builtins/LobFunctions.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
+#include "engine/plsql/builtins/LobWriting.h"
 
 namespace engine::plsql {
 
@@ -21,13 +23,17 @@ DbmsLob::DbmsLob() {
           inParam("OFFSET", OraType::Number, Value::integer(1)), inParam("NTH", OraType::Number, Value::integer(1))},
          OraType::Number},
     };
+    for (auto& m : lobWritingMembers()) members_.push_back(std::move(m));
 }
+
+std::optional<Value> DbmsLob::constant(const std::string& name) const { return lobConstant(name); }
 
 Value DbmsLob::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext&) {
     if (member.name == "GETLENGTH") return builtins::lobLength(args.at(0));
     if (member.name == "SUBSTR") return builtins::lobSubstr(args.at(0), integerArgument(args.at(1)), integerArgument(args.at(2)));
     if (member.name == "INSTR")
         return builtins::lobInstr(args.at(0), args.at(1), integerArgument(args.at(2)), integerArgument(args.at(3)));
+    if (auto result = callLobWriting(member, args)) return *result;
     throw unimplemented("DBMS_LOB." + member.name);
 }
 

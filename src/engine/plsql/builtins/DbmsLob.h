@@ -11,6 +11,7 @@ public:
     const std::string& name() const override { return name_; }
     const std::vector<BuiltinMember>& members() const override { return members_; }
     Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) override;
+    std::optional<Value> constant(const std::string& name) const override;
 
 private:
     std::string name_ = "DBMS_LOB";

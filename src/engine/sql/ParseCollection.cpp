@@ -1,0 +1,73 @@
+// The conditions and operators of collections, read as calls named after them ("MEMBER OF",
+// "MULTISET UNION DISTINCT" ...) that PL/SQL evaluates; SQL refuses them by name.
+#include "engine/sql/Parser.h"
+
+namespace engine::sql {
+
+using namespace ast;
+
+namespace {
+
+ExprPtr negatedIf(bool negated, ExprPtr e) {
+    if (!negated) return e;
+    auto n = std::make_shared<Expr>();
+    n->kind = ExprKind::Not;
+    n->offset = e->offset;
+    n->args = {e};
+    return n;
+}
+
+} // namespace
+
+ExprPtr Parser::parseCollectionCondition(const ExprPtr& left) {
+    const int offset = left->offset;
+    const bool notBefore = current().isWord("NOT") && (peek(1).isWord("MEMBER") || peek(1).isWord("SUBMULTISET"));
+    if (current().isWord("MEMBER") || current().isWord("SUBMULTISET") || notBefore) {
+        if (notBefore) advance();
+        const std::string name = advance().text == "MEMBER" ? "MEMBER OF" : "SUBMULTISET";
+        acceptWord("OF");
+        auto e = std::make_shared<Expr>();
+        e->kind = ExprKind::Call;
+        e->offset = offset;
+        e->parts = {name};
+        e->hasParens = true;
+        e->args = {left, parseArithmetic()};
+        return negatedIf(notBefore, e);
+    }
+    const bool isNot = current().isWord("IS") && peek(1).isWord("NOT");
+    const std::size_t at = isNot ? 2 : 1;
+    if (current().isWord("IS") && ((peek(at).isWord("A") && peek(at + 1).isWord("SET")) || peek(at).isWord("EMPTY"))) {
+        advance();
+        if (isNot) advance();
+        std::string name = "IS EMPTY";
+        if (!acceptWord("EMPTY")) {
+            advance();
+            advance();
+            name = "IS A SET";
+        }
+        auto e = std::make_shared<Expr>();
+        e->kind = ExprKind::Call;
+        e->offset = offset;
+        e->parts = {name};
+        e->hasParens = true;
+        e->args = {left};
+        return negatedIf(isNot, e);
+    }
+    return nullptr;
+}
+
+ExprPtr Parser::parseMultisetOperator(const ExprPtr& left) {
+    advance();   // MULTISET
+    std::string name = "MULTISET " + advance().text;
+    if (acceptWord("DISTINCT")) name += " DISTINCT";
+    else acceptWord("ALL");
+    auto e = std::make_shared<Expr>();
+    e->kind = ExprKind::Call;
+    e->offset = left->offset;
+    e->parts = {name};
+    e->hasParens = true;
+    e->args = {left, parseTerm()};
+    return e;
+}
+
+} // namespace engine::sql
