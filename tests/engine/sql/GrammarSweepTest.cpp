@@ -31,6 +31,7 @@ const char* const kFixture[] = {
     "CREATE TABLE sales (prod VARCHAR2(10), yr NUMBER, amount NUMBER)",
     "CREATE OR REPLACE FUNCTION twice(p NUMBER) RETURN NUMBER IS BEGIN RETURN 2 * p; END;",
     "CREATE OR REPLACE PROCEDURE noop IS BEGIN NULL; END;",
+    "CREATE OR REPLACE TYPE num_list AS TABLE OF NUMBER",
     "CREATE TABLE plan_table (statement_id VARCHAR2(30), operation VARCHAR2(30), options VARCHAR2(255), "
     "object_owner VARCHAR2(128), object_name VARCHAR2(128), id NUMBER, parent_id NUMBER, position NUMBER)",
     "COMMIT",
@@ -75,7 +76,7 @@ const Sweep kSweep[] = {
     {"SELECT MAX(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate) FROM emp", "KEEP"},
     {"SELECT ename FROM emp e WHERE EXISTS (SELECT 1 FROM dept d WHERE d.deptno = e.deptno)", nullptr},
     {"SELECT CURSOR(SELECT 1 FROM dual) FROM dual", "CURSOR expressions"},
-    {"SELECT * FROM TABLE(sys.odcinumberlist(1, 2))", "TABLE() collection expressions"},
+    {"SELECT * FROM TABLE(num_list(1, 2))", nullptr},
     {"SELECT twice(p => 2) FROM dual", nullptr},
     {"SELECT JSON_OBJECT('name' VALUE ename) FROM emp", nullptr},
     {"SELECT JSON_ARRAY(1, 2) FROM dual", "JSON"},
