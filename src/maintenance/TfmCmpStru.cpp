@@ -5,6 +5,7 @@
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -332,8 +333,7 @@ void TfmCmpStru::spCompareClick() {
 }
 
 void TfmCmpStru::showMessage(const QString& text, bool error) {
-    main_.dialogs().messageBox(platform::message(text, error ? platform::MessageKind::Error
-                                                             : platform::MessageKind::Information));
+    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 bool TfmCmpStru::refuseWhileDumping() {

@@ -8,6 +8,7 @@
 #include "platform/WindowsPath.h"
 #include "ui/EditRules.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QEvent>
@@ -401,10 +402,7 @@ bool TfmGenReplProc::writeFile(const QString& name, const QStringList& lines) {
 }
 
 void TfmGenReplProc::showMessage(const QString& text, bool error) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = error ? platform::MessageKind::Error : platform::MessageKind::Information;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 void TfmGenReplProc::setCaptions() {

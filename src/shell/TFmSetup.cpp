@@ -4,9 +4,10 @@
 #include "access/OracleError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "workspace/SessionSetup.h"
 #include "shell/SpecialParameters.h"
 #include "shell/TKript.h"
+#include "ui/WindowMessages.h"
+#include "workspace/SessionSetup.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -315,10 +316,7 @@ void TFmSetup::mmParamsClick()
 
 void TFmSetup::showMessage(const QString& text, bool error)
 {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = error ? platform::MessageKind::Error : platform::MessageKind::Information;
-    main_.dialogs().messageBox(request);
+    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include "shell/ConnectLoginData.h"
 #include "shell/ConnectRules.h"
 #include "shell/TKript.h"
+#include "ui/WindowMessages.h"
 #include "workspace/AliasFile.h"
 #include "workspace/Workspace.h"
 
@@ -146,10 +147,7 @@ bool TfmConnect::isMainSession() const {
 }
 
 void TfmConnect::showMessage(const QString& text, platform::MessageKind kind) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    dialogs_.messageBox(request);
+    ui::showMessage(dialogs_, text, kind);
 }
 
 void TfmConnect::btConnectClick() {
