@@ -23,7 +23,7 @@ protected:
         DrivesFixture::SetUp();
         workInProgramFolder();
         hooks();
-        writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+        writeDemoAlias();
         QByteArray commands = "CONNECT plom plom demo\r\n";
         for (const auto& script : kScripts) commands += "SCRIPT " + script.toLatin1() + " c:\\sql\r\n";
         writeProgramFile(QStringLiteral("commands.txt"), commands);

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         DeploymentFixture::SetUp();
         // The installations' instance DEMO is this database under another name, as on a host.
-        writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+        writeDemoAlias();
         environment.setAlias(QStringLiteral("DEMO"), connectString());
         main->CurrentUserIpl = QStringLiteral("ADMIN");
     }

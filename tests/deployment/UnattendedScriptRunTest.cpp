@@ -20,7 +20,7 @@ protected:
         DrivesFixture::SetUp();
         workInProgramFolder();
         hooks();
-        writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+        writeDemoAlias();
         writeProgramFile(QStringLiteral("commands.txt"), "CONNECT plom plom demo\r\nSCRIPT upgrade_1 c:\\sql\r\n");
         ASSERT_TRUE(QDir(drives.path()).mkpath(QStringLiteral("C/SQL")));
         // The user at the screen closes a script window that stays open after its failure.

@@ -184,7 +184,7 @@ TEST_F(BusySession, ClosingAWindowThatWaitsForTheSessionLeavesTheHoldersStatemen
 // Disconnect and Connect would log the held session off: each asks whether to wait for the window
 // that holds it, and runs once its statement has ended; given up, it does nothing.
 TEST_F(BusySession, DisconnectAndConnectWaitForTheWindowThatHoldsTheSession) {
-    writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+    writeDemoAlias();
     {
         SessionHold hold(main->osOracle, kHolder);
         BlockWatch watch(main->osOracle);

@@ -77,7 +77,7 @@ protected:
         DrivesFixture::SetUp();
         workInProgramFolder();
         hooks();
-        writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+        writeDemoAlias();
         ASSERT_TRUE(QDir(drives.path()).mkpath(QStringLiteral("C/SQL")));
         writeDrive(QStringLiteral("C/SQL/PREP.SQL"), "create table plom.run_t (a number primary key)\r\n/\r\n");
         writeDrive(QStringLiteral("C/SQL/TWICE.SQL"),

@@ -59,6 +59,10 @@ protected:
 
     QString databaseFile() const { return home.filePath(QStringLiteral("test.db")); }
     QString connectString() const { return QStringLiteral("embedded:") + databaseFile(); }
+    // The alias file with DEMO naming the test database.
+    void writeDemoAlias() const {
+        writeProgramFile(QStringLiteral("TNSNAMES.INI"), "[ALIAS]\r\nDEMO=" + connectString().toLocal8Bit() + "\r\n");
+    }
 
     // The test database, created and seeded on first use and kept open for the test.
     engine::TestHooks& hooks() {
