@@ -9,7 +9,16 @@ namespace ui {
 using dbaccess::DataSetState;
 using dbaccess::FieldType;
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
+// How soon a fetch that found the session held tries again.
+constexpr int kFetchRetryMs = 100;
+}
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {
+    fetchRetry_.setSingleShot(true);
+    fetchRetry_.setInterval(kFetchRetryMs);
+    connect(&fetchRetry_, &QTimer::timeout, this, [this] { fetchMore(QModelIndex()); });
+}
 
 DataSetModel::~DataSetModel() {
     if (dataSet_)
@@ -358,8 +367,25 @@ bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent) {
-    if (canFetchMore(parent))
-        guarded([&] { dataSet_->fetchMore(dataSet_->readBuffer()); });
+    if (!canFetchMore(parent))
+        return;
+    // Another window's statement holds the session: the window never waits for it, the rows come
+    // once it lets go.
+    if (dataSet_->session().isHeldElsewhere()) {
+        retryFetchWhenFree();
+        return;
+    }
+    guarded([&] { dataSet_->fetchMore(dataSet_->readBuffer()); });
+}
+
+void DataSetModel::fetchAllNow() {
+    if (canFetchMore(QModelIndex()))
+        guarded([&] { dataSet_->fetchAll(); });
+}
+
+void DataSetModel::retryFetchWhenFree() {
+    if (!fetchRetry_.isActive())
+        fetchRetry_.start();
 }
 
 // --- What the data set tells -------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Every row at once, waiting for the session when another window holds it: for runs that
+    // nobody watches (scrolling never waits, see fetchMore). An error comes as errorOccurred.
+    void fetchAllNow();
 
 signals:
     void currentRowChanged(int row);
@@ -115,6 +119,9 @@ signals:
     void updatingRecord();
 
 private:
+    // Tries the fetch that scrolling asked for again once another window's work lets go of the session.
+    void retryFetchWhenFree();
+
     void dataSetAboutToReset(dbaccess::DataSet&) override;
     void dataSetReset(dbaccess::DataSet&) override;
     void recordsAboutToBeInserted(dbaccess::DataSet&, int first, int last) override;
@@ -150,6 +157,7 @@ private:
     const dbaccess::FieldDef noField_{};
     bool readOnly_ = false;
     int resetting_ = 0;
+    QTimer fetchRetry_;
     DataSetEvents events_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

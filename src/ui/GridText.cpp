@@ -29,8 +29,7 @@ QStringList gridText(DataSetModel& model, const QString& separator) {
     const bool open = dataSet && dataSet->isOpen();
     if (open) {
         dataSet->first();
-        while (model.canFetchMore(QModelIndex()))
-            model.fetchMore(QModelIndex());
+        model.fetchAllNow();
     }
     const QStringList lines = gridText(takeSnapshot(model), separator);
     if (open)

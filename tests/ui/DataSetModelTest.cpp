@@ -1,6 +1,7 @@
 // DataSetModel: incremental fetch of large queries, editing by ROWID, master-detail, fields shown by kind,
 // column definitions and query by example.
 #include "GridFixture.h"
+#include "UiTestSupport.h"
 
 #include "access/CachedUpdates.h"
 #include "access/Query.h"
@@ -9,6 +10,10 @@
 #include "ui/TThemedDBGrid.h"
 
 #include <QScrollBar>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace dbaccess;
 using ui::DataSetModel;
@@ -53,6 +58,33 @@ TEST_F(DataSetModelTest, LargeQuery_ShowsItsFirstPageWithoutFetchingTheRestAndSc
     EXPECT_GT(scrolled, firstPage);
     EXPECT_LT(scrolled, 100000);
     EXPECT_EQ(cell(*grid.dataModel(), scrolled - 1, 0), QString::number(scrolled - 1));
+}
+
+TEST_F(DataSetModelTest, ScrollingWhileAnotherThreadHoldsTheSession_NeverWaitsAndFetchesOnceItIsFree) {
+    auto ds = numbers(3, 100);   // 1 000 rows
+    ds->open();
+    DataSetModel model;
+    model.setDataSet(ds.get());
+    ASSERT_EQ(model.rowCount(), 100);
+
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        const dbaccess::Session::Reservation reservation = session->reserve(QStringLiteral("other window"));
+        holding = true;
+        // Lets go by itself after a while, so that a fetch that waits fails the test instead of hanging it.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!release && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    });
+    while (!holding)
+        std::this_thread::yield();
+    model.fetchMore(QModelIndex());   // would wait for the holder until it lets go
+    EXPECT_EQ(model.rowCount(), 100) << "nothing is fetched while the session is held";
+    release = true;
+    holder.join();
+    EXPECT_TRUE(uitest::waitUntil([&] { return model.rowCount() > 100; }));
+    EXPECT_EQ(cell(model, model.rowCount() - 1, 0), QString::number(model.rowCount() - 1));
 }
 
 TEST_F(DataSetModelTest, EditByRowid_IsAppliedOnCommitAndCancelledOnRollback) {
