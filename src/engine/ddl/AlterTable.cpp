@@ -94,6 +94,8 @@ private:
                 continue;
             }
             ColumnDef column = parseColumnDefinition(p_);
+            // the existing rows would need numbering from the new sequence
+            if (!column.identity.empty()) throw unimplemented("identity column added by ALTER TABLE", column.offset);
             if (table_.column(column.name)) throw oraError(1430, "column being added already exists in table", column.offset);
             for (const auto& other : columns)
                 if (other.name == column.name) throw oraError(957, {}, column.offset);
