@@ -75,6 +75,7 @@ CREATE TABLE "SYS.COL$" (
   "SCALE" INTEGER,
   "NULLABLE" INTEGER NOT NULL DEFAULT 1, -- 0 when NOT NULL
   "DEFAULT$" TEXT,                       -- default expression as written
+  "IDENTITY$" TEXT,                      -- identity columns: ALWAYS, BY DEFAULT or BY DEFAULT ON NULL
   PRIMARY KEY ("OBJ#", "COL#")
 );
 CREATE TABLE "SYS.CON$" (

@@ -37,6 +37,7 @@ struct ColumnRow {
     std::optional<int> scale;
     bool nullable = true;
     std::string defaultText;
+    std::string identity;   // ALWAYS, BY DEFAULT, BY DEFAULT ON NULL; empty for other columns
 };
 
 class DdlCatalog {

@@ -13,6 +13,8 @@
 
 namespace engine::catalog {
 
+inline constexpr const char* kIdentityOnNull = "BY DEFAULT ON NULL";
+
 struct ColumnInfo {
     std::string name;            // upper-cased
     OraType type = OraType::Varchar2;
@@ -22,6 +24,7 @@ struct ColumnInfo {
     int scale = 0;
     bool nullable = true;
     std::string defaultText;     // the DEFAULT expression as written, or empty
+    std::string identity;        // ALWAYS, BY DEFAULT, BY DEFAULT ON NULL; empty for other columns
 };
 
 // A damaged block of a table: the rows from `firstRowid` to `lastRowid` (SQLite rowids) cannot

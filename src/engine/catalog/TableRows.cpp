@@ -14,7 +14,7 @@ std::string tableTablespace(sqlite3* db, std::int64_t tableId) {
 
 std::vector<ColumnRow> columnsOf(sqlite3* db, std::int64_t objectId) {
     SqliteStatement s(db, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", "
-                          "\"DEFAULT$\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
+                          "\"DEFAULT$\", \"IDENTITY$\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
     s.bind(1, objectId);
     std::vector<ColumnRow> columns;
     while (s.step()) {
@@ -26,6 +26,7 @@ std::vector<ColumnRow> columnsOf(sqlite3* db, std::int64_t objectId) {
         if (!s.isNull(4)) c.scale = static_cast<int>(s.integer(4));
         c.nullable = s.integer(5) != 0;
         c.defaultText = s.text(6);
+        c.identity = s.text(7);
         columns.push_back(std::move(c));
     }
     return columns;

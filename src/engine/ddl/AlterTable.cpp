@@ -94,6 +94,8 @@ private:
                 continue;
             }
             ColumnDef column = parseColumnDefinition(p_);
+            // the existing rows would need numbering from the new sequence
+            if (!column.identity.empty()) throw unimplemented("identity column added by ALTER TABLE", column.offset);
             if (table_.column(column.name)) throw oraError(1430, "column being added already exists in table", column.offset);
             for (const auto& other : columns)
                 if (other.name == column.name) throw oraError(957, {}, column.offset);
@@ -134,6 +136,7 @@ private:
         std::vector<ParsedConstraint> constraints;
         std::vector<std::pair<std::string, int>> toNullable;
         bool storageChanged = false;
+        bool identityChanged = false;
         do {
             int offset = p_.peek().offset;
             std::string name = p_.name(904);
@@ -141,6 +144,17 @@ private:
                                    [&](const ColumnDef& c) { return c.name == name; });
             if (it == table_.columns.end()) throw oraError(904, "\"" + name + "\"", offset);
             ColumnDef& column = *it;
+            if (p_.acceptWord("GENERATED")) {
+                if (column.identity.empty()) throw oraError(30673, {}, offset);
+                ColumnDef changed = column;
+                parseIdentityClause(p_, changed);
+                column.identity = changed.identity;
+                auto sequence = st_.catalog.findObject(table_.object.ownerId, identitySequenceName(table_.object.id),
+                                                       {catalog::ObjectType::Sequence});
+                if (!sequence) throw oraError(2289, {}, offset);
+                alterIdentitySequence(st_, sequence->id, changed.identityOptions, table_.object.sqliteName, column.name);
+                identityChanged = true;
+            }
             if (p_.peek().is(sql::TokenKind::Identifier) && !startsConstraint(p_) && !p_.isWord("DEFAULT")) {
                 ColumnDef changed = column;
                 parseColumnType(p_, changed);
@@ -166,6 +180,9 @@ private:
         if (storageChanged) {
             rewriteColumnRows(st_.db(), table_);
             rebuildSqliteTable(st_.db(), table_, sources, columnNames(table_));
+            reload();
+        } else if (identityChanged) {
+            rewriteColumnRows(st_.db(), table_);
             reload();
         }
         for (auto& [column, offset] : toNullable) {

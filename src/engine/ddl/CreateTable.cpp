@@ -74,7 +74,8 @@ std::int64_t recordTable(DdlStatement& st, const UserRow& owner, const std::stri
 
 void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& c) {
     catalog::DdlCatalog(db).addColumn(
-        tableId, position, {c.name, c.typeName, static_cast<std::int64_t>(c.length), c.precision, c.scale, c.nullable, c.defaultText});
+        tableId, position, {c.name, c.typeName, static_cast<std::int64_t>(c.length), c.precision, c.scale, c.nullable, c.defaultText,
+                   c.identity});
 }
 
 std::string parsePhysicalProperties(DdlParser& p) {
@@ -143,6 +144,24 @@ std::string parsePhysicalProperties(DdlParser& p) {
     }
 }
 
+std::string identitySequenceName(std::int64_t tableId) {
+    // the sequence Oracle makes for an identity column, named after the table's object number
+    return "ISEQ$$_" + std::to_string(tableId);
+}
+
+void parseIdentityClause(DdlParser& p, ColumnDef& c) {
+    c.identity = "ALWAYS";
+    if (!p.acceptWord("ALWAYS") && p.acceptWords({"BY", "DEFAULT"}))
+        c.identity = p.acceptWords({"ON", "NULL"}) ? "BY DEFAULT ON NULL" : "BY DEFAULT";
+    p.expectWord("AS");
+    p.expectWord("IDENTITY");
+    if (p.isOperator("(")) {
+        std::size_t first = p.position() + 1;
+        p.skipParenthesized();
+        c.identityOptions = std::string(p.textBetween(first, p.position() - 1));
+    }
+}
+
 ColumnDef parseColumnDefinition(DdlParser& p) {
     ColumnDef c;
     c.offset = p.peek().offset;
@@ -155,17 +174,7 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     parseColumnType(p, c);
     refuseVirtual();
     if (p.acceptWord("GENERATED")) {
-        // ALWAYS, BY DEFAULT and BY DEFAULT ON NULL all take the sequence's next value when the
-        // INSERT leaves the column out (an explicit value is not refused, nor a NULL replaced)
-        if (!p.acceptWord("ALWAYS") && p.acceptWords({"BY", "DEFAULT"})) p.acceptWords({"ON", "NULL"});
-        p.expectWord("AS");
-        p.expectWord("IDENTITY");
-        c.identity = true;
-        if (p.isOperator("(")) {
-            std::size_t first = p.position() + 1;
-            p.skipParenthesized();
-            c.identityOptions = std::string(p.textBetween(first, p.position() - 1));
-        }
+        parseIdentityClause(p, c);
         return c;
     }
     c.defaultText = parseDefault(p);
@@ -230,9 +239,8 @@ void createTable(DdlStatement& st) {
 
     std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
     for (auto& c : columns) {
-        if (!c.identity) continue;
-        // the sequence Oracle makes for an identity column, named after the table's object number
-        std::string sequence = "ISEQ$$_" + std::to_string(id);
+        if (c.identity.empty()) continue;
+        std::string sequence = identitySequenceName(id);
         std::string definition = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
         DdlParser sequenceParser(definition);
         DdlStatement sequenceStatement(sequenceParser, st.context);

@@ -10,6 +10,10 @@ void createTable(DdlStatement& statement);   // after CREATE [GLOBAL TEMPORARY] 
 
 // A column definition (name, type, DEFAULT); inline constraints are left to the caller.
 ColumnDef parseColumnDefinition(DdlParser& parser);
+// What follows GENERATED in an identity column's definition.
+void parseIdentityClause(DdlParser& parser, ColumnDef& column);
+// The sequence feeding a table's identity column.
+std::string identitySequenceName(std::int64_t tableId);
 // The DEFAULT clause's expression as written, or empty.
 std::string parseDefault(DdlParser& parser);
 // What SQLite fills in for the DEFAULT expression: " DEFAULT ..." or empty when SQLite cannot

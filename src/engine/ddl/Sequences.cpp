@@ -2,6 +2,8 @@
 #include "engine/ddl/Statements.h"
 #include "engine/OraError.h"
 #include "engine/catalog/SequenceRows.h"
+#include "engine/sqlite/SqliteQuote.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <cmath>
 
@@ -19,6 +21,7 @@ struct SequenceOptions {
     std::optional<bool> cycle;
     std::optional<std::int64_t> cache;
     int startOffset = -1;
+    bool startAtLimit = false;   // START WITH LIMIT VALUE, for an identity column's sequence only
 };
 
 double numberValue(DdlParser& p) {
@@ -33,7 +36,8 @@ SequenceOptions parseOptions(DdlParser& p) {
     while (!p.atEnd()) {
         if (p.acceptWords({"START", "WITH"})) {
             o.startOffset = p.peek().offset;
-            o.start = numberValue(p);
+            if (p.acceptWords({"LIMIT", "VALUE"})) o.startAtLimit = true;
+            else o.start = numberValue(p);
         } else if (p.acceptWords({"INCREMENT", "BY"})) {
             o.increment = numberValue(p);
         } else if (p.acceptWord("MINVALUE")) {
@@ -73,6 +77,11 @@ void checkLimits(const SequenceState& s, int offset) {
         throw oraError(4013, "number to CACHE must be less than one cycle", offset);
 }
 
+Value numberOf(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 9e18) return Value::integer(static_cast<std::int64_t>(v));
+    return Value::real(v);
+}
+
 void apply(const SequenceOptions& o, SequenceState& s, bool creating) {
     if (o.increment) s.increment = *o.increment;
     bool descending = s.increment < 0;
@@ -96,6 +105,7 @@ void createSequence(DdlStatement& st) {
     UserRow owner = st.schemaOf(name);
     st.requireSchemaPrivilege(owner, "CREATE ANY SEQUENCE", name.offset);
     SequenceOptions options = parseOptions(p);
+    if (options.startAtLimit) p.failAt(1722, options.startOffset, "invalid number");
     SequenceState s;
     apply(options, s, true);
     s.lastNumber = options.start.value_or(s.increment > 0 ? s.minValue : s.maxValue);
@@ -130,6 +140,30 @@ void alterSequence(DdlStatement& st) {
     catalog::updateSequenceSettings(st.db(), seq->id, s);
     st.catalog.touchObject(seq->id, st.now());
     st.objectChanged(seq->id);
+}
+
+void alterIdentitySequence(DdlStatement& st, std::int64_t sequenceId, const std::string& options,
+                           const std::string& sqliteTable, const std::string& column) {
+    DdlParser p(options);
+    SequenceOptions o = parseOptions(p);
+    auto stored = catalog::findSequence(st.db(), sequenceId);
+    if (!stored) throw oraError(2289);
+    SequenceState s = *stored;
+    apply(o, s, false);
+    checkLimits(s, o.startOffset);
+    catalog::updateSequenceSettings(st.db(), sequenceId, s);
+    if (o.start) catalog::setSequenceLastNumber(st.db(), sequenceId, numberOf(*o.start));
+    if (o.startAtLimit) {
+        const bool descending = s.increment < 0;
+        sqlite::SqliteStatement q(st.db(), std::string("SELECT ") + (descending ? "min(" : "max(") +
+                                               sqlite::quoteIdentifier(column) + ") FROM " +
+                                               sqlite::quoteIdentifier(sqliteTable));
+        // an empty table leaves the sequence where it is
+        if (q.step() && !q.isNull(0))
+            catalog::setSequenceLastNumber(st.db(), sequenceId, numberOf(q.real(0) + s.increment));
+    }
+    st.catalog.touchObject(sequenceId, st.now());
+    st.objectChanged(sequenceId);
 }
 
 void dropSequence(DdlStatement& st) {

@@ -21,6 +21,10 @@ void alterIndex(DdlStatement& statement);
 void createSequence(DdlStatement& statement);
 void alterSequence(DdlStatement& statement);
 void dropSequence(DdlStatement& statement);
+// ALTER TABLE ... MODIFY c GENERATED ... AS IDENTITY (options): the column's own sequence takes
+// the options; START WITH LIMIT VALUE moves it past the values `table`'s `column` holds.
+void alterIdentitySequence(DdlStatement& statement, std::int64_t sequenceId, const std::string& options,
+                           const std::string& sqliteTable, const std::string& column);
 // Views.cpp
 void createView(DdlStatement& statement, bool orReplace, bool force);
 // ALTER VIEW name COMPILE; a view that does not compile stays INVALID without an error.

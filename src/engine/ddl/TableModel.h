@@ -24,9 +24,10 @@ struct ColumnDef {
     bool nullable = true;
     std::string defaultText;       // as written
     int offset = -1;               // where the definition started (while parsing only)
-    // GENERATED ... AS IDENTITY: a sequence of its own feeds the column (while parsing only)
-    bool identity = false;
-    std::string identityOptions;   // START WITH ..., INCREMENT BY ... as written
+    // GENERATED ... AS IDENTITY: a sequence of its own feeds the column; ALWAYS, BY DEFAULT or
+    // BY DEFAULT ON NULL, empty for other columns
+    std::string identity;
+    std::string identityOptions;   // START WITH ..., INCREMENT BY ... as written (while parsing only)
 
     OraType oraType() const;
     const char* storageDeclaration() const;   // the SQLite declared type giving the right affinity

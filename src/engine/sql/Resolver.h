@@ -59,6 +59,7 @@ private:
     void resolveDefaults(bound::Dml& dml);
     // INSERT ... SELECT into a CHAR column: the query's column `index` padded as the column stores it.
     void padForColumn(bound::Query& query, std::size_t index, const ColumnInfo& column);
+    bound::ExprPtr identityOnNull(bound::ExprPtr value, const ColumnInfo& column);
     static bool isPlainDefault(const std::string& text);
 
     // ResolveReadPath.cpp: an INDEX hint that lets a table be read from its index alone, and the

@@ -26,6 +26,23 @@ SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", c."TYPE_NAME", NULL, NULL,
 FROM "SYS.INT$OBJ" o JOIN "SYS.COL$" c ON c."OBJ#" = o."OBJ#"
 WHERE o."TYPE#" IN (2, 4))",
      .userOmits = "OWNER"},
+    {.suffix = "TAB_IDENTITY_COLS",
+     .columns = R"(OWNER VARCHAR2(128) NOT NULL, TABLE_NAME VARCHAR2(128) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL,
+        GENERATION_TYPE VARCHAR2(10), SEQUENCE_NAME VARCHAR2(128) NOT NULL, IDENTITY_OPTIONS VARCHAR2(298))",
+     .query = R"(
+SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME",
+       CASE c."IDENTITY$" WHEN 'ALWAYS' THEN 'ALWAYS' ELSE 'BY DEFAULT' END, s."NAME",
+       'INCREMENT BY: ' || q."INCREMENT$" || ', MAX_VALUE: ' ||
+       CASE WHEN q."MAXVALUE" >= 9.99e27 THEN '9999999999999999999999999999' ELSE printf('%.0f', q."MAXVALUE") END ||
+       ', MIN_VALUE: ' ||
+       CASE WHEN q."MINVALUE" <= -9.99e26 THEN '-999999999999999999999999999' ELSE printf('%.0f', q."MINVALUE") END ||
+       ', CYCLE_FLAG: ' || CASE q."CYCLE#" WHEN 0 THEN 'N' ELSE 'Y' END ||
+       ', CACHE_SIZE: ' || q."CACHE" || ', ORDER_FLAG: N'
+FROM "SYS.INT$OBJ" o JOIN "SYS.COL$" c ON c."OBJ#" = o."OBJ#"
+JOIN "SYS.INT$OBJ" s ON s."OWNER#" = o."OWNER#" AND s."NAME" = 'ISEQ$$_' || o."OBJ#" AND s."TYPE#" = 6
+LEFT JOIN "SYS.SEQ$" q ON q."OBJ#" = s."OBJ#"
+WHERE o."TYPE#" = 2 AND c."IDENTITY$" IS NOT NULL)",
+     .userOmits = "OWNER"},
     // One row per column, with a null comment where none was given: the tool joins this with TAB_COLUMNS.
     {.suffix = "COL_COMMENTS",
      .columns = R"(OWNER VARCHAR2(128) NOT NULL, TABLE_NAME VARCHAR2(128) NOT NULL, COLUMN_NAME VARCHAR2(128) NOT NULL,
