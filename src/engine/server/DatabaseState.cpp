@@ -13,6 +13,7 @@
 #include "engine/builtins/SqlFunctions.h"
 #include "engine/catalog/CatalogFile.h"
 #include "engine/catalog/CatalogSchema.h"
+#include "engine/catalog/CatalogUpgrade.h"
 #include "engine/catalog/DatabaseProperties.h"
 #include "engine/catalog/PipeRows.h"
 #include "engine/catalog/SessionRows.h"
@@ -110,6 +111,8 @@ void DatabaseState::open() {
     prepared_.attach(db_);
     links_.attach(db_);
     if (!created_) sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
+    // A file an earlier version made gets the catalog tables and columns this version reads.
+    if (!created_) catalog::upgradeCatalog(db_);
     // Every SQLite commit is synced, so that a COMMIT survives a power loss; statements between
     // commits pay nothing for it. Constraints are DDL's triggers, not SQLite's foreign keys. The
     // log is cut back after a checkpoint once it grew past 64 MB.
