@@ -166,9 +166,11 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     if (name == "CAST") return resolveCast(expr, std::move(args[0]), offset);
     if (name == "SYS_CONTEXT") {
         needArgs(2, 3);
-        if (expr.args[0]->kind != ast::ExprKind::StringLiteral || expr.args[0]->text != "USERENV")
-            context_.fail(3001, offset, "SYS_CONTEXT outside the USERENV namespace");
-        auto e = types::makeCall("ORA_USERENV", {args[1]}, OraType::Varchar2, offset);
+        std::string space = expr.args[0]->kind == ast::ExprKind::StringLiteral ? expr.args[0]->text : std::string();
+        std::transform(space.begin(), space.end(), space.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        auto e = space == "USERENV" ? types::makeCall("ORA_USERENV", {args[1]}, OraType::Varchar2, offset)
+                                    : types::makeCall("ORA_SYS_CONTEXT", {types::toText(args[0]), types::toText(args[1])},
+                                                      OraType::Varchar2, offset);
         e->size = 256;
         return e;
     }
