@@ -22,13 +22,6 @@ std::string nameArgument(const Value& value) {
     return upper(textArgument(value));
 }
 
-// Members this stand-in leaves out still bind any arguments, so that the call names itself.
-std::vector<BuiltinParam> anyArguments() {
-    std::vector<BuiltinParam> params;
-    for (int i = 1; i <= 8; ++i) params.push_back(inParam("P" + std::to_string(i), OraType::Varchar2, Value()));
-    return params;
-}
-
 // Oracle keeps at most 64 bytes of a client identifier.
 constexpr std::size_t kClientIdentifierBytes = 64;
 
