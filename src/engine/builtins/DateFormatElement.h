@@ -27,6 +27,7 @@ enum class DateElementKind {
     Minute,          // MI
     Second,          // SS
     SecondsOfDay,    // SSSSS
+    Fraction,        // FF (six digits), FF1 .. FF9: fractions of a second, which a DATE has none of
     Meridian,        // AM, PM, A.M., P.M.
     JulianDay,       // J
     FillMode,        // FM: toggles blank padding and leading zeros

@@ -120,6 +120,8 @@ void DateTextParser::readElement(const DateFormatElement& element) {
     case DateElementKind::Minute: fields_.minute = readBounded(2, 0, 59, 1851); break;
     case DateElementKind::Second: fields_.second = readBounded(2, 0, 59, 1852); break;
     case DateElementKind::SecondsOfDay: fields_.secondsOfDay = readBounded(5, 0, 86399, 1853); break;
+    // the fraction is read and dropped: a value here is kept to the second
+    case DateElementKind::Fraction: readNumber(element.text.size() == 3 ? fractionDigits(element) : 9, digits); break;
     case DateElementKind::Meridian: readMeridian(); break;
     case DateElementKind::JulianDay: {
         const long long value = readNumber(7, digits);

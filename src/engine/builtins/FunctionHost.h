@@ -16,6 +16,11 @@ public:
     virtual std::string user() = 0;            // USER
     virtual std::int64_t uid() = 0;            // UID
     virtual std::string userenv(const std::string& parameter) = 0;  // USERENV('SESSIONID') ...
+    // SYS_CONTEXT of a namespace other than USERENV (names upper-cased); empty when not set.
+    virtual std::string applicationContext(const std::string& space, const std::string& attribute) {
+        (void)space, (void)attribute;
+        return {};
+    }
     // The running session's other NLS settings (date language, numeric characters, currency).
     virtual NlsSettings nlsSettings() { return {}; }
     // Its decimal character alone: implicit conversions between text and numbers ask it often.

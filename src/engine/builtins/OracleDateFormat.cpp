@@ -24,6 +24,11 @@ struct ElementSpelling {
 // Longest spellings first, so that MONTH is not read as MON followed by TH.
 const ElementSpelling kSpellings[] = {
     {"SSSSS", DateElementKind::SecondsOfDay}, {"MONTH", DateElementKind::MonthName},
+    {"FF1", DateElementKind::Fraction},       {"FF2", DateElementKind::Fraction},
+    {"FF3", DateElementKind::Fraction},       {"FF4", DateElementKind::Fraction},
+    {"FF5", DateElementKind::Fraction},       {"FF6", DateElementKind::Fraction},
+    {"FF7", DateElementKind::Fraction},       {"FF8", DateElementKind::Fraction},
+    {"FF9", DateElementKind::Fraction},
     {"RRRR", DateElementKind::RoundYear4},    {"YYYY", DateElementKind::Year4},
     {"HH24", DateElementKind::Hour24},        {"HH12", DateElementKind::Hour12},
     {"A.M.", DateElementKind::Meridian},      {"P.M.", DateElementKind::Meridian},
@@ -35,6 +40,7 @@ const ElementSpelling kSpellings[] = {
     {"SS", DateElementKind::Second},          {"HH", DateElementKind::Hour12},
     {"RR", DateElementKind::RoundYear2},      {"YY", DateElementKind::Year2},
     {"FM", DateElementKind::FillMode},        {"FX", DateElementKind::ExactMode},
+    {"FF", DateElementKind::Fraction},
     {"D", DateElementKind::DayOfWeek},        {"Y", DateElementKind::Year1},
     {"J", DateElementKind::JulianDay},
 };
@@ -71,6 +77,10 @@ long long lastDigits(int year, int count) {
 }
 
 } // namespace
+
+int fractionDigits(const DateFormatElement& element) {
+    return element.text.size() == 3 ? element.text[2] - '0' : 6;
+}
 
 const char* monthName(int month) {
     static const char* names[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
@@ -179,6 +189,8 @@ std::string OracleDateFormat::format(double julianDay, const DateLanguage& langu
         case DateElementKind::Minute: out += number(date.minute, 2, fill); break;
         case DateElementKind::Second: out += number(date.second, 2, fill); break;
         case DateElementKind::SecondsOfDay: out += number(secondsOfDay(date), 5, fill); break;
+        // values are kept to the second: the fraction's digits are all zeros
+        case DateElementKind::Fraction: out += std::string(fractionDigits(element), '0'); break;
         case DateElementKind::Meridian: {
             const bool pm = date.hour >= 12;
             out += applyNameCase(element.dotted ? (pm ? "P.M." : "A.M.") : (pm ? "PM" : "AM"), element.nameCase);

@@ -36,6 +36,8 @@ private:
 
 // English names as Oracle writes them in upper case; index 0 is January / Monday.
 const char* monthName(int month);     // 1..12
+// How many digits an FF element writes: FF1 .. FF9 say so, FF alone six (TIMESTAMP's default).
+int fractionDigits(const DateFormatElement& element);
 const char* dayName(int isoDay);      // 1 (Monday) .. 7
 std::string applyNameCase(const std::string& upperName, NameCase nameCase);
 

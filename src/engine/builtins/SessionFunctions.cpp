@@ -38,11 +38,27 @@ Value userenv(SqlFunctionCall& call) {
     return Value::text(answer);
 }
 
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// SYS_CONTEXT(namespace, attribute): USERENV's parameters, or what DBMS_SESSION.SET_CONTEXT
+// put in an application context; both names are read in any case.
+Value sysContext(SqlFunctionCall& call) {
+    if (call.isNull(0) || call.isNull(1)) return Value::null();
+    const std::string space = upper(call.text(0)), attribute = upper(call.text(1));
+    const std::string answer = space == "USERENV" ? call.host().userenv(attribute)
+                                                  : call.host().applicationContext(space, attribute);
+    return answer.empty() ? Value::null() : Value::text(answer);
+}
+
 const SqlFunctionSpec kSpecs[] = {
     {"ORA_SYSDATE", 0, 0, false, sysdate},
     {"ORA_USER", 0, 0, false, user},
     {"ORA_UID", 0, 0, false, uid},
     {"ORA_USERENV", 1, 1, false, userenv},
+    {"ORA_SYS_CONTEXT", 2, 2, false, sysContext},
 };
 
 } // namespace

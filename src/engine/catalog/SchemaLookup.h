@@ -99,6 +99,14 @@ public:
         return std::nullopt;
     }
 
+    // The result type of a function of a supplied package (DBMS_RANDOM.VALUE) that SQL may
+    // call; none when the package has no such function or it returns a type SQL lacks.
+    virtual std::optional<OraType> suppliedFunction(const std::string& package, const std::string& member) {
+        (void)package;
+        (void)member;
+        return std::nullopt;
+    }
+
     // The type a function returns (a member of a package when `member` is given), as
     // ARGUMENT$ names it: OWNER.NAME for a type of the schema.
     virtual std::string returnTypeOf(std::int64_t objectId, const std::string& member) {

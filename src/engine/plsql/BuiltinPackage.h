@@ -6,6 +6,7 @@
 #include "engine/ExecResult.h"
 #include "engine/OraError.h"
 #include "engine/Value.h"
+#include "engine/builtins/SessionContexts.h"
 #include "engine/catalog/BlockDamage.h"
 #include "engine/catalog/Directories.h"
 #include "engine/plsql/PlType.h"
@@ -78,8 +79,11 @@ public:
         int sessionId = 0;
         std::int64_t rightsUserId = 0;
         bool rightsSysdba = false;
+        int serial = 0;
     };
     virtual Caller caller() { return {}; }
+    // The client identifier and application contexts DBMS_SESSION sets and SYS_CONTEXT reads.
+    virtual builtins::SessionContexts& sessionContexts() { throw unimplemented("DBMS_SESSION here"); }
     // A directory object as the user whose rights the call runs with sees it (UTL_FILE), its
     // path mapped to a folder of this machine.
     virtual catalog::DirectoryAccess directory(const std::string& name) {

@@ -205,6 +205,7 @@ public:
     std::shared_ptr<void>& sessionSlot(const std::string& package) override { return session_.sessionSlot(package); }
     std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
     Caller caller() override { return session_.caller(); }
+    builtins::SessionContexts& sessionContexts() override { return session_.sessionContexts(); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
     std::string callStack() override { return callStack_(); }

@@ -3,6 +3,7 @@
 #include "engine/server/CachedLookup.h"
 
 #include "engine/server/DatabaseState.h"
+#include "engine/server/PlSqlEngine.h"
 
 namespace engine::server {
 
@@ -47,6 +48,11 @@ catalog::TableRules CachedLookup::tableRules(std::int64_t objectId) {
     catalog::TableRules found = catalog().tableRules(objectId);
     rules.emplace(objectId, found);
     return found;
+}
+
+std::optional<OraType> CachedLookup::suppliedFunction(const std::string& package, const std::string& member) {
+    PlSqlEngine* engine = db_.plsql();
+    return engine ? engine->suppliedFunction(package, member) : std::nullopt;
 }
 
 } // namespace engine::server

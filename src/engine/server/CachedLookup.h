@@ -49,6 +49,7 @@ public:
     std::string returnTypeOf(std::int64_t objectId, const std::string& member) override {
         return catalog().returnTypeOf(objectId, member);
     }
+    std::optional<OraType> suppliedFunction(const std::string& package, const std::string& member) override;
     // INDEX hints are rare: asked of the dictionary each time.
     std::optional<catalog::IndexInfo> findIndex(std::int64_t tableId, const std::string& name) override {
         return catalog().findIndex(tableId, name);

@@ -7,6 +7,7 @@
 #include "engine/sql/CompiledStatement.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     // A stored function called from SQL (ORA_CALL): runs inside the calling SQLite statement,
     // with the statement lock held by `session`.
     virtual Value callFunction(const std::string& name, const std::vector<Value>& args, SessionState& session) = 0;
+    // What a supplied package's function returns when SQL may call it (see SchemaLookup).
+    virtual std::optional<OraType> suppliedFunction(const std::string& package, const std::string& member) {
+        (void)package;
+        (void)member;
+        return std::nullopt;
+    }
 
     // DML on a table or view with triggers (`statement.rowPlan` set): runs it row by row and
     // fires the triggers around it. Returns false when none of them applies to the statement,

@@ -18,6 +18,7 @@
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementCache.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace engine::plsql {
@@ -26,6 +27,38 @@ namespace {
 
 // Blocks a session keeps checked; a client that builds every block anew fills it and starts over.
 constexpr std::size_t kMaxCachedBlocks = 64;
+
+// A function SQL may call: it returns a SQL type and writes no argument back.
+bool callableFromSql(const BuiltinMember& member) {
+    if (!member.returnType || *member.returnType == OraType::Boolean) return false;
+    return std::all_of(member.params.begin(), member.params.end(), [](const BuiltinParam& p) { return p.mode == ParamMode::In; });
+}
+
+// The arguments of a supplied function called from SQL, one per parameter of the first
+// overload that takes them (by position, or by name where `names` gives one), defaults filled
+// in; none when no overload takes them.
+std::optional<std::vector<Value>> placeSuppliedArguments(const BuiltinMember& member, const std::vector<Value>& args,
+                                                         const std::vector<std::string>& names) {
+    if (!callableFromSql(member) || args.size() > member.params.size()) return std::nullopt;
+    std::vector<std::optional<Value>> slots(member.params.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::size_t slot = i;
+        if (!names[i].empty()) {
+            auto named = std::find_if(member.params.begin(), member.params.end(),
+                                      [&](const BuiltinParam& p) { return p.name == names[i]; });
+            if (named == member.params.end()) return std::nullopt;
+            slot = static_cast<std::size_t>(named - member.params.begin());
+        }
+        if (slots[slot]) return std::nullopt;
+        slots[slot] = args[i];
+    }
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i] && !member.params[i].defaultValue) return std::nullopt;
+        values.push_back(slots[i] ? *slots[i] : *member.params[i].defaultValue);
+    }
+    return values;
+}
 
 // What the client sees of a block that does not compile.
 OraError blockError(const PlCompileError& e) {
@@ -153,6 +186,16 @@ Value PlSqlEngineImpl::callFunction(const std::string& qualifiedName, const std:
         }
     };
     try {
+        // a supplied package's function, which SQL names without its owner SYS
+        if (parts.size() == 3 && parts[0] == "SYS")
+            if (BuiltinPackage* supplied = builtin(parts[1])) {
+                for (const BuiltinMember& member : supplied->members()) {
+                    if (member.name != parts[2]) continue;
+                    if (auto placed = placeSuppliedArguments(member, args, names))
+                        return supplied->call(member, *placed, env.builtinContext());
+                }
+                throw OraError(6553, "ORA-06553: PLS-306: wrong number or types of arguments in call to '" + parts[2] + "'");
+            }
         if (parts.size() == 2) {
             auto unit = env.subprogramUnit(name);
             const Subprogram& sub = *unit->unit.sub;
@@ -199,6 +242,13 @@ void PlSqlEngineImpl::refreshPipes(sqlite3* db) {
         for (const PipeInfo& pipe : package->registry(databaseSlot(package->name()))->pipes())
             rows.push_back({pipe.ownerId, pipe.name, pipe.isPrivate, pipe.size});
     catalog::replacePipeRows(db, rows);
+}
+
+std::optional<OraType> PlSqlEngineImpl::suppliedFunction(const std::string& package, const std::string& member) {
+    if (BuiltinPackage* supplied = builtin(package))
+        for (const BuiltinMember& m : supplied->members())
+            if (m.name == member && callableFromSql(m)) return m.returnType;
+    return std::nullopt;
 }
 
 void PlSqlEngineImpl::addBuiltin(std::unique_ptr<BuiltinPackage> package) {

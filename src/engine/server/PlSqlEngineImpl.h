@@ -23,6 +23,7 @@ public:
     void executeBlock(std::string_view text, BindSet& binds, Session& session) override;
     void executeUnitDdl(std::string_view text, Session& session) override;
     Value callFunction(const std::string& name, const std::vector<Value>& args, server::SessionState& session) override;
+    std::optional<OraType> suppliedFunction(const std::string& package, const std::string& member) override;
     void sessionEnded(int sid) override;
     void refreshPipes(sqlite3* db) override;
     bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,

@@ -292,8 +292,10 @@ OutputBuffer& SessionEnvironment::output() { return session_.output; }
 double SessionEnvironment::now() { return db().now(); }
 
 BuiltinContext::Caller SessionEnvironment::caller() {
-    return Caller{session_.sid, session_.rightsUserId(), session_.rightsSysdba()};
+    return Caller{session_.sid, session_.rightsUserId(), session_.rightsSysdba(), session_.serial};
 }
+
+builtins::SessionContexts& SessionEnvironment::sessionContexts() { return session_.contexts; }
 
 catalog::DirectoryAccess SessionEnvironment::directory(const std::string& name) {
     catalog::DirectoryAccess access;

@@ -106,6 +106,7 @@ public:
     OutputBuffer& output() override;
     double now() override;
     Caller caller() override;
+    builtins::SessionContexts& sessionContexts() override;
     catalog::DirectoryAccess directory(const std::string& name) override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;

@@ -69,7 +69,13 @@ std::string SessionFunctionHost::userenv(const std::string& parameter) {
     }
     if (p == "ISDBA") return s && s->sysdba ? "TRUE" : "FALSE";
     if (p == "INSTANCE") return "1";
+    if (p == "CLIENT_IDENTIFIER") return s ? s->contexts.clientIdentifier : std::string();
     return {};
+}
+
+std::string SessionFunctionHost::applicationContext(const std::string& space, const std::string& attribute) {
+    auto* s = db_.current();
+    return s ? s->contexts.value(space, attribute) : std::string();
 }
 
 } // namespace engine::server

@@ -16,6 +16,7 @@ public:
     std::string user() override;
     std::int64_t uid() override;
     std::string userenv(const std::string& parameter) override;
+    std::string applicationContext(const std::string& space, const std::string& attribute) override;
     builtins::NlsSettings nlsSettings() override;
     char decimalCharacter() override;
     bool breakRequested() override;

@@ -6,6 +6,7 @@
 #include "engine/OraError.h"
 #include "engine/server/LockManager.h"
 #include "engine/builtins/NlsSettings.h"
+#include "engine/builtins/SessionContexts.h"
 #include "engine/plsql/builtins/OutputBuffer.h"
 
 #include <atomic>
@@ -184,6 +185,8 @@ public:
     // The other NLS settings (its dateFormat follows nlsDateFormat, which the tool sets itself).
     builtins::NlsSettings nls;
     plsql::OutputBuffer output;
+    // DBMS_SESSION's client identifier and application contexts.
+    builtins::SessionContexts contexts;
 
     // Calls on one session are serialized; a break comes from any thread without this lock.
     // Recursive: a PL/SQL block's own SQL is a call inside the block's call.

@@ -28,6 +28,19 @@ bool numbersRows(const bound::Expr& e) {
     return false;
 }
 
+// ORA_CALL of stored or supplied code: the qualified name first, with the argument names of a
+// call in named notation after a bar ("OWNER.NAME|A,,B"), then the arguments.
+ExprPtr storedCall(std::string qualified, const ast::Expr& expr, std::vector<ExprPtr> args, OraType type) {
+    if (std::any_of(expr.argNames.begin(), expr.argNames.end(), [](const std::string& n) { return !n.empty(); })) {
+        qualified += "|";
+        for (std::size_t i = 0; i < expr.argNames.size(); ++i) qualified += (i ? "," : "") + expr.argNames[i];
+    }
+    args.insert(args.begin(), types::makeLiteral(sqlite::quoteLiteral(qualified), OraType::Varchar2, expr.offset));
+    auto e = types::makeCall("ORA_CALL", std::move(args), type, expr.offset);
+    e->size = type == OraType::Number ? 22 : type == OraType::Date ? 7 : 4000;
+    return e;
+}
+
 } // namespace
 
 ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause clause) {
@@ -166,9 +179,11 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     if (name == "CAST") return resolveCast(expr, std::move(args[0]), offset);
     if (name == "SYS_CONTEXT") {
         needArgs(2, 3);
-        if (expr.args[0]->kind != ast::ExprKind::StringLiteral || expr.args[0]->text != "USERENV")
-            context_.fail(3001, offset, "SYS_CONTEXT outside the USERENV namespace");
-        auto e = types::makeCall("ORA_USERENV", {args[1]}, OraType::Varchar2, offset);
+        std::string space = expr.args[0]->kind == ast::ExprKind::StringLiteral ? expr.args[0]->text : std::string();
+        std::transform(space.begin(), space.end(), space.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        auto e = space == "USERENV" ? types::makeCall("ORA_USERENV", {args[1]}, OraType::Varchar2, offset)
+                                    : types::makeCall("ORA_SYS_CONTEXT", {types::toText(args[0]), types::toText(args[1])},
+                                                      OraType::Varchar2, offset);
         e->size = 256;
         return e;
     }
@@ -333,20 +348,16 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         object = lookup(p[0], p[1], catalog::ObjectType::Package);
         if (object) qualified = object->owner + "." + object->name + "." + p[2];
     }
+    if (!object && (p.size() == 2 || (p.size() == 3 && p[0] == "SYS")))
+        if (auto type = context_.schema.suppliedFunction(p[p.size() - 2], p.back()))
+            return storedCall("SYS." + p[p.size() - 2] + "." + p.back(), expr, std::move(args), *type);
     if (!object || !context_.schema.mayAccess(*object, "EXECUTE")) {
         if (auto constructed = typeConstructor(expr, args)) return constructed;
         if (mustExist) context_.fail(904, expr.offset, types::quoteParts(p));
         return nullptr;
     }
     context_.reference(object->objectId);
-    if (std::any_of(expr.argNames.begin(), expr.argNames.end(), [](const std::string& n) { return !n.empty(); })) {
-        qualified += "|";
-        for (std::size_t i = 0; i < expr.argNames.size(); ++i) qualified += (i ? "," : "") + expr.argNames[i];
-    }
-    args.insert(args.begin(), types::makeLiteral(sqlite::quoteLiteral(qualified), OraType::Varchar2, expr.offset));
-    auto e = types::makeCall("ORA_CALL", std::move(args), OraType::Varchar2, expr.offset);
-    e->size = 4000;
-    return e;
+    return storedCall(qualified, expr, std::move(args), OraType::Varchar2);
 }
 
 } // namespace engine::sql

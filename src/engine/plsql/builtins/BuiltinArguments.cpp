@@ -53,4 +53,10 @@ std::optional<std::int64_t> integerArgument(const Value& value) {
 
 Value booleanValue(bool value) { return Value::integer(value ? 1 : 0); }
 
+std::vector<BuiltinParam> anyArguments() {
+    std::vector<BuiltinParam> params;
+    for (int i = 1; i <= 8; ++i) params.push_back(inParam("P" + std::to_string(i), OraType::Varchar2, Value()));
+    return params;
+}
+
 } // namespace engine::plsql

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::plsql {
 
 BuiltinParam inParam(std::string name, OraType type, std::optional<Value> defaultValue = std::nullopt);
 BuiltinParam outParam(std::string name, OraType type);
 BuiltinParam inOutParam(std::string name, OraType type);
+// The parameters of a member the stand-in leaves out: any arguments bind (up to a generous
+// count, all optional), so that the call names itself in ORA-03001 rather than in PLS-00306.
+std::vector<BuiltinParam> anyArguments();
 
 // Text as PL/SQL converts it implicitly: numbers as TO_CHAR writes them; NULL is "".
 std::string textArgument(const Value& value);

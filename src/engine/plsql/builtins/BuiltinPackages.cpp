@@ -12,6 +12,7 @@
 #include "engine/plsql/builtins/DbmsPipe.h"
 #include "engine/plsql/builtins/DbmsPreprocessor.h"
 #include "engine/plsql/builtins/DbmsScheduler.h"
+#include "engine/plsql/builtins/DbmsSession.h"
 #include "engine/plsql/builtins/DbmsRepair.h"
 #include "engine/plsql/builtins/DbmsSql.h"
 #include "engine/plsql/builtins/DbmsAssert.h"
@@ -48,12 +49,7 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<UtlRaw>());
     packages.push_back(std::make_unique<DbmsCrypto>());
     packages.push_back(std::make_unique<DbmsRandom>());
-    packages.push_back(std::make_unique<UnimplementedPackage>(
-        "DBMS_SESSION", "DBMS_SESSION",
-        std::vector<std::string>{"SET_IDENTIFIER", "CLEAR_IDENTIFIER", "SET_CONTEXT", "CLEAR_CONTEXT", "CLEAR_ALL_CONTEXT",
-                                 "RESET_PACKAGE", "MODIFY_PACKAGE_STATE", "SET_ROLE", "SET_NLS", "SET_SQL_TRACE",
-                                 "FREE_UNUSED_USER_MEMORY", "SESSION_TRACE_ENABLE", "SESSION_TRACE_DISABLE"},
-        std::vector<std::string>{"UNIQUE_SESSION_ID", "IS_ROLE_ENABLED", "IS_SESSION_ALIVE"}));
+    packages.push_back(std::make_unique<DbmsSession>());
     return packages;
 }
 

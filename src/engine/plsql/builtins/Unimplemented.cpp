@@ -6,16 +6,6 @@
 
 namespace engine::plsql {
 
-namespace {
-
-std::vector<BuiltinParam> anyArguments() {
-    std::vector<BuiltinParam> params;
-    for (int i = 1; i <= 8; ++i) params.push_back(inParam("P" + std::to_string(i), OraType::Varchar2, Value()));
-    return params;
-}
-
-} // namespace
-
 UnimplementedPackage::UnimplementedPackage(std::string name, std::string feature, std::vector<std::string> procedures,
                                            std::vector<std::string> functions)
     : name_(std::move(name)), feature_(std::move(feature)) {
