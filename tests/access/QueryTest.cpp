@@ -186,6 +186,38 @@ TEST_P(QueryTest, Describe_TellsTheStatementKind) {
     }
 }
 
+TEST_P(QueryTest, NewTextOnTheSameQuery_RunsWithItsOwnKindAndBinds) {
+    createTable("reworded", "a number, b number");
+    Query q(*session);
+    q.declareVariable("a", VariableType::Integer);
+    q.declareVariable("b", VariableType::Integer);
+    q.setVariable("a", 1);
+    q.setVariable("b", 2);
+    q.setSqlText("insert into reworded (a, b) values (:a, :b)");
+    q.execute();
+    q.execute();
+    EXPECT_EQ(q.statementKind(), StatementKind::Dml);
+    // Another text naming only one of the declared variables, then one of another kind each.
+    q.setSqlText("update reworded set b = b + 1 where a = :a");
+    q.execute();
+    EXPECT_EQ(q.rowsProcessed(), 2);
+    q.setSqlText("select a, b from reworded where b = :b + 1");
+    q.describe();
+    EXPECT_EQ(q.statementKind(), StatementKind::Query);
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field("B").asInteger(), 3);
+    q.setSqlText("begin :b := :a * 10; end;");
+    q.execute();
+    EXPECT_EQ(q.statementKind(), StatementKind::PlSql);
+    EXPECT_EQ(q.getVariable("b").toLongLong(), 10);
+    q.addSql("");
+    q.setSqlText("delete from reworded");
+    q.execute();
+    EXPECT_EQ(q.statementKind(), StatementKind::Dml);
+    EXPECT_EQ(q.rowsProcessed(), 2);
+}
+
 TEST_P(QueryTest, Execute_ReportsRowsProcessedByDml) {
     createTable("counted", "n number");
     for (int i = 1; i <= 3; ++i)
