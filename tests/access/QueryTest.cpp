@@ -321,6 +321,51 @@ TEST_P(QueryTest, DatesOfConsecutiveRows_EachReadAsItsOwnLocalDateAndTime) {
     EXPECT_TRUE(q.eof());
 }
 
+TEST_P(QueryTest, DatesAroundAChangeOfSummerTime_ReadAsTheLocalDateAndTimeOfEachValue) {
+    // The program's own zone is whatever the machine says; this one has summer time.
+    const QByteArray previousZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    struct Restore {
+        QByteArray zone;
+        bool had;
+        ~Restore() {
+            if (had)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+        }
+    } restore{previousZone, hadZone};
+    // Winter, summer, the hours before, in and after the hour the clocks skip and the hour they
+    // repeat, each twice so that a repeat reads as the first one did.
+    const char* const cases[] = {
+        "15.01.2021 12:00:00", "15.07.2021 12:00:00", "28.03.2021 01:59:59", "28.03.2021 02:30:00",
+        "28.03.2021 03:00:00", "31.10.2021 01:59:59", "31.10.2021 02:30:00", "31.10.2021 03:00:00",
+        "28.03.2021 00:00:00", "31.10.2021 00:00:00",
+    };
+    QStringList selects;
+    for (int round = 0; round < 2; ++round)
+        for (const char* when : cases)
+            selects << QStringLiteral("select %1 n, to_date('%2', 'DD.MM.YYYY HH24:MI:SS') d from dual")
+                           .arg(selects.size())
+                           .arg(QLatin1String(when));
+    Query q(*session);
+    q.setSqlText(selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by n"));
+    q.execute();
+    for (int round = 0; round < 2; ++round)
+        for (const char* when : cases) {
+            ASSERT_FALSE(q.eof());
+            SCOPED_TRACE(std::to_string(round) + " " + when);
+            const QDateTime written = QDateTime::fromString(QLatin1String(when), "dd.MM.yyyy hh:mm:ss");
+            const QDateTime read = q.field("D").asDateTime();
+            EXPECT_EQ(read, written);
+            EXPECT_EQ(read.toString("dd.MM.yyyy hh:mm:ss"), written.toString("dd.MM.yyyy hh:mm:ss"));
+            EXPECT_EQ(read.offsetFromUtc(), written.offsetFromUtc());
+            q.next();
+        }
+    EXPECT_TRUE(q.eof());
+}
+
 TEST_P(QueryTest, DateBind_RoundTripsThroughTheServerToTheSecond) {
     const QDateTime cases[] = {
         QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0)),
