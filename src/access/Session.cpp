@@ -180,13 +180,13 @@ void Session::getLine(QString& line, int& status) {
     status = connected().getOutputLine(line) ? 0 : 1;
 }
 
-ExecOutcome Session::execute(const QString& text, VariableList& variables) {
+ExecOutcome Session::execute(const QString& text, VariableList& variables, StatementShape& shape) {
     CallLock lock(callMutex_);
     struct Noted {
         const Session& session;
         ~Noted() { session.noteTransactionState(); }
     } noted{*this};
-    return connected().execute(text, variables);
+    return connected().execute(text, variables, shape);
 }
 
 QList<FieldDef> Session::describe(const QString& text, VariableList& variables) {

@@ -94,7 +94,7 @@ private:
     friend class SqlStatement;
     friend class ResultCursor;
 
-    ExecOutcome execute(const QString& text, VariableList& variables);
+    ExecOutcome execute(const QString& text, VariableList& variables, StatementShape& shape);
     QList<FieldDef> describe(const QString& text, VariableList& variables);
     StatementKind classify(const QString& text) const;
     std::recursive_mutex& callMutex() const { return callMutex_; }

@@ -5,6 +5,7 @@
 #include "access/CursorBackend.h"
 #include "access/LogonMode.h"
 #include "access/StatementKind.h"
+#include "access/StatementShape.h"
 #include "access/VariableList.h"
 
 #include <QString>
@@ -31,7 +32,9 @@ public:
     virtual void logoff() = 0;
 
     // Runs one statement or block. OUT values (and opened REF CURSORs) come back in `variables`.
-    virtual ExecOutcome execute(const QString& text, VariableList& variables) = 0;
+    // What `shape` already holds of the text is taken as known; what it lacks and the back end
+    // learns is written into it.
+    virtual ExecOutcome execute(const QString& text, VariableList& variables, StatementShape& shape) = 0;
     virtual QList<FieldDef> describe(const QString& text, VariableList& variables) = 0;
     virtual StatementKind classify(const QString& text) const = 0;
 

@@ -13,6 +13,7 @@ SqlStatement::SqlStatement(Session& session) : session_(session) {}
 void SqlStatement::setSql(const QStringList& lines) {
     lines_ = lines;
     kind_ = StatementKind::Unknown;
+    shape_ = StatementShape();
     sqlChanged();
 }
 
@@ -61,18 +62,23 @@ QVariant SqlStatement::getVariable(const QString& name) const {
 }
 
 ExecOutcome SqlStatement::run() {
-    return run(sqlText(), variables_);
+    ExecOutcome outcome = session_.execute(sqlText(), variables_, shape_);
+    kind_ = outcome.kind;
+    return outcome;
 }
 
 ExecOutcome SqlStatement::run(const QString& text, VariableList& variables) {
-    ExecOutcome outcome = session_.execute(text, variables);
+    StatementShape shape;
+    ExecOutcome outcome = session_.execute(text, variables, shape);
     kind_ = outcome.kind;
     return outcome;
 }
 
 QList<FieldDef> SqlStatement::describeText() {
     const QString text = sqlText();
-    kind_ = session_.classify(text);
+    if (shape_.kind == StatementKind::Unknown)
+        shape_.kind = session_.classify(text);
+    kind_ = shape_.kind;
     if (kind_ != StatementKind::Query)
         return {};
     return session_.describe(text, variables_);

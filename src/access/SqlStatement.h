@@ -6,6 +6,7 @@
 #include "access/FieldDef.h"
 #include "access/SessionBackend.h"
 #include "access/StatementKind.h"
+#include "access/StatementShape.h"
 #include "access/VariableList.h"
 
 #include <QStringList>
@@ -75,6 +76,8 @@ protected:
 private:
     Session& session_;
     QStringList lines_;
+    // Learnt by the back end from the text at the first execution or description.
+    StatementShape shape_;
 };
 
 } // namespace dbaccess

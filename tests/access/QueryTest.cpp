@@ -186,6 +186,38 @@ TEST_P(QueryTest, Describe_TellsTheStatementKind) {
     }
 }
 
+TEST_P(QueryTest, NewTextOnTheSameQuery_RunsWithItsOwnKindAndBinds) {
+    createTable("reworded", "a number, b number");
+    Query q(*session);
+    q.declareVariable("a", VariableType::Integer);
+    q.declareVariable("b", VariableType::Integer);
+    q.setVariable("a", 1);
+    q.setVariable("b", 2);
+    q.setSqlText("insert into reworded (a, b) values (:a, :b)");
+    q.execute();
+    q.execute();
+    EXPECT_EQ(q.statementKind(), StatementKind::Dml);
+    // Another text naming only one of the declared variables, then one of another kind each.
+    q.setSqlText("update reworded set b = b + 1 where a = :a");
+    q.execute();
+    EXPECT_EQ(q.rowsProcessed(), 2);
+    q.setSqlText("select a, b from reworded where b = :b + 1");
+    q.describe();
+    EXPECT_EQ(q.statementKind(), StatementKind::Query);
+    q.execute();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field("B").asInteger(), 3);
+    q.setSqlText("begin :b := :a * 10; end;");
+    q.execute();
+    EXPECT_EQ(q.statementKind(), StatementKind::PlSql);
+    EXPECT_EQ(q.getVariable("b").toLongLong(), 10);
+    q.addSql("");
+    q.setSqlText("delete from reworded");
+    q.execute();
+    EXPECT_EQ(q.statementKind(), StatementKind::Dml);
+    EXPECT_EQ(q.rowsProcessed(), 2);
+}
+
 TEST_P(QueryTest, Execute_ReportsRowsProcessedByDml) {
     createTable("counted", "n number");
     for (int i = 1; i <= 3; ++i)
@@ -286,6 +318,51 @@ TEST_P(QueryTest, DatesOfConsecutiveRows_EachReadAsItsOwnLocalDateAndTime) {
         EXPECT_EQ(q.field("D").asString(), when.time() == QTime(0, 0) ? when.toString("dd.MM.yyyy") : when.toString("dd.MM.yyyy hh:mm:ss"));
         q.next();
     }
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_P(QueryTest, DatesAroundAChangeOfSummerTime_ReadAsTheLocalDateAndTimeOfEachValue) {
+    // The program's own zone is whatever the machine says; this one has summer time.
+    const QByteArray previousZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    struct Restore {
+        QByteArray zone;
+        bool had;
+        ~Restore() {
+            if (had)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+        }
+    } restore{previousZone, hadZone};
+    // Winter, summer, the hours before, in and after the hour the clocks skip and the hour they
+    // repeat, each twice so that a repeat reads as the first one did.
+    const char* const cases[] = {
+        "15.01.2021 12:00:00", "15.07.2021 12:00:00", "28.03.2021 01:59:59", "28.03.2021 02:30:00",
+        "28.03.2021 03:00:00", "31.10.2021 01:59:59", "31.10.2021 02:30:00", "31.10.2021 03:00:00",
+        "28.03.2021 00:00:00", "31.10.2021 00:00:00",
+    };
+    QStringList selects;
+    for (int round = 0; round < 2; ++round)
+        for (const char* when : cases)
+            selects << QStringLiteral("select %1 n, to_date('%2', 'DD.MM.YYYY HH24:MI:SS') d from dual")
+                           .arg(selects.size())
+                           .arg(QLatin1String(when));
+    Query q(*session);
+    q.setSqlText(selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by n"));
+    q.execute();
+    for (int round = 0; round < 2; ++round)
+        for (const char* when : cases) {
+            ASSERT_FALSE(q.eof());
+            SCOPED_TRACE(std::to_string(round) + " " + when);
+            const QDateTime written = QDateTime::fromString(QLatin1String(when), "dd.MM.yyyy hh:mm:ss");
+            const QDateTime read = q.field("D").asDateTime();
+            EXPECT_EQ(read, written);
+            EXPECT_EQ(read.toString("dd.MM.yyyy hh:mm:ss"), written.toString("dd.MM.yyyy hh:mm:ss"));
+            EXPECT_EQ(read.offsetFromUtc(), written.offsetFromUtc());
+            q.next();
+        }
     EXPECT_TRUE(q.eof());
 }
 

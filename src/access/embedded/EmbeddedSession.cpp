@@ -85,7 +85,7 @@ std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<engine::C
     return cursor;
 }
 
-ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variables) {
+ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variables, StatementShape& shape) {
     const QByteArray utf8 = text.toUtf8();
     std::vector<std::size_t> positions;
     engine::BindSet binds = toBinds(variables, positions);
@@ -93,6 +93,8 @@ ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variable
     try {
         engine::ExecResult result = session().execute(std::string_view(utf8.constData(), utf8.size()), binds);
         outcome.kind = embedded::statementKind(result.kind);
+        // The engine binds by name itself; only the kind is worth keeping.
+        shape.kind = outcome.kind;
         outcome.rowsProcessed = result.rowsProcessed;
         if (result.cursor)
             outcome.cursor = track(std::shared_ptr<engine::Cursor>(std::move(result.cursor)));

@@ -32,7 +32,7 @@ public:
                const ClientIdentity& client) override;
     void logoff() override;
 
-    ExecOutcome execute(const QString& text, VariableList& variables) override;
+    ExecOutcome execute(const QString& text, VariableList& variables, StatementShape& shape) override;
     QList<FieldDef> describe(const QString& text, VariableList& variables) override;
     StatementKind classify(const QString& text) const override;
 

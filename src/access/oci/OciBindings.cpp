@@ -267,11 +267,16 @@ sb4 receiveValue(void* context, OCIBind*, ub4 iteration, ub4 index, void** bufpp
 
 } // namespace
 
-OciBindings::OciBindings(OciStatement& statement, const VariableList& variables, StatementKind kind)
-    : statement_(statement), kind_(kind) {
+OciBindings::OciBindings(OciStatement& statement, const VariableList& variables, StatementShape& shape)
+    : statement_(statement), kind_(shape.kind) {
+    const StatementKind kind = shape.kind;
     if (kind == StatementKind::Ddl || kind == StatementKind::Other || variables.all().empty())
         return;
-    const QStringList named = placeholders(statement);
+    if (!shape.bindNamesKnown) {
+        shape.bindNames = placeholders(statement);
+        shape.bindNamesKnown = true;
+    }
+    const QStringList& named = shape.bindNames;
     const std::vector<Variable>& all = variables.all();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Variable& variable = all[i];

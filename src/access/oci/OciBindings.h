@@ -2,6 +2,7 @@
 #pragma once
 
 #include "access/StatementKind.h"
+#include "access/StatementShape.h"
 #include "access/VariableList.h"
 #include "access/oci/OciStatement.h"
 
@@ -25,8 +26,9 @@ public:
 
     // Binds the declared variables that the statement names; variables it does not name are
     // left out, as the server would refuse them. DML binds go through callbacks, because that is
-    // the only way a RETURNING ... INTO value comes back; DDL takes no binds.
-    OciBindings(OciStatement& statement, const VariableList& variables, StatementKind kind);
+    // the only way a RETURNING ... INTO value comes back; DDL takes no binds. The kind comes
+    // from `shape`; the placeholder names too once known, else they are asked for and kept there.
+    OciBindings(OciStatement& statement, const VariableList& variables, StatementShape& shape);
     ~OciBindings();
     OciBindings(const OciBindings&) = delete;
     OciBindings& operator=(const OciBindings&) = delete;

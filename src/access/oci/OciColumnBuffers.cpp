@@ -48,6 +48,7 @@ struct OciColumnBuffers::Column {
     std::vector<Piecewise> cells;
     std::vector<OCILobLocator*> locators;   // of a BFILE column, one a row
     std::vector<QByteArray> files;          // what each row's BFILE holds, read after the fetch
+    DateColumn dates;
     OCIDefine* handle = nullptr;
 };
 
@@ -270,7 +271,7 @@ int OciColumnBuffers::fetch() {
 }
 
 QVariant OciColumnBuffers::value(int row, int column) const {
-    const Column& c = *columns_[static_cast<std::size_t>(column)];
+    Column& c = *columns_[static_cast<std::size_t>(column)];
     if (c.piecewise) {
         const Piecewise& cell = c.cells[static_cast<std::size_t>(row)];
         if (cell.indicator == -1)
@@ -283,7 +284,7 @@ QVariant OciColumnBuffers::value(int row, int column) const {
         return QVariant();
     if (c.dty == kTypeBfile)
         return c.files[r];
-    return valueFromBytes(c.dty, c.data.data() + r * static_cast<std::size_t>(c.width), c.lengths[r]);
+    return valueFromBytes(c.dty, c.data.data() + r * static_cast<std::size_t>(c.width), c.lengths[r], &c.dates);
 }
 
 } // namespace dbaccess::oci

@@ -80,8 +80,8 @@ std::shared_ptr<OciCursor> OciSession::track(std::unique_ptr<oci::OciStatement> 
     return cursor;
 }
 
-ExecOutcome OciSession::execute(const QString& text, VariableList& variables) {
-    ExecOutcome outcome = run(text, variables);
+ExecOutcome OciSession::execute(const QString& text, VariableList& variables, StatementShape& shape) {
+    ExecOutcome outcome = run(text, variables, shape);
     // DDL commits what went before; DML and blocks may leave changes open.
     if (outcome.kind == StatementKind::Ddl)
         changedSinceCommit_ = false;
@@ -91,10 +91,17 @@ ExecOutcome OciSession::execute(const QString& text, VariableList& variables) {
 }
 
 ExecOutcome OciSession::run(const QString& text, VariableList& variables) {
+    StatementShape shape;
+    return run(text, variables, shape);
+}
+
+ExecOutcome OciSession::run(const QString& text, VariableList& variables, StatementShape& shape) {
     auto statement = oci::OciStatement::prepare(connection(), text);
+    if (shape.kind == StatementKind::Unknown)
+        shape.kind = oci::statementKind(statement->type());
     ExecOutcome outcome;
-    outcome.kind = oci::statementKind(statement->type());
-    auto binds = std::make_unique<oci::OciBindings>(*statement, variables, outcome.kind);
+    outcome.kind = shape.kind;
+    auto binds = std::make_unique<oci::OciBindings>(*statement, variables, shape);
     if (outcome.kind == StatementKind::Query) {
         statement->setPrefetchRows(kPrefetchRows);
         statement->execute(0);

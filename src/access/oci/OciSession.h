@@ -29,7 +29,7 @@ public:
     void logon(const QString& user, const QString& password, LogonMode mode, const ClientIdentity& client) override;
     void logoff() override;
 
-    ExecOutcome execute(const QString& text, VariableList& variables) override;
+    ExecOutcome execute(const QString& text, VariableList& variables, StatementShape& shape) override;
     QList<FieldDef> describe(const QString& text, VariableList& variables) override;
     // From the client's parse of the text (OCI_ATTR_STMT_TYPE).
     StatementKind classify(const QString& text) const override;
@@ -46,6 +46,7 @@ public:
 
 private:
     // Runs a statement without counting it as the caller's own work.
+    ExecOutcome run(const QString& text, VariableList& variables, StatementShape& shape);
     ExecOutcome run(const QString& text, VariableList& variables);
     oci::OciConnection& connection() const;
     // Reads the next batch of server output into outputLines_; false when none was left.

@@ -136,7 +136,26 @@ void dateToBytes(const QDateTime& dateTime, unsigned char* b) {
     b[6] = static_cast<unsigned char>(time.second() + 1);
 }
 
-QVariant valueFromBytes(ub2 dty, const char* bytes, int length) {
+namespace {
+// Enough for the dates of a fetch to repeat; a column of ever new values is forgotten in a block.
+constexpr qsizetype kMaxKeptDates = 4096;
+}
+
+QDateTime DateColumn::dateTime(const unsigned char* bytes) {
+    quint64 key = 0;
+    for (int i = 0; i < kDateSize; ++i)
+        key = key << 8 | bytes[i];
+    const auto known = made_.constFind(key);
+    if (known != made_.cend())
+        return *known;
+    if (made_.size() >= kMaxKeptDates)
+        made_.clear();
+    const QDateTime made = dateFromBytes(bytes);
+    made_.insert(key, made);
+    return made;
+}
+
+QVariant valueFromBytes(ub2 dty, const char* bytes, int length, DateColumn* dates) {
     switch (dty) {
     case kTypeVnu:
         return OracleNumber::decode(reinterpret_cast<const unsigned char*>(bytes) + 1,
@@ -151,8 +170,10 @@ QVariant valueFromBytes(ub2 dty, const char* bytes, int length) {
         std::memcpy(&v, bytes, sizeof v);
         return QVariant(v);
     }
-    case kTypeDat:
-        return dateFromBytes(reinterpret_cast<const unsigned char*>(bytes));
+    case kTypeDat: {
+        const auto* date = reinterpret_cast<const unsigned char*>(bytes);
+        return dates ? dates->dateTime(date) : dateFromBytes(date);
+    }
     case kTypeBin:
     case kTypeLbi:
         return QByteArray(bytes, length);

@@ -6,6 +6,7 @@
 #include "access/oci/OciApi.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariant>
 
 namespace dbaccess::oci {
@@ -36,8 +37,21 @@ constexpr int kDateSize = 7;
 QDateTime dateFromBytes(const unsigned char* bytes);
 void dateToBytes(const QDateTime& dateTime, unsigned char* bytes);
 
+// The dates of one fetched column. A QDateTime in local time asks the C library for the zone's
+// offset (mktime, tzset) each time one is made, which costs more than the rest of reading a
+// row; a column's dates repeat, so each distinct value is made once and handed out again as a
+// copy, the very value dateFromBytes gives, on either side of a change to summer time too.
+class DateColumn {
+public:
+    QDateTime dateTime(const unsigned char* bytes);
+
+private:
+    QHash<quint64, QDateTime> made_;
+};
+
 // `length` bytes of external type `dty` as the access layer holds values: numbers as qlonglong or
-// double, dates as QDateTime, binary data as QByteArray, anything else as text.
-QVariant valueFromBytes(ub2 dty, const char* bytes, int length);
+// double, dates as QDateTime, binary data as QByteArray, anything else as text. `dates`, when
+// given, keeps the dates of the column the bytes come from.
+QVariant valueFromBytes(ub2 dty, const char* bytes, int length, DateColumn* dates = nullptr);
 
 } // namespace dbaccess::oci
