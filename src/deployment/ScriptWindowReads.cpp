@@ -23,6 +23,24 @@ QStringList ScriptWindowReads::scriptNames(dbaccess::Session& session, const QSt
     return names;
 }
 
+QStringList ScriptWindowReads::filteredScripts(dbaccess::Session& session, const ScriptFilter& filter) {
+    dbaccess::DataSet quFltScripts(session);
+    quFltScripts.setSql(queries::fltScripts());
+    for (const char* name : {"lastnik", "skripta", "stat", "napaka", "filter"})
+        quFltScripts.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
+    quFltScripts.setVariable(QStringLiteral("lastnik"), filter.owner);
+    quFltScripts.setVariable(QStringLiteral("skripta"), filter.script);
+    quFltScripts.setVariable(QStringLiteral("stat"), filter.stat);
+    quFltScripts.setVariable(QStringLiteral("napaka"), filter.napaka);
+    quFltScripts.setVariable(QStringLiteral("filter"), filter.filter);
+    quFltScripts.setQueryAllRecords(true);
+    quFltScripts.open();
+    QStringList names;
+    for (bool more = !quFltScripts.isEmpty(); more; quFltScripts.next(), more = !quFltScripts.eof())
+        names << quFltScripts.field(0).asString();
+    return names;
+}
+
 bool ScriptWindowReads::largeRollbackOnline(dbaccess::Session& session, const QString& largeRB) {
     try {
         dbaccess::DataSet quLargerb(session);

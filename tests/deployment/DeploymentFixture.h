@@ -189,6 +189,8 @@ protected:
     // An activation, with the automatic run it may start carried to its end.
     static void activate(deployment::TfmScript& w) {
         w.FormActivate();
+        // The automatic step starts once the script's statuses are read on the worker.
+        settle(w);
         EXPECT_TRUE(waitForRun(w));
     }
 
