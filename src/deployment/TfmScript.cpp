@@ -231,10 +231,8 @@ void TfmScript::buildFilePage() {
         if (!queue_->admitClick(main_.osOracle))
             return;
         btScriptPut->setEnabled(false);
-        // The count and the load wait for the session that another window holds.
-        queue_->whenFree(main_.osOracle, [this] {
+        btScriptPutClick([this](bool) {
             btScriptPut->setEnabled(true);
-            btScriptPutClick();
             // The button carries a modal result: pressed in a modally shown window, it closes it.
             if (isModal() && isVisible())
                 accept();
@@ -446,14 +444,16 @@ void TfmScript::automaticStep(const ScriptStatuses& stored) {
             automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
             return;
         }
-        if (!btScriptPutClick()) {
-            // The load stored nothing and said why; nothing of the script runs.
-            automaticFailure(QString());
-            return;
-        }
-        tbRunClick();
-        connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
-        spExecAllScriptClick();
+        btScriptPutClick([this](bool put) {
+            if (!put) {
+                // The load stored nothing and said why; nothing of the script runs.
+                automaticFailure(QString());
+                return;
+            }
+            tbRunClick();
+            connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
+            spExecAllScriptClick();
+        });
     } else if (stored.unfinished()) {
         // The script is not run again, but a script left half done is no success.
         automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));

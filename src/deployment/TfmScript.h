@@ -221,9 +221,12 @@ public:
     void edSkriptaExit();
     void edDirChange();
     void tbOpenFClick();
-    // True when the script went into the table; a script with rows, or a failed load, stores nothing.
-    bool btScriptPutClick();
-    bool shraniVTabelo();
+    // Counts and loads on the worker; `then` learns whether the script went into the table (a
+    // script with rows, or a failed load, stores nothing).
+    void btScriptPutClick(std::function<void(bool)> then = {});
+    // What the window does and says once the count and the load are back.
+    bool scriptPut(qint64 stored, const LoadResult& result);
+    LoadOptions loadOptions() const;
     // The stored scripts into the script list, read on the worker; `then` runs once they are in.
     void fillScriptList(std::function<void()> then = {});
     void showScriptNames(const QStringList& names);

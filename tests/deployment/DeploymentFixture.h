@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 struct StoredRow {
     qint64 counter = 0;
@@ -174,6 +175,14 @@ protected:
     // Serves events until the window's run has ended (false after `timeoutMs`).
     static bool waitForRun(deployment::TfmScript& w, int timeoutMs = 30000) {
         return serveEventsWhile([&w] { return w.isRunning(); }, timeoutMs);
+    }
+
+    // Put into Table carried to its end: whether the script went into the table.
+    static bool putIntoTable(deployment::TfmScript& w) {
+        std::optional<bool> put;
+        w.btScriptPutClick([&put](bool stored) { put = stored; });
+        EXPECT_TRUE(serveEventsWhile([&put] { return !put.has_value(); })) << "Put into Table did not end";
+        return put.value_or(false);
     }
 
     static void runAll(deployment::TfmScript& w) {
