@@ -97,6 +97,34 @@ RowOutcome ScriptRun::runStatement(ScriptExecutor& executor, const QString& stat
     return outcome;
 }
 
+CurrentRowResult ScriptRun::executeCurrent(ScriptExecutor& executor, dbaccess::DataSet& list, int row,
+                                           const QString& statement, bool workerMode) {
+    CurrentRowResult result;
+    if (row >= 0) {
+        try {
+            result.outcome = runStatement(executor, statement, workerMode);
+        } catch (const dbaccess::OracleError& error) {
+            result.outcome = RowOutcome{QStringLiteral("E"), error.message(), false, error};
+        }
+        try {
+            ScriptExecutor::writeBack(list, row, result.outcome);
+        } catch (const dbaccess::OracleError& error) {
+            // The statement's changes stay uncommitted: the table would not say it ran.
+            result.writeFailure = error;
+            return result;
+        }
+    } else {
+        // Without a current row there is nothing to run, which counts as a success.
+        result.outcome = RowOutcome{QStringLiteral("X"), QString(), true, std::nullopt};
+    }
+    try {
+        list.session().commit();
+    } catch (const dbaccess::OracleError& error) {
+        result.commitFailure = error;
+    }
+    return result;
+}
+
 qint64 ScriptRun::countRows() {
     dbaccess::Query count(list_.session());
     count.setSql(queries::stevecUkazov());

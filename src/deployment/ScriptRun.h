@@ -74,6 +74,13 @@ struct ScriptRunResult {
     EndMessage endMessage(bool automatic) const;
 };
 
+// Execute Current's outcome: the statement's, and whether its record and the commit went through.
+struct CurrentRowResult {
+    RowOutcome outcome;
+    std::optional<dbaccess::OracleError> writeFailure;    // the status could not be written; nothing was committed
+    std::optional<dbaccess::OracleError> commitFailure;
+};
+
 // One run of the listed rows. execute() is made on one worker for the whole run, with the
 // session reserved; progress(), stop() and the result are read from the window thread.
 class ScriptRun {
@@ -96,6 +103,11 @@ public:
     // One statement as Execute Current and Execute All run it: a directive or "#PL/SQL#" file
     // settled, anything else run directly (with the retries) or as the worker mode runs it.
     static RowOutcome runStatement(ScriptExecutor& executor, const QString& statement, bool workerMode);
+
+    // Execute Current on a worker that holds the session: the statement, its status and error
+    // into list row `row` (none when negative), and the commit that keeps them together.
+    static CurrentRowResult executeCurrent(ScriptExecutor& executor, dbaccess::DataSet& list, int row,
+                                           const QString& statement, bool workerMode);
 
     // A list row as the run and the window read it.
     static ScriptRow rowAt(const dbaccess::DataSet& list, int row);

@@ -7,6 +7,20 @@
 
 namespace deployment {
 
+namespace {
+
+// Every row's first column: the script names a list query reads.
+QStringList firstColumn(dbaccess::DataSet& names) {
+    names.setQueryAllRecords(true);
+    names.open();
+    QStringList result;
+    for (bool more = !names.isEmpty(); more; names.next(), more = !names.eof())
+        result << names.field(0).asString();
+    return result;
+}
+
+} // namespace
+
 QStringList ScriptWindowReads::scriptNames(dbaccess::Session& session, const QString& owner) {
     dbaccess::DataSet quAllScripts(session);
     const bool restricted = !owner.isEmpty();
@@ -15,12 +29,20 @@ QStringList ScriptWindowReads::scriptNames(dbaccess::Session& session, const QSt
         quAllScripts.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
         quAllScripts.setVariable(QStringLiteral("upor"), owner.toUpper());
     }
-    quAllScripts.setQueryAllRecords(true);
-    quAllScripts.open();
-    QStringList names;
-    for (bool more = !quAllScripts.isEmpty(); more; quAllScripts.next(), more = !quAllScripts.eof())
-        names << quAllScripts.field(0).asString();
-    return names;
+    return firstColumn(quAllScripts);
+}
+
+QStringList ScriptWindowReads::filteredScripts(dbaccess::Session& session, const ScriptFilter& filter) {
+    dbaccess::DataSet quFltScripts(session);
+    quFltScripts.setSql(queries::fltScripts());
+    for (const char* name : {"lastnik", "skripta", "stat", "napaka", "filter"})
+        quFltScripts.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
+    quFltScripts.setVariable(QStringLiteral("lastnik"), filter.owner);
+    quFltScripts.setVariable(QStringLiteral("skripta"), filter.script);
+    quFltScripts.setVariable(QStringLiteral("stat"), filter.stat);
+    quFltScripts.setVariable(QStringLiteral("napaka"), filter.napaka);
+    quFltScripts.setVariable(QStringLiteral("filter"), filter.filter);
+    return firstColumn(quFltScripts);
 }
 
 bool ScriptWindowReads::largeRollbackOnline(dbaccess::Session& session, const QString& largeRB) {

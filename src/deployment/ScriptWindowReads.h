@@ -14,8 +14,20 @@ class Session;
 
 namespace deployment {
 
+// The script-list filter of the window's header; "A" for a filter not set.
+struct ScriptFilter {
+    QString owner = QStringLiteral("*");   // "*": every owner's scripts
+    QString script;                        // a LIKE pattern of the names
+    QString stat = QStringLiteral("A");
+    QString napaka = QStringLiteral("A");
+    QString filter = QStringLiteral("A");
+};
+
 class ScriptWindowReads {
 public:
+    // The names of the stored scripts that pass `filter`.
+    static QStringList filteredScripts(dbaccess::Session& session, const ScriptFilter& filter);
+
     // The names of the stored scripts, newest name first; only `owner`'s when given.
     static QStringList scriptNames(dbaccess::Session& session, const QString& owner);
 

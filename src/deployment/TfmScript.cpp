@@ -50,7 +50,6 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
       loader(main.osOracle),
       executor(main.osOracle),
       quSkripte(main.osOracle),
-      quFltScripts(main.osOracle),
       quFind(main.osOracle),
       store(main.osOracle),
       main_(main) {
@@ -179,7 +178,10 @@ void TfmScript::buildTop() {
     // The hidden default button: Enter in the filter edits refreshes the statement list.
     for (QLineEdit* edit : {edFilter, edNapaka})
         connect(edit, &QLineEdit::returnPressed, btRefresh, &QPushButton::click);
-    connect(spFltScript, &QPushButton::clicked, this, &TfmScript::spFltScriptClick);
+    connect(spFltScript, &QPushButton::clicked, this, [this] {
+        if (queue_->admitClick(main_.osOracle))
+            spFltScriptClick();
+    });
     connect(cbAllScripts, &QComboBox::textActivated, this, &TfmScript::cbAllScriptsClick);
     connect(cbAllScripts->lineEdit(), &QLineEdit::textEdited, this, &TfmScript::cbAllScriptsChange);
     connect(cbStat, &QComboBox::textActivated, this, &TfmScript::cbShowTypeChange);
@@ -226,10 +228,15 @@ void TfmScript::buildFilePage() {
     connect(btOpenFile, &QPushButton::clicked, this, &TfmScript::btOpenFileClick);
     connect(btSaveScript, &QPushButton::clicked, this, &TfmScript::btSaveScriptClick);
     connect(btScriptPut, &QPushButton::clicked, this, [this] {
-        btScriptPutClick();
-        // The button carries a modal result: pressed in a modally shown window, it closes it.
-        if (isModal() && isVisible())
-            accept();
+        if (!queue_->admitClick(main_.osOracle))
+            return;
+        btScriptPut->setEnabled(false);
+        btScriptPutClick([this](bool) {
+            btScriptPut->setEnabled(true);
+            // The button carries a modal result: pressed in a modally shown window, it closes it.
+            if (isModal() && isVisible())
+                accept();
+        });
     });
     connect(meVse, &ui::CodeEditor::textChanged, this, &TfmScript::meVseChange);
     connect(edSkripta, &QLineEdit::editingFinished, this, &TfmScript::edSkriptaExit);
@@ -316,7 +323,7 @@ void TfmScript::buildExecPage() {
     connect(spExecAllScript, &QPushButton::clicked, this, &TfmScript::spExecAllScriptClick);
     connect(btStop, &QPushButton::clicked, this, &TfmScript::btStopClick);
     connect(btCommit, &QPushButton::clicked, this, [this] {
-        if (!otherWindowsWorkOpen())
+        if (!otherWindowsWorkOpen() && queue_->admitClick(main_.osOracle))
             btCommitClick();
     });
     connect(btRollback, &QPushButton::clicked, this, &TfmScript::btRollbackClick);
@@ -416,35 +423,37 @@ void TfmScript::FormActivate() {
     tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     if (p_auto && !autoStepDone_) {
         autoStepDone_ = true;
-        // After the opening reads, which tell how the script's rows are stored.
-        queue_->whenFree(main_.osOracle, [this] { automaticStep(); });
+        // Queued after the opening reads, which tell how the script's rows are stored.
+        auto stored = std::make_shared<ScriptStatuses>();
+        queue_->post(
+            main_.osOracle,
+            [this, stored, script = main_.currentScript, owner = main_.currMoreInstall ? main_.connUser : QString()] {
+                *stored = loader.statuses(script, owner);
+            },
+            [this, stored] { automaticStep(*stored); },
+            [this](const dbaccess::OracleError& error) { automaticFailure(error.message()); });
         return;
     }
     napolniSkriptoIzTabele();
 }
 
-void TfmScript::automaticStep() {
-    ScriptStatuses stored;
-    try {
-        stored = loader.statuses(main_.currentScript, main_.currMoreInstall ? main_.connUser : QString());
-    } catch (const dbaccess::OracleError& error) {
-        automaticFailure(error.message());
-        return;
-    }
+void TfmScript::automaticStep(const ScriptStatuses& stored) {
     if (stored.total() == 0) {
         if (!openScriptFile()) {
             // An unattended run without its script has failed; nothing is stored or remembered.
             automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
             return;
         }
-        if (!btScriptPutClick()) {
-            // The load stored nothing and said why; nothing of the script runs.
-            automaticFailure(QString());
-            return;
-        }
-        tbRunClick();
-        connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
-        spExecAllScriptClick();
+        btScriptPutClick([this](bool put) {
+            if (!put) {
+                // The load stored nothing and said why; nothing of the script runs.
+                automaticFailure(QString());
+                return;
+            }
+            tbRunClick();
+            connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
+            spExecAllScriptClick();
+        });
     } else if (stored.unfinished()) {
         // The script is not run again, but a script left half done is no success.
         automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));

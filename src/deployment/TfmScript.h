@@ -174,7 +174,6 @@ public:
     ScriptLoader loader;       // quInsEXS, quDyn of the conditions, quCount
     ScriptExecutor executor;   // quDyn of the statements, quAllFK, quGetLong
     dbaccess::DataSet quSkripte;
-    dbaccess::DataSet quFltScripts;
     dbaccess::DataSet quFind;
     ScriptStore store;   // the reset (quDyn) and the deletes (quSql)
 
@@ -222,9 +221,12 @@ public:
     void edSkriptaExit();
     void edDirChange();
     void tbOpenFClick();
-    // True when the script went into the table; a script with rows, or a failed load, stores nothing.
-    bool btScriptPutClick();
-    bool shraniVTabelo();
+    // Counts and loads on the worker; `then` learns whether the script went into the table (a
+    // script with rows, or a failed load, stores nothing).
+    void btScriptPutClick(std::function<void(bool)> then = {});
+    // What the window does and says once the count and the load are back.
+    bool scriptPut(qint64 stored, const LoadResult& result);
+    LoadOptions loadOptions() const;
     // The stored scripts into the script list, read on the worker; `then` runs once they are in.
     void fillScriptList(std::function<void()> then = {});
     void showScriptNames(const QStringList& names);
@@ -237,7 +239,9 @@ public:
     void cbAllScriptsChange(const QString& typed);
     void cbAllScriptsKeyDown();   // the Delete key: the chosen script goes at once
     void pmDeleteClick();         // the pop-up "Delete" only names the chosen script
+    // Reads on the worker the stored scripts that pass the header's filters.
     void spFltScriptClick();
+    void showFilteredScripts(const QStringList& names, const QString& typed);
     void cbShowTypeChange();      // shared by the three status combos
     void napolniSkriptoIzTabele();
     // The statement memo left: a changed text goes into its row (also before a run).
@@ -303,6 +307,8 @@ private:
     void deleteWholeScript();
     // Writes a changed statement memo into its row; false when the write failed (the memo keeps it).
     bool writeBackStatement();
+    // The same while a run is under way: Execute Current's row takes the edit before it runs.
+    bool writeEditedStatement();
     // The status combo's first character, as the list binds it.
     QString listedStatus() const;
     QString ownerFilter() const;   // the connected user where lists are owner-restricted, else empty
@@ -320,7 +326,7 @@ private:
     enum class RunKind { None, All, One };
     void setRunning(RunKind kind);
     ScriptRunSettings runSettings() const;
-    void rowExecuted(const RowOutcome& outcome);
+    void rowExecuted(const CurrentRowResult& result);
     void showProgress();
     // Execute All's run has ended (`failedOutside`: it failed outside its own handling).
     void runAllEnded(const ScriptRunResult* failedOutside = nullptr);
@@ -328,8 +334,8 @@ private:
     void stopRunOnError(const ScriptRunResult& result);
     // The opening reads have come back.
     void openingRead(const ScriptWindowReads::Opening& opening);
-    // The automatic mode's step at the first activation.
-    void automaticStep();
+    // The automatic mode's step at the first activation, once the script's statuses are read.
+    void automaticStep(const ScriptStatuses& stored);
     // True, and said, when other windows hold uncommitted work on the main session, which this
     // window's commits would settle.
     bool otherWindowsWorkOpen();

@@ -63,48 +63,57 @@ ScriptRunSettings TfmScript::runSettings() const {
 // --- Execute Current -----------------------------------------------------------------------------
 
 void TfmScript::ExecScript() {
-    runRow_ = currentRow();
-    if (!listOpen_ || runRow_ < 0) {
-        // Without a current row there is nothing to run, which counts as a success.
-        QTimer::singleShot(0, this, [this] { rowExecuted(RowOutcome{QStringLiteral("X"), QString(), true, std::nullopt}); });
-        return;
+    runRow_ = listOpen_ ? currentRow() : -1;
+    QString statement;
+    if (runRow_ >= 0) {
+        napolniSkriptoIzTabele();
+        // Execute Current runs what the memo shows, the user's edits included.
+        statement = meLong->text();
+        meLong->clearErrors();
     }
-    napolniSkriptoIzTabele();
-    // Execute Current runs what the memo shows, the user's edits included.
-    const QString statement = meLong->text();
-    meLong->clearErrors();
     threadNadaljuj = false;
-    auto outcome = std::make_shared<RowOutcome>();
+    // The worker writes the row's status into the list: the grid lets go of it meanwhile.
+    listOpen_ = false;
+    dbgSkripte->setDataSet(nullptr);
+    auto result = std::make_shared<CurrentRowResult>();
     queue_->post(
         main_.osOracle,
-        [this, outcome, statement, workerMode = cbThread->isChecked()] {
-            *outcome = ScriptRun::runStatement(executor, statement, workerMode);
+        [this, result, row = runRow_, statement, workerMode = cbThread->isChecked()] {
+            *result = ScriptRun::executeCurrent(executor, quSkripte, row, statement, workerMode);
         },
-        [this, outcome] { rowExecuted(*outcome); },
-        [this](const dbaccess::OracleError& error) { rowExecuted(RowOutcome{QStringLiteral("E"), error.message(), false, error}); });
+        [this, result] { rowExecuted(*result); },
+        [this](const dbaccess::OracleError& error) {
+            CurrentRowResult failed;
+            failed.outcome = RowOutcome{QStringLiteral("E"), error.message(), false, error};
+            failed.writeFailure = error;
+            rowExecuted(failed);
+        });
 }
 
-void TfmScript::rowExecuted(const RowOutcome& outcome) {
+void TfmScript::rowExecuted(const CurrentRowResult& result) {
     threadNadaljuj = true;
-    const bool ok = outcome.result;
+    listShown();
+    setCurrentRow(runRow_);
+    const RowOutcome& outcome = result.outcome;
+    if (result.writeFailure) {
+        p_napaka = true;
+        main_.pExecuteScriptNapaka = true;
+        setRunning(RunKind::None);
+        showError(result.writeFailure->message());
+        return;
+    }
     if (runRow_ >= 0) {
-        try {
-            ScriptExecutor::writeBack(quSkripte, runRow_, outcome);
-            dbmError->setPlainText(outcome.error.left(ScriptExecutor::errorWidth));
-            // The place the server named, marked in the statement the memo shows.
-            if (outcome.failure && outcome.failure->errorLine() > 0 && runRow_ == currentRow())
-                meLong->markError(outcome.failure->errorLine(), outcome.failure->errorPosition());
-        } catch (const dbaccess::OracleError& error) {
-            p_napaka = true;
-            main_.pExecuteScriptNapaka = true;
-            setRunning(RunKind::None);
-            showError(error.message());
-            return;
-        }
+        dbmError->setPlainText(outcome.error.left(ScriptExecutor::errorWidth));
+        // The place the server named, marked in the statement the memo shows.
+        if (outcome.failure && outcome.failure->errorLine() > 0 && runRow_ == currentRow())
+            meLong->markError(outcome.failure->errorLine(), outcome.failure->errorPosition());
     }
     setRunning(RunKind::None);
-    showMessagePoSQL(ok ? nizEnaUspesno : nizEnaNeUspesno);
-    btCommitClick();
+    showMessagePoSQL(outcome.result ? nizEnaUspesno : nizEnaNeUspesno);
+    if (result.commitFailure)
+        showError(result.commitFailure->message());
+    btCommit->setEnabled(false);
+    btRollback->setEnabled(false);
 }
 
 void TfmScript::spExecOneClick() {
@@ -112,10 +121,17 @@ void TfmScript::spExecOneClick() {
         return;
     if (otherWindowsWorkOpen())
         return;
-    if (!writeBackStatement())
+    if (!queue_->admitClick(main_.osOracle))
         return;
     setRunning(RunKind::One);
-    ExecScript();
+    // The edited statement goes into its row, and the row runs, once the session is free.
+    queue_->whenFree(main_.osOracle, [this] {
+        if (!writeEditedStatement()) {
+            setRunning(RunKind::None);
+            return;
+        }
+        ExecScript();
+    });
 }
 
 // --- Execute All ---------------------------------------------------------------------------------
@@ -322,13 +338,11 @@ void TfmScript::btStopClick() {
 }
 
 void TfmScript::btCommitClick() {
-    try {
-        main_.osOracle.commit();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-    }
     btCommit->setEnabled(false);
     btRollback->setEnabled(false);
+    queue_->post(
+        main_.osOracle, [&session = main_.osOracle] { session.commit(); }, {},
+        [this](const dbaccess::OracleError& error) { showError(error.message()); });
 }
 
 } // namespace deployment

@@ -178,27 +178,21 @@ void TfmScript::cbAllScriptsKeyDown() {
 void TfmScript::spFltScriptClick() {
     currFile.clear();
     const QString list = cbAllScripts->currentText();
-    QStringList names;
-    try {
-        quFltScripts.close();
-        quFltScripts.setSql(queries::fltScripts());
-        quFltScripts.deleteVariables();
-        for (const char* name : {"lastnik", "skripta", "stat", "napaka", "filter"})
-            quFltScripts.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-        quFltScripts.setVariable(QStringLiteral("lastnik"), p_owner ? main_.connUser : QStringLiteral("*"));
-        quFltScripts.setVariable(QStringLiteral("skripta"), list + u'%');
-        quFltScripts.setVariable(QStringLiteral("stat"), cbStat->currentText().left(1));
-        quFltScripts.setVariable(QStringLiteral("napaka"), edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text());
-        quFltScripts.setVariable(QStringLiteral("filter"), edFilter->text().isEmpty() ? QStringLiteral("A") : edFilter->text());
-        quFltScripts.setQueryAllRecords(true);
-        quFltScripts.open();
-        for (bool more = !quFltScripts.isEmpty(); more; quFltScripts.next(), more = !quFltScripts.eof())
-            names << quFltScripts.field(0).asString();
-        quFltScripts.close();
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
+    ScriptFilter filter;
+    filter.owner = p_owner ? main_.connUser : QStringLiteral("*");
+    filter.script = list + u'%';
+    filter.stat = cbStat->currentText().left(1);
+    filter.napaka = edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text();
+    filter.filter = edFilter->text().isEmpty() ? QStringLiteral("A") : edFilter->text();
+    auto names = std::make_shared<QStringList>();
+    queue_->post(
+        main_.osOracle,
+        [names, filter, &session = main_.osOracle] { *names = ScriptWindowReads::filteredScripts(session, filter); },
+        [this, names, list] { showFilteredScripts(*names, list); },
+        [this](const dbaccess::OracleError& error) { showError(error.message()); });
+}
+
+void TfmScript::showFilteredScripts(const QStringList& names, const QString& list) {
     cbAllScripts->clear();
     cbAllScripts->addItems(names);
     if (names.isEmpty()) {
@@ -214,7 +208,11 @@ void TfmScript::spFltScriptClick() {
 }
 
 bool TfmScript::writeBackStatement() {
-    if (isRunning() || !listOpen_ || shownRow_ < 0 || shownRow_ >= rowCount())
+    return isRunning() || writeEditedStatement();
+}
+
+bool TfmScript::writeEditedStatement() {
+    if (!listOpen_ || shownRow_ < 0 || shownRow_ >= rowCount())
         return true;
     const QString edited = withCrLf(meLong->text());
     if (edited == withCrLf(tekocaScr))

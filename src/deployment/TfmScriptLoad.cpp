@@ -9,6 +9,7 @@
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
 #include "ui/SessionQueue.h"
+#include "workspace/TextRules.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -145,32 +146,56 @@ void TfmScript::fillScriptList(std::function<void()> then) {
         });
 }
 
-bool TfmScript::btScriptPutClick() {
+void TfmScript::btScriptPutClick(std::function<void(bool)> then) {
+    const auto ended = [then](bool stored) {
+        if (then)
+            then(stored);
+    };
     // The rows are counted under the name they are stored under: the script the editor holds.
     QString name = edSkripta->text();
     if (name.isEmpty())
         name = main_.currentScript;
     if (name.isEmpty()) {
         showMessagePoSQL(nizActScript);
-        return false;
+        ended(false);
+        return;
     }
     edSkripta->setText(name);
     main_.currentScript = name;
-    qint64 stored = 0;
-    try {
-        stored = loader.countRows(name, main_.currMoreInstall ? main_.connUser : QString());
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return false;
-    }
+    // The count and the load run together on the worker: nothing is stored beside rows already there.
+    auto put = std::make_shared<std::pair<qint64, LoadResult>>();
+    queue_->post(
+        main_.osOracle,
+        [this, put, name, owner = main_.currMoreInstall ? main_.connUser : QString(), lines = meVse->textLines(),
+         options = loadOptions()] {
+            put->first = loader.countRows(name, owner);
+            if (put->first == 0)
+                put->second = loader.load(lines, options);
+        },
+        [this, put, ended] { ended(scriptPut(put->first, put->second)); },
+        [this, ended](const dbaccess::OracleError& error) {
+            showError(error.message());
+            ended(false);
+        });
+}
+
+bool TfmScript::scriptPut(qint64 stored, const LoadResult& result) {
     if (stored > 0) {
         if (!p_auto)
             showMessagePoSQL(nizSkrPrazna + QString::number(stored) + u' ' + nizRec);
         return false;
     }
     // A load that failed stored nothing, so it is no last version either.
-    if (!shraniVTabelo())
+    if (result.unterminatedFrom) {
+        // The user adds the "/" in the text and loads again.
+        showError(nizNoEndLine.arg(*result.unterminatedFrom));
         return false;
+    }
+    if (result.failure) {
+        showError(nizErrorAdd + QString::number(result.failure->counter) + u'\n'
+                  + result.failure->sourceLines.join(u'\n') + u'\n' + result.failure->error);
+        return false;
+    }
     fillScriptList();
     cbAllScripts->setEditText(edSkripta->text());
     forgetShownRow();
@@ -183,29 +208,20 @@ bool TfmScript::btScriptPutClick() {
     return true;
 }
 
-bool TfmScript::shraniVTabelo() {
+LoadOptions TfmScript::loadOptions() const {
     LoadOptions options;
     options.scriptName = edSkripta->text();
     options.owner = main_.connUser;
     options.scriptDateOwner = p_scriptDateOwner;
-    if (main_.currMoreInstall)
-        options.installationNames = [this](const QString& text) { return main_.zamenjave(text, QStringLiteral("SKRIPTA")); };
+    if (main_.currMoreInstall) {
+        // The names as they stand now: the worker reads nothing of the window's.
+        options.installationNames = [plom = main_.currUserAsPlom, faktur = main_.currUserAsFaktur](const QString& text) {
+            return workspace::zamenjave(text, QStringLiteral("SKRIPTA"), plom, faktur);
+        };
+    }
     options.rewritePlSqlFiles = main_.p_hostAudit != QStringLiteral("N");
     options.localPath = localPath;
-
-    // The lines as the editor holds them: every character as the file has it.
-    const LoadResult result = loader.load(meVse->textLines(), options);
-    if (result.unterminatedFrom) {
-        // The user adds the "/" in the text and loads again.
-        showError(nizNoEndLine.arg(*result.unterminatedFrom));
-        return false;
-    }
-    if (result.failure) {
-        showError(nizErrorAdd + QString::number(result.failure->counter) + u'\n'
-                  + result.failure->sourceLines.join(u'\n') + u'\n' + result.failure->error);
-        return false;
-    }
-    return true;
+    return options;
 }
 
 } // namespace deployment

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 struct StoredRow {
     qint64 counter = 0;
@@ -176,6 +177,14 @@ protected:
         return serveEventsWhile([&w] { return w.isRunning(); }, timeoutMs);
     }
 
+    // Put into Table carried to its end: whether the script went into the table.
+    static bool putIntoTable(deployment::TfmScript& w) {
+        std::optional<bool> put;
+        w.btScriptPutClick([&put](bool stored) { put = stored; });
+        EXPECT_TRUE(serveEventsWhile([&put] { return !put.has_value(); })) << "Put into Table did not end";
+        return put.value_or(false);
+    }
+
     static void runAll(deployment::TfmScript& w) {
         w.spExecAllScriptClick();
         EXPECT_TRUE(waitForRun(w));
@@ -189,6 +198,8 @@ protected:
     // An activation, with the automatic run it may start carried to its end.
     static void activate(deployment::TfmScript& w) {
         w.FormActivate();
+        // The automatic step starts once the script's statuses are read on the worker.
+        settle(w);
         EXPECT_TRUE(waitForRun(w));
     }
 

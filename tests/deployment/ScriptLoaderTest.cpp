@@ -172,7 +172,7 @@ TEST_F(ScriptLoaderTest, SecondPutOfTheSameScriptIsRefusedWhateverScriptIsActive
     w.edSkripta->setText(QStringLiteral("G2"));
     ASSERT_TRUE(w.openScriptFile());
     main->currentScript.clear();
-    ASSERT_TRUE(w.btScriptPutClick());
+    ASSERT_TRUE(putIntoTable(w));
     settle(w);
     ASSERT_EQ(rowsOf(QStringLiteral("G2")).size(), 2u);
 
@@ -181,7 +181,7 @@ TEST_F(ScriptLoaderTest, SecondPutOfTheSameScriptIsRefusedWhateverScriptIsActive
     settle(w);
     ASSERT_EQ(main->currentScript, QStringLiteral("OTHER"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT IS NOT EMPTY :2 RECORDS"));
-    EXPECT_FALSE(w.btScriptPutClick());
+    EXPECT_FALSE(putIntoTable(w));
     settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("G2")).size(), 2u) << "no statement is stored twice";
 }
@@ -228,7 +228,7 @@ TEST_F(ScriptLoaderTest, WindowReportsTheFailingInsert) {
     main->currentScript = QStringLiteral("REL2");
     w.meVse->setText(QStringLiteral("delete from a\n/\ndelete from b\n/\ndelete from c\n/"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ERROR ON ADDING SCRIPT   Number:2\ndelete from b\nORA-00001"));
-    EXPECT_FALSE(w.btScriptPutClick());
+    EXPECT_FALSE(putIntoTable(w));
     settle(w);
     EXPECT_TRUE(rowsOf(QStringLiteral("REL2")).empty());
     EXPECT_TRUE(main->GetLastVer(main->connServer, main->connUser).isEmpty()) << "a failed load is no last version";
@@ -263,7 +263,7 @@ TEST_F(ScriptLoaderTest, StatementWithoutEndLineStoresNothingAndSaysWhere) {
         w.meVse->setText(QString::fromLatin1(c.text));
         dialogs.answerMessage(platform::DialogResult::Ok,
                               QStringLiteral("STATEMENT WITHOUT \"/\" FROM LINE %1: NOTHING STORED").arg(c.line));
-        EXPECT_FALSE(w.btScriptPutClick());
+        EXPECT_FALSE(putIntoTable(w));
         settle(w);
         EXPECT_TRUE(rowsOf(QStringLiteral("NOEND")).empty());
         EXPECT_EQ(main->GetLastVer(main->connServer, main->connUser), QStringLiteral("BEFORE"));
@@ -298,7 +298,7 @@ TEST_F(ScriptLoaderTest, UnwritableSettingsFileIsReportedAndTheRowsStay) {
     main->currentScript = QStringLiteral("REL3");
     w.meVse->setText(QStringLiteral("delete from a\n/"));
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("The last version could not be saved in "));
-    EXPECT_TRUE(w.btScriptPutClick());
+    EXPECT_TRUE(putIntoTable(w));
     settle(w);
     EXPECT_EQ(rowsOf(QStringLiteral("REL3")).size(), 1u);
 }

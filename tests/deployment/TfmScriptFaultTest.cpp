@@ -1,6 +1,8 @@
 // Regressions of the script window: characters kept as the file has them, the file that Save writes, the open dialog's
-// folder, the Slovenian progress texts, a second All during a run, long statements, and a statement that never ends.
+// folder, the Slovenian progress texts, a second All during a run, long statements, a statement that never ends, and a
+// click while another window holds the session.
 #include "DeploymentFixture.h"
+#include "../shell/SessionHold.h"
 
 #include "platform/WindowsPath.h"
 
@@ -174,6 +176,38 @@ TEST_F(TfmScriptFaultTest, SecondStopBreaksAStatementThatNeverEnds) {
         EXPECT_EQ(rows[1].stat, QStringLiteral("N")) << "the run stopped after the broken statement";
         delete window.data();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Execute Current while another window's statement holds the main session: the click says who
+// holds it and asks; a cancelled click runs nothing, a waiting one runs once the session is free.
+TEST_F(TfmScriptFaultTest, ExecuteCurrentOnABusySessionAsksWhetherToWait) {
+    const QString holder = QStringLiteral("WorkSheet_2");
+    dbaExecute(QStringLiteral("create table plom.busy_t (a number)"));
+    storeRows(QStringLiteral("BUSY"), {QStringLiteral("insert into plom.busy_t values (1)")});
+    auto& w = windowOn(QStringLiteral("BUSY"));
+    SessionHold hold(main->osOracle, holder);
+
+    dialogs.answerMessage(platform::DialogResult::No, holder);
+    w.spExecOneClick();
+    EXPECT_FALSE(w.isRunning()) << "a cancelled click does nothing";
+    EXPECT_TRUE(w.sessionWorkIdle());
+
+    dialogs.answerMessage(platform::DialogResult::Yes, holder);
+    w.spExecOneClick();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0) << "the click asked";
+    serveEventsFor(300);
+    EXPECT_TRUE(w.isRunning()) << "the statement waits for the session";
+
+    dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("SCRIPT EXECUTED OK"));
+    ASSERT_TRUE(hold.release().has_value());
+    ASSERT_TRUE(waitForRun(w));
+    settle(w);
+    EXPECT_EQ(statusesOf(QStringLiteral("BUSY")), QStringList{QStringLiteral("X")});
+    EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.busy_t")), 1) << "it ran once, and committed";
 }
 
 } // namespace

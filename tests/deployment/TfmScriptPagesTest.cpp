@@ -203,6 +203,10 @@ TEST_F(TfmScriptPagesTest, ButtonsWithAModalResultCloseOnlyAModalWindow) {
             w->edSkriptaExit();
             w->meVse->setText(QStringLiteral("select 1 from dual\n/\n"));
             w->btScriptPut->click();
+            if (c.modal)
+                serveEventsWhile([&result] { return result == -1; });
+            else
+                settle(*w);
             EXPECT_EQ(statusesOf(name), QStringList{QStringLiteral("N")}) << "the work is done first";
         } else {
             w->tbStatClick();
