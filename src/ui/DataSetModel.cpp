@@ -372,7 +372,8 @@ void DataSetModel::fetchMore(const QModelIndex& parent) {
     // Another window's statement holds the session: the window never waits for it, the rows come
     // once it lets go.
     if (dataSet_->session().isHeldElsewhere()) {
-        retryFetchWhenFree();
+        if (!fetchRetry_.isActive())
+            fetchRetry_.start();
         return;
     }
     guarded([&] { dataSet_->fetchMore(dataSet_->readBuffer()); });
@@ -381,11 +382,6 @@ void DataSetModel::fetchMore(const QModelIndex& parent) {
 void DataSetModel::fetchAllNow() {
     if (canFetchMore(QModelIndex()))
         guarded([&] { dataSet_->fetchAll(); });
-}
-
-void DataSetModel::retryFetchWhenFree() {
-    if (!fetchRetry_.isActive())
-        fetchRetry_.start();
 }
 
 // --- What the data set tells -------------------------------------------------------------

@@ -119,9 +119,6 @@ signals:
     void updatingRecord();
 
 private:
-    // Tries the fetch that scrolling asked for again once another window's work lets go of the session.
-    void retryFetchWhenFree();
-
     void dataSetAboutToReset(dbaccess::DataSet&) override;
     void dataSetReset(dbaccess::DataSet&) override;
     void recordsAboutToBeInserted(dbaccess::DataSet&, int first, int last) override;
@@ -157,6 +154,7 @@ private:
     const dbaccess::FieldDef noField_{};
     bool readOnly_ = false;
     int resetting_ = 0;
+    // Tries a fetch that found the session held by another window's work again, until it is free.
     QTimer fetchRetry_;
     DataSetEvents events_;
     int sortColumn_ = -1;
