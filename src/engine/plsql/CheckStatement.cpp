@@ -127,9 +127,11 @@ void Checker::checkCursorFor(Stmt& stmt) {
     if (broken) record.broken = Symbol::Broken::LoopIndex;
     declare(stmt.loopVar, record, stmt.pos);
     ++loopDepth_;
+    std::size_t beforeBody = collected_.size();
     checkStmts(stmt.body);
     --loopDepth_;
     popScope();
+    if (!broken && collected_.size() == beforeBody) planInsertSelect(stmt);
 }
 
 void Checker::checkStmt(Stmt& stmt) {

@@ -127,6 +127,8 @@ private:
     void checkSql(SqlText& sql);
     // INSERT ... VALUES rec, UPDATE ... SET ROW = rec: the record's fields written out (CheckRecordDml.cpp)
     void expandRecordDml(SqlText& sql);
+    // A cursor FOR loop that only inserts its record's fields: the same as one INSERT ... SELECT (CheckBulkLoop.cpp)
+    void planInsertSelect(Stmt& loop);
     std::optional<sql::ScopedName> resolve(const std::vector<std::string>& parts) override;
     std::optional<sql::ScopedName> resolveElement(const sql::ast::Expr& call) override;
 

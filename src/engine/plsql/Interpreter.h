@@ -63,6 +63,8 @@ private:
     std::shared_ptr<OpenCursor> runQuery(const SqlText& sql, Frame& frame, std::size_t maxRows = 0);
     void execSql(const Stmt& stmt, Frame& frame);
     Flow execForCursor(const Stmt& stmt, Frame& frame);
+    bool insertSelectLoop(const Stmt& stmt, Frame& frame);   // BulkDml.cpp
+    long long collectRecords(const Expr& target, OpenCursor& rows, Frame& frame);   // BulkDml.cpp
     std::shared_ptr<OpenCursor> openNamed(const Expr& cursor, Frame& frame);
     void openCursor(const Stmt& stmt, Frame& frame);
     void openFor(const Stmt& stmt, Frame& frame);

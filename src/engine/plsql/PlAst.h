@@ -221,6 +221,7 @@ struct Stmt {
     bool continueLoop = false;         // Exit: CONTINUE [label] [WHEN ...], the next iteration
     bool forall = false;               // FORALL: a FOR over one DML statement; SQL%ROWCOUNT adds up
     ExprPtr indicesOf;                 // FORALL i IN INDICES OF collection
+    std::shared_ptr<SqlText> insertSelect;   // cursor FOR: its one INSERT of the row's fields as INSERT ... SELECT
 };
 
 // Declarations of a block, in order.
