@@ -27,7 +27,7 @@ struct ForallBind {
     const Expr* expr = nullptr;
     // v(i) or v(i).field of a local collection indexed by the FORALL's own index: read from the
     // collection's elements in place, walking them in order rather than looking each one up.
-    const Collection* collection = nullptr;
+    std::shared_ptr<const Collection> collection;   // held: it outlives any change to the variable
     std::map<std::int64_t, Datum>::const_iterator at;
     bool positioned = false;
 };
@@ -55,7 +55,8 @@ class MultiRowInsert {
 public:
     static constexpr std::size_t kRows = 64;
 
-    explicit MultiRowInsert(const SqlText& sql) : sql_(sql) {}
+    // Inside a SQL statement a failed batch would leave what it recorded: there the rows go one by one.
+    MultiRowInsert(const SqlText& sql, bool insideStatement) : sql_(sql), off_(insideStatement) {}
 
     // The statement for `rows` rows, its binds in binds() (row after row); null when `single`
     // does not qualify.
@@ -66,7 +67,7 @@ public:
             byRows_.clear();
             qualifies_ = qualifies(*single);
         }
-        if (!qualifies_) return nullptr;
+        if (off_ || !qualifies_) return nullptr;
         auto& many = byRows_[rows];
         if (!many) {
             auto written = std::make_shared<sql::CompiledStatement>(*single);
@@ -119,6 +120,8 @@ private:
                 ++depth;
             } else if (c == ')' && --depth == 0 && i + 1 != tuple_.size()) {
                 return false;
+            } else if (c == '?' && (i + 1 == tuple_.size() || tuple_[i + 1] < '0' || tuple_[i + 1] > '9')) {
+                return false;
             }
         }
         return depth == 0 && !quote;
@@ -148,6 +151,7 @@ private:
     }
 
     const SqlText& sql_;
+    const bool off_;
     const sql::CompiledStatement* base_ = nullptr;
     bool qualifies_ = false;
     std::string head_, tuple_;
@@ -172,6 +176,7 @@ bool Interpreter::insertSelectLoop(const Stmt& stmt, Frame& frame) {
         if (datum.cursor && datum.cursor->open) return false;   // the loop raises ORA-06511 itself
         query = c.ref.cursorDecl->query.get();
     }
+    if (env_.insideStatement()) return false;
     auto statement = current(combined);
     if (statement->rowPlan || !statement->targetObject || readsWithSideEffects(*statement)) return false;
     const auto& read = current(*query)->referencedObjects;
@@ -267,7 +272,7 @@ Interpreter::Flow Interpreter::execForall(const Stmt& stmt, Frame& frame) {
         const Ref& at = e.boundArgs[0]->ref;
         if (at.kind != RefKind::Variable || at.depth != 0 || at.slot != stmt.loopSlot || at.field >= 0) continue;
         const Datum& holder = collectionOf(e, frame);
-        if (holder.collection && holder.collection->byText.empty()) plan[b].collection = holder.collection.get();
+        if (holder.collection && holder.collection->byText.empty()) plan[b].collection = holder.collection;
     }
     // The collection stays as it is while the statements run: only PL/SQL called from the
     // statement or its triggers could change it, and such a statement reads every bind afresh.
@@ -307,7 +312,7 @@ Interpreter::Flow Interpreter::execForall(const Stmt& stmt, Frame& frame) {
     // An INSERT takes its rows a batch at a time, in one statement of many rows. A batch that
     // fails leaves none of its rows: its indexes then run one by one, so that the rows before the
     // failing one stay and its error goes on, as if each had run alone from the outset.
-    MultiRowInsert batches(sql);
+    MultiRowInsert batches(sql, env_.insideStatement());
     for (std::size_t k = 0; k < indexes.size();) {
         const std::size_t count = std::min(MultiRowInsert::kRows, indexes.size() - k);
         const auto* many = count > 1 ? batches.statementFor(current(sql), count) : nullptr;

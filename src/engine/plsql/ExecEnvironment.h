@@ -48,6 +48,9 @@ public:
     virtual void checkBreak() = 0;              // ORA-01013 after a break
     // The account the session's collections are charged to; none: not counted.
     virtual std::shared_ptr<PlMemoryAccount> memoryAccount() { return nullptr; }
+    // Whether the code runs inside a SQL statement (a trigger, a function called from SQL): its
+    // DML then runs within that statement, and a failed one is not undone on its own.
+    virtual bool insideStatement() const { return false; }
     // The session's own compilations of embedded SQL whose unit was checked before the last DDL.
     virtual PreparedStatements& preparedStatements() = 0;
 

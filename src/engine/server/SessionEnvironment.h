@@ -39,6 +39,7 @@ public:
 
     void setBlockBinds(const BindSet* binds) { blockBinds_ = binds; }
     bool nested() const { return nested_; }
+    bool insideStatement() const override { return nested_; }
     SessionPlState& plState() { return state_; }
     server::DatabaseState& db();
 
