@@ -7,6 +7,7 @@
 #include "engine/plsql/PlError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -107,46 +108,50 @@ private:
         if (values == std::string::npos || text.back() != ')' || text.find('?') < values) return false;
         head_ = text.substr(0, values + 8);
         tuple_ = text.substr(values + 8);
-        // the tuple's opening parenthesis closes at its end
+        // the tuple's opening parenthesis closes at its end; each parameter is ?n
         int depth = 0;
-        char quote = 0;
-        for (std::size_t i = 0; i < tuple_.size(); ++i) {
+        bool shaped = true;
+        const bool closed = eachUnquoted(tuple_, [&](std::size_t i) {
             const char c = tuple_[i];
+            if (c == '(') ++depth;
+            if (c == ')' && --depth == 0 && i + 1 != tuple_.size()) shaped = false;
+            if (c == '?' && (i + 1 == tuple_.size() || !std::isdigit(static_cast<unsigned char>(tuple_[i + 1])))) shaped = false;
+        });
+        return shaped && closed && depth == 0;
+    }
+
+    // Calls visit(i) for each character of `text` outside quoted literals and names; false when
+    // a quote is left open.
+    template <typename Visit>
+    static bool eachUnquoted(const std::string& text, Visit visit) {
+        char quote = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
             if (quote) {
                 if (c == quote) quote = 0;
             } else if (c == '\'' || c == '"') {
                 quote = c;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')' && --depth == 0 && i + 1 != tuple_.size()) {
-                return false;
-            } else if (c == '?' && (i + 1 == tuple_.size() || tuple_[i + 1] < '0' || tuple_[i + 1] > '9')) {
-                return false;
+            } else {
+                visit(i);
             }
         }
-        return depth == 0 && !quote;
+        return quote == 0;
     }
 
-    // The tuple with each ?n as ?(n + shift), outside quotes.
+    // The tuple with each ?n as ?(n + shift).
     std::string renumbered(std::size_t shift) const {
         std::string out;
         out.reserve(tuple_.size() + 16);
-        char quote = 0;
-        for (std::size_t i = 0; i < tuple_.size(); ++i) {
-            const char c = tuple_[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '\'' || c == '"') {
-                quote = c;
-            } else if (c == '?') {
-                std::size_t end = i + 1;
-                while (end < tuple_.size() && tuple_[end] >= '0' && tuple_[end] <= '9') ++end;
-                out += '?' + std::to_string(std::stoul(tuple_.substr(i + 1, end - i - 1)) + shift);
-                i = end - 1;
-                continue;
-            }
-            out += c;
-        }
+        std::size_t copied = 0;
+        eachUnquoted(tuple_, [&](std::size_t i) {
+            if (tuple_[i] != '?') return;
+            std::size_t end = i + 1;
+            while (end < tuple_.size() && std::isdigit(static_cast<unsigned char>(tuple_[end]))) ++end;
+            out.append(tuple_, copied, i + 1 - copied);
+            out += std::to_string(std::stoul(tuple_.substr(i + 1, end - i - 1)) + shift);
+            copied = end;
+        });
+        out.append(tuple_, copied, std::string::npos);
         return out;
     }
 
