@@ -1,8 +1,9 @@
 // PL/SQL: a block that copies a table row by row through a cursor and commits, at three sizes,
 // against the set-based INSERT INTO ... SELECT of the same rows directly in SQLite (one
 // autocommitted statement there: each side syncs one commit), with the peak memory of each
-// copy; and a package function called from a PL/SQL loop and by a client, each against the same
-// work done inline.
+// copy; FORALL of the same copy against the loop kept row by row (the work FORALL replaces);
+// and a package function called from a PL/SQL loop and by a client, each against the same work
+// done inline.
 #include "BenchTables.h"
 
 #include "access/PackageCall.h"
