@@ -247,7 +247,7 @@ Interpreter::Flow Interpreter::execForall(const Stmt& stmt, Frame& frame) {
         Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
         if (low.isNull() || high.isNull()) valueError("");
         const auto lo = std::llround(low.asReal()), hi = std::llround(high.asReal());
-        if (hi >= lo) indexes.reserve(static_cast<std::size_t>(hi - lo + 1));
+        if (hi >= lo) indexes.reserve(static_cast<std::size_t>(std::min<long long>(hi - lo + 1, 1 << 20)));
         for (auto i = lo; i <= hi; ++i) indexes.push_back(i);
     }
     Datum& index = frame.slots[stmt.loopSlot];
