@@ -152,7 +152,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
     for (const auto& key : wanted)
         if (!work.lockRow(db_.locks(), session_->txId, key, TableLockMode::RowShare)) break;
     if (work.conflict) {
-        db_.locks().releaseRows(session_->txId, work.acquiredRows);
+        work.releaseLocks(db_.locks(), session_->txId);
         rows_.clear();
         return false;
     }
