@@ -24,7 +24,15 @@ QString key(const QString& type, const QString& name) {
 VersionCheck::VersionCheck(dbaccess::Session& session) : quObjekti(session), quVerObjekti(session), quVerTrigger(session) {}
 
 bool VersionCheck::typeInList(const QString& type, const QString& typeList) {
-    return (typeList + u',').contains(type + u',');
+    // As `type + ","` found in `typeList + ","`, without building either for each object.
+    if (type.isEmpty())
+        return true;
+    for (qsizetype at = typeList.indexOf(type); at >= 0; at = typeList.indexOf(type, at + 1)) {
+        const qsizetype end = at + type.size();
+        if (end == typeList.size() || typeList.at(end) == u',')
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> VersionCheck::versionOnLine(const QString& line) {
@@ -91,8 +99,12 @@ void VersionCheck::setVersion(const QString& type, const QString& name, const st
 QStringList VersionCheck::fileLines(const std::vector<VersionRecord>& records) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(records.size()));
-    for (const VersionRecord& r : records)
-        lines << r.type + u'#' + r.name + u'#' + r.version + u'#' + r.timestamp + u'#';
+    for (const VersionRecord& r : records) {
+        QString line;
+        line.reserve(r.type.size() + r.name.size() + r.version.size() + r.timestamp.size() + 4);
+        line.append(r.type).append(u'#').append(r.name).append(u'#').append(r.version).append(u'#').append(r.timestamp).append(u'#');
+        lines << line;
+    }
     return lines;
 }
 
