@@ -15,8 +15,9 @@ constexpr qsizetype kTriggerReach = 50;
 // After a separator of a file line, at most this many characters carry the fields that follow.
 constexpr qsizetype kFieldReach = 100;
 
-QString key(const QString& type, const QString& name) {
-    return type + u'\x1f' + name;
+// The pair shares the strings' data: looking an object up builds no text.
+std::pair<QString, QString> key(const QString& type, const QString& name) {
+    return {type, name};
 }
 
 } // namespace
@@ -110,10 +111,10 @@ QStringList VersionCheck::fileLines(const std::vector<VersionRecord>& records) {
 
 VersionFileLine VersionCheck::parseLine(const QString& line) {
     // Each field ends at the next "#"; a missing one leaves it and the fields after it empty.
-    QString rest = line;
+    QStringView rest(line);
     const auto next = [&rest] {
         const qsizetype separator = rest.indexOf(u'#');
-        const QString field = separator < 0 ? QString() : rest.left(separator);
+        const QString field = separator < 0 ? QString() : rest.left(separator).toString();
         rest = rest.mid(separator + 1, kFieldReach);
         return field;
     };
@@ -128,7 +129,7 @@ VersionFileLine VersionCheck::parseLine(const QString& line) {
 std::vector<VersionRow> VersionCheck::compare(std::vector<VersionRecord>& records, const QStringList& lines,
                                               const QString& typeList, bool compareTimestamp,
                                               const QString& missingFromFile) {
-    QHash<QString, std::size_t> index;
+    QHash<std::pair<QString, QString>, std::size_t> index;
     index.reserve(static_cast<qsizetype>(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].state = QStringLiteral("O");
