@@ -5,6 +5,7 @@
 #include "access/Query.h"
 #include "access/Session.h"
 #include "deployment/ScriptLoader.h"
+#include "deployment/ScriptListEdits.h"
 #include "deployment/ScriptQueries.h"
 
 namespace deployment {
@@ -98,8 +99,16 @@ RowOutcome ScriptRun::runStatement(ScriptExecutor& executor, const QString& stat
 }
 
 CurrentRowResult ScriptRun::executeCurrent(ScriptExecutor& executor, dbaccess::DataSet& list, int row,
-                                           const QString& statement, bool workerMode) {
+                                           const QString& statement, bool workerMode, bool edited) {
     CurrentRowResult result;
+    if (row >= 0 && edited) {
+        try {
+            ScriptListEdits::writeStatement(list, row, statement);
+        } catch (const dbaccess::OracleError& error) {
+            result.saveFailure = error;
+            return result;
+        }
+    }
     if (row >= 0) {
         try {
             result.outcome = runStatement(executor, statement, workerMode);

@@ -76,6 +76,8 @@ struct ScriptRunResult {
 
 // Execute Current's outcome: the statement's, and whether its record and the commit went through.
 struct CurrentRowResult {
+    // The edited statement could not go into its row: nothing ran, and the memo keeps the edit.
+    std::optional<dbaccess::OracleError> saveFailure;
     RowOutcome outcome;
     std::optional<dbaccess::OracleError> writeFailure;    // the status could not be written; nothing was committed
     std::optional<dbaccess::OracleError> commitFailure;
@@ -104,10 +106,11 @@ public:
     // settled, anything else run directly (with the retries) or as the worker mode runs it.
     static RowOutcome runStatement(ScriptExecutor& executor, const QString& statement, bool workerMode);
 
-    // Execute Current on a worker that holds the session: the statement, its status and error
-    // into list row `row` (none when negative), and the commit that keeps them together.
+    // Execute Current on a worker that holds the session: an edited statement into list row
+    // `row` first (none when negative), so that the row keeps what was run; the statement, its
+    // status and error into the row, and the commit that keeps them together.
     static CurrentRowResult executeCurrent(ScriptExecutor& executor, dbaccess::DataSet& list, int row,
-                                           const QString& statement, bool workerMode);
+                                           const QString& statement, bool workerMode, bool edited = false);
 
     // A list row as the run and the window read it.
     static ScriptRow rowAt(const dbaccess::DataSet& list, int row);

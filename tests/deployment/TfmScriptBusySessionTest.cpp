@@ -1,0 +1,161 @@
+// Tests that the script window never waits for a session that another window's statement holds: its edits of a listed
+// row queue on the worker, and every click that needs the session asks whether to wait for the window holding it.
+#include "../shell/SessionHold.h"
+#include "../ui/UiTestSupport.h"
+#include "ScriptListFixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+namespace {
+
+using platform::DialogResult;
+
+// The caption under which the endless statement holds the main session.
+const QString kHolder = QStringLiteral("WorkSheet_2");
+
+class TfmScriptBusySessionTest : public ScriptListFixture {
+protected:
+    void SetUp() override {
+        ScriptListFixture::SetUp();
+        dbaExecute(QStringLiteral("create table plom.fix_t (a number)"));
+        storeFixture();
+    }
+
+    // Serves the event loop for about `ms`, as the user's screen would go on.
+    static void turn(int ms) {
+        QElapsedTimer turned;
+        turned.start();
+        uitest::waitUntil([&turned, ms] { return turned.elapsed() >= ms; }, ms + 60000);
+    }
+
+    static void expectNotBlocked(const BlockWatch& watch) {
+        EXPECT_TRUE(watch.blocked().isEmpty()) << "window thread blocked: " << watch.blocked().join(", ").toStdString();
+    }
+
+    // Break ends the endless statement with ORA-01013.
+    static void expectBroken(SessionHold& hold) {
+        const std::optional<dbaccess::OracleError> error = hold.release();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), 1013) << error->message().toStdString();
+    }
+
+    // The status text of the window's busy state.
+    static QString sessionText(deployment::TfmScript& w) {
+        const auto* label = w.findChild<QLabel*>(QStringLiteral("laSession"));
+        return label ? label->text() : QStringLiteral("(no status label)");
+    }
+
+    // The window shows whom its queued work waits for.
+    static void expectWaitingFor(deployment::TfmScript& w) {
+        EXPECT_FALSE(w.sessionWorkIdle()) << "the work waits for the session";
+        EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+        EXPECT_TRUE(sessionText(w).contains(kHolder)) << sessionText(w).toStdString();
+    }
+
+    QString storedText(qint64 counter) {
+        return dbaText(QStringLiteral("select script_cont from orvi_util.orvi_exs where script_name='FIX' and "
+                                      "script_owner='PLOM' and script_counter=%1").arg(counter));
+    }
+
+    QString dbaText(const QString& sql) {
+        dbaccess::DataSet row(*dba);
+        row.setSqlText(sql);
+        row.open();
+        return row.isEmpty() ? QString() : row.field(0).asMemo();
+    }
+};
+
+TEST_F(TfmScriptBusySessionTest, TheEditedStatementAndTheDeletedToggleWaitForTheSession) {
+    auto& w = windowOnAll();
+    selectCounter(w, 3);
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+
+    watch.step(QStringLiteral("leaving the edited statement memo"));
+    w.meLong->setText(QStringLiteral("insert into plom.fix_t values (33)"));
+    w.meLongExit();
+    watch.step(QStringLiteral("D on the same row"));
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    w.spDelete->click();
+    turn(300);
+    expectNotBlocked(watch);
+    expectWaitingFor(w);
+    EXPECT_EQ(w.meLong->text(), QStringLiteral("insert into plom.fix_t values (33)")) << "the memo keeps the edit meanwhile";
+
+    expectBroken(hold);
+    settle(w);
+    dropUncommitted();
+    EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.fix_t values (33)"));
+    EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), QStringList({"N", "X", "D", "D", "E"}));
+    EXPECT_TRUE(w.btCommit->isEnabled());
+    EXPECT_EQ(w.rowAt(w.currentRow()).counter, 3) << "the toggled row stays the current one";
+    EXPECT_TRUE(sessionText(w).isEmpty());
+    EXPECT_NE(w.cursor().shape(), Qt::BusyCursor);
+}
+
+TEST_F(TfmScriptBusySessionTest, ALongStatementIsReadOnTheWorker) {
+    const QString text = QStringLiteral("insert into plom.fix_t values (7) -- ") + QString(2500, u'x');
+    storeRows(QStringLiteral("LONG"), {QStringLiteral("select 1 from dual"), text});
+    auto& w = windowOn(QStringLiteral("LONG"));
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("choosing the row of a long statement"));
+    w.setCurrentRow(1);
+    w.napolniSkriptoIzTabele();
+    turn(300);
+    expectNotBlocked(watch);
+    expectBroken(hold);
+    settle(w);
+    EXPECT_EQ(w.meLong->text(), text);
+    EXPECT_EQ(w.tekocaScr, text);
+}
+
+// Each click that needs the session asks first; given up, it does nothing, not even its own question.
+TEST_F(TfmScriptBusySessionTest, EveryClickThatNeedsTheSessionAsksWhetherToWait) {
+    auto& w = windowOnAll();
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    const std::pair<const char*, QAbstractButton*> clicks[] = {
+        {"D", w.spDelete},
+        {"N (not executed)", w.sbNeizvedeno},
+        {"Del (delete all)", w.spDeleteAll},
+        {"Execute All", w.spExecAllScript},
+        {"Execute Current", w.spExecOne},
+        {"Refresh of the script list", w.spFltScript},
+        {"Run page", w.tbRun},
+        {"Search page", w.tbSearch},
+        {"search Refresh", w.btFind},
+        {"Statistics page", w.tbStat},
+        {"statistics Refresh", w.btStatRefresh},
+        {"Show Script", w.btShowScript},
+        {"Delete scripts page", w.tbDeleteMore},
+        {"DELETE CHOSEN SCRIPTS", w.btDelete},
+    };
+    for (const auto& [what, button] : clicks) {
+        SCOPED_TRACE(what);
+        watch.step(QString::fromLatin1(what));
+        dialogs.answerMessage(DialogResult::No, kHolder);
+        button->click();
+        EXPECT_EQ(dialogs.pendingAnswers(), 0) << "the click asks whom it would wait for";
+        EXPECT_TRUE(w.sessionWorkIdle()) << "a click given up queues nothing";
+        EXPECT_FALSE(w.isRunning());
+        EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec) << "nor changes the page";
+    }
+    turn(100);
+    expectNotBlocked(watch);
+
+    watch.step(QStringLiteral("N (not executed), waiting"));
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    dialogs.answerProgramMessage(DialogResult::Yes, QStringLiteral("CHANGE STATUS TO NOT EXECUTED?"));
+    w.sbNeizvedeno->click();
+    turn(300);
+    expectNotBlocked(watch);
+    expectWaitingFor(w);
+    expectBroken(hold);
+    settle(w);
+    dropUncommitted();
+    EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), QStringList({"N", "N", "N", "N", "N"}));
+}
+
+} // namespace
