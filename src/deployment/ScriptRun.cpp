@@ -18,6 +18,24 @@ bool ScriptRunResult::scriptFailed() const {
     return !allSucceeded || end == ScriptRunEnd::Stopped || unfinished;
 }
 
+QString ScriptRunResult::preview(const QString& statement) {
+    if (statement.size() <= kPreviewLength)
+        return statement;
+    return statement.left(kPreviewLength) + QStringLiteral("\n... (%1)").arg(statement.size());
+}
+
+QString ScriptRunResult::stopReport(const QString& errorText) const {
+    const QString error = lastOutcome ? lastOutcome->error.trimmed() : QString();
+    return QStringLiteral("%1 at statement %2: %3")
+        .arg(error.isEmpty() ? errorText : error)
+        .arg(lastCounter)
+        .arg(preview(lastStatement));
+}
+
+QString ScriptRunResult::stopMessage(const QString& errorText) const {
+    return errorText + QStringLiteral(":\n\n") + preview(lastStatement);
+}
+
 ScriptRunResult::EndMessage ScriptRunResult::endMessage(bool automatic) const {
     if (end == ScriptRunEnd::StoppedOnError || end == ScriptRunEnd::Failed)
         return EndMessage::None;   // the stop or the failure has said it already

@@ -72,6 +72,15 @@ struct ScriptRunResult {
     // The box the window shows at the end of a run that did not stop on an error.
     enum class EndMessage { None, Failed, NoStatements, Succeeded };
     EndMessage endMessage(bool automatic) const;
+    // What a stop on an error says: the line for standard error, with the server's reason (or
+    // `errorText` when it gave none), the statement's counter and the statement; and the box's
+    // text, which names the statement only.
+    QString stopReport(const QString& errorText) const;
+    QString stopMessage(const QString& errorText) const;
+    // The most of a statement that boxes and the progress pane show; the whole text stays in the
+    // table and in the statement memo.
+    static constexpr qsizetype kPreviewLength = 4000;
+    static QString preview(const QString& statement);
 };
 
 // Execute Current's outcome: the statement's, and whether its record and the commit went through.

@@ -184,7 +184,13 @@ void TfmScript::buildTop() {
     connectClick(tbDeleteMore, &QToolButton::clicked, [this] { tbDeleteMoreClick(); });
     connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(tbLargeRB, &QToolButton::clicked, this, [this] {
-        main_.mmActivateLargeRBClick();
+        // The switch asks the main window's boxes, so it runs on the window thread, once the
+        // session is free and the window's queued work has ended.
+        if (admitClick())
+            queue_->whenFree(main_.osOracle, [this] {
+                main_.mmActivateLargeRBClick();
+                tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
+            });
         tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
     connectClick(btRefresh, &QPushButton::clicked, [this] { btRefreshClick(); });

@@ -203,10 +203,8 @@ public:
     QString nizLastVerNotSaved;
     static constexpr const char* nizNotSelected = "NI IZBRANEGA";
 
-    // The most of a statement that boxes and the progress pane show; the whole text stays in the
-    // table and in the statement memo.
-    static constexpr qsizetype kPreviewLength = 4000;
-    static QString preview(const QString& statement);
+    // The most of a statement that boxes and the progress pane show.
+    static QString preview(const QString& statement) { return ScriptRunResult::preview(statement); }
 
     // --- Events and handlers ------------------------------------------------------------------
     void FormCreate();

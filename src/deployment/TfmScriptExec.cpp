@@ -23,12 +23,6 @@
 
 namespace deployment {
 
-QString TfmScript::preview(const QString& statement) {
-    if (statement.size() <= kPreviewLength)
-        return statement;
-    return statement.left(kPreviewLength) + QStringLiteral("\n... (%1)").arg(statement.size());
-}
-
 void TfmScript::setRunning(RunKind kind) {
     runKind_ = kind;
     const bool idle = kind == RunKind::None;
@@ -283,18 +277,13 @@ void TfmScript::runAllEnded(const ScriptRunResult* failedOutside) {
 
 void TfmScript::stopRunOnError(const ScriptRunResult& result) {
     konec = true;
-    const QString error = result.lastOutcome ? result.lastOutcome->error.trimmed() : QString();
     // The box names the statement; a scheduler reading standard error also needs the server's
     // reason and which statement of the script it was.
-    if (main_.runReport().reporting()) {
-        main_.runReport().report(QStringLiteral("%1 at statement %2: %3")
-                                     .arg(error.isEmpty() ? main_.nizError : error)
-                                     .arg(result.lastCounter)
-                                     .arg(preview(result.lastStatement)));
-    }
+    if (main_.runReport().reporting())
+        main_.runReport().report(result.stopReport(main_.nizError));
     if (cbMess->isChecked()) {
         platform::MessageRequest request;
-        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(result.lastStatement);
+        request.text = result.stopMessage(main_.nizError);
         request.kind = platform::MessageKind::Confirmation;
         request.buttons = platform::DialogButton::Yes;
         main_.dialogs().programMessage(request, main_.currLanguage);

@@ -131,6 +131,7 @@ TEST_F(TfmScriptBusySessionTest, EveryClickThatNeedsTheSessionAsksWhetherToWait)
         {"Show Script", w.btShowScript},
         {"Delete scripts page", w.tbDeleteMore},
         {"DELETE CHOSEN SCRIPTS", w.btDelete},
+        {"Large RB", w.tbLargeRB},
     };
     for (const auto& [what, button] : clicks) {
         SCOPED_TRACE(what);
