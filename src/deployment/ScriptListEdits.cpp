@@ -36,6 +36,15 @@ QString writeStatement(dbaccess::DataSet& list, int row, const QString& memo) {
     return text;
 }
 
+int rowOf(const dbaccess::DataSet& list, const QString& key) {
+    if (!list.isOpen())
+        return -1;
+    for (int row = 0; row < list.recordCount(); ++row)
+        if (ScriptRun::rowAt(list, row).key() == key)
+            return row;
+    return -1;
+}
+
 qint64 deleteListedRows(dbaccess::DataSet& list, ScriptStore& store) {
     QStringList rowids;
     if (list.isOpen()) {

@@ -29,6 +29,9 @@ QString toggledStatus(const QString& status);
 QString toggleDeleted(dbaccess::DataSet& list, int row);
 // Writes the memo's text, with CR LF line ends, into list row `row`; returns the text written.
 QString writeStatement(dbaccess::DataSet& list, int row, const QString& memo);
+// The fetched list row whose ScriptRow key is `key`, or -1: the row a memo shows, wherever a
+// refresh queued before its write has put it.
+int rowOf(const dbaccess::DataSet& list, const QString& key);
 // Deletes every row the list shows, fetched to its end, and commits; returns how many went.
 qint64 deleteListedRows(dbaccess::DataSet& list, ScriptStore& store);
 // The found row `counter` of a freshly opened list: forward by the counter from its first row,

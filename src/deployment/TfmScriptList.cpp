@@ -45,9 +45,14 @@ void TfmScript::refreshList(std::function<void(dbaccess::DataSet&)> onWorker, st
         filter.chop(1);
     listFilter_ = filter.isEmpty() ? QStringLiteral("A") : edFilter->text();
     if (main_.currentScript.isEmpty()) {
+        dbmError->clear();
+        if (listWork_ > 0) {
+            // List work still queued has the list: it is closed after it.
+            postListWork([this] { quSkripte.close(); }, then, {});
+            return;
+        }
         listOpen_ = false;
         quSkripte.close();
-        dbmError->clear();
         if (then)
             then();
         return;
@@ -243,25 +248,37 @@ void TfmScript::showFilteredScripts(const QStringList& names, const QString& lis
 }
 
 void TfmScript::writeBackStatement() {
-    if (isRunning() || !listOpen_ || shownRow_ < 0 || shownRow_ >= rowCount())
+    if (isRunning() || shownRow_ < 0)
         return;
     const QString memo = meLong->text();
     if (!ScriptListEdits::statementEdited(memo, tekocaScr))
         return;   // unchanged: nothing is written
     // Taken as written at once, so that leaving the memo again, or a run started meanwhile,
-    // writes it only once; a failed write gives the memo back its edit.
+    // writes it only once; a write that fails, or finds the row no longer listed, gives the
+    // memo back its edit, for the user to leave it again once the row is free.
     const QString before = tekocaScr;
     const QString key = zadnjaSkripta;
     tekocaScr = ScriptListEdits::withCrLf(memo);
-    const int row = shownRow_;
+    const auto restore = [this, before, key] {
+        if (zadnjaSkripta == key)
+            tekocaScr = before;
+    };
+    // The memo shows its row by the row's key: list work queued before may have moved it.
+    auto row = std::make_shared<int>(-1);
     postListWork(
-        [this, row, memo] { ScriptListEdits::writeStatement(quSkripte, row, memo); },
-        [this, row] { setCurrentRow(row); },
-        [this, row, before, key](const dbaccess::OracleError& error) {
-            setCurrentRow(row);
-            // The memo keeps the edit, for the user to leave it again once the row is free.
-            if (zadnjaSkripta == key)
-                tekocaScr = before;
+        [this, row, key, memo] {
+            *row = ScriptListEdits::rowOf(quSkripte, key);
+            if (*row >= 0)
+                ScriptListEdits::writeStatement(quSkripte, *row, memo);
+        },
+        [this, row, restore] {
+            if (*row < 0)
+                restore();
+            setCurrentRow(*row);
+        },
+        [this, row, restore](const dbaccess::OracleError& error) {
+            setCurrentRow(*row);
+            restore();
             showError(error.message());
         });
 }

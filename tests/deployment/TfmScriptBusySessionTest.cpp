@@ -94,6 +94,27 @@ TEST_F(TfmScriptBusySessionTest, TheEditedStatementAndTheDeletedToggleWaitForThe
     EXPECT_NE(w.cursor().shape(), Qt::BusyCursor);
 }
 
+// A refresh queued before the memo is left lists the rows anew; the edit goes into the row the memo shows.
+TEST_F(TfmScriptBusySessionTest, AnEditLeftWhileTheListWaitsGoesIntoItsRow) {
+    auto& w = windowOnAll();
+    selectCounter(w, 3);
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("the errors listed, then the memo left"));
+    w.cbShowType->setEditText(QStringLiteral("E - ERRORS"));
+    w.btRefreshClick();
+    w.meLong->setText(QStringLiteral("insert into plom.fix_t values (33)"));
+    w.meLongExit();
+    turn(200);
+    expectNotBlocked(watch);
+    expectBroken(hold);
+    settle(w);
+    dropUncommitted();
+    EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.fix_t values (33)"));
+    EXPECT_EQ(storedText(5), QStringLiteral("insert into plom.fix_t values ('x')")) << "no other row takes it";
+    EXPECT_EQ(w.rowAt(w.currentRow()).counter, 3);
+}
+
 TEST_F(TfmScriptBusySessionTest, ALongStatementIsReadOnTheWorker) {
     const QString text = QStringLiteral("insert into plom.fix_t values (7) -- ") + QString(2500, u'x');
     storeRows(QStringLiteral("LONG"), {QStringLiteral("select 1 from dual"), text});
