@@ -31,15 +31,6 @@ protected:
         return 0;
     }
 
-    QString storedText(const QString& script, qint64 counter) {
-        dbaccess::DataSet row(*dba);
-        row.setSqlText(QStringLiteral("select script_cont from orvi_util.orvi_exs where script_name='%1' and "
-                                      "script_owner='PLOM' and script_counter=%2")
-                           .arg(script)
-                           .arg(counter));
-        row.open();
-        return row.field(0).asMemo();
-    }
 };
 
 TEST_F(ScriptListEditsTest, TheRulesOfTheToggleAndOfAnEdit) {
@@ -69,13 +60,10 @@ TEST_F(ScriptListEditsTest, ToggleAndEditCommitTheirRowAndALockedRowStaysAsItWas
               QStringLiteral("select 1\r\nfrom dual"));
     dropUncommitted();
     EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), QStringList({"N", "D", "E", "D", "E"}));
-    EXPECT_EQ(storedText(kFix, 1), QStringLiteral("select 1\r\nfrom dual"));
+    EXPECT_EQ(storedText(1), QStringLiteral("select 1\r\nfrom dual"));
     EXPECT_EQ(edits::toggleDeleted(list, rowOf(list, 4)), QStringLiteral("N"));
 
-    dbaccess::Query lock(*dba);
-    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
-                                   "script_owner='PLOM' and script_counter=3"));
-    lock.execute();
+    lockRow(3);
     try {
         edits::toggleDeleted(list, rowOf(list, 3));
         ADD_FAILURE() << "a locked row is toggled";
@@ -87,7 +75,7 @@ TEST_F(ScriptListEditsTest, ToggleAndEditCommitTheirRowAndALockedRowStaysAsItWas
     EXPECT_EQ(list.state(), dbaccess::DataSetState::Browse);
     EXPECT_EQ(deployment::ScriptRun::rowAt(list, rowOf(list, 3)).stat, QStringLiteral("E"));
     EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM")), QStringList({"N", "D", "E", "N", "E"}));
-    EXPECT_EQ(storedText(kFix, 3), QStringLiteral("insert into plom.no_such values (3)"));
+    EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.no_such values (3)"));
 }
 
 TEST_F(ScriptListEditsTest, DeleteOfTheListedRowsTakesThemAllNotOnlyTheFetched) {

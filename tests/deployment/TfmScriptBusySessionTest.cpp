@@ -1,14 +1,15 @@
 // Tests that the script window never waits for a session that another window's statement holds: its edits of a listed
 // row queue on the worker, and every click that needs the session asks whether to wait for the window holding it.
 #include "../shell/SessionHold.h"
-#include "../ui/UiTestSupport.h"
 #include "ScriptListFixture.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 namespace {
 
+using busywatch::expectBroken;
+using busywatch::expectNotBlocked;
+using busywatch::turn;
 using platform::DialogResult;
 
 // The caption under which the endless statement holds the main session.
@@ -22,24 +23,6 @@ protected:
         storeFixture();
     }
 
-    // Serves the event loop for about `ms`, as the user's screen would go on.
-    static void turn(int ms) {
-        QElapsedTimer turned;
-        turned.start();
-        uitest::waitUntil([&turned, ms] { return turned.elapsed() >= ms; }, ms + 60000);
-    }
-
-    static void expectNotBlocked(const BlockWatch& watch) {
-        EXPECT_TRUE(watch.blocked().isEmpty()) << "window thread blocked: " << watch.blocked().join(", ").toStdString();
-    }
-
-    // Break ends the endless statement with ORA-01013.
-    static void expectBroken(SessionHold& hold) {
-        const std::optional<dbaccess::OracleError> error = hold.release();
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code(), 1013) << error->message().toStdString();
-    }
-
     // The status text of the window's busy state.
     static QString sessionText(deployment::TfmScript& w) {
         const auto* label = w.findChild<QLabel*>(QStringLiteral("laSession"));
@@ -51,18 +34,6 @@ protected:
         EXPECT_FALSE(w.sessionWorkIdle()) << "the work waits for the session";
         EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
         EXPECT_TRUE(sessionText(w).contains(kHolder)) << sessionText(w).toStdString();
-    }
-
-    QString storedText(qint64 counter) {
-        return dbaText(QStringLiteral("select script_cont from orvi_util.orvi_exs where script_name='FIX' and "
-                                      "script_owner='PLOM' and script_counter=%1").arg(counter));
-    }
-
-    QString dbaText(const QString& sql) {
-        dbaccess::DataSet row(*dba);
-        row.setSqlText(sql);
-        row.open();
-        return row.isEmpty() ? QString() : row.field(0).asMemo();
     }
 };
 

@@ -199,24 +199,13 @@ protected:
         dbaExecute(QStringLiteral("create table plom.fix_t (a number)"));
         storeFixture();
     }
-
-    QString storedText(qint64 counter) {
-        dbaccess::DataSet row(*dba);
-        row.setSqlText(QStringLiteral("select script_cont from orvi_util.orvi_exs where script_name='FIX' and "
-                                      "script_owner='PLOM' and script_counter=%1").arg(counter));
-        row.open();
-        return row.field(0).asMemo();
-    }
 };
 
 TEST_F(EditedStatementTest, LeavingTheMemoUnchangedWritesNothing) {
     auto& w = windowOnAll();
     selectCounter(w, 1);
     // The row is held by another session: any write would fail with a box, which no test answers.
-    dbaccess::Query lock(*dba);
-    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
-                                   "script_owner='PLOM' and script_counter=1"));
-    lock.execute();
+    lockRow(1);
     w.meLongExit();
     settle(w);
     dba->rollback();
@@ -239,10 +228,7 @@ TEST_F(EditedStatementTest, AChangeIsCommittedWithCrLf) {
 TEST_F(EditedStatementTest, ALockedRowKeepsTheEditAndSaysWhy) {
     auto& w = windowOnAll();
     selectCounter(w, 3);
-    dbaccess::Query lock(*dba);
-    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
-                                   "script_owner='PLOM' and script_counter=3"));
-    lock.execute();
+    lockRow(3);
     w.meLong->setText(QStringLiteral("insert into plom.fix_t values (33)"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00054"));
     w.meLongExit();
@@ -259,10 +245,7 @@ TEST_F(EditedStatementTest, ALockedRowKeepsTheEditAndSaysWhy) {
 TEST_F(EditedStatementTest, ExecuteCurrentOfALockedRowRunsNothingAndKeepsTheEdit) {
     auto& w = windowOnAll();
     selectCounter(w, 3);
-    dbaccess::Query lock(*dba);
-    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
-                                   "script_owner='PLOM' and script_counter=3"));
-    lock.execute();
+    lockRow(3);
     w.meLong->setText(QStringLiteral("insert into plom.fix_t values (33)"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00054"));
     runOne(w);
