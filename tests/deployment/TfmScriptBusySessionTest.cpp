@@ -3,7 +3,10 @@
 #include "../shell/SessionHold.h"
 #include "ScriptListFixture.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+
+#include <functional>
 
 namespace {
 
@@ -135,6 +138,26 @@ TEST_F(TfmScriptBusySessionTest, EveryClickThatNeedsTheSessionAsksWhetherToWait)
         EXPECT_FALSE(w.isRunning());
         EXPECT_EQ(w.pcExec->currentWidget(), w.tabExec) << "nor changes the page";
     }
+    // The same for the list's keys and choices.
+    const std::pair<const char*, std::function<void()>> others[] = {
+        {"Delete key on the script list",
+         [&w] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QCoreApplication::sendEvent(w.cbAllScripts->lineEdit(), &press);
+         }},
+        {"a status chosen", [&w] { emit w.cbShowType->textActivated(QStringLiteral("E - ERRORS")); }},
+        {"a script chosen", [&w] { emit w.cbAllScripts->textActivated(kFix); }},
+        {"double click on a statement", [&w] { emit w.dbgSkripte->doubleClicked(w.dbgSkripte->currentIndex()); }},
+    };
+    for (const auto& [what, act] : others) {
+        SCOPED_TRACE(what);
+        watch.step(QString::fromLatin1(what));
+        dialogs.answerMessage(DialogResult::No, kHolder);
+        act();
+        EXPECT_EQ(dialogs.pendingAnswers(), 0) << "it asks whom it would wait for";
+        EXPECT_TRUE(w.sessionWorkIdle()) << "given up, it queues nothing";
+    }
+    EXPECT_EQ(w.rowCount(), 5 + 2) << "the list stays as it was";
     turn(100);
     expectNotBlocked(watch);
 
