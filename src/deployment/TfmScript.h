@@ -380,10 +380,6 @@ private:
     void listShown();
 };
 
-} // namespace deployment
-
-namespace deployment {
-
 template <class Sender, class Signal, class Handler>
 void TfmScript::connectClick(Sender* sender, Signal signal, Handler handler) {
     connect(sender, signal, this, [this, handler] {
