@@ -102,6 +102,10 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
         checkHandlers(u.initHandlers);
         break;
     }
+    case UnitKind::TypeBody:
+        if (!header) error(201, "identifier '" + u.name + "' must be declared", SourcePos{});
+        checkTypeBody(u, *header);
+        break;
     }
     if (!collected_.empty()) throwCollected();
     result_->frameSize = frameSizes_[0];
@@ -355,7 +359,9 @@ void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
     if (sub.isFunction) sub.returnType = resolveType(sub.returnRef);
     auto& names = scopes_.back().names;
     auto it = names.find(sub.name);
-    if (it != names.end() && it->second.kind != Symbol::Kind::Subprograms)
+    // An object type's constructors go with the type of their name.
+    if (it != names.end() && it->second.kind != Symbol::Kind::Subprograms &&
+        !(it->second.kind == Symbol::Kind::Type && sub.method == Subprogram::Method::Constructor))
         error(371, "at most one declaration for '" + sub.name + "' is permitted", pos);
     if (it != names.end()) {
         for (auto& existing : it->second.subs) {

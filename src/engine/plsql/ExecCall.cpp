@@ -47,6 +47,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
         return invoke(unit, *sub, &frameAt(frame, e.ref.depth), e, frame);
     }
     case RefKind::StoredCall: {
+        if (e.ref.typeMethod) return callTypeMethod(e, frame);
         if (e.ref.member.empty()) {
             auto unit = env_.subprogramUnit(e.ref.name);
             Frame unitFrame;
@@ -246,6 +247,7 @@ std::string Interpreter::formatCallStack() const {
         case UnitKind::PackageBody: name = "package body " + unit.qualifiedName(); break;
         case UnitKind::Trigger: name = "trigger " + unit.qualifiedName(); break;
         case UnitKind::Type: name = "type " + unit.qualifiedName(); break;
+        case UnitKind::TypeBody: name = "type body " + unit.qualifiedName(); break;
         }
         char handle[32];
         std::snprintf(handle, sizeof handle, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&unit)) & 0xffffffffULL);

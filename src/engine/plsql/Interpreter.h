@@ -109,6 +109,7 @@ private:
     Value callBuiltin(const Expr& e, Frame& frame);
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);
+    Value callTypeMethod(const Expr& e, Frame& frame);   // ExecMethod.cpp
     Value sqlerrm() const;
     std::string formatCallStack() const;
 

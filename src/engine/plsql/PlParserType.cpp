@@ -1,5 +1,6 @@
 // Parsing of CREATE TYPE: schema-level collection types (TABLE OF, VARRAY) and object types
-// with their attributes, and of the collection part every TYPE declaration shares.
+// with their attributes and methods, CREATE TYPE BODY with the methods' bodies, and the
+// collection part every TYPE declaration shares.
 #include "engine/plsql/PlParser.h"
 
 #include "engine/OraError.h"
@@ -39,8 +40,113 @@ void PlParser::parseCollectionType(TypeDecl& t, bool allowIndexBy) {
     if (acceptWord("NOT")) expectWord("NULL");
 }
 
+bool PlParser::atMethod() const {
+    return isWord("MEMBER") || isWord("STATIC") || isWord("CONSTRUCTOR") || isWord("MAP") || isWord("ORDER") ||
+           isWord("OVERRIDING") || isWord("FINAL") || isWord("INSTANTIABLE") || isWord("PRAGMA") ||
+           (isWord("NOT") && (isWord("OVERRIDING", 1) || isWord("FINAL", 1) || isWord("INSTANTIABLE", 1)));
+}
+
+SubprogramPtr PlParser::parseMethod(const std::string& typeName, bool withBody) {
+    if (acceptWord("PRAGMA")) {
+        // RESTRICT_REFERENCES (...): a promise about side effects that nothing here checks
+        expectName();
+        skipParenthesized();
+        return nullptr;
+    }
+    for (;;) {
+        const bool negated = isWord("NOT");
+        if (negated && isWord("INSTANTIABLE", 1)) refuse("NOT INSTANTIABLE methods");
+        if (negated) advance();
+        if (acceptWord("OVERRIDING") || acceptWord("FINAL") || acceptWord("INSTANTIABLE")) continue;
+        if (negated) unexpected("OVERRIDING FINAL INSTANTIABLE");
+        break;
+    }
+    Nested nested(*this);
+    auto sub = std::make_shared<Subprogram>();
+    sub->pos = here();
+    bool map = false, order = false;
+    if (acceptWord("MAP")) map = true;
+    else if (acceptWord("ORDER")) order = true;
+    if (acceptWord("CONSTRUCTOR")) {
+        if (map || order) unexpected("MEMBER");
+        sub->method = Subprogram::Method::Constructor;
+        expectWord("FUNCTION");
+        sub->isFunction = true;
+    } else {
+        if (acceptWord("STATIC") && !map && !order) sub->method = Subprogram::Method::Static;
+        else {
+            expectWord("MEMBER");
+            sub->method = Subprogram::Method::Member;
+        }
+        sub->isFunction = acceptWord("FUNCTION");
+        if (!sub->isFunction) {
+            if (map || order) unexpected("FUNCTION");
+            expectWord("PROCEDURE");
+        }
+    }
+    sub->mapMethod = map;
+    sub->orderMethod = order;
+    sub->pos = here();
+    sub->name = expectName();
+    if (isOp("(")) sub->params = parseParams();
+    // SELF: the object a member works on, IN for a function and IN OUT for a procedure or a
+    // constructor, unless the method names it itself
+    if (sub->method != Subprogram::Method::Static && (sub->params.empty() || sub->params.front().name != "SELF")) {
+        ParamDecl self;
+        self.pos = sub->pos;
+        self.name = "SELF";
+        self.mode = sub->isFunction && sub->method == Subprogram::Method::Member ? ParamMode::In : ParamMode::InOut;
+        self.typeRef.pos = sub->pos;
+        self.typeRef.name = {typeName};
+        sub->params.insert(sub->params.begin(), std::move(self));
+    }
+    if (sub->isFunction) {
+        expectWord("RETURN");
+        if (sub->method == Subprogram::Method::Constructor) {
+            sub->returnRef.pos = here();
+            expectWord("SELF");
+            expectWord("AS");
+            expectWord("RESULT");
+            sub->returnRef.name = {typeName};
+        } else {
+            sub->returnRef = parseType();
+        }
+    }
+    while (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) {
+    }
+    if (!withBody) return sub;
+    if (!acceptWord("IS")) expectWord("AS");
+    if (isWord("EXTERNAL") || isWord("LANGUAGE")) refuse("call specifications (LANGUAGE C, JAVA, EXTERNAL)");
+    SourcePos bodyPos = here();
+    std::vector<Decl> decls = parseDeclarations(false);
+    sub->body = parseBody(std::move(decls), bodyPos, "");
+    expectOp(";");
+    return sub;
+}
+
 void PlParser::parseTypeUnit(Unit& unit) {
-    if (isWord("BODY")) refuse("object type bodies");
+    if (acceptWord("BODY")) {
+        unit.kind = UnitKind::TypeBody;
+        parseOwnerAndName(unit.owner, unit.name);
+        if (!acceptWord("IS")) expectWord("AS");
+        while (!isWord("END")) {
+            if (peek().is(sql::TokenKind::End)) unexpected("END");
+            auto sub = parseMethod(unit.name, true);
+            if (!sub) {
+                acceptOp(";");
+                continue;
+            }
+            Decl d;
+            d.kind = Decl::Kind::Subprogram;
+            d.pos = sub->pos;
+            d.sub = std::move(sub);
+            unit.packageDecls.push_back(std::move(d));
+        }
+        expectWord("END");
+        if (peek().is(sql::TokenKind::Identifier)) advance();
+        acceptOp(";");
+        return;
+    }
     unit.kind = UnitKind::Type;
     auto t = std::make_shared<TypeDecl>();
     t->pos = here();
@@ -63,15 +169,22 @@ void PlParser::parseTypeUnit(Unit& unit) {
         if (!peek().is(sql::TokenKind::End)) unexpected("AS IS");
         refuse("incomplete types");
     }
+    std::vector<Decl> methods;
     if (acceptWord("OBJECT")) {
         t->kind = TypeDecl::Kind::Record;
         t->objectType = true;
         expectOp("(");
         do {
-            if (isWord("MEMBER") || isWord("STATIC") || isWord("CONSTRUCTOR") || isWord("MAP") || isWord("ORDER") ||
-                isWord("OVERRIDING") || isWord("FINAL") || isWord("INSTANTIABLE") || isWord("PRAGMA") ||
-                (isWord("NOT") && (isWord("OVERRIDING", 1) || isWord("FINAL", 1) || isWord("INSTANTIABLE", 1))))
-                refuse("object type methods");
+            if (atMethod()) {
+                if (auto sub = parseMethod(unit.name, false)) {
+                    Decl d;
+                    d.kind = Decl::Kind::Subprogram;
+                    d.pos = sub->pos;
+                    d.sub = std::move(sub);
+                    methods.push_back(std::move(d));
+                }
+                continue;
+            }
             std::string attribute = expectName();
             t->fields.emplace_back(attribute, parseType());
         } while (acceptOp(","));
@@ -90,6 +203,7 @@ void PlParser::parseTypeUnit(Unit& unit) {
     d.pos = t->pos;
     d.type = t;
     unit.packageDecls.push_back(std::move(d));
+    for (auto& m : methods) unit.packageDecls.push_back(std::move(m));
 }
 
 } // namespace engine::plsql

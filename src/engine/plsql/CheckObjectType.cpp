@@ -1,0 +1,193 @@
+// Object types' methods as the checker binds them: calls on an object (obj.method(args), SELF
+// passed as the first argument), static calls through the type's name, user-defined
+// constructors before the attribute constructor, and a type body's members against the type.
+#include "engine/plsql/Checker.h"
+
+#include "engine/OraError.h"
+
+namespace engine::plsql {
+
+namespace {
+
+ExprPtr selfName(SourcePos pos) {
+    auto self = std::make_shared<Expr>();
+    self->kind = ExprKind::Name;
+    self->parts = {"SELF"};
+    self->pos = pos;
+    return self;
+}
+
+bool isObject(const PlType& type) { return type.record && !type.record->objectType.empty(); }
+
+int fit(const PlType& arg, const PlType& param) {
+    if (arg.base == BaseType::Unknown) return 0;
+    if (arg.isCharacter() && param.isCharacter()) return 2;
+    if (arg.isNumeric() && param.isNumeric()) return 2;
+    if (arg.base == param.base) return 2;
+    return 0;
+}
+
+} // namespace
+
+void Checker::selfAttribute(Expr& e) {
+    if (result_->unit.kind != UnitKind::TypeBody || e.parts.empty() || lookup(e.parts[0])) return;
+    const Symbol* self = lookup("SELF");
+    if (!self || self->kind != Symbol::Kind::Variable || !isObject(self->type)) return;
+    if (self->type.record->index(e.parts[0]) < 0) return;
+    e.parts.insert(e.parts.begin(), "SELF");
+}
+
+void Checker::implicitSelf(Expr& e, const Symbol& subprograms) {
+    if (result_->unit.kind != UnitKind::TypeBody || subprograms.subs.empty()) return;
+    for (const Subprogram* s : subprograms.subs)
+        if (s->method != Subprogram::Method::Member) return;
+    const Symbol* self = lookup("SELF");
+    if (!self || self->kind != Symbol::Kind::Variable || !isObject(self->type)) return;
+    auto arg = selfName(e.pos);
+    checkExpr(*arg);
+    e.args.insert(e.args.begin(), arg);
+    if (!e.argNames.empty()) e.argNames.insert(e.argNames.begin(), std::string());
+}
+
+const Subprogram* Checker::chooseMethod(Expr& e, const std::vector<const Subprogram*>& subs, Subprogram::Method kind,
+                                        bool asStatement) {
+    const Subprogram* best = nullptr;
+    int bestScore = -1;
+    std::vector<ExprPtr> bestArgs;
+    for (const Subprogram* s : subs) {
+        if (s->method != kind || s->isFunction == asStatement) continue;
+        // A constructor's SELF is the object it makes, never an argument.
+        std::vector<ParamDecl> params(s->params.begin() + (kind == Subprogram::Method::Constructor ? 1 : 0), s->params.end());
+        if (!bindArguments(e, params)) continue;
+        int score = 0;
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (e.boundArgs[i]) score += fit(e.boundArgs[i]->ref.type, params[i].type);
+        if (score > bestScore) {
+            best = s;
+            bestScore = score;
+            bestArgs = e.boundArgs;
+        }
+    }
+    if (best && kind == Subprogram::Method::Constructor) bestArgs.insert(bestArgs.begin(), nullptr);
+    e.boundArgs = bestArgs;
+    return best;
+}
+
+PlType Checker::bindMethod(Expr& e, const std::string& typeName, const Subprogram& sub) {
+    for (std::size_t i = 0; i < sub.params.size() && i < e.boundArgs.size(); ++i)
+        if (e.boundArgs[i] && sub.params[i].mode != ParamMode::In) checkTarget(*e.boundArgs[i]);
+    e.ref.kind = RefKind::StoredCall;
+    e.ref.typeMethod = true;
+    e.ref.name = typeName;
+    e.ref.member = sub.name;
+    e.ref.sub = &sub;
+    e.ref.overload = sub.overload;
+    e.ref.type = sub.returnType;
+    return e.ref.type;
+}
+
+PlType Checker::constructObject(Expr& e, const Symbol& type, const std::string& name) {
+    const RecordType& record = *type.type.record;
+    // A user-defined constructor wins over the attribute constructor of the same signature.
+    if (const Subprogram* sub = chooseMethod(e, type.subs, Subprogram::Method::Constructor, false)) {
+        auto object = env_.findObject(record.objectType.substr(0, record.objectType.find('.')),
+                                      record.objectType.substr(record.objectType.find('.') + 1));
+        if (object) result_->dependencies.insert(object->objectId);
+        return bindMethod(e, record.objectType, *sub);
+    }
+    if (record.objectType.empty() || e.args.size() != record.fields.size())
+        error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    e.ref.kind = RefKind::CollectionConstructor;
+    e.boundArgs = e.args;
+    e.ref.type = type.type;
+    return e.ref.type;
+}
+
+std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
+    const auto& p = e.parts;
+    if (p.size() < 2) return std::nullopt;
+    std::vector<std::string> prefix(p.begin(), p.end() - 1);
+    const std::string method = p.back();
+    const Symbol* s = lookup(prefix[0]);
+    ExprPtr self;
+    std::string typeName;
+    if (s && s->kind == Symbol::Kind::Type) {
+        if (prefix.size() != 1 || !isObject(s->type)) return std::nullopt;
+        typeName = s->type.record->objectType;
+    } else if (!s || s->kind == Symbol::Kind::Variable) {
+        // an object: a variable, a package's variable, SELF or one of its attributes
+        auto object = std::make_shared<Expr>();
+        object->kind = ExprKind::Name;
+        object->parts = prefix;
+        object->pos = e.pos;
+        bool resolved = false;
+        try {
+            resolved = resolveName(*object);
+        } catch (const PlCompileError&) {
+            if (s) throw;
+        }
+        if (resolved && isObject(object->ref.type) &&
+            (object->ref.kind == RefKind::Variable || object->ref.kind == RefKind::PackageVariable)) {
+            self = object;
+            typeName = object->ref.type.record->objectType;
+        } else if (s) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (typeName.empty()) {
+        // TYPE.static(args), OWNER.TYPE.static(args)
+        auto type = schemaType(prefix, e.pos);
+        if (!type || !isObject(type->type)) return std::nullopt;
+        typeName = type->type.record->objectType;
+    }
+    const auto dot = typeName.find('.');
+    auto object = env_.findObject(typeName.substr(0, dot), typeName.substr(dot + 1));
+    if (!object) return std::nullopt;
+    auto unit = storedUnitAt(*object, e.pos);
+    if (!unit) return std::nullopt;
+    result_->dependencies.insert(object->objectId);
+    auto it = unit->publicNames.find(method);
+    if (it == unit->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
+        error(302, "component '" + method + "' must be declared", e.pos);
+    if (self) {
+        e.args.insert(e.args.begin(), self);
+        if (!e.argNames.empty()) e.argNames.insert(e.argNames.begin(), std::string());
+    }
+    const auto kind = self ? Subprogram::Method::Member : Subprogram::Method::Static;
+    const Subprogram* sub = chooseMethod(e, it->second.subs, kind, asStatement);
+    if (!sub) {
+        for (const Subprogram* other : it->second.subs)
+            if (other->method == kind && other->isFunction == asStatement)
+                error(asStatement ? 221 : 222, asStatement ? "'" + method + "' is not a procedure or is undefined"
+                                                           : "no function with name '" + method + "' exists in this scope",
+                      e.pos);
+        error(306, "wrong number or types of arguments in call to '" + method + "'", e.pos);
+    }
+    return bindMethod(e, typeName, *sub);
+}
+
+void Checker::checkTypeBody(Unit& u, const CompiledUnit& header) {
+    scopes_.front().names = header.publicNames;
+    frameSizes_[0] = header.frameSize;
+    checkDecls(u.packageDecls);
+    for (const auto& [name, symbol] : header.publicNames)
+        for (const Subprogram* s : symbol.subs)
+            if (!result_->implementations.count(s))
+                // At its place in the type, as Oracle reports it: no offset in this text.
+                record(PlCompileError(plsText(538, "subprogram or cursor '" + name + "' is declared in an object type "
+                                                   "specification and must be defined in the object type body"),
+                                      -1, s->pos.line, s->pos.column, 538));
+    for (const auto& d : u.packageDecls) {
+        if (d.kind != Decl::Kind::Subprogram) continue;
+        bool declared = false;
+        for (const auto& [spec, body] : result_->implementations) declared = declared || body == d.sub.get();
+        if (!declared)
+            record(PlCompileError(plsText(539, "subprogram '" + d.sub->name + "' is declared in an object type body "
+                                               "and must be defined in the object type specification"),
+                                  d.sub->pos.offset, d.sub->pos.line, d.sub->pos.column, 539));
+    }
+}
+
+} // namespace engine::plsql
