@@ -65,6 +65,10 @@ PlType Checker::checkExpr(Expr& e) {
         t = PlType::of(e.attr == CursorAttr::RowCount ? BaseType::Number : BaseType::Boolean);
         break;
     }
+    case ExprKind::Compare:
+        for (auto& a : e.args) checkExpr(*a);
+        compareObjects(e);
+        break;
     default:
         for (auto& a : e.args) checkExpr(*a);
         break;

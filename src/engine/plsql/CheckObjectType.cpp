@@ -103,6 +103,58 @@ PlType Checker::constructObject(Expr& e, const Symbol& type, const std::string& 
     return e.ref.type;
 }
 
+std::shared_ptr<const CompiledUnit> Checker::objectTypeUnit(const std::string& typeName, SourcePos pos) {
+    const auto dot = typeName.find('.');
+    auto object = env_.findObject(typeName.substr(0, dot), typeName.substr(dot + 1));
+    if (!object) return nullptr;
+    auto unit = storedUnitAt(*object, pos);
+    if (unit) result_->dependencies.insert(object->objectId);
+    return unit;
+}
+
+void Checker::compareObjects(Expr& e) {
+    if (e.args.size() != 2 || !isObject(e.args[0]->ref.type) || !isObject(e.args[1]->ref.type)) return;
+    const std::string& typeName = e.args[0]->ref.type.record->objectType;
+    auto unit = objectTypeUnit(typeName, e.pos);
+    const Subprogram* map = nullptr;
+    const Subprogram* order = nullptr;
+    if (unit)
+        for (const auto& [name, symbol] : unit->publicNames)
+            for (const Subprogram* s : symbol.subs) {
+                if (s->mapMethod) map = s;
+                if (s->orderMethod) order = s;
+            }
+    if (!map && !order)
+        error(526, "A MAP or ORDER function is required for comparing objects in PL/SQL", e.pos);
+    auto methodOf = [&](ExprPtr object, ExprPtr argument) {
+        auto call = std::make_shared<Expr>();
+        call->kind = ExprKind::Call;
+        call->pos = object->pos;
+        call->parts = {map ? map->name : order->name};
+        call->args = {std::move(object)};
+        if (argument) call->args.push_back(std::move(argument));
+        if (!chooseMethod(*call, {map ? map : order}, Subprogram::Method::Member, false))
+            error(306, "wrong number or types of arguments in call to '" + call->parts[0] + "'", e.pos);
+        bindMethod(*call, typeName, map ? *map : *order);
+        return call;
+    };
+    if (map) {
+        // objects compare as their MAP values do
+        e.args[0] = methodOf(e.args[0], nullptr);
+        e.args[1] = methodOf(e.args[1], nullptr);
+        return;
+    }
+    // a ORDER b compares as the sign of a.order(b) against 0
+    e.args[0] = methodOf(e.args[0], e.args[1]);
+    auto zero = std::make_shared<Expr>();
+    zero->kind = ExprKind::Literal;
+    zero->pos = e.pos;
+    zero->value = Value::integer(0);
+    zero->literalType = PlType::of(BaseType::Number);
+    checkExpr(*zero);
+    e.args[1] = zero;
+}
+
 std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
     const auto& p = e.parts;
     if (p.size() < 2) return std::nullopt;
@@ -142,12 +194,8 @@ std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
         if (!type || !isObject(type->type)) return std::nullopt;
         typeName = type->type.record->objectType;
     }
-    const auto dot = typeName.find('.');
-    auto object = env_.findObject(typeName.substr(0, dot), typeName.substr(dot + 1));
-    if (!object) return std::nullopt;
-    auto unit = storedUnitAt(*object, e.pos);
+    auto unit = objectTypeUnit(typeName, e.pos);
     if (!unit) return std::nullopt;
-    result_->dependencies.insert(object->objectId);
     auto it = unit->publicNames.find(method);
     if (it == unit->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
         error(302, "component '" + method + "' must be declared", e.pos);

@@ -120,6 +120,8 @@ private:
     const Subprogram* chooseMethod(Expr& e, const std::vector<const Subprogram*>& subs, Subprogram::Method kind,
                                    bool asStatement);
     PlType bindMethod(Expr& e, const std::string& typeName, const Subprogram& sub);
+    std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& typeName, SourcePos pos);
+    void compareObjects(Expr& e);   // a = b of objects: by their MAP or ORDER method
     // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET and the MULTISET operators.
     std::optional<PlType> checkCollectionOperator(Expr& e);
     PlType checkCall(Expr& e, bool asStatement);
