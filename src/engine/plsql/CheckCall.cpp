@@ -196,7 +196,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
     // A subprogram of this unit.
     if (p.size() == 1) {
         if (const Symbol* s = lookup(p[0]); s && s->kind == Symbol::Kind::Subprograms) {
-            implicitSelf(e, *s);
+            if (auto method = implicitSelf(e, *s, asStatement)) return *method;
             const Subprogram* sub = choose(s->subs);
             if (!sub) wrongArgs(p[0]);
             kindCheck(sub->isFunction, p[0]);

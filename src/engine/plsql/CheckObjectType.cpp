@@ -9,14 +9,6 @@ namespace engine::plsql {
 
 namespace {
 
-ExprPtr selfName(SourcePos pos) {
-    auto self = std::make_shared<Expr>();
-    self->kind = ExprKind::Name;
-    self->parts = {"SELF"};
-    self->pos = pos;
-    return self;
-}
-
 bool isObject(const PlType& type) { return type.record && !type.record->objectType.empty(); }
 
 int fit(const PlType& arg, const PlType& param) {
@@ -37,16 +29,15 @@ void Checker::selfAttribute(Expr& e) {
     e.parts.insert(e.parts.begin(), "SELF");
 }
 
-void Checker::implicitSelf(Expr& e, const Symbol& subprograms) {
-    if (result_->unit.kind != UnitKind::TypeBody || subprograms.subs.empty()) return;
+std::optional<PlType> Checker::implicitSelf(Expr& e, const Symbol& subprograms, bool asStatement) {
+    if (result_->unit.kind != UnitKind::TypeBody || subprograms.subs.empty()) return std::nullopt;
     for (const Subprogram* s : subprograms.subs)
-        if (s->method != Subprogram::Method::Member) return;
+        if (s->method != Subprogram::Method::Member) return std::nullopt;
     const Symbol* self = lookup("SELF");
-    if (!self || self->kind != Symbol::Kind::Variable || !isObject(self->type)) return;
-    auto arg = selfName(e.pos);
-    checkExpr(*arg);
-    e.args.insert(e.args.begin(), arg);
-    if (!e.argNames.empty()) e.argNames.insert(e.argNames.begin(), std::string());
+    if (!self || self->kind != Symbol::Kind::Variable || !isObject(self->type)) return std::nullopt;
+    // SELF.member(...): chosen by the object's own type as any member call is
+    e.parts.insert(e.parts.begin(), "SELF");
+    return checkMethodCall(e, asStatement);
 }
 
 const Subprogram* Checker::chooseMethod(Expr& e, const std::vector<const Subprogram*>& subs, Subprogram::Method kind,
@@ -157,6 +148,7 @@ void Checker::compareObjects(Expr& e) {
 
 std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
     const auto& p = e.parts;
+    if (p.size() == 1 && (p[0] == "TREAT" || p[0] == "IS OF") && !asStatement) return checkObjectOperator(e);
     if (p.size() < 2) return std::nullopt;
     std::vector<std::string> prefix(p.begin(), p.end() - 1);
     const std::string method = p.back();
@@ -197,7 +189,16 @@ std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
     auto unit = objectTypeUnit(typeName, e.pos);
     if (!unit) return std::nullopt;
     auto it = unit->publicNames.find(method);
-    if (it == unit->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
+    // an inherited member: the nearest supertype that declares it
+    for (int depth = 0; (it == unit->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms) && depth < 64; ++depth) {
+        auto type = unit->publicNames.find(unit->name);
+        const std::string supertype = type != unit->publicNames.end() && type->second.type.record
+                                          ? type->second.type.record->supertype : std::string();
+        if (supertype.empty() || !(unit = objectTypeUnit(supertype, e.pos))) break;
+        typeName = supertype;
+        it = unit->publicNames.find(method);
+    }
+    if (!unit || it == unit->publicNames.end() || it->second.kind != Symbol::Kind::Subprograms)
         error(302, "component '" + method + "' must be declared", e.pos);
     if (self) {
         e.args.insert(e.args.begin(), self);
@@ -216,13 +217,60 @@ std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
     return bindMethod(e, typeName, *sub);
 }
 
+void Checker::inheritSupertype(const TypeDecl& t, RecordType& record) {
+    auto super = schemaType(t.under, t.pos);
+    if (!super || !isObject(super->type)) undeclared(t.under, t.pos);
+    const RecordType& parent = *super->type.record;
+    if (parent.final) error(590, "attempting to create a subtype UNDER a FINAL type", t.pos);
+    record.fields = parent.fields;
+    record.supertype = parent.objectType;
+}
+
+PlType Checker::checkObjectOperator(Expr& e) {
+    const std::string& name = e.parts[0];
+    if (e.args.size() < 2 || !isObject(e.args[0]->ref.type))
+        error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    // the types travel as text arguments: each becomes OWNER.NAME ("ONLY OWNER.NAME")
+    PlType target;
+    for (std::size_t i = 1; i < e.args.size(); ++i) {
+        Expr& a = *e.args[i];
+        std::string text = a.kind == ExprKind::Literal && a.value.isText() ? a.value.asText() : std::string();
+        const bool only = text.rfind("ONLY ", 0) == 0;
+        if (only) text = text.substr(5);
+        std::vector<std::string> typeName;
+        for (std::size_t from = 0; from <= text.size();) {
+            std::size_t dot = text.find('.', from);
+            if (dot == std::string::npos) dot = text.size();
+            typeName.push_back(text.substr(from, dot - from));
+            from = dot + 1;
+        }
+        auto type = text.empty() ? std::nullopt : schemaType(typeName, a.pos);
+        if (!type && typeName.size() == 1)
+            if (const Symbol* s = lookup(typeName[0]); s && s->kind == Symbol::Kind::Type) type = *s;
+        if (!type || !isObject(type->type)) undeclared(typeName, a.pos);
+        a.value = Value::text((only ? "ONLY " : "") + type->type.record->objectType);
+        target = type->type;
+    }
+    if (name == "TREAT" && e.args.size() != 2) error(306, "wrong number or types of arguments in call to 'TREAT'", e.pos);
+    e.ref.kind = RefKind::Standard;
+    e.ref.member = name;
+    e.boundArgs = e.args;
+    if (name == "TREAT") {
+        e.ref.name = target.record->objectType;
+        e.ref.type = target;
+    } else {
+        e.ref.type = PlType::of(BaseType::Boolean);
+    }
+    return e.ref.type;
+}
+
 void Checker::checkTypeBody(Unit& u, const CompiledUnit& header) {
     scopes_.front().names = header.publicNames;
     frameSizes_[0] = header.frameSize;
     checkDecls(u.packageDecls);
     for (const auto& [name, symbol] : header.publicNames)
         for (const Subprogram* s : symbol.subs)
-            if (!result_->implementations.count(s))
+            if (!result_->implementations.count(s) && !s->notInstantiable)
                 // At its place in the type, as Oracle reports it: no offset in this text.
                 record(PlCompileError(plsText(538, "subprogram or cursor '" + name + "' is declared in an object type "
                                                    "specification and must be defined in the object type body"),

@@ -341,8 +341,10 @@ void Checker::checkTypeDecl(TypeDecl& t) {
         t.type = resolveType(t.fields[0].second);   // SUBTYPE
     } else {
         auto record = std::make_shared<RecordType>();
+        if (!t.under.empty()) inheritSupertype(t, *record);
         for (auto& [name, ref] : t.fields) record->fields.push_back({name, resolveType(ref)});
         if (t.objectType) record->objectType = result_->owner + "." + t.name;
+        record->final = !t.notFinal;
         t.type = PlType::of(BaseType::Record);
         t.type.record = record;
     }

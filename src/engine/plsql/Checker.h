@@ -113,7 +113,7 @@ private:
     // `e` is neither); inside a member, an attribute or a member named without SELF; a type body.
     std::optional<PlType> checkMethodCall(Expr& e, bool asStatement);
     void selfAttribute(Expr& e);
-    void implicitSelf(Expr& e, const Symbol& subprograms);
+    std::optional<PlType> implicitSelf(Expr& e, const Symbol& subprograms, bool asStatement);
     void checkTypeBody(Unit& u, const CompiledUnit& header);
     // The method of `kind` among `subs` that the arguments of `e` fit (null when none), with
     // `e`'s boundArgs set; the call bound to it.
@@ -122,6 +122,8 @@ private:
     PlType bindMethod(Expr& e, const std::string& typeName, const Subprogram& sub);
     std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& typeName, SourcePos pos);
     void compareObjects(Expr& e);   // a = b of objects: by their MAP or ORDER method
+    void inheritSupertype(const TypeDecl& t, RecordType& record);   // UNDER: its attributes first
+    PlType checkObjectOperator(Expr& e);   // TREAT(x AS type), x IS OF (types)
     // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET and the MULTISET operators.
     std::optional<PlType> checkCollectionOperator(Expr& e);
     PlType checkCall(Expr& e, bool asStatement);

@@ -359,11 +359,21 @@ void Interpreter::assignDatum(const Expr& target, const Datum& value, const PlTy
         Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
         if (d.fields.empty() && target.ref.type.record) d.fields.resize(target.ref.type.record->fields.size());
         const auto& to = target.ref.type;
-        if (!to.record || to.record->fields.size() != value.fields.size())
+        // An object of a subtype keeps its own attributes (after its supertype's) and its type.
+        const bool object = to.record && !to.record->objectType.empty();
+        if (!to.record || (to.record->fields.size() != value.fields.size() &&
+                           !(object && value.fields.size() > to.record->fields.size())))
             throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");
+        if (object) {
+            d.fields.resize(value.fields.size());
+            d.value = value.value;
+        }
         for (std::size_t i = 0; i < value.fields.size(); ++i)
-            d.fields.at(i) = convertForAssignment(value.fields[i], type.record ? type.record->fields[i].type : PlType(),
-                                                  to.record->fields[i].type, conversion_);
+            d.fields.at(i) = i >= to.record->fields.size()
+                                 ? value.fields[i]
+                                 : convertForAssignment(value.fields[i],
+                                                        type.record && i < type.record->fields.size() ? type.record->fields[i].type : PlType(),
+                                                        to.record->fields[i].type, conversion_);
         return;
     }
     if (type.base == BaseType::RefCursor) {

@@ -110,6 +110,9 @@ private:
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);
     Value callTypeMethod(const Expr& e, Frame& frame);   // ExecMethod.cpp
+    Value objectOperator(const Expr& e, Frame& frame);   // TREAT, IS OF (ExecMethod.cpp)
+    std::string supertypeOf(const std::string& typeName);
+    bool isOfType(std::string typeName, const std::string& target);
     Value sqlerrm() const;
     std::string formatCallStack() const;
 

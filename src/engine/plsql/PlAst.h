@@ -271,6 +271,8 @@ struct TypeDecl {
     bool varray = false;
     std::int64_t limit = 0;
     bool objectType = false;   // CREATE TYPE ... AS OBJECT: a record with a constructor
+    std::vector<std::string> under;   // CREATE TYPE ... UNDER [owner.]supertype
+    bool notFinal = false;            // NOT FINAL: subtypes may be made under it
     PlType type;
 };
 
@@ -298,6 +300,7 @@ struct Subprogram {
     enum class Method { None, Member, Static, Constructor } method = Method::None;
     bool mapMethod = false;       // MAP MEMBER FUNCTION: compares objects by its result
     bool orderMethod = false;     // ORDER MEMBER FUNCTION: compares SELF with its argument
+    bool notInstantiable = false; // NOT INSTANTIABLE: declared only, for subtypes to implement
 };
 
 struct Decl {

@@ -53,16 +53,19 @@ SubprogramPtr PlParser::parseMethod(const std::string& typeName, bool withBody) 
         skipParenthesized();
         return nullptr;
     }
+    Nested nested(*this);
+    auto sub = std::make_shared<Subprogram>();
     for (;;) {
-        const bool negated = isWord("NOT");
-        if (negated && isWord("INSTANTIABLE", 1)) refuse("NOT INSTANTIABLE methods");
-        if (negated) advance();
-        if (acceptWord("OVERRIDING") || acceptWord("FINAL") || acceptWord("INSTANTIABLE")) continue;
+        const bool negated = acceptWord("NOT");
+        if (acceptWord("INSTANTIABLE")) {
+            sub->notInstantiable = negated;
+            continue;
+        }
+        // [NOT] OVERRIDING, [NOT] FINAL: a subtype's member replaces its supertype's by its signature
+        if (acceptWord("OVERRIDING") || acceptWord("FINAL")) continue;
         if (negated) unexpected("OVERRIDING FINAL INSTANTIABLE");
         break;
     }
-    Nested nested(*this);
-    auto sub = std::make_shared<Subprogram>();
     sub->pos = here();
     bool map = false, order = false;
     if (acceptWord("MAP")) map = true;
@@ -162,35 +165,48 @@ void PlParser::parseTypeUnit(Unit& unit) {
         if (!unit.invokerRights) expectWord("DEFINER");
     }
     if (isWord("ACCESSIBLE")) refuse("ACCESSIBLE BY");
-    if (isWord("UNDER")) refuse("object type inheritance (UNDER)");
-    if (!acceptWord("AS") && !acceptWord("IS")) {
+    const bool under = acceptWord("UNDER");
+    if (under) {
+        t->under.push_back(expectName());
+        if (acceptOp(".")) t->under.push_back(expectName());
+    } else if (!acceptWord("AS") && !acceptWord("IS")) {
         // CREATE TYPE t; an incomplete type, completed by a later CREATE OR REPLACE
         acceptOp(";");
         if (!peek().is(sql::TokenKind::End)) unexpected("AS IS");
         refuse("incomplete types");
     }
     std::vector<Decl> methods;
-    if (acceptWord("OBJECT")) {
+    if (under || acceptWord("OBJECT")) {
         t->kind = TypeDecl::Kind::Record;
         t->objectType = true;
-        expectOp("(");
-        do {
-            if (atMethod()) {
-                if (auto sub = parseMethod(unit.name, false)) {
-                    Decl d;
-                    d.kind = Decl::Kind::Subprogram;
-                    d.pos = sub->pos;
-                    d.sub = std::move(sub);
-                    methods.push_back(std::move(d));
+        // a subtype may add nothing of its own
+        if (!under || isOp("(")) {
+            expectOp("(");
+            do {
+                if (atMethod()) {
+                    if (auto sub = parseMethod(unit.name, false)) {
+                        Decl d;
+                        d.kind = Decl::Kind::Subprogram;
+                        d.pos = sub->pos;
+                        d.sub = std::move(sub);
+                        methods.push_back(std::move(d));
+                    }
+                    continue;
                 }
-                continue;
+                std::string attribute = expectName();
+                t->fields.emplace_back(attribute, parseType());
+            } while (acceptOp(","));
+            expectOp(")");
+        }
+        // [NOT] FINAL, [NOT] INSTANTIABLE, [NOT] PERSISTABLE
+        for (;;) {
+            const bool negated = acceptWord("NOT");
+            if (acceptWord("FINAL")) t->notFinal = negated;
+            else if (!acceptWord("INSTANTIABLE") && !acceptWord("PERSISTABLE")) {
+                if (negated) unexpected("FINAL INSTANTIABLE PERSISTABLE");
+                break;
             }
-            std::string attribute = expectName();
-            t->fields.emplace_back(attribute, parseType());
-        } while (acceptOp(","));
-        expectOp(")");
-        // [NOT] FINAL, [NOT] INSTANTIABLE, [NOT] PERSISTABLE: no subtypes are made here, so none matters
-        while (isWord("NOT") || isWord("FINAL") || isWord("INSTANTIABLE") || isWord("PERSISTABLE")) advance();
+        }
     } else if (isWord("TABLE") || isWord("VARRAY") || isWord("VARYING")) {
         parseCollectionType(*t, false);
         while (isWord("NOT") || isWord("PERSISTABLE")) advance();

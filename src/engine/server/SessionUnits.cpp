@@ -326,16 +326,13 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::subprogramUnit(const std
     throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + qualifiedName + "\"");
 }
 
-std::shared_ptr<const CompiledUnit> SessionEnvironment::objectTypeBody(const std::string& qualifiedName) {
+std::shared_ptr<const CompiledUnit> SessionEnvironment::objectTypeUnit(const std::string& qualifiedName, bool body) {
     auto [owner, name] = splitQualified(qualifiedName);
-    std::shared_ptr<const CompiledUnit> body;
     try {
-        body = loadUnit(owner, name, catalog::ObjectType::TypeBody);
+        return loadUnit(owner, name, body ? catalog::ObjectType::TypeBody : catalog::ObjectType::Type);
     } catch (const PlCompileError&) {
-        throw OraError(4063, "ORA-04063: type body \"" + qualifiedName + "\" has errors");
+        throw OraError(4063, std::string("ORA-04063: ") + (body ? "type body" : "type") + " \"" + qualifiedName + "\" has errors");
     }
-    if (!body) throw OraError(4067, "ORA-04067: not executed, type body \"" + qualifiedName + "\" does not exist");
-    return body;
 }
 
 PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, Interpreter& interpreter) {

@@ -470,6 +470,10 @@ ExprPtr Parser::parseNameOrCall() {
         expectOperator(")", 907);
         return e;
     }
+    if (e->parts.size() == 1 && fn == "TREAT" && !current().isOperator(")")) {
+        parseTreat(*e);
+        return e;
+    }
     if (e->parts.size() == 1 && fn == "CAST" && !current().isOperator(")")) {
         // CAST(x AS type[(n[, m])] [more words]): the type travels as a text argument, written out
         // again ("VARCHAR2(30)", "TIMESTAMP(6) WITH TIME ZONE")
