@@ -217,6 +217,14 @@ std::optional<PlType> Checker::checkMethodCall(Expr& e, bool asStatement) {
     return bindMethod(e, typeName, *sub);
 }
 
+void Checker::checkObjectAttributes(const TypeDecl& t, const RecordType& record) {
+    // an attribute holds one value here: an object or a collection it would hold whole
+    for (const auto& f : record.fields)
+        if (f.type.isWhole())
+            throw PlCompileError(unimplemented("object type attributes of object or collection types").message(),
+                                 t.pos.offset, t.pos.line, t.pos.column, 3001);
+}
+
 void Checker::inheritSupertype(const TypeDecl& t, RecordType& record) {
     auto super = schemaType(t.under, t.pos);
     if (!super || !isObject(super->type)) undeclared(t.under, t.pos);

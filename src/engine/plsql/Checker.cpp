@@ -343,6 +343,7 @@ void Checker::checkTypeDecl(TypeDecl& t) {
         auto record = std::make_shared<RecordType>();
         if (!t.under.empty()) inheritSupertype(t, *record);
         for (auto& [name, ref] : t.fields) record->fields.push_back({name, resolveType(ref)});
+        if (t.objectType) checkObjectAttributes(t, *record);
         if (t.objectType) record->objectType = result_->owner + "." + t.name;
         record->final = !t.notFinal;
         t.type = PlType::of(BaseType::Record);

@@ -123,6 +123,7 @@ private:
     std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& typeName, SourcePos pos);
     void compareObjects(Expr& e);   // a = b of objects: by their MAP or ORDER method
     void inheritSupertype(const TypeDecl& t, RecordType& record);   // UNDER: its attributes first
+    void checkObjectAttributes(const TypeDecl& t, const RecordType& record);
     PlType checkObjectOperator(Expr& e);   // TREAT(x AS type), x IS OF (types)
     // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET and the MULTISET operators.
     std::optional<PlType> checkCollectionOperator(Expr& e);

@@ -158,7 +158,9 @@ std::optional<bool> Interpreter::condition(const Expr& e, Frame& frame) {
         // a nested table or VARRAY is NULL while it has no collection at all (atomically null)
         const Expr& operand = *e.args[0];
         bool isNull = operand.ref.type.base == BaseType::Collection ? !datumOf(operand, frame).collection
-                                                                    : eval(operand, frame).isNull();
+                      : operand.ref.type.record && !operand.ref.type.record->objectType.empty()
+                          ? isAtomicallyNull(datumOf(operand, frame))
+                          : eval(operand, frame).isNull();
         return e.negated ? !isNull : isNull;
     }
     case ExprKind::Like: {

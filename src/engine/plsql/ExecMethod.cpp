@@ -26,6 +26,13 @@ const Subprogram* sameMember(const CompiledUnit& spec, const std::string& name, 
 
 } // namespace
 
+bool isAtomicallyNull(const Datum& object) {
+    if (!object.value.isNull()) return false;
+    for (const auto& f : object.fields)
+        if (!f.isNull()) return false;
+    return true;
+}
+
 std::string Interpreter::supertypeOf(const std::string& typeName) {
     auto spec = env_.objectTypeUnit(typeName, false);
     if (!spec) return {};
@@ -57,7 +64,10 @@ Value Interpreter::callTypeMethod(const Expr& e, Frame& frame) {
     // dynamic dispatch: from the object's own type up to the one the call was bound to
     const Expr* self = declared->method == Subprogram::Method::Member && !e.boundArgs.empty() ? e.boundArgs[0].get() : nullptr;
     if (self && (self->ref.kind == RefKind::Variable || self->ref.kind == RefKind::PackageVariable) && self->ref.field < 0) {
-        const Value& tag = slot(self->ref, frame).value;
+        const Datum& object = slot(self->ref, frame);
+        if (isAtomicallyNull(object))
+            throw PlError(30625, "ORA-30625: method dispatch on NULL SELF argument is disallowed");
+        const Value& tag = object.value;
         std::string type = tag.isNull() ? std::string() : tag.asText();
         for (int depth = 0; !type.empty() && type != e.ref.name && depth < 64; ++depth) {
             auto typeSpec = env_.objectTypeUnit(type, false);
@@ -86,10 +96,8 @@ Value Interpreter::callTypeMethod(const Expr& e, Frame& frame) {
     unitFrame.unit = body.get();
     unitFrame.slots.resize(body->frameSize);
     Value result = invoke(*body, *impl->second, &unitFrame, e, frame);
-    if (member->method == Subprogram::Method::Constructor && resultDatum_.value.isNull()) {
-        const auto& record = member->returnType.record;
-        if (record && (!record->supertype.empty() || !record->final)) resultDatum_.value = Value::text(record->objectType);
-    }
+    if (member->method == Subprogram::Method::Constructor && resultDatum_.value.isNull() && member->returnType.record)
+        resultDatum_.value = Value::text(member->returnType.record->objectType);
     return result;
 }
 

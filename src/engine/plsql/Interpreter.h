@@ -14,6 +14,9 @@
 
 namespace engine::plsql {
 
+// An object never given a value (no type of its own, every attribute NULL) (ExecMethod.cpp).
+bool isAtomicallyNull(const Datum& object);
+
 class Interpreter {
 public:
     explicit Interpreter(ExecEnvironment& env) : env_(env), conversion_(env.conversion()) {}
