@@ -377,6 +377,7 @@ ExprPtr Parser::parsePrimary() {
                 expectOperator(")", 907);
                 return row;
             }
+            if (current().isWord("AS")) fail(3001, current(), "generalized invocation ((SELF AS type).member)");
             expectOperator(")", 907);
             return inner;
         }
@@ -548,6 +549,8 @@ ExprPtr Parser::parseNameOrCall() {
     if (current().isOperator(".") && (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
         advance();
         e->text = advance().text;
+        if (current().isOperator("(") || current().isOperator("."))
+            fail(3001, current(), "members of a call's or an element's object");
     }
     return e;
 }
