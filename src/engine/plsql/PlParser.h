@@ -52,6 +52,7 @@ private:
     std::vector<Decl> parseDeclarations(bool inPackageHeader);
     Decl parseDeclaration(bool inPackageHeader);
     SubprogramPtr parseSubprogram(bool allowBody);            // after PROCEDURE/FUNCTION word
+    void parseSubprogramBody(Subprogram& sub);                // IS|AS declarations BEGIN ... END;
     std::vector<ParamDecl> parseParams();
     TypeRef parseType();
     void parseDatetimeType(TypeRef& t);                       // TIMESTAMP ... / INTERVAL ...

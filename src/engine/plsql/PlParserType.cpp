@@ -117,13 +117,7 @@ SubprogramPtr PlParser::parseMethod(const std::string& typeName, bool withBody) 
     }
     while (acceptWord("DETERMINISTIC") || acceptWord("PARALLEL_ENABLE") || acceptWord("RESULT_CACHE")) {
     }
-    if (!withBody) return sub;
-    if (!acceptWord("IS")) expectWord("AS");
-    if (isWord("EXTERNAL") || isWord("LANGUAGE")) refuse("call specifications (LANGUAGE C, JAVA, EXTERNAL)");
-    SourcePos bodyPos = here();
-    std::vector<Decl> decls = parseDeclarations(false);
-    sub->body = parseBody(std::move(decls), bodyPos, "");
-    expectOp(";");
+    if (withBody) parseSubprogramBody(*sub);
     return sub;
 }
 
