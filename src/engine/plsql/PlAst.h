@@ -273,6 +273,7 @@ struct TypeDecl {
     bool objectType = false;   // CREATE TYPE ... AS OBJECT: a record with a constructor
     std::vector<std::string> under;   // CREATE TYPE ... UNDER [owner.]supertype
     bool notFinal = false;            // NOT FINAL: subtypes may be made under it
+    bool notInstantiable = false;     // NOT INSTANTIABLE: only its subtypes have objects
     PlType type;
 };
 
@@ -301,6 +302,8 @@ struct Subprogram {
     bool mapMethod = false;       // MAP MEMBER FUNCTION: compares objects by its result
     bool orderMethod = false;     // ORDER MEMBER FUNCTION: compares SELF with its argument
     bool notInstantiable = false; // NOT INSTANTIABLE: declared only, for subtypes to implement
+    bool overriding = false;      // OVERRIDING: replaces the supertype's member of its signature
+    bool finalMethod = false;     // FINAL: no subtype may override it
 };
 
 struct Decl {

@@ -62,7 +62,14 @@ SubprogramPtr PlParser::parseMethod(const std::string& typeName, bool withBody) 
             continue;
         }
         // [NOT] OVERRIDING, [NOT] FINAL: a subtype's member replaces its supertype's by its signature
-        if (acceptWord("OVERRIDING") || acceptWord("FINAL")) continue;
+        if (acceptWord("OVERRIDING")) {
+            sub->overriding = !negated;
+            continue;
+        }
+        if (acceptWord("FINAL")) {
+            sub->finalMethod = !negated;
+            continue;
+        }
         if (negated) unexpected("OVERRIDING FINAL INSTANTIABLE");
         break;
     }
@@ -196,7 +203,8 @@ void PlParser::parseTypeUnit(Unit& unit) {
         for (;;) {
             const bool negated = acceptWord("NOT");
             if (acceptWord("FINAL")) t->notFinal = negated;
-            else if (!acceptWord("INSTANTIABLE") && !acceptWord("PERSISTABLE")) {
+            else if (acceptWord("INSTANTIABLE")) t->notInstantiable = negated;
+            else if (!acceptWord("PERSISTABLE")) {
                 if (negated) unexpected("FINAL INSTANTIABLE PERSISTABLE");
                 break;
             }
