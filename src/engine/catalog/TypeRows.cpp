@@ -21,6 +21,13 @@ void storeTypeRow(sqlite3* db, std::int64_t objectId, const TypeRow& row) {
         .bind(12, row.localAttributes).run();
 }
 
+bool hasTypeDependents(sqlite3* db, std::int64_t objectId) {
+    SqliteStatement q(db, "SELECT 1 FROM \"SYS.DEPENDENCY$\" d JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = d.\"D_OBJ#\" "
+                          "WHERE d.\"P_OBJ#\" = ?1 AND o.\"TYPE#\" IN (2, 13) LIMIT 1");
+    q.bind(1, objectId);
+    return q.step();
+}
+
 void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<MethodRow>& methods) {
     SqliteStatement(db, "DELETE FROM \"SYS.METHOD$\" WHERE \"OBJ#\" = ?1").bind(1, objectId).run();
     std::int64_t number = 0;

@@ -35,6 +35,8 @@ struct MethodRow {
 
 void deleteTypeRow(sqlite3* db, std::int64_t objectId);
 void storeTypeRow(sqlite3* db, std::int64_t objectId, const TypeRow& row);
+// Whether other types or tables use the type (which then is neither dropped nor replaced without FORCE).
+bool hasTypeDependents(sqlite3* db, std::int64_t objectId);
 void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<MethodRow>& methods);   // replaces them
 
 } // namespace engine::catalog
