@@ -318,6 +318,9 @@ void Interpreter::assign(const Expr& target, const Value& value, const PlType& f
         d.fields[target.ref.field] = convertForAssignment(value, from, target.ref.type, conversion_);
     } else {
         d.value = convertForAssignment(value, from, target.ref.type, conversion_);
+        // NULL makes an object atomically NULL again
+        if (value.isNull() && target.ref.type.record && !target.ref.type.record->objectType.empty())
+            d.fields.assign(d.fields.size(), Value());
     }
     // A longer value in an element takes more of the session's memory.
     if (element) {
