@@ -94,6 +94,7 @@ private:
                 continue;
             }
             ColumnDef column = parseColumnDefinition(p_);
+            refuseTypeColumn(st_, column);
             // the existing rows would need numbering from the new sequence
             if (!column.identity.empty()) throw unimplemented("identity column added by ALTER TABLE", column.offset);
             if (table_.column(column.name)) throw oraError(1430, "column being added already exists in table", column.offset);
@@ -158,6 +159,7 @@ private:
             if (p_.peek().is(sql::TokenKind::Identifier) && !startsConstraint(p_) && !p_.isWord("DEFAULT")) {
                 ColumnDef changed = column;
                 parseColumnType(p_, changed);
+                refuseTypeColumn(st_, changed);
                 checkTypeChange(column, changed, offset);
                 column.typeName = changed.typeName;
                 column.length = changed.length;

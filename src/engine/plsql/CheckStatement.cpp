@@ -196,6 +196,13 @@ void Checker::checkStmt(Stmt& stmt) {
             if (subprograms_.back()->pipelined)
                 error(633, "RETURN statement in a pipelined function cannot contain an expression", stmt.pos);
             checkExpr(*stmt.value);
+        } else if (!subprograms_.empty() && subprograms_.back()->method == Subprogram::Method::Constructor) {
+            // a constructor returns the object it filled
+            stmt.value = std::make_shared<Expr>();
+            stmt.value->kind = ExprKind::Name;
+            stmt.value->parts = {"SELF"};
+            stmt.value->pos = stmt.pos;
+            checkExpr(*stmt.value);
         } else if (!subprograms_.empty() && subprograms_.back()->isFunction && !subprograms_.back()->pipelined) {
             error(503, "RETURN <expression> statement required for this return from function", stmt.pos);
         }

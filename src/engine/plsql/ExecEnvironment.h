@@ -70,6 +70,9 @@ public:
     // initialised at first use in the session; the running one while a call runs in it).
     virtual std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) = 0;
     virtual PackageInstance& package(const std::string& qualifiedName, class Interpreter& interpreter) = 0;
+    // The object type "OWNER.NAME" as compiled, or its body, whose methods a call runs (null when
+    // there is none).
+    virtual std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& qualifiedName, bool body) = 0;
     virtual BuiltinContext& builtinContext() = 0;
     // Switches the session to `owner`'s rights and schema until the returned token goes.
     virtual std::shared_ptr<void> runAs(const std::string& owner) = 0;
