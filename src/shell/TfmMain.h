@@ -265,8 +265,9 @@ private:
     void buildOpeners();
     void chooseWindow(const Opener& opener, QAction* under);
     void openSingle(const QString& plain, const QString& ora19, QPointer<QWidget>& ora19Field);
-    // The count a readiness statement gives; none after its error was shown.
-    std::optional<qint64> readinessCount(const QString& statement);
+    // The count a readiness statement gives, read on the activation's worker; `then` gets it,
+    // and its error is shown instead.
+    void whenReady(const QString& statement, std::function<void(qint64)> then);
     bool isJoined(const Opener& opener) const;
     int toolBarLeft(QAction* button) const;
     void clearWindowList();

@@ -360,4 +360,32 @@ TEST_F(BusySession, AnEditThatLocksItsRowWaitsForTheSessionAndBeginsOnceItIsFree
     other->rollback();
 }
 
+// A menu command that counts its tables before it opens its window counts them on the worker,
+// after asking whether to wait for the window that holds the session.
+TEST_F(BusySession, TheMonitorsReadinessCountWaitsForTheSession) {
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("Monitor, given up"));
+    dialogs.answerMessage(DialogResult::No, kHolder);
+    main->mmMonitorClick();
+    EXPECT_TRUE(main->activationIdle()) << "a click given up queues nothing";
+
+    watch.step(QStringLiteral("Monitor, waiting"));
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    main->mmMonitorClick();
+    turn(300);
+    expectNotBlocked(watch);
+    EXPECT_FALSE(main->activationIdle()) << "the count waits for the session";
+    EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return main->activationIdle(); }, 60000));
+    const auto opened = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName().startsWith(QStringLiteral("fmOrviMonitor")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(opened()) << "the monitor opens once its tables are counted";
+}
+
 } // namespace
