@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "sqltools/ConstraintRows.h"
 #include "sqltools/RunQueue.h"
+#include "sqltools/TableStruQueries.h"
 #include "ui/WindowMessages.h"
 #include "workspace/TypedName.h"
 #include "ui/DataMemo.h"
