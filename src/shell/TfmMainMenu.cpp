@@ -283,9 +283,12 @@ void TfmMain::connectOnWorker(std::function<void()> then) {
 
 void TfmMain::connectWith(SessionReads reads, std::function<void()> then) {
     // A new logon logs the main session off: open work of the windows is settled first, or
-    // the logon does not happen.
-    if (!settleMainSessionWork())
+    // the logon does not happen (what follows the command still does).
+    if (!settleMainSessionWork()) {
+        if (then)
+            then();
         return;
+    }
     runConnectCommand(*this, *this, std::move(reads), [this, then = std::move(then)] {
         // The connect dialog names only the logon; an activation puts back the full caption, but
         // a run's logons have none after them.
