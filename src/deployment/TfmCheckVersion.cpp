@@ -200,8 +200,4 @@ void TfmCheckVersion::reject() {
     QDialog::reject();
 }
 
-void TfmCheckVersion::showMessage(const QString& text, bool error) {
-    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
-}
-
 } // namespace deployment

@@ -102,7 +102,6 @@ private:
     void resetGrid();
     void showRows(const std::vector<VersionRow>& rows);
     QString versionFilePath() const;
-    void showMessage(const QString& text, bool error = false);
     bool refuseWhileReading();
 
     // Reads the dictionary on the statement runner, then goes on with `then` on this thread.

@@ -2,6 +2,7 @@
 #include "deployment/TfmCheckVersion.h"
 
 #include "platform/WindowsPath.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ void TfmCheckVersion::collected(quint64 run, const std::optional<dbaccess::Oracl
     if (run != workerRun_)
         return;
     if (error)
-        showMessage(error->message(), true);
+        ui::showError(main_.dialogs(), error->message());
     else if (afterCollect_)
         afterCollect_();
     afterCollect_ = nullptr;
@@ -72,8 +73,7 @@ void TfmCheckVersion::compareWithFile() {
     const auto lines = VersionCheck::readFile(versionFilePath());
     if (!lines) {
         // The command stops here; the status label still says what it was doing.
-        showMessage(QStringLiteral("Cannot open file \"%1\". The file is missing or cannot be read.").arg(edVerFile->text()),
-                    true);
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"%1\". The file is missing or cannot be read.").arg(edVerFile->text()));
         return;
     }
     meText->setPlainText(lines->join(u'\n'));
@@ -91,7 +91,7 @@ void TfmCheckVersion::compareWithFile() {
         main_.VersionOK = true;
         vseOK = true;
     } else {
-        showMessage(nizEnaka);
+        ui::showMessage(main_.dialogs(), nizEnaka);
     }
 }
 
@@ -112,12 +112,11 @@ void TfmCheckVersion::writeVersionFile() {
     laStat->clear();
     // Written aside and put in place whole: a failed write leaves the old file as it was.
     if (!VersionCheck::writeFile(versionFilePath(), check.fileLines())) {
-        showMessage(QStringLiteral("Cannot create file \"%1\". The folder is missing or the file cannot be written.")
-                        .arg(edVerFile->text()),
-                    true);
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot create file \"%1\". The folder is missing or the file cannot be written.")
+                        .arg(edVerFile->text()));
         return;
     }
-    showMessage(nizPrep);
+    ui::showMessage(main_.dialogs(), nizPrep);
 }
 
 void TfmCheckVersion::brShowVersionClick() {

@@ -114,7 +114,7 @@ void TfmCreateScript::setScriptFolder(const QString& localFolder) {
 
 void TfmCreateScript::btCreateClick() {
     if (edName->text().isEmpty()) {
-        showMessage(nizDef);
+        ui::showMessage(main_.dialogs(), nizDef);
         return;
     }
     const QString path = QDir(scriptFolder()).filePath(edName->text() + QStringLiteral(".SQL"));
@@ -125,10 +125,10 @@ void TfmCreateScript::btCreateClick() {
     const platform::TextEncoding encoding =
         platform::TextFile::encodingToHold(text, platform::TextEncoding::Windows1250);
     if (!platform::TextFile::write(path, lines, encoding)) {
-        showMessage(nizNoWrite + platform::WindowsPath::fromEnvironment().toWindows(path), true);
+        ui::showError(main_.dialogs(), nizNoWrite + platform::WindowsPath::fromEnvironment().toWindows(path));
         return;
     }
-    showMessage(nizPrep);
+    ui::showMessage(main_.dialogs(), nizPrep);
 }
 
 void TfmCreateScript::SpeedButton1Click() {
@@ -148,10 +148,6 @@ void TfmCreateScript::setCaptions() {
     nizNoWrite = QStringLiteral("SKRIPTE NI MOGOČE ZAPISATI: ");
     laName->setText(QStringLiteral("Ime skripte:"));
     btCreate->setText(QStringLiteral("Generiraj skripto"));
-}
-
-void TfmCreateScript::showMessage(const QString& text, bool error) {
-    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 } // namespace deployment

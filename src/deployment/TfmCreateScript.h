@@ -54,7 +54,6 @@ public:
     void drcChange();
 
 private:
-    void showMessage(const QString& text, bool error = false);
 
     workspace::Workspace& main_;
     QFileSystemModel* folders_ = nullptr;

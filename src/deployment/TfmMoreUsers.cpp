@@ -86,7 +86,7 @@ TfmMoreUsers::TfmMoreUsers(workspace::Workspace& main, QWidget* parent)
     bindRowEvents();
     bindPageEvents();
     connect(pcMU, &QTabWidget::currentChanged, this, &TfmMoreUsers::pcMUChange);
-    connect(&steps_, &OperationSteps::failed, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+    connect(&steps_, &OperationSteps::failed, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
     connect(&steps_, &OperationSteps::finished, this, &TfmMoreUsers::operationFinished);
 
     FormCreate();
@@ -250,10 +250,10 @@ void TfmMoreUsers::bindRowEvents() {
     });
     for (ui::TThemedDBGrid* grid : {dbUsers, dbgUpor}) {
         grid->setDeleteConfirmation([this] { return confirmDelete(); });
-        connect(grid, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+        connect(grid, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
     }
     DBNavigator2->setDeleteConfirmation([this] { return confirmDelete(); });
-    connect(dbgInst, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+    connect(dbgInst, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
     connect(dbgInst, &QAbstractItemView::clicked, this, [this] {
         meProcedura->clear();
         selectOwner();
@@ -268,7 +268,7 @@ void TfmMoreUsers::bindRowEvents() {
 void TfmMoreUsers::bindPageEvents() {
     for (ui::TThemedDBGrid* grid : {dbgInstall, dbgNapake, dbgSkripte, DBGrid1, DBGrid2, DBGrid3, dbgLog, dbgPrevedi,
                                     DBGUserNapake, sbBrisaneSkripte})
-        connect(grid, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { showError(error.message()); });
+        connect(grid, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
 }
 
 bool TfmMoreUsers::eventFilter(QObject* watched, QEvent* event) {
@@ -367,7 +367,7 @@ void TfmMoreUsers::openInstallations(std::function<void()> then) {
         },
         [this, shown](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showError(error->message());
+                ui::showError(main_.dialogs(), error->message());
             shown();
         });
     startOperation();
@@ -390,7 +390,7 @@ void TfmMoreUsers::openInstUsers() {
         },
         [this](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showError(error->message());
+                ui::showError(main_.dialogs(), error->message());
             dbgUpor->setDataSet(&quInstUpor);
         });
     startOperation();
@@ -432,7 +432,7 @@ void TfmMoreUsers::logonInstance(Owner kind, const QString& instance, std::funct
         [this, instance, user, onSuccess = std::move(onSuccess)](const std::optional<dbaccess::OracleError>& error) {
             if (error) {
                 logonFailed_ = true;
-                showMessage(QStringLiteral("Neuspešna prijava na instanco:") + instance + QStringLiteral("  uporabnik:") + user);
+                ui::showMessage(main_.dialogs(), QStringLiteral("Neuspešna prijava na instanco:") + instance + QStringLiteral("  uporabnik:") + user);
                 return;
             }
             if (onSuccess)
@@ -449,7 +449,7 @@ void TfmMoreUsers::queueStatement(const QString& text) {
         },
         [this, text](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showMessage(QStringLiteral("NAPAKA: ") + text);
+                ui::showMessage(main_.dialogs(), QStringLiteral("NAPAKA: ") + text);
         });
 }
 
@@ -461,7 +461,7 @@ bool TfmMoreUsers::execStatement(const QString& text, bool showError) {
     } catch (const dbaccess::OracleError&) {
         if (!showError)
             return true;
-        showMessage(QStringLiteral("NAPAKA: ") + text);
+        ui::showMessage(main_.dialogs(), QStringLiteral("NAPAKA: ") + text);
         return false;
     }
 }
@@ -503,7 +503,7 @@ void TfmMoreUsers::setCommandsEnabled(bool enabled) {
 void TfmMoreUsers::closeEvent(QCloseEvent* e) {
     if (isRunning()) {
         e->ignore();
-        showMessage(QStringLiteral("Operacija se še izvaja. Počakaj, da se konča."));
+        ui::showMessage(main_.dialogs(), QStringLiteral("Operacija se še izvaja. Počakaj, da se konča."));
         return;
     }
     QDialog::closeEvent(e);
@@ -511,7 +511,7 @@ void TfmMoreUsers::closeEvent(QCloseEvent* e) {
 
 void TfmMoreUsers::reject() {
     if (isRunning()) {
-        showMessage(QStringLiteral("Operacija se še izvaja. Počakaj, da se konča."));
+        ui::showMessage(main_.dialogs(), QStringLiteral("Operacija se še izvaja. Počakaj, da se konča."));
         return;
     }
     QDialog::reject();
@@ -527,18 +527,10 @@ bool TfmMoreUsers::confirmDelete() {
     return main_.dialogs().messageBox(request) == platform::DialogResult::Ok;
 }
 
-void TfmMoreUsers::showMessage(const QString& text) {
-    ui::showMessage(main_.dialogs(), text);
-}
-
-void TfmMoreUsers::showError(const QString& text) {
-    ui::showError(main_.dialogs(), text);
-}
-
 bool TfmMoreUsers::refusedName(const QString& value, const QString& caption, bool required) {
     if (required ? DdlNameRule::fitsName(value) : DdlNameRule::fits(value))
         return false;
-    showMessage(DdlNameRule::fits(value) ? DdlNameRule::emptyRefusal(caption) : DdlNameRule::refusal(caption));
+    ui::showMessage(main_.dialogs(), DdlNameRule::fits(value) ? DdlNameRule::emptyRefusal(caption) : DdlNameRule::refusal(caption));
     return true;
 }
 

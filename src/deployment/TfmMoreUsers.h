@@ -289,8 +289,6 @@ private:
     void setCommandsEnabled(bool enabled);
     void refreshAfterDeletion();
     bool confirmDelete();
-    void showMessage(const QString& text);
-    void showError(const QString& text);
     // Shows the refusal of a value the name rule does not take; `required`: an empty one too.
     bool refusedName(const QString& value, const QString& caption, bool required = false);
 

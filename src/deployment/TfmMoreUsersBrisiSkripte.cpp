@@ -5,6 +5,7 @@
 #include "deployment/InstallationQueries.h"
 #include "deployment/ScriptDeleteFilter.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QGridLayout>
@@ -76,7 +77,7 @@ void TfmMoreUsers::btPrikazSkriptZaBrisanjeClick() {
         },
         [this](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showError(error->message());
+                ui::showError(main_.dialogs(), error->message());
             sbBrisaneSkripte->setDataSet(&quPrikaziZaBrisanje);
         });
     startOperation();
@@ -100,10 +101,10 @@ void TfmMoreUsers::btBrisanjeSkriptClick() {
         deletion.execute();
         main_.osOracle.commit();
     } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+        ui::showError(main_.dialogs(), error.message());
         return;
     }
-    showMessage(QStringLiteral("Skripte so brisane"));
+    ui::showMessage(main_.dialogs(), QStringLiteral("Skripte so brisane"));
     for (QLineEdit* edit : {edBrisiSkripteManjse, edBrisiSkripteLike, edBrisiSkripteOd})
         edit->setText(QStringLiteral("%"));
     btPrikazSkriptZaBrisanjeClick();

@@ -5,6 +5,7 @@
 #include "deployment/DdlNameRule.h"
 #include "deployment/InstallationQueries.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ void TfmMoreUsers::DBNavigator1Click(ui::DataSetNavigator::Button button) {
         quInstal.setFieldValue(QStringLiteral("USER_PLOM"), defaults.userPlom);
         quInstal.setFieldValue(QStringLiteral("USER_FAKTUR"), defaults.userFaktur);
     } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+        ui::showError(main_.dialogs(), error.message());
     }
     openInstallations();
 }
@@ -113,7 +114,7 @@ void TfmMoreUsers::BtPraviceClick() {
     setRights(QStringLiteral("USERJI"), *selected);
     steps_.add([this] {
         if (!logonFailed_)
-            showMessage(QStringLiteral("PRAVICE nastavljene"));
+            ui::showMessage(main_.dialogs(), QStringLiteral("PRAVICE nastavljene"));
     });
     startOperation();
 }
@@ -134,26 +135,26 @@ void TfmMoreUsers::brBrisanjeClick() {
     steps_.add(main_.osOracle, [this, users, userIndex] { *users = registry_.usersOf(userIndex); },
                [this, users, userIndex, userName](const std::optional<dbaccess::OracleError>& error) {
                    if (error) {
-                       showError(error->message());
+                       ui::showError(main_.dialogs(), error->message());
                        steps_.add([this] { refreshAfterDeletion(); });
                        return;
                    }
                    for (const QString& user : std::as_const(*users)) {
                        const QString statement = InstallationQueries::installationDropUser(user);
                        if (!DdlNameRule::fits(user)) {
-                           steps_.add([this] { showMessage(DdlNameRule::refusal(QStringLiteral("USERNAME"))); });
+                           steps_.add([this] { ui::showMessage(main_.dialogs(), DdlNameRule::refusal(QStringLiteral("USERNAME"))); });
                            continue;
                        }
                        steps_.add(main_.osOracle, [this, statement] { registry_.execute(statement); },
                                   [this, statement](const std::optional<dbaccess::OracleError>& failure) {
                                       if (failure)
-                                          showMessage(QStringLiteral("NAPAKA: ") + statement);
+                                          ui::showMessage(main_.dialogs(), QStringLiteral("NAPAKA: ") + statement);
                                   });
                    }
                    steps_.add(main_.osOracle, [this, userIndex, userName] { registry_.deleteRows(userIndex, userName); },
                               [this](const std::optional<dbaccess::OracleError>& failure) {
                                   if (failure)
-                                      showError(failure->message());
+                                      ui::showError(main_.dialogs(), failure->message());
                               });
                    steps_.add([this] { refreshAfterDeletion(); });
                });
@@ -171,7 +172,7 @@ void TfmMoreUsers::refreshAfterDeletion() {
         },
         [this](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showError(error->message());
+                ui::showError(main_.dialogs(), error->message());
             dbUsers->setDataSet(&quInstal);
         });
     btRfsUporClick();

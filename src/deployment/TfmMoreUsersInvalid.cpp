@@ -7,6 +7,7 @@
 #include "deployment/InvalidRecreation.h"
 #include "deployment/ObjectDdl.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ void TfmMoreUsers::openInvalid(const QString& owner) {
         },
         [this](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showError(error->message());
+                ui::showError(main_.dialogs(), error->message());
             DBGUserNapake->setDataSet(&quInvalid);
         });
     startOperation();
@@ -134,7 +135,7 @@ void TfmMoreUsers::DBGUserNapakeCellClick() {
                                                             objects->field(QStringLiteral("OBJECT_NAME")).asString(),
                                                             objects->field(QStringLiteral("OBJECT_TYPE")).asString()));
     } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+        ui::showError(main_.dialogs(), error.message());
     }
 }
 
@@ -173,7 +174,7 @@ void TfmMoreUsers::compileOnInstance(const QString& database, const QString& use
                 if (error) {
                     steps_.clear();
                     steps_.add([this] { openInvalid(trenutniLastnik); });
-                    showError(error->message());
+                    ui::showError(main_.dialogs(), error->message());
                     return;
                 }
                 auto recreation = std::make_shared<InvalidRecreation>(main_.osOracle, osOracleTMP,
@@ -188,7 +189,7 @@ void TfmMoreUsers::compileOnInstance(const QString& database, const QString& use
                                    // The re-creation stops here; the rest of the operation restores the state.
                                    steps_.clear();
                                    steps_.add([this] { openInvalid(trenutniLastnik); });
-                                   showError(failure->message());
+                                   ui::showError(main_.dialogs(), failure->message());
                                });
                 }
                 steps_.add([this] { DBGUserNapake->setDataSet(nullptr); });

@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/WindowsPath.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/AliasFile.h"
 #include "workspace/Workspace.h"
 
@@ -133,7 +134,7 @@ void TfmMoreUsers::btIzvediClick() {
     const QString owner = main_.currUserAsPlom;
     logTriggerPass(Owner::Plom, selected->instance, ImportLogReader::plomLogName(owner));
     logTriggerPass(Owner::Direru, selected->instance, ImportLogReader::direruLogName(owner));
-    steps_.add([this] { showMessage(QStringLiteral("KONEC PREVAJANJA NAPAK IZ LOG DATOTEKE!")); });
+    steps_.add([this] { ui::showMessage(main_.dialogs(), QStringLiteral("KONEC PREVAJANJA NAPAK IZ LOG DATOTEKE!")); });
     startOperation();
 }
 
@@ -179,7 +180,7 @@ void TfmMoreUsers::logonPlain(const QString& instance, const QString& user, cons
         [this, instance, user, onSuccess = std::move(onSuccess)](const std::optional<dbaccess::OracleError>& error) {
             if (error) {
                 steps_.clear();
-                showMessage(QStringLiteral("Neuspešna prijava na instanco:") + instance + QStringLiteral("  uporabnik:") + user);
+                ui::showMessage(main_.dialogs(), QStringLiteral("Neuspešna prijava na instanco:") + instance + QStringLiteral("  uporabnik:") + user);
                 return;
             }
             if (onSuccess)
@@ -195,7 +196,7 @@ void TfmMoreUsers::btPrevediSpecialneBlokeClick() {
     const QString folder = AuditRun::folder(platform::ProgramFolder::path());
     const std::optional<QStringList> files = AuditRun::scriptFiles(folder);
     if (!files || files->isEmpty()) {
-        showError(QStringLiteral("Datoteke ni mogoče prebrati: ") + QDir(folder).filePath(AuditRun::listName()));
+        ui::showError(main_.dialogs(), QStringLiteral("Datoteke ni mogoče prebrati: ") + QDir(folder).filePath(AuditRun::listName()));
         return;
     }
     const QString owner = main_.currUserAsPlom;
@@ -223,7 +224,7 @@ void TfmMoreUsers::runAuditFiles(const QString& folder, const QStringList& files
                     ++auditErrors_;
                 } else if (*outcome == AuditRun::Outcome::Missing) {
                     steps_.clear();
-                    showError(QStringLiteral("Datoteke ni mogoče prebrati: ") + QDir(folder).filePath(fileName));
+                    ui::showError(main_.dialogs(), QStringLiteral("Datoteke ni mogoče prebrati: ") + QDir(folder).filePath(fileName));
                 }
             });
     };
@@ -234,7 +235,7 @@ void TfmMoreUsers::runAuditFiles(const QString& folder, const QStringList& files
         runFile(file);
     steps_.add([this] {
         openInstallations();
-        showMessage(QStringLiteral("Prevedene procedure in triggerji za Audit  ")
+        ui::showMessage(main_.dialogs(), QStringLiteral("Prevedene procedure in triggerji za Audit  ")
                     + (auditErrors_ == 0 ? QString() : QStringLiteral(" z %1 napak").arg(auditErrors_)));
     });
 }
@@ -251,22 +252,22 @@ void TfmMoreUsers::btOrviEXSClick() {
             osOracleTMP, [this, userName, exists] { *exists = StatementTableCopy::exists(osOracleTMP, userName); },
             [this, userName, exists](const std::optional<dbaccess::OracleError>& error) {
                 if (error) {
-                    showError(error->message());
+                    ui::showError(main_.dialogs(), error->message());
                     return;
                 }
                 if (*exists) {
-                    showMessage(QStringLiteral("Podatki že obstajajo v ORVI_UTIL.ORVI_EXS !!!"));
+                    ui::showMessage(main_.dialogs(), QStringLiteral("Podatki že obstajajo v ORVI_UTIL.ORVI_EXS !!!"));
                     return;
                 }
                 steps_.add(
                     osOracleTMP, [this, userName] { StatementTableCopy::copy(osOracleTMP, userName); },
                     [this](const std::optional<dbaccess::OracleError>& error) {
                         if (error) {
-                            showError(error->message());
+                            ui::showError(main_.dialogs(), error->message());
                             return;
                         }
                         keepSecondSession_ = true;
-                        showMessage(QStringLiteral("Tabela ORVI_EXS prepisana"));
+                        ui::showMessage(main_.dialogs(), QStringLiteral("Tabela ORVI_EXS prepisana"));
                     });
             });
     });

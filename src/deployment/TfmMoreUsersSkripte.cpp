@@ -6,6 +6,7 @@
 #include "deployment/TfmScript.h"
 #include "ui/DataSetMemo.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -116,7 +117,7 @@ void TfmMoreUsers::runOnMain(std::function<void()> work, std::function<void()> t
     steps_.add(main_.osOracle, std::move(work), [this, then = std::move(then)](const std::optional<dbaccess::OracleError>& error) {
         if (error) {
             steps_.clear();
-            showError(error->message());
+            ui::showError(main_.dialogs(), error->message());
             return;
         }
         if (then)

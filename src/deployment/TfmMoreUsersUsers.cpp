@@ -3,6 +3,7 @@
 
 #include "access/OracleError.h"
 #include "deployment/InstallationQueries.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ bool TfmMoreUsers::quInstUporBeforePost() {
     try {
         const QString ownRowid = quInstUpor.field(QStringLiteral("ROWID")).asString();
         if (registry_.userNameTaken(name, ownRowid)) {
-            showMessage(QStringLiteral("Izbrani uporabnik že obstaja ! Index: ") + userIndex.toString() + QStringLiteral("  ") + typed);
+            ui::showMessage(main_.dialogs(), QStringLiteral("Izbrani uporabnik že obstaja ! Index: ") + userIndex.toString() + QStringLiteral("  ") + typed);
             // The name is emptied and the row stays in edit, so that nothing without a name is stored.
             quInstUpor.setFieldValue(QStringLiteral("USERNAME"), QVariant());
             return false;
@@ -39,7 +40,7 @@ bool TfmMoreUsers::quInstUporBeforePost() {
         if (!registry_.oracleUserExists(name))
             registry_.createApplicationUser(name);
     } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+        ui::showError(main_.dialogs(), error.message());
         return false;
     }
     return true;
@@ -52,7 +53,7 @@ bool TfmMoreUsers::quInstUporBeforeDelete() {
     try {
         registry_.execute(InstallationQueries::dropUser(name));
     } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
+        ui::showError(main_.dialogs(), error.message());
         return false;
     }
     return true;
@@ -73,7 +74,7 @@ void TfmMoreUsers::btPrepisiClick() {
         steps_.add(osOracleTMP, [this, names, installation] { *names = import_.pendingNames(installation.userName); },
                    [this, names, installation](const std::optional<dbaccess::OracleError>& error) {
                        if (error) {
-                           showError(error->message());
+                           ui::showError(main_.dialogs(), error->message());
                            return;
                        }
                        for (const QString& name : std::as_const(*names)) {
@@ -88,12 +89,12 @@ void TfmMoreUsers::btPrepisiClick() {
                        steps_.add(osOracleTMP, [this] { import_.finish(); },
                                   [this](const std::optional<dbaccess::OracleError>& failure) {
                                       if (failure)
-                                          showError(failure->message());
+                                          ui::showError(main_.dialogs(), failure->message());
                                   });
                        steps_.add([this] {
                            openInstUsers();
                            if (!notImported_.isEmpty())
-                               showMessage(QStringLiteral("Ti uporabniki niso prepisani: ") + notImported_.join(QStringLiteral(", ")));
+                               ui::showMessage(main_.dialogs(), QStringLiteral("Ti uporabniki niso prepisani: ") + notImported_.join(QStringLiteral(", ")));
                        });
                    });
     });

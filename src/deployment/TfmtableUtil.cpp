@@ -118,7 +118,7 @@ void TfmtableUtil::btRefreshClick() {
     }
     const auto minimum = TableCounts::minimum(edRecc->text());
     if (!minimum) {
-        showError(errNumber);
+        ui::showError(main_.dialogs(), errNumber);
         edRecc->setFocus();
         return;
     }
@@ -154,7 +154,7 @@ void TfmtableUtil::finished(quint64 run, const std::optional<dbaccess::OracleErr
     switch (step_) {
     case Step::Tables:
         if (error) {
-            showError(error->message());
+            ui::showError(main_.dialogs(), error->message());
             endRun();
             return;
         }
@@ -175,14 +175,14 @@ void TfmtableUtil::finished(quint64 run, const std::optional<dbaccess::OracleErr
     }
     case Step::LastUpdates:
         if (error)
-            showError(error->message());
+            ui::showError(main_.dialogs(), error->message());
         else
             meLastUpdates->setPlainText(lines_.join(u'\n'));
         endRun();
         return;
     case Step::Total:
         if (error)
-            showError(error->message());
+            ui::showError(main_.dialogs(), error->message());
         else
             for (const QString& line : TableCounts::totalLines(total_))
                 meReccounts->appendPlainText(line);
@@ -240,10 +240,6 @@ void TfmtableUtil::reject() {
         return;
     }
     QDialog::reject();
-}
-
-void TfmtableUtil::showError(const QString& text) {
-    ui::showError(main_.dialogs(), text);
 }
 
 } // namespace deployment

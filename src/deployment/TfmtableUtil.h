@@ -82,7 +82,6 @@ private:
     void endRun();
     void stopAndHide();
     void setCommandsEnabled(bool enabled);
-    void showError(const QString& text);
 
     workspace::Workspace& main_;
     ui::StatementRunner runner_;

@@ -332,14 +332,10 @@ void TfmCmpStru::spCompareClick() {
     showPage(TabCompare, nizCmp);
 }
 
-void TfmCmpStru::showMessage(const QString& text, bool error) {
-    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
-}
-
 bool TfmCmpStru::refuseWhileDumping() {
     if (idle())
         return false;
-    showMessage(main_.currLanguage == QStringLiteral("SLO")
+    ui::showMessage(main_.dialogs(), main_.currLanguage == QStringLiteral("SLO")
                     ? QStringLiteral("Shema se še bere. Počakaj, da se branje konča.")
                     : QStringLiteral("The structure is still being read. Wait until the reading ends."));
     return true;

@@ -185,7 +185,6 @@ private:
     bool compareTexts();
     bool writeDifferences(const QString& windowsPath);
     QString chooseFile(platform::FileDialogRequest& request, bool save);
-    void showMessage(const QString& text, bool error = false);
     bool refuseWhileDumping();
 
     // The automatic run's steps after the dump; ends the run one way or the other.

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QLineEdit>
@@ -25,7 +26,7 @@ QString localPath(const QString& path) {
 bool TfmCmpStru::loadFile(ui::CodeEditor* editor, const QString& path) {
     if (editor->loadFromFile(localPath(path)))
         return true;
-    showMessage(QStringLiteral("Cannot open file \"%1\". The file is missing or cannot be read.").arg(path), true);
+    ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"%1\". The file is missing or cannot be read.").arg(path));
     return false;
 }
 
@@ -80,11 +81,11 @@ bool TfmCmpStru::compareTexts() {
     const QString reference = meSource->text();
     const QString current = meDest->text();
     if (current.size() <= 2) {
-        showMessage(nizEmpDest);
+        ui::showMessage(main_.dialogs(), nizEmpDest);
         return false;
     }
     if (reference.size() <= 2) {
-        showMessage(nizEmpSrc);
+        ui::showMessage(main_.dialogs(), nizEmpSrc);
         return false;
     }
 
@@ -93,10 +94,10 @@ bool TfmCmpStru::compareTexts() {
     bError = std::move(result.differences);
     stNapak = static_cast<int>(bError.size());
     if (result.tooMany)
-        showMessage(nizToMuch);
+        ui::showMessage(main_.dialogs(), nizToMuch);
     if (bError.empty()) {
         if (!pAuto)
-            showMessage(nizNiNapak);
+            ui::showMessage(main_.dialogs(), nizNiNapak);
         return true;
     }
     sgError->setRowCount(stNapak);
@@ -142,9 +143,8 @@ bool TfmCmpStru::writeDifferences(const QString& windowsPath) {
     if (platform::TextFile::write(localPath(windowsPath), meSave,
                                   platform::TextFile::encodingToHold(text, platform::TextEncoding::Windows1250)))
         return true;
-    showMessage(QStringLiteral("Cannot create file \"%1\". The folder is missing or the file cannot be written.")
-                    .arg(windowsPath),
-                true);
+    ui::showError(main_.dialogs(), QStringLiteral("Cannot create file \"%1\". The folder is missing or the file cannot be written.")
+                    .arg(windowsPath));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ void TfmCmpStru::dumpStepEnded(quint64 run, const std::optional<dbaccess::Oracle
         // The status says which step failed.
         phase_ = DumpPhase::Idle;
         btCreateScript->setEnabled(true);
-        showMessage(error->message(), true);
+        ui::showError(main_.dialogs(), error->message());
         emit dumpEnded();
         return;
     }
@@ -101,9 +102,8 @@ bool TfmCmpStru::saveDump(const QString& windowsPath) {
                                   platform::TextFile::encodingToHold(dumpLines_.join(u'\n'),
                                                                      platform::TextEncoding::Windows1250)))
         return true;
-    showMessage(QStringLiteral("Cannot create file \"%1\". The folder is missing or the file cannot be written.")
-                    .arg(windowsPath),
-                true);
+    ui::showError(main_.dialogs(), QStringLiteral("Cannot create file \"%1\". The folder is missing or the file cannot be written.")
+                    .arg(windowsPath));
     return false;
 }
 

@@ -201,7 +201,7 @@ void TfmGenReplProc::readKeyColumn() {
     try {
         column = ReplaceDictionary::keyColumn(main_.osOracle, edLastnik->text(), edTabela->text());
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message(), true);
+        ui::showError(main_.dialogs(), error.message());
         return;
     }
     if (column) {
@@ -244,7 +244,7 @@ void TfmGenReplProc::btRefreshClick() {
     try {
         rows = ReplaceDictionary::keyColumns(main_.osOracle, edLastnik->text(), edPK->text(), edPolje->text(), ownerList());
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message(), true);
+        ui::showError(main_.dialogs(), error.message());
         return;
     }
     lists.refresh(rows, key());
@@ -316,7 +316,7 @@ void TfmGenReplProc::spSaveInsertClick() {
     // a name that holds one cannot be kept there.
     for (QString& cell : cells) {
         if (!dbaccess::isOracleName(cell) || dbaccess::dictionaryName(cell).contains(u' ')) {
-            showMessage(nizBadInsert, true);
+            ui::showError(main_.dialogs(), nizBadInsert);
             return;
         }
         cell = dbaccess::dictionaryName(cell);
@@ -336,7 +336,7 @@ void TfmGenReplProc::btDodatClick() {
     try {
         rows = ReplaceDictionary::similarColumns(main_.osOracle, ownerList(), edFilter->text());
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message(), true);
+        ui::showError(main_.dialogs(), error.message());
     }
     QStringList shown;
     for (int i = 0; i < cbDodatno->count(); ++i)
@@ -373,16 +373,16 @@ void TfmGenReplProc::btPripraviProcClick() {
         lines = lists.blockLines(edType->text(), edLength->text(), edOldNiz->text(), edNewNiz->text(),
                                  [this](const ReplaceEntry& entry) { return ReplaceDictionary::columnType(main_.osOracle, entry); });
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message(), true);
+        ui::showError(main_.dialogs(), error.message());
         return;
     }
     const QString name = ReplaceProcedure::fileName(edLastnik->text(), edTabela->text(), kBlockFile);
     if (!writeFile(name, lines))
         return;
     if (main_.currLanguage == QStringLiteral("SLO"))
-        showMessage(QStringLiteral("PROCEDURA ") + name + QStringLiteral("  JE KREIRANA !"));
+        ui::showMessage(main_.dialogs(), QStringLiteral("PROCEDURA ") + name + QStringLiteral("  JE KREIRANA !"));
     else
-        showMessage(QStringLiteral("PROCEDURE ") + name + QStringLiteral("  IS CREATED !"));
+        ui::showMessage(main_.dialogs(), QStringLiteral("PROCEDURE ") + name + QStringLiteral("  IS CREATED !"));
 }
 
 void TfmGenReplProc::btExitClick() {
@@ -397,12 +397,8 @@ bool TfmGenReplProc::writeFile(const QString& name, const QStringList& lines) {
     const QString path = localFile(name);
     if (platform::TextFile::write(path, lines, platform::TextFile::encodingToHold(lines.join(u'\n'), platform::TextEncoding::Windows1250)))
         return true;
-    showMessage(nizNoWrite + name, true);
+    ui::showError(main_.dialogs(), nizNoWrite + name);
     return false;
-}
-
-void TfmGenReplProc::showMessage(const QString& text, bool error) {
-    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 void TfmGenReplProc::setCaptions() {

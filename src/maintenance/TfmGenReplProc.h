@@ -102,7 +102,6 @@ private:
     // The file in the current folder, found without regard to case.
     static QString localFile(const QString& name);
     bool writeFile(const QString& name, const QStringList& lines);
-    void showMessage(const QString& text, bool error = false);
 
     workspace::Workspace& main_;
     bool inserting_ = false;

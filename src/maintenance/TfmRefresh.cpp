@@ -96,7 +96,7 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
         try {
             osOracleThread.logon(main_.osOracle.logonUsername(), main_.osOracle.logonPassword(), main_.osOracle.logonDatabase());
         } catch (const dbaccess::OracleError& e) {
-            showError(e.message());
+            ui::showError(main_.dialogs(), e.message());
         }
     }
     // 3.-4. The owner and link lists.
@@ -322,8 +322,6 @@ void TfmRefresh::fillHelp() {
 
 bool TfmRefresh::running() const { return runActive_; }
 
-void TfmRefresh::showError(const QString& text) { ui::showError(main_.dialogs(), text); }
-
 bool TfmRefresh::sessionWorkIdle() const { return sessionWork_->isIdle(); }
 
 void TfmRefresh::listQuery(std::function<QStringList(dbaccess::Session&)> read, std::function<void(const QStringList&)> show) {
@@ -331,7 +329,7 @@ void TfmRefresh::listQuery(std::function<QStringList(dbaccess::Session&)> read, 
     sessionWork_->post(
         main_.osOracle, [this, rows, read] { *rows = read(main_.osOracle); }, [rows, show] { show(*rows); },
         [this, show](const dbaccess::OracleError& e) {
-            showError(e.message());
+            ui::showError(main_.dialogs(), e.message());
             show({});
         });
 }
@@ -435,7 +433,7 @@ void TfmRefresh::loadColumns(std::function<void()> then) {
     sessionWork_->post(
         main_.osOracle, [this, found, owner, table, link] { *found = RefreshLists::columns(main_.osOracle, owner, table, link); }, show,
         [this, found, show](const dbaccess::OracleError& e) {
-            showError(e.message());
+            ui::showError(main_.dialogs(), e.message());
             *found = {};
             show();
         });
@@ -545,7 +543,7 @@ void TfmRefresh::btCommitClick() {
     try {
         osOracleThread.commit();
     } catch (const dbaccess::OracleError& e) {
-        showError(e.message());
+        ui::showError(main_.dialogs(), e.message());
     }
     setTransactionButtons();
 }
@@ -555,7 +553,7 @@ void TfmRefresh::btRollbackClick() {
     try {
         osOracleThread.rollback();
     } catch (const dbaccess::OracleError& e) {
-        showError(e.message());
+        ui::showError(main_.dialogs(), e.message());
     }
     setTransactionButtons();
 }
@@ -582,7 +580,7 @@ void TfmRefresh::closeEvent(QCloseEvent* event) {
             if (answer == platform::DialogResult::Yes) osOracleThread.commit();
             else osOracleThread.rollback();
         } catch (const dbaccess::OracleError& e) {
-            showError(e.message());
+            ui::showError(main_.dialogs(), e.message());
             event->ignore();
             return;
         }

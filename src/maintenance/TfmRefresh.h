@@ -148,7 +148,6 @@ private:
     void fillHelp();
     void setTransactionButtons();
     void setRunning(bool running);
-    void showError(const QString& text);
     void fillOwners(QComboBox* box, bool throughLink);
     void fillTables(QComboBox* box, const QString& owner, bool throughLink);
     // Reads the source's columns and key on the session queue; `then` runs once they show.

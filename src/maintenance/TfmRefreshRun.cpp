@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 #include "ui/StatementRunner.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -176,7 +177,7 @@ bool TfmRefresh::readRefreshFile(const QString& fileName) {
     Skripte.clear();
     const auto content = platform::TextFile::read(platform::WindowsPath::fromEnvironment().toLocal(fileName));
     if (!content) {
-        showError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"%1\".").arg(fileName));
         return false;
     }
     Skripte = content->lines;

@@ -36,4 +36,18 @@ ActivationReads::Outcome ActivationReads::read(dbaccess::Session& session, bool 
     return outcome;
 }
 
+qint64 ActivationReads::count(dbaccess::DataSet& data, const QString& statement) {
+    try {
+        data.close();
+        data.setSqlText(statement);
+        data.open();
+        const qint64 count = data.field(QStringLiteral("STEV")).asInteger();
+        data.close();
+        return count;
+    } catch (const dbaccess::OracleError&) {
+        data.close();
+        throw;
+    }
+}
+
 } // namespace shell

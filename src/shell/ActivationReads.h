@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace dbaccess {
+class DataSet;
 class Session;
 }
 
@@ -27,6 +28,9 @@ public:
 
     static bool installationsReadable(dbaccess::Session& session);
     static Outcome read(dbaccess::Session& session, bool probe, bool findMainUser, const QString& user);
+    // The column STEV of the first row of `statement`, opened on `data` (a readiness count of a
+    // menu command); the error is thrown.
+    static qint64 count(dbaccess::DataSet& data, const QString& statement);
 };
 
 } // namespace shell

@@ -2,12 +2,11 @@
 #include "shell/ConnectCommand.h"
 
 #include "access/OracleError.h"
-#include "shell/ConnectAuditHost.h"
-#include "shell/ShellQueries.h"
-#include "workspace/SessionSetup.h"
-#include "workspace/OracleVersion.h"
-#include "shell/TfmConnect.h"
+#include "shell/AfterLogonReads.h"
 #include "shell/RunWindow.h"
+#include "shell/TfmConnect.h"
+#include "ui/WindowMessages.h"
+#include "workspace/SessionSetup.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -15,34 +14,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace shell {
 
 namespace {
 
 // The audit password that the connect codes of an unattended run stand for.
 const QString kAuditPassword = QStringLiteral("PRESKOVAL52");
-
-void showText(platform::Dialogs& dialogs, const QString& text,
-              platform::MessageKind kind = platform::MessageKind::Information) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    dialogs.messageBox(request);
-}
-
-// The rights the tool needs to read the data dictionary.
-bool canReadDictionary(workspace::Workspace& main) {
-    try {
-        main.quSelAnyDict.close();
-        main.quSelAnyDict.setSqlText(queries::dictionaryRights());
-        main.quSelAnyDict.open();
-        main.quSelAnyDict.close();
-        return true;
-    } catch (const dbaccess::OracleError&) {
-        main.quSelAnyDict.close();
-        return false;
-    }
-}
 
 } // namespace
 
@@ -73,76 +52,110 @@ bool showConnectDialog(workspace::Workspace& main, platform::Dialogs& dialogs, d
     return session.isConnected();
 }
 
-void runConnectCommand(workspace::Workspace& main, RunWindow& window) {
+namespace {
+
+// One connect command, from the dialog to the connection's set-up; its reads of the main session
+// run through `reads`, so that each step after one of them is a continuation.
+struct ConnectRun {
+    workspace::Workspace& main;
+    RunWindow& window;
+    SessionReads reads;
+    std::function<void()> done;
+    QString typedPassword;
+
+    void finish() {
+        if (done)
+            done();
+    }
+};
+
+void takeSetUp(ConnectRun& run, const AfterLogonReads::SetUp& setUp) {
+    workspace::Workspace& main = run.main;
+    main.ORACLEVersion = setUp.version.major;
+    main.ORACLEVersionDod = setUp.version.minor;
+    main.ORACLEVersionAll = setUp.version.all;
+    if (setUp.dateFormatRefused)
+        ui::showMessage(main.dialogs(), workspace::wrongDateFormatText());
+    if (setUp.setUpError)
+        ui::showError(main.dialogs(), *setUp.setUpError);
+    run.window.showConnection(true, setUp.systemParameters);
+    run.finish();
+}
+
+void setUpConnection(const std::shared_ptr<ConnectRun>& run) {
+    if (!run->main.osOracle.isConnected()) {
+        run->window.showConnection(false, false);
+        run->finish();
+        return;
+    }
+    auto setUp = std::make_shared<AfterLogonReads::SetUp>();
+    run->reads([run, setUp] { *setUp = AfterLogonReads::setUp(run->main); },
+               [run, setUp] { takeSetUp(*run, *setUp); });
+}
+
+void takeAdmission(const std::shared_ptr<ConnectRun>& run, const AfterLogonReads::Admission& admission) {
+    workspace::Workspace& main = run->main;
     platform::Dialogs& dialogs = main.dialogs();
-    const QString typedPassword = main.connPassword;
-
-    window.showConnecting();
-    const bool saveLoginData = main.takeSaveLoginDataRequest();
-    showConnectDialog(main, dialogs, main.osOracle, window.connectingWindow(), main.pAutoG, saveLoginData);
-    main.pAutoG = false;
-
-    if (!canReadDictionary(main)) {
+    if (!admission.dictionaryReadable) {
         // In a run, a logon that failed has said why; the rights are not the reason then.
         if (!main.declRunParam || main.osOracle.isConnected())
-            showText(dialogs, main.nizMissingRights);
+            ui::showMessage(dialogs, main.nizMissingRights);
         // An unattended run that cannot log on has failed.
         if (main.declRunParam)
             main.markRunFailed();
-        window.closeWindow();
+        run->window.closeWindow();
         dialogs.terminate(main.runExitCode());
     }
 
     if (main.osOracle.isConnected()) {
-        try {
-            main.p_hostAudit = detectAuditHost(main, main.connUser);
-        } catch (const dbaccess::OracleError& error) {
+        main.p_hostAudit = admission.auditHost;
+        if (admission.auditError) {
             main.p_hostAudit.clear();
-            showText(dialogs, error.message(), platform::MessageKind::Error);
+            ui::showError(dialogs, *admission.auditError);
         }
     }
 
     if (main.p_ScriptAudit) {
         if (main.p_hostAudit == QStringLiteral("N")) {
             // Audit mode without audit tables has nothing to do.
-            window.closeWindow();
+            run->window.closeWindow();
             dialogs.terminate(0);
         } else {
             if (main.p_hostAudit == QStringLiteral("Z")) {
-                main.connPassword = !typedPassword.isEmpty() && main.connUser == main.p_hostAuditUpor ? typedPassword
-                                                                                                    : kAuditPassword;
+                main.connPassword = !run->typedPassword.isEmpty() && main.connUser == main.p_hostAuditUpor
+                    ? run->typedPassword
+                    : kAuditPassword;
                 main.connUser = main.p_hostAuditUpor;
                 main.connServer = main.p_hostAuditHost;
             }
-            window.showConnecting();
+            run->window.showConnecting();
             main.pAutoG = true;
-            showConnectDialog(main, dialogs, main.osOracle, window.connectingWindow(), true, false);
+            showConnectDialog(main, dialogs, main.osOracle, run->window.connectingWindow(), true, false);
         }
     }
+    setUpConnection(run);
+}
 
-    if (!main.osOracle.isConnected()) {
-        window.showConnection(false, false);
-        return;
-    }
-    QString pinned;
-    QString description;
-    main.BeriParameter(QStringLiteral("OracleVersion"), pinned, description);
-    const workspace::OracleVersionInfo version = workspace::getOracleVersion(main.osOracle, pinned);
-    main.ORACLEVersion = version.major;
-    main.ORACLEVersionDod = version.minor;
-    main.ORACLEVersionAll = version.all;
-    try {
-        workspace::NastaviUserIPL(main);
-    } catch (const dbaccess::OracleError& error) {
-        showText(dialogs, error.message(), platform::MessageKind::Error);
-    }
-    bool systemParameters = false;
-    try {
-        systemParameters = main.tableExists(QStringLiteral("ORVI_UTIL"), QStringLiteral("SISTEMSKI_PARAMETRI"));
-    } catch (const dbaccess::OracleError&) {
-        systemParameters = false;
-    }
-    window.showConnection(true, systemParameters);
+} // namespace
+
+SessionReads readsAtOnce() {
+    return [](const std::function<void()>& work, const std::function<void()>& then) {
+        work();
+        then();
+    };
+}
+
+void runConnectCommand(workspace::Workspace& main, RunWindow& window, SessionReads reads, std::function<void()> done) {
+    auto run = std::make_shared<ConnectRun>(ConnectRun{main, window, std::move(reads), std::move(done), main.connPassword});
+
+    window.showConnecting();
+    const bool saveLoginData = main.takeSaveLoginDataRequest();
+    showConnectDialog(main, main.dialogs(), main.osOracle, window.connectingWindow(), main.pAutoG, saveLoginData);
+    main.pAutoG = false;
+
+    auto admission = std::make_shared<AfterLogonReads::Admission>();
+    run->reads([run, admission] { *admission = AfterLogonReads::admit(run->main); },
+               [run, admission] { takeAdmission(run, *admission); });
 }
 
 } // namespace shell

@@ -160,7 +160,7 @@ bool TFmSetup::applySettings(bool closeWhenApplied)
     const bool lastVersionSaved =
         m.ShraniLastVer(m.connServer, m.connUser, edLastVer->text(), ini) != workspace::MainSettings::LastVersionSave::Failed;
     if (!lastVersionSaved)
-        showMessage(nizNotSaved + ini.path(), true);
+        ui::showError(main_.dialogs(), nizNotSaved + ini.path());
 
     m.currVerFile = edVerFile->text();
     m.currVerType = edVerType->text();
@@ -207,7 +207,7 @@ void TFmSetup::btSaveToDiskClick()
     const std::optional<int> top = workspace::wholeNumber(edTop->text());
     const std::optional<int> left = workspace::wholeNumber(edLeft->text());
     if (!top || !left) {
-        showMessage(nizNumberNOK);
+        ui::showMessage(main_.dialogs(), nizNumberNOK);
         (top ? edLeft : edTop)->setFocus();
         return;
     }
@@ -224,7 +224,7 @@ void TFmSetup::btSaveToDiskClick()
     if (main_.currShrani == ecm1)
         written = TKript::shraniGeslo(main_.connServer, main_.connUser, main_.connPassword, trenUser) && written;
     if (!written) {
-        showMessage(nizNotSaved + ini.path(), true);
+        ui::showError(main_.dialogs(), nizNotSaved + ini.path());
         return;
     }
     close();
@@ -253,19 +253,18 @@ bool TFmSetup::shraniParameter(const QString& sprem, const QString& vrednost, co
         case SpecialParameters::Outcome::Saved:
             return true;
         case SpecialParameters::Outcome::NoTable:
-            showMessage(nizErrNiTabele, true);
+            ui::showError(main_.dialogs(), nizErrNiTabele);
             return false;
         case SpecialParameters::Outcome::WorkOpen:
-            showMessage(main_.currLanguage == QStringLiteral("SLO")
+            ui::showError(main_.dialogs(), main_.currLanguage == QStringLiteral("SLO")
                             ? QStringLiteral("Parameter ni shranjen: okno ima na glavni povezavi nepotrjeno delo. "
                                              "Potrdi ali prekliči ga v tem oknu.")
                             : QStringLiteral("The parameter was not saved: a window holds uncommitted work on the main "
-                                             "session. Commit or roll it back in that window first."),
-                        true);
+                                             "session. Commit or roll it back in that window first."));
             return false;
         }
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message(), true);
+        ui::showError(main_.dialogs(), error.message());
     }
     return false;
 }
@@ -283,7 +282,7 @@ void TFmSetup::edDescExit()
     if (!descriptor.startsWith(QLatin1Char('#')))
         return;
     if (!workspace::wholeNumber(descriptor.mid(1, 10))) {
-        showMessage(nizTabNOK);
+        ui::showMessage(main_.dialogs(), nizTabNOK);
         edDesc->setText(main_.currDescriptor);
     }
 }
@@ -312,11 +311,6 @@ void TFmSetup::mmSpecialClick()
 void TFmSetup::mmParamsClick()
 {
     pcSetup->setCurrentWidget(TabParam);
-}
-
-void TFmSetup::showMessage(const QString& text, bool error)
-{
-    ui::showMessage(main_.dialogs(), text, error ? platform::MessageKind::Error : platform::MessageKind::Information);
 }
 
 } // namespace shell

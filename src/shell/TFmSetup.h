@@ -250,7 +250,6 @@ private:
     QWidget* buildMacroPage();
     QString macroFilePath() const;
     void fillParamPage();
-    void showMessage(const QString& text, bool error = false);
 
     workspace::Workspace& main_;
     std::optional<QPoint> foldedMainPlace_;

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
+#include "ui/WindowMessages.h"
 #include "workspace/MacroFile.h"
 #include "workspace/Workspace.h"
 
@@ -290,12 +291,12 @@ void TFmSetup::spSaveClick() {
     const platform::TextEncoding encoding =
         platform::TextFile::encodingToHold(lines.join(QStringLiteral("\r\n")), macroFileEncoding_);
     if (!platform::TextFile::write(macroFilePath(), lines, encoding)) {
-        showMessage(nizMcrErr + edShortFile->text() + QStringLiteral(" !"), true);
+        ui::showError(main_.dialogs(), nizMcrErr + edShortFile->text() + QStringLiteral(" !"));
         return;
     }
     macroFileEncoding_ = encoding;
     main_.currMacroFile = edShortFile->text();
-    showMessage(nizMcrOK);
+    ui::showMessage(main_.dialogs(), nizMcrOK);
 }
 
 } // namespace shell

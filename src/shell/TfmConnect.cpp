@@ -146,10 +146,6 @@ bool TfmConnect::isMainSession() const {
     return doaOracle == &main_.osOracle;
 }
 
-void TfmConnect::showMessage(const QString& text, platform::MessageKind kind) {
-    ui::showMessage(dialogs_, text, kind);
-}
-
 void TfmConnect::btConnectClick() {
     // Messages below give the focus back to the dialog, which refills its fields; the logon
     // works on the values as they were when Connect was pressed.
@@ -158,16 +154,14 @@ void TfmConnect::btConnectClick() {
     const QString database = cbDatabases->currentText().trimmed();
     const bool slovenian = main_.currLanguage == QStringLiteral("SLO");
     if (database.isEmpty() && !unknownDatabase_.isEmpty()) {
-        showMessage(slovenian ? QStringLiteral("Baze \"%1\" ni v TNSNAMES.INI!").arg(unknownDatabase_)
-                              : QStringLiteral("The database \"%1\" is not in TNSNAMES.INI!").arg(unknownDatabase_),
-                    platform::MessageKind::Error);
+        ui::showError(dialogs_, slovenian ? QStringLiteral("Baze \"%1\" ni v TNSNAMES.INI!").arg(unknownDatabase_)
+                              : QStringLiteral("The database \"%1\" is not in TNSNAMES.INI!").arg(unknownDatabase_));
         logonFailed();
         return;
     }
     // "/" logs on without a password: the server authenticates the client itself.
     if ((password.isEmpty() && user.trimmed() != QStringLiteral("/")) || database.isEmpty()) {
-        showMessage(slovenian ? QStringLiteral("Prazno geslo ali baza!") : QStringLiteral("Empty password or database!"),
-                    platform::MessageKind::Error);
+        ui::showError(dialogs_, slovenian ? QStringLiteral("Prazno geslo ali baza!") : QStringLiteral("Empty password or database!"));
         logonFailed();
         return;
     }
@@ -179,7 +173,7 @@ void TfmConnect::btConnectClick() {
         doaOracle->logon(user, password, connectString,
                          cbSysdba->isChecked() ? dbaccess::LogonMode::SysDba : dbaccess::LogonMode::Normal);
     } catch (const dbaccess::OracleError& error) {
-        showMessage(connectMessage(napakaConn, error.message()));
+        ui::showMessage(dialogs_, connectMessage(napakaConn, error.message()));
         logonFailed();
         return;
     }
@@ -187,13 +181,13 @@ void TfmConnect::btConnectClick() {
     const QString logonUser = doaOracle->logonUsername();
     const ConnectAdmission::Result admission = admission_.check(logonUser);
     if (admission.verdict == ConnectAdmission::Verdict::Refused) {
-        showMessage(refusalText(napakaConn, logonUser));
+        ui::showMessage(dialogs_, refusalText(napakaConn, logonUser));
         doaOracle->logoff();
         logonFailed();
         return;
     }
     if (admission.verdict == ConnectAdmission::Verdict::LookupFailed)
-        showMessage(connectMessage(napakaConn, admission.error->message()));
+        ui::showMessage(dialogs_, connectMessage(napakaConn, admission.error->message()));
 
     offerAlias(aliases, database);
     takeLogon(user, password, database);
@@ -214,9 +208,8 @@ void TfmConnect::offerAlias(const workspace::AliasFile& aliases, const QString& 
     if (alias.isEmpty())
         return;
     if (!aliases.add(alias, database))
-        showMessage(QStringLiteral("TNSNAMES.INI: ") + (slovenian ? QStringLiteral("ni mogoče pisati.")
-                                                                  : QStringLiteral("cannot be written.")),
-                    platform::MessageKind::Error);
+        ui::showError(dialogs_, QStringLiteral("TNSNAMES.INI: ") + (slovenian ? QStringLiteral("ni mogoče pisati.")
+                                                                  : QStringLiteral("cannot be written.")));
 }
 
 void TfmConnect::logonFailed() {
@@ -239,7 +232,7 @@ void TfmConnect::takeLogon(const QString& user, const QString& password, const Q
         if (written)
             TKript::shraniGeslo(database, user, password, main_.connUser);
         else
-            showMessage(QStringLiteral("The login could not be saved in ") + ini.path(), platform::MessageKind::Error);
+            ui::showError(dialogs_, QStringLiteral("The login could not be saved in ") + ini.path());
     }
 
     const QString connection = QStringLiteral("  (") + user + u'@' + database + u')';
@@ -257,7 +250,7 @@ void TfmConnect::takeLogon(const QString& user, const QString& password, const Q
         main_.connPassword = password;
     main_.connServer = database;
     if (FSaveLoginData && !SaveLoginData(user, password, database))
-        showMessage(QStringLiteral("The login data could not be saved in the registry."), platform::MessageKind::Error);
+        ui::showError(dialogs_, QStringLiteral("The login data could not be saved in the registry."));
 }
 
 void TfmConnect::btExitClick() {

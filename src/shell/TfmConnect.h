@@ -72,7 +72,6 @@ private:
     void logonFailed();
     void buildControls();
     bool isMainSession() const;
-    void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
     // Steps after an accepted logon: default owner, Save box, the fields of the owner window.
     void takeLogon(const QString& user, const QString& password, const QString& database);
     // After a logon through a connect string typed into the box, asks for a name to keep it under.

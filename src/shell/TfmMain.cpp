@@ -164,8 +164,15 @@ void TfmMain::FormActivate() {
             }
         }
     }
-    if (!osOracle.isConnected())
-        connectMainSession();
+    // A later activation's logon is set up on a worker, as a click's is; its reads follow then.
+    const bool connectAtOnce = prvicNaFormi || unattendedRunInProgress();
+    const bool reconnecting = !osOracle.isConnected() && !connectAtOnce;
+    if (!osOracle.isConnected()) {
+        if (connectAtOnce)
+            connectMainSession();
+        else
+            connectOnWorker([this] { readActivationState(); });
+    }
     if (closing_) {
         activating_ = false;
         return;
@@ -175,7 +182,8 @@ void TfmMain::FormActivate() {
         // Another window's statement may hold the main session: what an activation reads from
         // it is read on a worker, and the window goes on painting meanwhile.
         reloadMacroFile();
-        readActivationState();
+        if (!reconnecting)
+            readActivationState();
         mmKocka->setVisible(!currCubeCompany.isEmpty());
         activating_ = false;
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/CommandLine.h"
+#include "shell/ConnectCommand.h"
 #include "shell/ActivationReads.h"
 #include "shell/ConnectValues.h"
 #include "shell/RunWindow.h"
@@ -242,6 +243,10 @@ private:
     // Runs `then` once no other window's work holds the main session, after asking the user
     // whether to wait for it; nothing when the user gives the click up.
     void whenMainSessionFree(std::function<void()> then);
+    // The connect command with its reads of the session on the activation's worker; `then` after
+    // the logon has been set up (or abandoned).
+    void connectOnWorker(std::function<void()> then);
+    void connectWith(SessionReads reads, std::function<void()> then);
     void reloadMacroFile();
     void runCommandLines();
     void closeTaskWindows();
@@ -260,8 +265,9 @@ private:
     void buildOpeners();
     void chooseWindow(const Opener& opener, QAction* under);
     void openSingle(const QString& plain, const QString& ora19, QPointer<QWidget>& ora19Field);
-    // The count a readiness statement gives; none after its error was shown.
-    std::optional<qint64> readinessCount(const QString& statement);
+    // The count a readiness statement gives, read on the activation's worker; `then` gets it,
+    // and its error is shown instead.
+    void whenReady(const QString& statement, std::function<void(qint64)> then);
     bool isJoined(const Opener& opener) const;
     int toolBarLeft(QAction* button) const;
     void clearWindowList();

@@ -266,19 +266,37 @@ void TfmMain::whenMainSessionFree(std::function<void()> then) {
 }
 
 void TfmMain::tbConnectClick() {
-    whenMainSessionFree([this] { connectMainSession(); });
+    whenMainSessionFree([this] { connectOnWorker({}); });
 }
 
 void TfmMain::connectMainSession() {
+    connectWith(readsAtOnce(), {});
+}
+
+void TfmMain::connectOnWorker(std::function<void()> then) {
+    // Another window's statement may take the session while the connect dialog is open: the
+    // logon's reads wait for it on the worker, and the window goes on painting.
+    connectWith([this](std::function<void()> work, std::function<void()> done) {
+        activationWork_->post(osOracle, std::move(work), std::move(done));
+    }, std::move(then));
+}
+
+void TfmMain::connectWith(SessionReads reads, std::function<void()> then) {
     // A new logon logs the main session off: open work of the windows is settled first, or
-    // the logon does not happen.
-    if (!settleMainSessionWork())
+    // the logon does not happen (what follows the command still does).
+    if (!settleMainSessionWork()) {
+        if (then)
+            then();
         return;
-    runConnectCommand(*this, *this);
-    // The connect dialog names only the logon; an activation puts back the full caption, but a
-    // run's logons have none after them.
-    if (unattendedRunInProgress() && osOracle.isConnected())
-        setWindowTitle(connectedCaption(QString()));
+    }
+    runConnectCommand(*this, *this, std::move(reads), [this, then = std::move(then)] {
+        // The connect dialog names only the logon; an activation puts back the full caption, but
+        // a run's logons have none after them.
+        if (unattendedRunInProgress() && osOracle.isConnected())
+            setWindowTitle(connectedCaption(QString()));
+        if (then)
+            then();
+    });
 }
 
 void TfmMain::showConnecting() {
@@ -307,8 +325,7 @@ void TfmMain::mmConnectClick() {
         if (!settleMainSessionWork())
             return;
         connPassword.clear();
-        connectMainSession();
-        findMainUser();
+        connectOnWorker([this] { findMainUser(); });
     });
 }
 

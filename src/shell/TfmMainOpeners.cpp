@@ -3,12 +3,16 @@
 
 #include "access/OracleError.h"
 #include "shell/TaskWindows.h"
+#include "ui/SessionQueue.h"
+#include "ui/WindowMessages.h"
 #include "workspace/WorkspaceQueries.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
+
+#include <memory>
 
 namespace shell {
 
@@ -155,39 +159,34 @@ void TfmMain::openSingle(const QString& plain, const QString& ora19, QPointer<QW
     }
 }
 
-std::optional<qint64> TfmMain::readinessCount(const QString& statement) {
-    try {
-        quDynDS.close();
-        quDynDS.setSqlText(statement);
-        quDynDS.open();
-        const qint64 count = quDynDS.field(QStringLiteral("STEV")).asInteger();
-        quDynDS.close();
-        return count;
-    } catch (const dbaccess::OracleError& error) {
-        quDynDS.close();
-        dialogs().messageBox(platform::message(error.message(), platform::MessageKind::Error));
-        return std::nullopt;
-    }
+void TfmMain::whenReady(const QString& statement, std::function<void(qint64)> then) {
+    // A click: while another window's statement holds the session the user chooses to wait for
+    // it or to give the command up; the count is read on the worker either way.
+    if (!activationWork_->admitClick(osOracle))
+        return;
+    auto count = std::make_shared<qint64>(0);
+    activationWork_->post(
+        osOracle, [this, statement, count] { *count = ActivationReads::count(quDynDS, statement); },
+        [count, then = std::move(then)] { then(*count); },
+        [this](const dbaccess::OracleError& error) { ui::showError(dialogs(), error); });
 }
 
 void TfmMain::mmMonitorClick() {
-    const std::optional<qint64> tables = readinessCount(workspace::queries::monitorTables());
-    if (!tables)
-        return;
-    if (*tables > 1)
-        windowOpeners.open(QStringLiteral("fmOrviMonitor"));
-    else
-        dialogs().messageBox(platform::message(QStringLiteral("Potrebna je nastavitev")));
+    whenReady(workspace::queries::monitorTables(), [this](qint64 tables) {
+        if (tables > 1)
+            windowOpeners.open(QStringLiteral("fmOrviMonitor"));
+        else
+            ui::showMessage(dialogs(), QStringLiteral("Potrebna je nastavitev"));
+    });
 }
 
 void TfmMain::mmTableLengthClick() {
-    const std::optional<qint64> tables = readinessCount(workspace::queries::tableSizeTables());
-    if (!tables)
-        return;
-    if (*tables == 3)
-        windowOpeners.open(QStringLiteral("FmDolTabel"));
-    else
-        dialogs().messageBox(platform::message(QStringLiteral("INIT NEEDED")));
+    whenReady(workspace::queries::tableSizeTables(), [this](qint64 tables) {
+        if (tables == 3)
+            windowOpeners.open(QStringLiteral("FmDolTabel"));
+        else
+            ui::showMessage(dialogs(), QStringLiteral("INIT NEEDED"));
+    });
 }
 
 int TfmMain::toolBarLeft(QAction* button) const {

@@ -107,4 +107,19 @@ inline QString allForeignKeys() {
         "order by fk.owner,fk.constraint_name,col.position ");
 }
 
+// The DDL of the structure pages' pop-up commands; the names come already quoted.
+inline QString switchConstraint(const QString& table, const QString& command, const QString& constraint) {
+    return QStringLiteral("alter table ") + table + u' ' + command + QStringLiteral(" constraint ") + constraint;
+}
+
+inline QString dropConstraint(const QString& table, const QString& constraint) {
+    return QStringLiteral("alter table ") + table + QStringLiteral(" drop constraint ") + constraint;
+}
+
+inline QString dropIndex(const QString& index) { return QStringLiteral("drop index ") + index; }
+
+inline QString switchTrigger(const QString& trigger, bool enable) {
+    return QStringLiteral("alter trigger ") + trigger + (enable ? QStringLiteral(" enable") : QStringLiteral(" disable"));
+}
+
 } // namespace sqltools::tablestru

@@ -372,8 +372,4 @@ bool TfmEditPL::mePLSQLKeyDown(QKeyEvent* event) {
     return false;
 }
 
-void TfmEditPL::showError(const QString& text) {
-    ui::showError(main_.dialogs(), text);
-}
-
 } // namespace sqltools

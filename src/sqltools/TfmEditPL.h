@@ -253,7 +253,6 @@ private:
     void buildTemplatePage();
     void buildFilePage();
     void FormClose();
-    void showError(const QString& text);
     // Writes the editor's text to `path`; false, after the message, when it cannot.
     bool writeTo(const QString& path);
     // The file behind a Windows path or a path of this system.

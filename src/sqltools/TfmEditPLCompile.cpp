@@ -2,6 +2,7 @@
 #include "sqltools/TfmEditPL.h"
 
 #include "ui/CodeEditor.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -82,7 +83,7 @@ void TfmEditPL::blockDone(quint64 run, const std::optional<dbaccess::OracleError
     if (outcome.rejected) {
         // The box comes before the next block runs; the compile goes on after it.
         edStatus->setText(QStringLiteral("NOK"));
-        showError(outcome.rejected->message());
+        ui::showError(main_.dialogs(), outcome.rejected->message());
     } else if (outcome.lookupFailed) {
         stopCompileOnLookup(*outcome.lookupFailed);
         return;
@@ -98,7 +99,7 @@ void TfmEditPL::stopCompileOnLookup(const dbaccess::OracleError& error) {
     compiling_ = false;
     edStatus->setText(QStringLiteral("NOK"));
     spCompile->setEnabled(true);
-    showError(error.message());
+    ui::showError(main_.dialogs(), error.message());
     emit compileEnded();
 }
 
@@ -118,7 +119,7 @@ void TfmEditPL::endCompile() {
         edStatus->setText(QStringLiteral("NOK"));
         spCompile->setEnabled(true);
         if (cbTranslate->isChecked() && !mePLSQL->saveToFile(QDir::current().filePath(QStringLiteral("ZOPAK"))))
-            showError(QStringLiteral("ZOPAK: ") + QDir::current().filePath(QStringLiteral("ZOPAK")));
+            ui::showError(main_.dialogs(), QStringLiteral("ZOPAK: ") + QDir::current().filePath(QStringLiteral("ZOPAK")));
         emit compileEnded();
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QFileInfo>
@@ -30,14 +31,14 @@ QString TfmEditPL::localPath(const QString& path) {
 bool TfmEditPL::naloziFile(const QString& path) {
     const QFileInfo file(localPath(path));
     if (!file.isFile()) {
-        showError(neObstaja);
+        ui::showError(main_.dialogs(), neObstaja);
         return false;
     }
     CurrentFile = path;
     mePLSQL->clear();
     mePLSQL->setFontFamily(main_.currEditPLFont);
     if (!mePLSQL->loadFromFile(file.filePath())) {
-        showError(neObstaja + QStringLiteral(": ") + file.filePath());
+        ui::showError(main_.dialogs(), neObstaja + QStringLiteral(": ") + file.filePath());
         return false;
     }
     snapshotText();
@@ -144,7 +145,7 @@ void TfmEditPL::spNewClick() {
 bool TfmEditPL::writeTo(const QString& path) {
     if (mePLSQL->saveToFile(localPath(path)))
         return true;
-    showError((main_.currLanguage == QStringLiteral("SLO") ? QStringLiteral("Datoteke ni mogoče zapisati: ")
+    ui::showError(main_.dialogs(), (main_.currLanguage == QStringLiteral("SLO") ? QStringLiteral("Datoteke ni mogoče zapisati: ")
                                                            : QStringLiteral("The file cannot be written: "))
               + path);
     return false;

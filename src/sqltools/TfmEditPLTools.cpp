@@ -11,6 +11,7 @@
 #include "ui/CodeEditorToolBar.h"
 #include "ui/NamedWidgets.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ constexpr int kTemplateTextLength = 200;
 
 void TfmEditPL::postToolWork(std::function<void()> work, std::function<void()> done) {
     toolWork_->post(main_.osOracle, std::move(work), std::move(done),
-                    [this](const dbaccess::OracleError& error) { showError(error.message()); });
+                    [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
 }
 
 void TfmEditPL::buildToolsPanel() {
@@ -421,7 +422,7 @@ void TfmEditPL::OpenFile() {
     }
     if (!meCompare->loadFromFile(localPath(path))) {
         meCompare->clear();
-        showError(neObstaja + QStringLiteral(": ") + path);
+        ui::showError(main_.dialogs(), neObstaja + QStringLiteral(": ") + path);
     }
 }
 

@@ -46,8 +46,8 @@ TfmGetPict::TfmGetPict(platform::Dialogs& dialogs, QWidget* parent) : QDialog(pa
 
     connect(LoadButton, &QToolButton::clicked, this, &TfmGetPict::LoadButtonClick);
     connect(btExit, &QPushButton::clicked, this, &TfmGetPict::btExitClick);
-    connect(DBImage, &ui::DataImage::errorOccurred, this, &TfmGetPict::showError);
-    connect(DBMemo, &ui::DataMemo::errorOccurred, this, &TfmGetPict::showError);
+    connect(DBImage, &ui::DataImage::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(dialogs_, error); });
+    connect(DBMemo, &ui::DataMemo::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(dialogs_, error); });
 }
 
 void TfmGetPict::bindPicture(ui::DataSetModel* model, const QString& field) {
@@ -106,10 +106,6 @@ void TfmGetPict::LoadButtonClick() {
 
 void TfmGetPict::btExitClick() {
     close();
-}
-
-void TfmGetPict::showError(const dbaccess::OracleError& error) {
-    ui::showError(dialogs_, error);
 }
 
 } // namespace sqltools

@@ -53,7 +53,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showError(const dbaccess::OracleError& error);
 
     platform::Dialogs& dialogs_;
     ui::DataSetModel* model_ = nullptr;

@@ -96,7 +96,7 @@ TfmMasterDetail::TfmMasterDetail(workspace::Workspace& main, QWidget* parent)
         if (done)
             done(error);
         else if (error)
-            showMessage(error->message());
+            ui::showError(main_.dialogs(), error->message());
         if (!isWorking())
             emit workFinished();
     });
@@ -279,10 +279,6 @@ ui::TThemedDBGrid* TfmMasterDetail::gridOf(int number) const {
     return number == 1 ? dbgD1 : number == 2 ? dbgD2 : dbgD3;
 }
 
-void TfmMasterDetail::showMessage(const QString& text, platform::MessageKind kind) {
-    ui::showMessage(main_.dialogs(), text, kind);
-}
-
 void TfmMasterDetail::setBusy(bool busy) {
     if (busy && !busy_)
         commitEnabled_ = commitButtons_->enabled();
@@ -366,7 +362,7 @@ void TfmMasterDetail::FormCreate() {
         },
         [this, users](const std::optional<dbaccess::OracleError>& error) {
             if (error)
-                showMessage(error->message());
+                ui::showError(main_.dialogs(), error->message());
             cbUser->addItems(*users);
             openQueryDesigner(1);
             pcGlavni->setCurrentWidget(TabNull);
@@ -375,7 +371,7 @@ void TfmMasterDetail::FormCreate() {
             const QString windowsPath = main_.CurrentMDQInitDir + main_.CurrentMDQLast;
             const QString local = platform::WindowsPath::fromEnvironment().toLocal(windowsPath);
             if (!QFileInfo::exists(local)) {
-                showMessage(QStringLiteral("Cannot open file \"") + windowsPath + u'"');
+                ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"") + windowsPath + u'"');
                 return;
             }
             loadDefinitionFile(local);
@@ -451,7 +447,7 @@ void TfmMasterDetail::cbTabelaEnter() {
         },
         [this, tables](const std::optional<dbaccess::OracleError>& error) {
             if (error) {
-                showMessage(error->message());
+                ui::showError(main_.dialogs(), error->message());
                 return;
             }
             const QSignalBlocker blocker(cbTabela);
@@ -496,7 +492,7 @@ void TfmMasterDetail::listColumns(bool rebuild) {
         },
         [this, columns](const std::optional<dbaccess::OracleError>& error) {
             if (error) {
-                showMessage(error->message());
+                ui::showError(main_.dialogs(), error->message());
                 return;
             }
             sgMastCol->setRowCount(static_cast<int>(columns->size()));
@@ -545,7 +541,7 @@ void TfmMasterDetail::linkToMaster(bool listTables) {
             masterLevel = above + 1;
     pendingLinks_[levelNumber - 1].reset();
     if (masterLevel == 0) {
-        showMessage(nizNoLink + master, platform::MessageKind::Warning);
+        ui::showMessage(main_.dialogs(), nizNoLink + master, platform::MessageKind::Warning);
         return;
     }
     auto link = std::make_shared<std::optional<MasterLink>>();
@@ -559,11 +555,11 @@ void TfmMasterDetail::linkToMaster(bool listTables) {
         },
         [this, link, tables, levelNumber, masterLevel, listTables, master](const std::optional<dbaccess::OracleError>& error) {
             if (error) {
-                showMessage(error->message());
+                ui::showError(main_.dialogs(), error->message());
                 return;
             }
             if (!*link) {
-                showMessage(nizNoLink + master, platform::MessageKind::Warning);
+                ui::showMessage(main_.dialogs(), nizNoLink + master, platform::MessageKind::Warning);
                 return;
             }
             pendingLinks_[levelNumber - 1] = qMakePair(masterLevel, **link);
@@ -591,8 +587,7 @@ bool TfmMasterDetail::prepareMasterVariables(const QString& query) {
     aQVariables.clear();
     const MasterVariableScanner::Result scan = MasterVariableScanner::scan(query);
     if (scan.outcome != MasterVariableScanner::Outcome::Ok) {
-        showMessage(scan.outcome == MasterVariableScanner::Outcome::WrongLetter ? nizErrVar : nizTooManyVar,
-                    platform::MessageKind::Warning);
+        ui::showMessage(main_.dialogs(), scan.outcome == MasterVariableScanner::Outcome::WrongLetter ? nizErrVar : nizTooManyVar, platform::MessageKind::Warning);
         return false;
     }
     for (const QString& name : scan.names) {
@@ -657,7 +652,7 @@ void TfmMasterDetail::executeLevel() {
     runJob([dataSet] { dataSet->open(); },
            [this, levelNumber](const std::optional<dbaccess::OracleError>& error) {
                if (error)
-                   showMessage(error->message());
+                   ui::showError(main_.dialogs(), error->message());
                else
                    pcGlavni->setCurrentWidget(tabGrid);
                showLevelGrids(levelNumber);
@@ -695,7 +690,7 @@ void TfmMasterDetail::btRefreshClick() {
     }
     runJob([this] { quD1.open(); }, [this](const std::optional<dbaccess::OracleError>& error) {
         if (error)
-            showMessage(error->message());
+            ui::showError(main_.dialogs(), error->message());
     });
 }
 
@@ -746,7 +741,7 @@ void TfmMasterDetail::tbSaveClick() {
     main_.CurrentMDQInitDir = folder;
     main_.CurrentMDQLast = name;
     if (!MdqFile::write(chosen, aQuerry))
-        showMessage(QStringLiteral("Cannot write file \"") + chosen + u'"');
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot write file \"") + chosen + u'"');
 }
 
 void TfmMasterDetail::tbLoadClick() {
@@ -771,7 +766,7 @@ void TfmMasterDetail::tbLoadClick() {
 void TfmMasterDetail::loadDefinitionFile(const QString& localPath) {
     const std::optional<MdqLevels> levels = MdqFile::read(localPath);
     if (!levels) {
-        showMessage(QStringLiteral("Cannot open file \"") + localPath + u'"');
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"") + localPath + u'"');
         return;
     }
     aQuerry = *levels;
@@ -833,9 +828,9 @@ void TfmMasterDetail::rebuildLevel(int levelNumber) {
                 linkedMaster_[levelNumber - 1] = stored.master;
             }
             else if (levelNumber > 1)
-                showMessage(nizNoLink + stored.master, platform::MessageKind::Warning);
+                ui::showMessage(main_.dialogs(), nizNoLink + stored.master, platform::MessageKind::Warning);
             if (error)
-                showMessage(error->message());
+                ui::showError(main_.dialogs(), error->message());
             showLevelGrids(levelNumber);
             rebuildLevel(levelNumber + 1);
         });
@@ -868,7 +863,7 @@ void TfmMasterDetail::spCommitClick() {
     try {
         commitButtons_->commit();
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message());
+        ui::showError(main_.dialogs(), error.message());
     }
 }
 

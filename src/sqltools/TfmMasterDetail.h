@@ -151,7 +151,6 @@ private:
     void finishLoad();
     void showLevelGrids(int levelNumber);
     void updateLevelButtons();
-    void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Error);
     // Runs `work` on the worker; `done` follows on this thread, with the error when it failed.
     void runJob(std::function<void()> work, std::function<void(const std::optional<dbaccess::OracleError>&)> done);
     void setBusy(bool busy);

@@ -307,7 +307,7 @@ void TfmSQLPart::mmLoadClick() {
     mePart->clear();
     const QString shown = platform::WindowsPath::fromEnvironment().toWindows(chosen);
     if (!mePart->loadFromFile(chosen)) {
-        showMessage(QStringLiteral("Cannot open file \"%1\".").arg(shown), platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"%1\".").arg(shown));
         return;
     }
     main_.FileDirName(shown, main_.CurrentPartFile, main_.CurrentPartInitDir);
@@ -322,7 +322,7 @@ void TfmSQLPart::mmSaveAsClick() {
         return;
     const QString shown = platform::WindowsPath::fromEnvironment().toWindows(chosen);
     if (!mePart->saveToFile(chosen)) {
-        showMessage(QStringLiteral("Cannot create file \"%1\".").arg(shown), platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot create file \"%1\".").arg(shown));
         return;
     }
     main_.FileDirName(shown, main_.CurrentPartFile, main_.CurrentPartInitDir);
@@ -344,10 +344,6 @@ void TfmSQLPart::spClearMemoClick() {
         mePart->clear();
 }
 
-void TfmSQLPart::showMessage(const QString& text, platform::MessageKind kind) {
-    ui::showMessage(main_.dialogs(), text, kind);
-}
-
 // --- Transaction and closing ---------------------------------------------------------------------
 
 void TfmSQLPart::enableCommitButtons(bool enabled) {
@@ -360,7 +356,7 @@ void TfmSQLPart::btCommitClick() {
     try {
         commitButtons_->commit();
     } catch (const dbaccess::OracleError& error) {
-        showMessage(error.message(), platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), error.message());
     }
 }
 

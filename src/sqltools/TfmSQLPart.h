@@ -159,7 +159,6 @@ private:
     // One line of the automatic run's failure on the run's report.
     void reportFailure(const QString& text);
     void writeResultsFile();
-    void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
     static QString localPath(const QString& path);
 
     workspace::Workspace& main_;

@@ -11,6 +11,7 @@
 #include "ui/GridSnapshot.h"
 #include "ui/GridText.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/ClosingSemicolon.h"
 #include "workspace/Workspace.h"
 
@@ -288,7 +289,7 @@ void TfmSQLPart::writeResultsFile() {
     if (platform::TextFile::write(localPath(pShraniFile), collected_, encoding))
         return;
     autoFailed_ = true;
-    showMessage(QStringLiteral("Cannot create file \"%1\".").arg(pShraniFile), platform::MessageKind::Error);
+    ui::showError(main_.dialogs(), QStringLiteral("Cannot create file \"%1\".").arg(pShraniFile));
 }
 
 } // namespace sqltools

@@ -409,8 +409,8 @@ void TfmTableStru::wireHandlers() {
     connect(btWhere, &QPushButton::clicked, this, &TfmTableStru::btWhereClick);
     connect(edFilter, &QLineEdit::returnPressed, this, &TfmTableStru::btWhereClick);
     connect(dbgData, &ui::TThemedDBGrid::titleClicked, this, &TfmTableStru::dbgDataTitleClick);
-    connect(dbgData, &ui::TThemedDBGrid::errorOccurred, this, &TfmTableStru::showError);
-    connect(dbgData->dataModel(), &ui::DataSetModel::errorOccurred, this, &TfmTableStru::showError);
+    connect(dbgData, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
+    connect(dbgData->dataModel(), &ui::DataSetModel::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
     auto confirmDelete = [this] {
         return main_.dialogs().messageBox({QStringLiteral("Delete record?"), QString(), platform::MessageKind::Confirmation,
                                            platform::DialogButton::Yes | platform::DialogButton::No}) ==
@@ -511,16 +511,8 @@ void TfmTableStru::loadStart() {
         cbDBLink->blockSignals(false);
         bDbaLinks_user = start->linkUsers;
     };
-    piece.failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    piece.failed = [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); };
     runs_->add(std::move(piece));
-}
-
-void TfmTableStru::showError(const dbaccess::OracleError& error) {
-    ui::showError(main_.dialogs(), error);
-}
-
-void TfmTableStru::showMessage(const QString& text) {
-    ui::showMessage(main_.dialogs(), text);
 }
 
 void TfmTableStru::setCaptions() {

@@ -229,8 +229,6 @@ private:
     void buildScriptPage();
     void wireHandlers();
     void loadStart();
-    void showError(const dbaccess::OracleError& error);
-    void showMessage(const QString& text);
     // A typed link that is no name by the rule would change the statements: refused, the field named.
     bool namesAreSafe();
     void hideCellMemo();

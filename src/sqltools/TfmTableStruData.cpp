@@ -13,6 +13,7 @@
 #include "sqltools/SavedSelections.h"
 #include "ui/DataMemo.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -329,9 +330,9 @@ void TfmTableStru::btPrepareClick() {
             return;
         }
         btDisable->setEnabled(true);
-        showMessage(nizBack + fileName + QLatin1Char('!'));
+        ui::showMessage(main_.dialogs(), nizBack + fileName + QLatin1Char('!'));
     };
-    piece.failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    piece.failed = [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); };
     runs_->add(std::move(piece));
 }
 
@@ -344,7 +345,7 @@ void TfmTableStru::btDisableClick() {
     btDisable->setEnabled(false);
     btPrepare->setEnabled(false);
     runScriptMemo(meBrisi, [this](const QString& result, const QStringList&) {
-        showMessage(btDisable->text() + QStringLiteral("  ") + result);
+        ui::showMessage(main_.dialogs(), btDisable->text() + QStringLiteral("  ") + result);
         btEnable->setEnabled(true);
     });
 }
@@ -352,7 +353,7 @@ void TfmTableStru::btDisableClick() {
 void TfmTableStru::btEnableClick() {
     btEnable->setEnabled(false);
     runScriptMemo(meNazaj, [this](const QString& result, const QStringList& failedLines) {
-        showMessage(btEnable->text() + QStringLiteral("  ") + result);
+        ui::showMessage(main_.dialogs(), btEnable->text() + QStringLiteral("  ") + result);
         if (failedLines.isEmpty()) {
             btPrepare->setEnabled(true);
             return;
@@ -378,7 +379,7 @@ void TfmTableStru::runScriptMemo(QPlainTextEdit* memo,
         result(outcome->anyFailed ? nizUnSucc : nizSucc, outcome->failedLines);
     };
     piece.failed = [this, result, lines](const dbaccess::OracleError& error) {
-        showError(error);
+        ui::showError(main_.dialogs(), error);
         result(nizUnSucc, lines);
     };
     runs_->add(std::move(piece));

@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "sqltools/ConstraintRows.h"
 #include "sqltools/RunQueue.h"
+#include "sqltools/TableStruQueries.h"
+#include "ui/WindowMessages.h"
 #include "workspace/TypedName.h"
 #include "ui/DataMemo.h"
 #include "ui/TThemedDBGrid.h"
@@ -77,7 +79,7 @@ void TfmTableStru::openDataSet(dbaccess::DataSet& dataSet, ui::TThemedDBGrid* gr
         if (done)
             done();
     };
-    piece.failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    piece.failed = [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); };
     runs_->add(std::move(piece));
 }
 
@@ -241,7 +243,7 @@ void TfmTableStru::fillColumns(const QString& sortColumn) {
     };
     piece.failed = [this](const dbaccess::OracleError& error) {
         ctTabCol.clear();
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     };
     piece.superseded = [this] { ctTabCol.clear(); };
     runs_->add(std::move(piece));
@@ -285,7 +287,7 @@ void TfmTableStru::fillIndexes() {
     piece.done = [this, rows] { writeGrid(sgIndex, *rows); };
     piece.failed = [this](const dbaccess::OracleError& error) {
         ctIndexes.clear();
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     };
     piece.superseded = [this] { ctIndexes.clear(); };
     runs_->add(std::move(piece));
@@ -315,7 +317,7 @@ void TfmTableStru::fillConstraints() {
     piece.done = [this, rows] { writeGrid(sgConstraint, *rows); };
     piece.failed = [this](const dbaccess::OracleError& error) {
         ctConstraints.clear();
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     };
     piece.superseded = [this] { ctConstraints.clear(); };
     runs_->add(std::move(piece));
@@ -335,8 +337,7 @@ void TfmTableStru::pmEnDisClick() {
     pmConstraintsPopup();
     const QString command = pmEnDis->text().toLower();
     const QString name = sgConstraint->item(row, 0)->text();
-    execDyn(QStringLiteral("alter table ") + dbaccess::quotedName(currOwner, currTableName) + QLatin1Char(' ') + command +
-                QStringLiteral(" constraint ") + dbaccess::quotedName(name),
+    execDyn(tablestru::switchConstraint(dbaccess::quotedName(currOwner, currTableName), command, dbaccess::quotedName(name)),
             [this, row, name, command] {
                 if (row < sgConstraint->rowCount() && sgConstraint->item(row, 0) &&
                     sgConstraint->item(row, 0)->text() == name)
@@ -350,8 +351,8 @@ void TfmTableStru::pmDeleteClick() {
     const int row = sgConstraint->currentRow();
     if (row < 0 || !sgConstraint->item(row, 0))
         return;
-    execDyn(QStringLiteral("alter table ") + dbaccess::quotedName(currOwner, currTableName) +
-                QStringLiteral(" drop constraint ") + dbaccess::quotedName(sgConstraint->item(row, 0)->text()),
+    execDyn(tablestru::dropConstraint(dbaccess::quotedName(currOwner, currTableName),
+                                      dbaccess::quotedName(sgConstraint->item(row, 0)->text())),
             [this] { btRefreshClick(); });
 }
 
@@ -359,7 +360,7 @@ void TfmTableStru::pmDropClick() {
     const int row = sgIndex->currentRow();
     if (statements_.hasLink() || row < 0 || !sgIndex->item(row, 0))
         return;
-    execDyn(QStringLiteral("drop index ") + dbaccess::quotedName(currOwner, sgIndex->item(row, 0)->text()),
+    execDyn(tablestru::dropIndex(dbaccess::quotedName(currOwner, sgIndex->item(row, 0)->text())),
             [this] { btRefreshClick(); });
 }
 
@@ -372,7 +373,7 @@ void TfmTableStru::execDyn(const QString& text, std::function<void()> succeeded)
         statement.execute();
     };
     piece.done = std::move(succeeded);
-    piece.failed = [this](const dbaccess::OracleError& error) { showError(error); };
+    piece.failed = [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); };
     runs_->add(std::move(piece));
 }
 
@@ -403,18 +404,16 @@ void TfmTableStru::fillTriggers() {
 void TfmTableStru::mmDisableTriggerClick() {
     if (statements_.hasLink() || !quTrigg.isOpen() || quTrigg.isEmpty())
         return;
-    execDyn(QStringLiteral("alter trigger ") +
-                dbaccess::quotedName(currOwner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()) +
-                QStringLiteral(" disable"),
+    execDyn(tablestru::switchTrigger(dbaccess::quotedName(currOwner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()),
+                                     false),
             [this] { btRefreshClick(); });
 }
 
 void TfmTableStru::mmEnableTriggerClick() {
     if (statements_.hasLink() || !quTrigg.isOpen() || quTrigg.isEmpty())
         return;
-    execDyn(QStringLiteral("alter trigger ") +
-                dbaccess::quotedName(currOwner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()) +
-                QStringLiteral(" enable"),
+    execDyn(tablestru::switchTrigger(dbaccess::quotedName(currOwner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()),
+                                     true),
             [this] { btRefreshClick(); });
 }
 
@@ -499,7 +498,7 @@ void TfmTableStru::fillReferences() {
     piece.done = [this, nodes] { showTree(tvRef, *nodes); };
     piece.failed = [this](const dbaccess::OracleError& error) {
         ctReferences.clear();
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     };
     piece.superseded = [this] { ctReferences.clear(); };
     runs_->add(std::move(piece));
@@ -519,7 +518,7 @@ void TfmTableStru::fillDependencies() {
     piece.done = [this, nodes] { showTree(tvDep, *nodes); };
     piece.failed = [this](const dbaccess::OracleError& error) {
         ctDependencies.clear();
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     };
     piece.superseded = [this] { ctDependencies.clear(); };
     runs_->add(std::move(piece));

@@ -426,7 +426,7 @@ bool TfmWorkSheet::sessionWorkIdle() const {
 void TfmWorkSheet::postSessionWork(std::function<void()> work, std::function<void()> done,
                                    std::function<void(const dbaccess::OracleError&)> failed) {
     if (!failed)
-        failed = [this](const dbaccess::OracleError& error) { showError(error); };
+        failed = [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); };
     sessionWork_->post(*currDataBase, std::move(work), std::move(done), std::move(failed));
 }
 
@@ -488,7 +488,7 @@ void TfmWorkSheet::FormClose() {
         if (currDataBase != &main_.osOracle && currDataBase->isConnected())
             currDataBase->logoff();
     } catch (const dbaccess::OracleError&) {
-        showMessage(nizCloseForm, platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), nizCloseForm);
     }
 }
 
@@ -512,14 +512,6 @@ bool TfmWorkSheet::askCommit() {
     else
         commitButtons_->rollback();
     return yes;
-}
-
-void TfmWorkSheet::showMessage(const QString& text, platform::MessageKind kind) {
-    ui::showMessage(main_.dialogs(), text, kind);
-}
-
-void TfmWorkSheet::showError(const dbaccess::OracleError& error) {
-    ui::showError(main_.dialogs(), error);
 }
 
 void TfmWorkSheet::installKeyPreview() {

@@ -355,8 +355,6 @@ private:
     void buildSqlPanel();
     void connectHandlers();
     void installKeyPreview();
-    void showMessage(const QString& text, platform::MessageKind kind = platform::MessageKind::Information);
-    void showError(const dbaccess::OracleError& error);
     bool askCommit();   // nizComCur in the program's message dialog; commits on Yes, else rolls back
     void moveStatementsTo(dbaccess::Session& session);
     // Insert, delete, edit and refresh, and with query by example its two buttons.

@@ -7,6 +7,7 @@
 #include "sqltools/SelectBuilder.h"
 #include "ui/CodeEditor.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -140,7 +141,7 @@ void TfmWorkSheet::connectBuilderHandlers() {
             builderShow_();
     });
     connect(&builderRunner_, &ui::StatementRunner::failed, this,
-            [this](quint64, const dbaccess::OracleError& error) { showError(error); });
+            [this](quint64, const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
     connect(&builderRunner_, &ui::StatementRunner::finished, this, [this](quint64) {
         builderShow_ = nullptr;
         setBuilderBusy(false);

@@ -11,6 +11,7 @@
 #include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -176,7 +177,7 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
             failed = !outcome.compileErrors.isEmpty();
         }
         if (outcome.probeFailed)
-            showMessage(QString::fromLatin1(kPrivilegeMissing), platform::MessageKind::Warning);
+            ui::showMessage(main_.dialogs(), QString::fromLatin1(kPrivilegeMissing), platform::MessageKind::Warning);
         // A statement that ended the main session's transaction (DDL commits) ended it for every
         // window that held it.
         if (!outcome.inTransaction && currDataBase == &main_.osOracle)
@@ -224,7 +225,7 @@ void TfmWorkSheet::finishExecution(const StatementOutcome& outcome) {
         mmStatistics->setChecked(false);
         iFigures = IoFigures{};
         sFigures = IoFigures{};
-        showMessage(nizErrStat, platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), nizErrStat);
     }
     if (!lError)
         showStatistics(outcome);
@@ -282,7 +283,7 @@ void TfmWorkSheet::btCommitClick() {
         try {
             commitButtons_->commit();
         } catch (const dbaccess::OracleError& error) {
-            showError(error);
+            ui::showError(main_.dialogs(), error);
         }
     });
 }

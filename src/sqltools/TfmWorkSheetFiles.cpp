@@ -3,6 +3,7 @@
 
 #include "platform/TextFile.h"
 #include "ui/CodeEditor.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QPushButton>
@@ -17,7 +18,7 @@ void TfmWorkSheet::Open2Click() {
     setFileCaption(path);
     meWork->clear();
     if (!meWork->loadFromFile(path))
-        showMessage(QStringLiteral("Cannot open file \"%1\"").arg(path), platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot open file \"%1\"").arg(path));
 }
 
 void TfmWorkSheet::Save2Click() {
@@ -42,7 +43,7 @@ void TfmWorkSheet::Save2Click() {
         written = meWork->saveToFile(currentFile);
     }
     if (!written)
-        showMessage(QStringLiteral("Cannot create file \"%1\"").arg(currentFile), platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), QStringLiteral("Cannot create file \"%1\"").arg(currentFile));
 }
 
 void TfmWorkSheet::SaveAs1Click() {

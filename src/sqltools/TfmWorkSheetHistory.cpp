@@ -5,6 +5,7 @@
 #include "access/Session.h"
 #include "ui/CodeEditor.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QPushButton>
@@ -35,7 +36,7 @@ void TfmWorkSheet::spSaveHistClick() {
     postSessionWork([this, saved, text = meWork->text()] { *saved = WorkSheetTasks::saveToHistory(statements(), text); },
                     [this, saved] {
                         if (!*saved)
-                            showMessage(nizErrExp);
+                            ui::showMessage(main_.dialogs(), nizErrExp);
                     });
 }
 
@@ -47,7 +48,7 @@ void TfmWorkSheet::loadHistory() {
 
 void TfmWorkSheet::showHistory(const WorkSheetTasks::HistoryLoad& load) {
     if (load.failed) {
-        showMessage(nizErrHist, platform::MessageKind::Error);
+        ui::showError(main_.dialogs(), nizErrHist);
         return;
     }
     if (!load.commands.empty())
@@ -65,7 +66,7 @@ void TfmWorkSheet::mmHistoryClick() {
     const auto attach = [this] { dbgHist->setDataSet(&statements().quHistory); };
     postSessionWork([this, owner = historyOwner] { WorkSheetTasks::openHistoryPage(statements(), owner); }, attach,
                     [this, attach](const dbaccess::OracleError& error) {
-                        showError(error);
+                        ui::showError(main_.dialogs(), error);
                         attach();
                     });
 }

@@ -7,6 +7,7 @@
 #include "ui/CommitButtons.h"
 #include "ui/DataSetNavigator.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ void TfmWorkSheet::connectHandlers() {
             [this](const QPoint& at) { pmWorkMacros->popup(meWork->mapToGlobal(at)); });
     connect(dbgSelect, &ui::TThemedDBGrid::titleClicked, this, &TfmWorkSheet::dbgSelectTitleClick);
     connect(dbgSelect, &QAbstractItemView::doubleClicked, this, [this] { dbgSelectDblClick(); });
-    connect(dbgSelect, &ui::TThemedDBGrid::errorOccurred, this, &TfmWorkSheet::showError);
+    connect(dbgSelect, &ui::TThemedDBGrid::errorOccurred, this, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
     connect(dbgHist, &ui::TThemedDBGrid::currentRowChanged, this, [this] { dsHistoryDataChange(); });
 
     commitButtons_->follow(dbgSelect->dataModel());

@@ -7,6 +7,7 @@
 #include "ui/CommitButtons.h"
 #include "ui/DataMemo.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/OracleVersion.h"
 #include "workspace/Workspace.h"
 
@@ -24,7 +25,7 @@ void TfmWorkSheet::mmConnectClick() {
         if (hasOwnWork())
             askCommit();
     } catch (const dbaccess::OracleError& error) {
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     }
     main_.connPassword.clear();
     tmpDataBase->setThreadSafe(true);
@@ -83,7 +84,7 @@ void TfmWorkSheet::mmDisconnectClick() {
             currDataBase->logoff();
         }
     } catch (const dbaccess::OracleError& error) {
-        showError(error);
+        ui::showError(main_.dialogs(), error);
     }
     paSQLLeft->setEnabled(false);
     setWindowTitle(sCaption);

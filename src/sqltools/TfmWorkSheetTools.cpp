@@ -12,6 +12,7 @@
 #include "ui/GridSnapshot.h"
 #include "ui/GridText.h"
 #include "ui/TThemedDBGrid.h"
+#include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
 
 #include <QPushButton>
@@ -29,17 +30,17 @@ void TfmWorkSheet::spExplainClick() {
     postSessionWork([this, plan, lines = meWork->textLines()] { *plan = WorkSheetTasks::explain(statements(), lines); },
                     [this, plan] {
                         if (plan->refusedInTransaction) {
-                            showMessage(nizErrExp);
+                            ui::showMessage(main_.dialogs(), nizErrExp);
                             commitButtons_->followTransaction();
                             return;
                         }
                         pcResp->setCurrentWidget(tabExplain);
                         if (!plan->failedStatement.isEmpty()) {
-                            showMessage(nizErrOn + plan->failedStatement, platform::MessageKind::Error);
+                            ui::showError(main_.dialogs(), nizErrOn + plan->failedStatement);
                             return;
                         }
                         if (plan->error) {
-                            showError(*plan->error);
+                            ui::showError(main_.dialogs(), *plan->error);
                         } else {
                             meExplain->clear();
                             for (const QString& line : plan->lines)
@@ -77,7 +78,7 @@ void TfmWorkSheet::spConvertToAsciiClick() {
 void TfmWorkSheet::mmStringToSqlClick() {
     const std::optional<QStringList> lines = SourceString::toStatement(meWork->text());
     if (!lines) {
-        showMessage(nizErrStr, platform::MessageKind::Warning);
+        ui::showMessage(main_.dialogs(), nizErrStr, platform::MessageKind::Warning);
         return;
     }
     meWork->clear();

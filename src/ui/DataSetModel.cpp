@@ -18,6 +18,9 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {
     fetchRetry_.setSingleShot(true);
     fetchRetry_.setInterval(kFetchRetryMs);
     connect(&fetchRetry_, &QTimer::timeout, this, [this] { fetchMore(QModelIndex()); });
+    editRetry_.setSingleShot(true);
+    editRetry_.setInterval(kFetchRetryMs);
+    connect(&editRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingEdit);
 }
 
 DataSetModel::~DataSetModel() {
@@ -28,6 +31,7 @@ DataSetModel::~DataSetModel() {
 void DataSetModel::setDataSet(dbaccess::DataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
+    dropWaitingEdit();
     beginResetModel();
     if (dataSet_)
         dataSet_->removeListener(this);
@@ -178,6 +182,9 @@ bool DataSetModel::editing() const {
 bool DataSetModel::post() {
     if (!dataSet_)
         return false;
+    // A row whose edit waits for its lock keeps the current record until the edit has begun.
+    if (waitingEdit_)
+        return false;
     if (!editing())
         return true;
     updateFailed_ = false;
@@ -196,6 +203,7 @@ bool DataSetModel::post() {
 }
 
 bool DataSetModel::cancel() {
+    dropWaitingEdit();
     return guarded([&] { dataSet_->cancel(); });
 }
 
@@ -215,11 +223,62 @@ bool DataSetModel::addRecord(void (dbaccess::DataSet::*add)()) {
     return true;
 }
 
+bool DataSetModel::editLocksRow() const {
+    const int row = currentRow();
+    return dataSet_->lockingMode() == dbaccess::LockingMode::Immediate && state() == DataSetState::Browse
+        && !dataSet_->isEmpty() && row >= 0 && dataSet_->recordStatus(row) != dbaccess::RecordStatus::Inserted;
+}
+
 bool DataSetModel::editRecord() {
     if (!dataSet_)
         return false;
     if (editing())
         return true;
+    if (waitingEdit_)
+        return waitingEdit_->row == currentRow();
+    // The row lock would wait for the statement of the window that holds the session: the edit
+    // waits for it on the timer instead, and begins once the lock is got.
+    if (editLocksRow() && dataSet_->session().isHeldElsewhere()) {
+        waitingEdit_ = WaitingEdit{currentRow(), {}};
+        editRetry_.start();
+        emit editWaitingChanged(true);
+        return true;
+    }
+    return beginEdit();
+}
+
+void DataSetModel::retryWaitingEdit() {
+    if (!waitingEdit_)
+        return;
+    if (!dataSet_ || state() != DataSetState::Browse || currentRow() != waitingEdit_->row) {
+        dropWaitingEdit();
+        return;
+    }
+    if (dataSet_->session().isHeldElsewhere()) {
+        editRetry_.start();
+        return;
+    }
+    const WaitingEdit edit = std::move(*waitingEdit_);
+    waitingEdit_.reset();
+    emit editWaitingChanged(false);
+    if (!beginEdit()) {
+        // The lock was refused (another session holds the row): what was typed goes back.
+        emit dataSetStateChanged(state());
+        return;
+    }
+    for (const auto& [fieldAt, value] : edit.values)
+        guarded([&] { dataSet_->setFieldValue(fieldAt, value); });
+}
+
+void DataSetModel::dropWaitingEdit() {
+    editRetry_.stop();
+    if (!waitingEdit_)
+        return;
+    waitingEdit_.reset();
+    emit editWaitingChanged(false);
+}
+
+bool DataSetModel::beginEdit() {
     if (!guarded([&] { dataSet_->edit(); }) || !editing())
         return false;
     const auto& after = state() == DataSetState::Insert ? events_.afterInsert : events_.afterEdit;
@@ -264,6 +323,10 @@ void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QStri
 bool DataSetModel::setCurrentValue(int fieldAt, const QVariant& value) {
     if (!editRecord())
         return false;
+    if (waitingEdit_) {
+        waitingEdit_->values.emplace_back(fieldAt, value);
+        return true;
+    }
     return guarded([&] { dataSet_->setFieldValue(fieldAt, value); });
 }
 
@@ -487,6 +550,7 @@ void DataSetModel::stateChanged(dbaccess::DataSet&) {
 }
 
 void DataSetModel::dataSetDestroyed(dbaccess::DataSet&) {
+    dropWaitingEdit();
     beginResetModel();
     dataSet_ = nullptr;
     resetting_ = 0;

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -78,7 +80,12 @@ public:
     // data set inserts, and deleting a record that was never posted only drops it.
     bool insertRecord();
     bool appendRecord();
+    // An edit that locks its row (immediate locking) while another window's work holds the
+    // session waits for it without blocking: true at once, the edit begins once the lock is got
+    // (editWaiting meanwhile; values put in meanwhile follow it), and a refused lock comes as
+    // errorOccurred. Posting and moving are refused while the edit waits; cancel gives it up.
     bool editRecord();
+    bool editWaiting() const { return waitingEdit_.has_value(); }
     bool deleteRecord();
     bool refresh();
     // Query by example: the one row of conditions, and the data set opened again narrowed by them.
@@ -117,6 +124,8 @@ signals:
     void errorOccurred(const dbaccess::OracleError& error);
     // A post is about to begin: editors still holding typed text hand it to the record now.
     void updatingRecord();
+    // An edit starts or stops waiting for the session to lock its row.
+    void editWaitingChanged(bool waiting);
 
 private:
     void dataSetAboutToReset(dbaccess::DataSet&) override;
@@ -140,6 +149,10 @@ private:
     bool guarded(Call call);
     bool editing() const;
     bool addRecord(void (dbaccess::DataSet::*add)());
+    bool editLocksRow() const;
+    bool beginEdit();
+    void retryWaitingEdit();
+    void dropWaitingEdit();
     // Puts an already converted value into the current record, starting an edit first.
     bool setCurrentValue(int fieldAt, const QVariant& value);
     void reportInvalidValue(const dbaccess::FieldDef& def, const QString& text);
@@ -156,6 +169,13 @@ private:
     int resetting_ = 0;
     // Tries a fetch that found the session held by another window's work again, until it is free.
     QTimer fetchRetry_;
+    // An edit waiting for the session to lock its row, and what was put into the row meanwhile.
+    struct WaitingEdit {
+        int row = -1;
+        std::vector<std::pair<int, QVariant>> values;
+    };
+    std::optional<WaitingEdit> waitingEdit_;
+    QTimer editRetry_;
     DataSetEvents events_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

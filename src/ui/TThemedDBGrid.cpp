@@ -145,6 +145,13 @@ TThemedDBGrid::TThemedDBGrid(QWidget* parent, GridDeclaration declared)
     connect(model_, &DataSetModel::currentRowChanged, this, &TThemedDBGrid::followModelRow);
     connect(model_, &DataSetModel::dataSetStateChanged, indicators_->viewport(), qOverload<>(&QWidget::update));
     connect(model_, &DataSetModel::errorOccurred, this, &TThemedDBGrid::errorOccurred);
+    // An edit waiting for the session to lock its row shows as the busy cursor over the rows.
+    connect(model_, &DataSetModel::editWaitingChanged, this, [this](bool waiting) {
+        if (waiting)
+            viewport()->setCursor(Qt::BusyCursor);
+        else
+            viewport()->unsetCursor();
+    });
     buildRowStatus();
     titles_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(titles_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

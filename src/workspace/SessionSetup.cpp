@@ -58,7 +58,7 @@ std::optional<QString> qtPatternOfOracleMask(const QString& mask) {
     return pattern;
 }
 
-bool changeDateFormat(Workspace& main, dbaccess::Session& session, const QString& format) {
+bool applyDateFormat(Workspace& main, dbaccess::Session& session, const QString& format) {
     const bool mainWasInTransaction = main.osOracle.inTransaction();
     bool accepted = false;
     if (!format.contains(u'"')) {
@@ -78,23 +78,30 @@ bool changeDateFormat(Workspace& main, dbaccess::Session& session, const QString
             const bool hasTime = pattern->contains(u'h', Qt::CaseInsensitive);
             session.setDateFormat(hasTime ? *pattern : *pattern + QStringLiteral(" HH:mm:ss"));
         }
-    } else {
-        platform::MessageRequest request;
-        request.text = QStringLiteral("Wrong DATE FORMAT");
-        main.dialogs().messageBox(request);
     }
     if (!mainWasInTransaction && main.osOracle.inTransaction())
         main.osOracle.rollback();
     return accepted;
 }
 
-void NastaviUserIPL(Workspace& main) {
-    if (!main.osOracle.isConnected())
-        return;
-    changeDateFormat(main, main.osOracle, main.currentDateFormat);
-    if (main.CurrentUserIpl.isEmpty())
-        return;
+bool changeDateFormat(Workspace& main, dbaccess::Session& session, const QString& format) {
+    const bool accepted = applyDateFormat(main, session, format);
+    if (!accepted) {
+        platform::MessageRequest request;
+        request.text = wrongDateFormatText();
+        main.dialogs().messageBox(request);
+    }
+    return accepted;
+}
 
+QString wrongDateFormatText() {
+    return QStringLiteral("Wrong DATE FORMAT");
+}
+
+namespace {
+
+// The package lookup's error is thrown.
+void registerLoginPackageUser(Workspace& main) {
     // In a multi-installation database each installation's owner has its own package.
     const QString owner = main.currMoreInstall ? main.connUser : QStringLiteral("PLOM");
     main.quDynSistem.close();
@@ -121,6 +128,24 @@ void NastaviUserIPL(Workspace& main) {
     } catch (const dbaccess::OracleError&) {
         // The application's log parameters are a convenience; the tool works without them.
     }
+}
+
+} // namespace
+
+SessionSetUp NastaviUserIPL(Workspace& main) {
+    SessionSetUp outcome;
+    if (!main.osOracle.isConnected())
+        return outcome;
+    outcome.dateFormatAccepted = applyDateFormat(main, main.osOracle, main.currentDateFormat);
+    if (main.CurrentUserIpl.isEmpty())
+        return outcome;
+    try {
+        registerLoginPackageUser(main);
+    } catch (const dbaccess::OracleError& error) {
+        main.quDynSistem.close();
+        outcome.error = error;
+    }
+    return outcome;
 }
 
 } // namespace workspace

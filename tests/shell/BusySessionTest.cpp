@@ -5,15 +5,23 @@
 
 #include "deployment/TfmErrors.h"
 #include "shell/TaskWindowRegistry.h"
+#include "shell/TfmConnect.h"
+#include "shell/TfmSistemskiParametri.h"
 #include "sqltools/TfmWorkSheet.h"
+#include "ui/DataSetModel.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/WindowOpeners.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
+
+#include <memory>
 
 using platform::DialogResult;
 
@@ -243,5 +251,127 @@ std::vector<std::string> registeredWindows() {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BusySessionWindow, ::testing::ValuesIn(registeredWindows()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// --- The windows other than the script window: the logon's reads and a grid's edit start ---------
+
+// Another window's statement takes the main session while the connect dialog is open: the reads
+// after the logon (rights, audit location, version, login package) wait for it on a worker.
+TEST_F(BusySession, TheReadsAfterALogonWaitForAStatementThatTookTheSessionMeanwhile) {
+    writeDemoAlias();
+    main->connPassword = QStringLiteral("PLOM");
+    main->ORACLEVersionAll.clear();
+    std::unique_ptr<SessionHold> hold;
+    std::unique_ptr<BlockWatch> watch;
+    // The statement starts as the dialog ends after its logon.
+    QTimer findDialog;
+    findDialog.setInterval(10);
+    QObject::connect(&findDialog, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<shell::TfmConnect*>(window);
+            if (!dialog)
+                continue;
+            findDialog.stop();
+            QObject::connect(dialog, &QDialog::finished, [&] {
+                hold = std::make_unique<SessionHold>(main->osOracle, kHolder);
+                watch = std::make_unique<BlockWatch>(main->osOracle);
+                watch->step(QStringLiteral("the reads after the logon"));
+            });
+        }
+    });
+    findDialog.start();
+    main->pAutoG = true;
+    main->tbConnectClick();
+    ASSERT_TRUE(hold && watch) << "the connect dialog logged on";
+    turn(400);
+    expectNotBlocked(*watch);
+    EXPECT_TRUE(main->ORACLEVersionAll.isEmpty()) << "the version waits for the session";
+    EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+
+    expectBroken(*hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return main->activationIdle(); }, 60000));
+    EXPECT_TRUE(main->osOracle.isConnected());
+    EXPECT_FALSE(main->ORACLEVersionAll.isEmpty());
+    EXPECT_TRUE(main->miVersion->text().contains(main->ORACLEVersionAll)) << main->miVersion->text().toStdString();
+    EXPECT_TRUE(main->tbWorkSheet->isEnabled());
+    EXPECT_FALSE(main->tbConnect->isChecked());
+}
+
+// A grid's edit locks its row (immediate locking): while another window's statement holds the
+// session the edit waits for it without blocking, begins once the lock is got with what was typed
+// meanwhile, and a row that another session holds is still refused with the server's error.
+TEST_F(BusySession, AnEditThatLocksItsRowWaitsForTheSessionAndBeginsOnceItIsFree) {
+    QPointer<shell::TfmSistemskiParametri> editor =
+        qobject_cast<shell::TfmSistemskiParametri*>(main->windowOpeners.open(QStringLiteral("fmSistemskiParametri")));
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_TRUE(uitest::waitUntil([&] { return editor->sessionWorkIdle(); }, 60000));
+    ASSERT_GT(editor->quSisPar.recordCount(), 0);
+    ui::DataSetModel& rows = *editor->DBGrid2->dataModel();
+    ASSERT_TRUE(rows.setCurrentRow(0));
+    const QString field = QStringLiteral("PARAM_VRED1");
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("editing a row of the system parameters"));
+        EXPECT_TRUE(rows.setFieldText(field, QStringLiteral("7")));
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(rows.editWaiting());
+        EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Browse) << "the edit waits for its lock";
+        EXPECT_EQ(editor->DBGrid2->viewport()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(rows.post()) << "the row stays until its edit has begun";
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::waitUntil([&] { return !rows.editWaiting(); }, 60000));
+    EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Edit);
+    EXPECT_EQ(editor->quSisPar.field(field).asString(), "7");
+    EXPECT_NE(editor->DBGrid2->viewport()->cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(rows.cancel());
+    main->osOracle.rollback();
+
+    // Another session holds the rows: the waiting edit ends with the lock's refusal, as at once.
+    auto other = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    dbaccess::Query lockRows(*other);
+    lockRows.setSqlText(QStringLiteral("update orvi_util.sistemski_parametri set param_vred1 = param_vred1"));
+    lockRows.execute();
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        EXPECT_TRUE(rows.setFieldText(field, QStringLiteral("8")));
+        EXPECT_TRUE(rows.editWaiting());
+        dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00054"));
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::waitUntil([&] { return !rows.editWaiting(); }, 60000));
+    EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Browse);
+    EXPECT_NE(editor->quSisPar.field(field).asString(), "8");
+    other->rollback();
+}
+
+// A menu command that counts its tables before it opens its window counts them on the worker,
+// after asking whether to wait for the window that holds the session.
+TEST_F(BusySession, TheMonitorsReadinessCountWaitsForTheSession) {
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("Monitor, given up"));
+    dialogs.answerMessage(DialogResult::No, kHolder);
+    main->mmMonitorClick();
+    EXPECT_TRUE(main->activationIdle()) << "a click given up queues nothing";
+
+    watch.step(QStringLiteral("Monitor, waiting"));
+    dialogs.answerMessage(DialogResult::Yes, kHolder);
+    main->mmMonitorClick();
+    turn(300);
+    expectNotBlocked(watch);
+    EXPECT_FALSE(main->activationIdle()) << "the count waits for the session";
+    EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+    expectBroken(hold);
+    ASSERT_TRUE(uitest::waitUntil([&] { return main->activationIdle(); }, 60000));
+    const auto opened = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName().startsWith(QStringLiteral("fmOrviMonitor")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(opened()) << "the monitor opens once its tables are counted";
+}
 
 } // namespace

@@ -110,6 +110,7 @@ TEST_F(ConnectCommandTest, ExitOfTheDialogOnAConnectedProgramOnlyCancelsTheDialo
     whenDialogShows([](shell::TfmConnect& dialog) { dialog.btExitClick(); });
 
     main->tbConnectClick();
+    settleConnect();
 
     EXPECT_FALSE(dialogs.terminatedWith().has_value()) << "the program goes on";
     EXPECT_TRUE(main->osOracle.isConnected()) << "the session it had stays";
@@ -125,6 +126,7 @@ TEST_F(ConnectCommandTest, ConnectCommandConfirmsItselfWithTheSaveBoxDisabled) {
     whenDialogShows([&saveBoxEnabled](shell::TfmConnect& dialog) { saveBoxEnabled = dialog.cbConnect->isEnabled(); });
 
     main->tbConnectClick();
+    settleConnect();
 
     EXPECT_TRUE(main->osOracle.isConnected());
     EXPECT_FALSE(saveBoxEnabled);

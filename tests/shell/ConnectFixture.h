@@ -1,6 +1,7 @@
 // Fixture for the connection tests: a seeded database behind the alias DEMO and a driver for the modal connect dialog.
 #pragma once
 
+#include "../ui/UiTestSupport.h"
 #include "TfmMainFixture.h"
 
 #include "shell/TfmConnect.h"
@@ -66,7 +67,11 @@ protected:
             dialog.btConnectClick();
         });
         main->tbConnectClick();
+        settleConnect();
     }
+
+    // The reads after a logon end on the main window's worker.
+    void settleConnect() { EXPECT_TRUE(uitest::waitUntil([this] { return main->activationIdle(); }, 60000)); }
 
     std::unique_ptr<QTimer> driver;
 };

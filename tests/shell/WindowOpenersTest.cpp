@@ -1,4 +1,5 @@
 // The main window's openers: which item and button open which window and how, their enabled states, window names, the chooser and the window list.
+#include "../ui/UiTestSupport.h"
 #include "WindowOpenersFixture.h"
 
 #include "access/Query.h"
@@ -377,6 +378,7 @@ TEST_F(WindowOpenersTest, MonitorAndTableSizePanelsOpenOnlyWhenTheirTablesAreRea
         if (step.message)
             dialogs.answerMessage(platform::DialogResult::Ok, QString::fromUtf8(step.message));
         step.item->trigger();
+        ASSERT_TRUE(uitest::waitUntil([&m] { return m.activationIdle(); }, 60000));
         EXPECT_EQ(testWindowNames(), step.window ? QStringList{QString::fromLatin1(step.window)} : QStringList());
         freeTestWindows();
     }
@@ -386,6 +388,7 @@ TEST_F(WindowOpenersTest, MonitorAndTableSizePanelsOpenOnlyWhenTheirTablesAreRea
     hooks().failExecution("IMON_", 1, 942);
     dialogs.answerMessage(platform::DialogResult::Ok, QStringLiteral("ORA-00942"));
     m.mmMonitor->trigger();
+    ASSERT_TRUE(uitest::waitUntil([&m] { return m.activationIdle(); }, 60000));
     EXPECT_EQ(testWindowNames(), QStringList());
 }
 
