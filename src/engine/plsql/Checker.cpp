@@ -48,7 +48,8 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
     Unit& u = result_->unit;
     scopes_.clear();
     collected_.clear();
-    pushScope();
+    // A package names its own items with its name (pkg.item) in its specification and body alike.
+    pushScope(u.kind == UnitKind::Package || u.kind == UnitKind::PackageBody ? u.name : std::string());
     level_ = 0;
     frameSizes_ = {0};
     switch (u.kind) {
@@ -489,7 +490,14 @@ PlType Checker::resolveType(const TypeRef& ref) {
         if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) return s->type;
     }
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
+    if (n.size() == 2 && !scopes_.empty() && scopes_.front().label == n[0]) {
+        auto own = scopes_.front().names.find(n[1]);
+        if (own != scopes_.front().names.end() && own->second.kind == Symbol::Kind::Type) return own->second.type;
+    }
     if (auto type = schemaType(n, ref.pos)) return type->type;
+    std::size_t member = 0;
+    if (BuiltinPackage* builtin = builtinPackageOf(n, member))
+        if (auto type = builtin->type(n[member])) return *type;
     if (n.size() == 2) {
         if (auto object = env_.findObject("", n[0]); object && object->type == catalog::ObjectType::Package) {
             if (auto unit = storedUnitAt(*object, ref.pos)) {

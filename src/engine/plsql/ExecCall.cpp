@@ -206,6 +206,7 @@ public:
     std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
     Caller caller() override { return session_.caller(); }
     builtins::SessionContexts& sessionContexts() override { return session_.sessionContexts(); }
+    void resetPackagesAfterCall() override { session_.resetPackagesAfterCall(); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
     std::string callStack() override { return callStack_(); }

@@ -27,6 +27,7 @@ void run(Session& session, const std::string& script, const std::vector<std::str
 } // namespace
 
 void seedSchemas(Session& sys) {
+    run(sys, "SYS", suppliedTypeStatements());
     run(sys, "ORVI_UTIL", toolSchemaStatements());
     run(sys, "PLOM", applicationSchemaStatements());
     run(sys, "ORVI_AUDIT", auditSchemaStatements());

@@ -107,6 +107,7 @@ public:
     double now() override;
     Caller caller() override;
     builtins::SessionContexts& sessionContexts() override;
+    void resetPackagesAfterCall() override;
     catalog::DirectoryAccess directory(const std::string& name) override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;

@@ -69,7 +69,7 @@ std::string SessionFunctionHost::userenv(const std::string& parameter) {
     }
     if (p == "ISDBA") return s && s->sysdba ? "TRUE" : "FALSE";
     if (p == "INSTANCE") return "1";
-    if (p == "CLIENT_IDENTIFIER") return s ? s->contexts.clientIdentifier : std::string();
+    if (p == "CLIENT_IDENTIFIER") return s ? s->contexts.clientIdentifier() : std::string();
     return {};
 }
 
