@@ -190,6 +190,13 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         return best;
     };
 
+    // pkg.member inside the package's own body: the member may be one only the body declares.
+    if (p.size() == 2 && scopes_.front().label == p[0]) {
+        const auto& own = scopes_.front().names;
+        auto found = own.find(p[1]);
+        if (found != own.end() && found->second.kind == Symbol::Kind::Subprograms && lookup(p[1]) == &found->second)
+            e.parts = {p[1]};
+    }
     // A subprogram of this unit.
     if (p.size() == 1) {
         if (const Symbol* s = lookup(p[0]); s && s->kind == Symbol::Kind::Subprograms) {

@@ -19,10 +19,22 @@ PlType parameterType(PlType type, const TypeRef& ref) {
     return type;
 }
 
+// What tells overloads apart: the base type, and the datetime, interval and binary float types
+// by name, since they are distinct types in Oracle even where they compute as DATE or NUMBER here.
+std::string overloadType(const ParamDecl& p) {
+    const TypeRef& ref = p.typeRef;
+    if (ref.anchor == TypeRef::Anchor::None && ref.name.size() == 1) {
+        const std::string& w = ref.name[0];
+        if (w.rfind("TIMESTAMP", 0) == 0 || w.rfind("INTERVAL", 0) == 0 || w == "BINARY_FLOAT" || w == "BINARY_DOUBLE")
+            return w;
+    }
+    return std::to_string(static_cast<int>(p.type.base));
+}
+
 bool sameSignature(const Subprogram& a, const Subprogram& b) {
     if (a.params.size() != b.params.size() || a.isFunction != b.isFunction) return false;
     for (std::size_t i = 0; i < a.params.size(); ++i)
-        if (a.params[i].name != b.params[i].name || a.params[i].type.base != b.params[i].type.base) return false;
+        if (a.params[i].name != b.params[i].name || overloadType(a.params[i]) != overloadType(b.params[i])) return false;
     return true;
 }
 

@@ -27,12 +27,12 @@ void run(Session& session, const std::string& script, const std::vector<std::str
 } // namespace
 
 void seedSchemas(Session& sys) {
-    run(sys, "SYS", suppliedTypeStatements());
     run(sys, "ORVI_UTIL", toolSchemaStatements());
     run(sys, "PLOM", applicationSchemaStatements());
     run(sys, "ORVI_AUDIT", auditSchemaStatements());
     run(sys, "KOCKA", kockaSchemaStatements());
     run(sys, "IZAS2", installationSchemaStatements());
+    run(sys, "SYS", suppliedTypeStatements());
 }
 
 } // namespace engine::seed

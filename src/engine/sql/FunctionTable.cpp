@@ -17,6 +17,8 @@ constexpr std::array kFunctions = {
     FunctionSpec{"NLSSORT", "ORA_NLSSORT", 1, 2, ResultRule::Raw},
     FunctionSpec{"JSON_OBJECT", "ORA_JSON_OBJECT", 1, -1, ResultRule::Text},
     FunctionSpec{"DBMS_LOB.GETLENGTH", "ORA_LOB_GETLENGTH", 1, 1, ResultRule::Number},
+    FunctionSpec{"NUMTODSINTERVAL", "ORA_NUMTODSINTERVAL", 2, 2, ResultRule::Number},
+    FunctionSpec{"NUMTOYMINTERVAL", "ORA_NUMTOYMINTERVAL", 2, 2, ResultRule::Number},
     FunctionSpec{"DBMS_LOB.SUBSTR", "ORA_LOB_SUBSTR", 1, 3, ResultRule::PieceOfLob},
     FunctionSpec{"DBMS_LOB.INSTR", "ORA_LOB_INSTR", 2, 4, ResultRule::Number},
     FunctionSpec{"UPPER", "ORA_UPPER", 1, 1, ResultRule::Text},

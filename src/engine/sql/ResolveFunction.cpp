@@ -187,6 +187,15 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         e->size = 256;
         return e;
     }
+    if (name == "DUMP" || name == "VSIZE") {
+        needArgs(1, name == "DUMP" ? 4 : 1);
+        // SQLite holds a DATE as a number: which bytes to show is known only here
+        const bool date = args[0]->type == OraType::Date;
+        auto e = types::makeCall("ORA_" + name + (date ? "_DATE" : ""), std::move(args),
+                                 name == "DUMP" ? OraType::Varchar2 : OraType::Number, offset);
+        e->size = name == "DUMP" ? 4000 : 22;
+        return e;
+    }
     if (name == "SYS_GUID") {
         needArgs(0, 0);
         auto e = types::makeCall("randomblob", {types::makeLiteral("16", OraType::Number, offset)}, OraType::Raw, offset);

@@ -41,7 +41,7 @@ DbmsSession::DbmsSession() {
           inParam("USERNAME", OraType::Varchar2, none), inParam("CLIENT_ID", OraType::Varchar2, none)},
          std::nullopt},
         {"CLEAR_CONTEXT",
-         {inParam("NAMESPACE", OraType::Varchar2), inParam("CLIENT_IDENTIFIER", OraType::Varchar2, none),
+         {inParam("NAMESPACE", OraType::Varchar2), inParam("CLIENT_ID", OraType::Varchar2, none),
           inParam("ATTRIBUTE", OraType::Varchar2, none)},
          std::nullopt},
         {"CLEAR_ALL_CONTEXT", {inParam("NAMESPACE", OraType::Varchar2)}, std::nullopt},

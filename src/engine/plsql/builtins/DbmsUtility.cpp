@@ -1,5 +1,5 @@
 // DBMS_UTILITY: GET_TIME, GET_CPU_TIME, FORMAT_ERROR_STACK, FORMAT_ERROR_BACKTRACE,
-// FORMAT_CALL_STACK and COMPILE_SCHEMA.
+// FORMAT_CALL_STACK, IS_CLUSTER_DATABASE and COMPILE_SCHEMA.
 #include "engine/plsql/builtins/DbmsUtility.h"
 
 #include "engine/Binds.h"
@@ -52,6 +52,7 @@ DbmsUtility::DbmsUtility() {
         {"FORMAT_ERROR_STACK", {}, OraType::Varchar2},
         {"FORMAT_ERROR_BACKTRACE", {}, OraType::Varchar2},
         {"FORMAT_CALL_STACK", {}, OraType::Varchar2},
+        {"IS_CLUSTER_DATABASE", {}, OraType::Boolean},
         {"COMPILE_SCHEMA",
          {inParam("SCHEMA", OraType::Varchar2), inParam("COMPILE_ALL", OraType::Boolean, Value::integer(1)),
           inParam("REUSE_SETTINGS", OraType::Boolean, Value::integer(0))},
@@ -67,6 +68,8 @@ Value DbmsUtility::call(const BuiltinMember& member, std::vector<Value>& args, B
         return trace.empty() ? Value::null() : Value::text(trace);
     }
     if (member.name == "FORMAT_CALL_STACK") return Value::text(context.callStack());
+    // One instance serves the database: it is never a cluster.
+    if (member.name == "IS_CLUSTER_DATABASE") return booleanValue(false);
     if (member.name == "COMPILE_SCHEMA") {
         std::string schema = textArgument(args.at(0));
         if (schema.empty()) throw oraError(20000, "ORU-10013: blank was specified for the schema name");

@@ -1,0 +1,51 @@
+// NUMTODSINTERVAL and NUMTOYMINTERVAL: an interval is kept as a NUMBER of days (DAY TO SECOND)
+// or of months (YEAR TO MONTH), as PL/SQL keeps interval variables, so that date arithmetic
+// with the result works.
+#include "engine/builtins/SqlFunctionFamilies.h"
+
+#include "engine/OraError.h"
+#include <cctype>
+
+#include <string>
+
+namespace engine::builtins {
+
+namespace {
+
+std::string unitOf(SqlFunctionCall& call) {
+    std::string unit = call.text(1);
+    unit.erase(0, unit.find_first_not_of(' '));
+    unit.erase(unit.find_last_not_of(' ') + 1);
+    for (auto& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return unit;
+}
+
+Value daysInterval(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    const std::string unit = unitOf(call);
+    const double n = call.real(0);
+    if (unit == "DAY") return call.number(0);
+    if (unit == "HOUR") return Value::real(n / 24);
+    if (unit == "MINUTE") return Value::real(n / 1440);
+    if (unit == "SECOND") return Value::real(n / 86400);
+    throw oraError(1760, "illegal argument for function");
+}
+
+Value monthsInterval(SqlFunctionCall& call) {
+    if (call.anyNull()) return Value::null();
+    const std::string unit = unitOf(call);
+    if (unit == "MONTH") return call.number(0);
+    if (unit == "YEAR") return Value::real(call.real(0) * 12);
+    throw oraError(1760, "illegal argument for function");
+}
+
+const SqlFunctionSpec kSpecs[] = {
+    {"ORA_NUMTODSINTERVAL", 2, 2, true, daysInterval},
+    {"ORA_NUMTOYMINTERVAL", 2, 2, true, monthsInterval},
+};
+
+} // namespace
+
+std::span<const SqlFunctionSpec> intervalNumberFunctionSpecs() { return kSpecs; }
+
+} // namespace engine::builtins
