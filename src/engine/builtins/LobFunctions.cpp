@@ -96,7 +96,11 @@ Value instr(SqlFunctionCall& call) {
     return lobInstr(call.value(0), call.value(1), optionalInteger(call, 2, 1), optionalInteger(call, 3, 1));
 }
 
+// An empty LOB is a plain empty value here, which reads as NULL (as DBMS_LOB.CREATETEMPORARY's).
+Value emptyLob(SqlFunctionCall&) { return Value::null(); }
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_EMPTY_LOB", 0, 0, true, emptyLob},
     {"ORA_LENGTHB", 1, 1, true, lengthb},
     {"ORA_HEXTORAW", 1, 1, true, hextoraw},
     {"ORA_RAWTOHEX", 1, 1, true, rawtohex},

@@ -18,6 +18,8 @@ constexpr std::array kFunctions = {
     FunctionSpec{"JSON_OBJECT", "ORA_JSON_OBJECT", 1, -1, ResultRule::Text},
     FunctionSpec{"DBMS_LOB.GETLENGTH", "ORA_LOB_GETLENGTH", 1, 1, ResultRule::Number},
     FunctionSpec{"NUMTODSINTERVAL", "ORA_NUMTODSINTERVAL", 2, 2, ResultRule::Number},
+    FunctionSpec{"EMPTY_CLOB", "ORA_EMPTY_LOB", 0, 0, ResultRule::Text},
+    FunctionSpec{"EMPTY_BLOB", "ORA_EMPTY_LOB", 0, 0, ResultRule::Raw},
     FunctionSpec{"NUMTOYMINTERVAL", "ORA_NUMTOYMINTERVAL", 2, 2, ResultRule::Number},
     FunctionSpec{"DBMS_LOB.SUBSTR", "ORA_LOB_SUBSTR", 1, 3, ResultRule::PieceOfLob},
     FunctionSpec{"DBMS_LOB.INSTR", "ORA_LOB_INSTR", 2, 4, ResultRule::Number},
