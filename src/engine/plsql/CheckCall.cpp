@@ -208,7 +208,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             e.ref.sub = sub;
             e.ref.depth = level_ - s->level;
             e.ref.type = sub->returnType;
-            return e.ref.type;
+            return fieldOfResult(e);
         }
     }
     // The interpreter's own part of STANDARD.
@@ -319,10 +319,21 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         e.ref.sub = sub;
         e.ref.overload = sub->overload;
         e.ref.type = sub->returnType;
-        return e.ref.type;
+        return fieldOfResult(e);
     }
     if (p.size() == 1 && !asStatement) return checkSqlFunction(e);
     undeclared(p, e.pos);
+}
+
+// f(...).field: the call gives its record result's field.
+PlType Checker::fieldOfResult(Expr& e) {
+    if (e.text.empty()) return e.ref.type;
+    const PlType& result = e.ref.type;
+    const int f = result.record ? result.record->index(e.text) : -1;
+    if (f < 0) error(302, "component '" + e.text + "' must be declared", e.pos);
+    e.ref.field = f;
+    e.ref.type = result.record->fields[static_cast<std::size_t>(f)].type;
+    return e.ref.type;
 }
 
 PlType Checker::checkSqlFunction(Expr& e) {
