@@ -1,6 +1,7 @@
 // NUMTODSINTERVAL and NUMTOYMINTERVAL: an interval is kept as a NUMBER of days (DAY TO SECOND)
 // or of months (YEAR TO MONTH), as PL/SQL keeps interval variables, so that date arithmetic
-// with the result works.
+// with the result works. TO_TIMESTAMP_TZ is known, so that code using it compiles, but a value
+// with a time zone is not kept: a call names the missing feature.
 #include "engine/builtins/SqlFunctionFamilies.h"
 
 #include "engine/OraError.h"
@@ -39,7 +40,10 @@ Value monthsInterval(SqlFunctionCall& call) {
     throw oraError(1760, "illegal argument for function");
 }
 
+Value timestampWithTimeZone(SqlFunctionCall&) { throw unimplemented("TIMESTAMP WITH TIME ZONE"); }
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_TO_TIMESTAMP_TZ", 1, 3, true, timestampWithTimeZone},
     {"ORA_NUMTODSINTERVAL", 2, 2, true, daysInterval},
     {"ORA_NUMTOYMINTERVAL", 2, 2, true, monthsInterval},
 };

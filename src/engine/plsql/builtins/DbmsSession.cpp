@@ -3,6 +3,7 @@
 #include "engine/Binds.h"
 #include "engine/OraError.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
+#include "engine/plsql/builtins/DbmsLock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,6 +50,7 @@ DbmsSession::DbmsSession() {
         {"IS_ROLE_ENABLED", {inParam("ROLENAME", OraType::Varchar2)}, OraType::Boolean},
     };
     members_.push_back({"RESET_PACKAGE", {}, std::nullopt});
+    members_.push_back({"SLEEP", {inParam("SECONDS", OraType::Number)}, std::nullopt});
     members_.push_back({"MODIFY_PACKAGE_STATE", {inParam("ACTION_FLAGS", OraType::Number)}, std::nullopt});
     for (const char* procedure : { "SET_ROLE", "SET_NLS", "SET_SQL_TRACE",
                                   "FREE_UNUSED_USER_MEMORY", "SESSION_TRACE_ENABLE", "SESSION_TRACE_DISABLE"})
@@ -68,6 +70,10 @@ Value DbmsSession::call(const BuiltinMember& member, std::vector<Value>& args, B
         std::string id = textArgument(args[0]);
         if (id.size() > kClientIdentifierBytes) id.resize(kClientIdentifierBytes);
         context.sessionContexts().setClientIdentifier(id);
+        return Value();
+    }
+    if (m == "SLEEP") {
+        sleepSeconds(args[0], context);
         return Value();
     }
     if (m == "RESET_PACKAGE") {

@@ -1,5 +1,5 @@
 // DBMS_SESSION: the client identifier, application contexts for SYS_CONTEXT, the session's
-// unique id, its enabled roles and the reset of its package state; the rest of the package
+// unique id, its enabled roles, the reset of its package state and SLEEP; the rest of the package
 // names itself in ORA-03001.
 #pragma once
 
