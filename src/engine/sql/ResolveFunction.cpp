@@ -174,6 +174,9 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (field.rfind("TIMEZONE", 0) == 0) context_.fail(3001, offset, "EXTRACT of time zone fields");
         if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" && field != "SECOND")
             context_.fail(907, expr.args[0]->offset);
+        // an interval is kept as a NUMBER (of days, or of months for YEAR and MONTH)
+        if (args[1]->type == OraType::Number)
+            return types::makeCall("ORA_EXTRACT_INTERVAL", {args[0], args[1]}, OraType::Number, offset);
         return types::makeCall("ORA_EXTRACT", {args[0], types::toDate(args[1])}, OraType::Number, offset);
     }
     if (name == "CAST") return resolveCast(expr, std::move(args[0]), offset);
