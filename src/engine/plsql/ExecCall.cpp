@@ -214,6 +214,7 @@ public:
     Caller caller() override { return session_.caller(); }
     builtins::SessionContexts& sessionContexts() override { return session_.sessionContexts(); }
     void resetPackagesAfterCall() override { session_.resetPackagesAfterCall(); }
+    std::optional<ServerParameter> serverParameter(const std::string& name) override { return session_.serverParameter(name); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
     std::string callStack() override { return callStack_(); }
