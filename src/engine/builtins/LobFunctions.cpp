@@ -99,8 +99,12 @@ Value instr(SqlFunctionCall& call) {
 // An empty LOB is a plain empty value here, which reads as NULL (as DBMS_LOB.CREATETEMPORARY's).
 Value emptyLob(SqlFunctionCall&) { return Value::null(); }
 
+// Files outside the database as LOBs are not kept: the locator names the missing feature.
+Value bfilename(SqlFunctionCall&) { throw unimplemented("BFILE"); }
+
 const SqlFunctionSpec kSpecs[] = {
     {"ORA_EMPTY_LOB", 0, 0, true, emptyLob},
+    {"ORA_BFILENAME", 2, 2, true, bfilename},
     {"ORA_LENGTHB", 1, 1, true, lengthb},
     {"ORA_HEXTORAW", 1, 1, true, hextoraw},
     {"ORA_RAWTOHEX", 1, 1, true, rawtohex},

@@ -21,6 +21,7 @@ constexpr std::array kFunctions = {
     FunctionSpec{"EMPTY_CLOB", "ORA_EMPTY_LOB", 0, 0, ResultRule::Text},
     FunctionSpec{"TO_TIMESTAMP_TZ", "ORA_TO_TIMESTAMP_TZ", 1, 3, ResultRule::Date},
     FunctionSpec{"EMPTY_BLOB", "ORA_EMPTY_LOB", 0, 0, ResultRule::Raw},
+    FunctionSpec{"BFILENAME", "ORA_BFILENAME", 2, 2, ResultRule::Raw},
     FunctionSpec{"NUMTOYMINTERVAL", "ORA_NUMTOYMINTERVAL", 2, 2, ResultRule::Number},
     FunctionSpec{"DBMS_LOB.SUBSTR", "ORA_LOB_SUBSTR", 1, 3, ResultRule::PieceOfLob},
     FunctionSpec{"DBMS_LOB.INSTR", "ORA_LOB_INSTR", 2, 4, ResultRule::Number},
