@@ -96,7 +96,15 @@ Value instr(SqlFunctionCall& call) {
     return lobInstr(call.value(0), call.value(1), optionalInteger(call, 2, 1), optionalInteger(call, 3, 1));
 }
 
+// An empty LOB is a plain empty value here, which reads as NULL (as DBMS_LOB.CREATETEMPORARY's).
+Value emptyLob(SqlFunctionCall&) { return Value::null(); }
+
+// Files outside the database as LOBs are not kept: the locator names the missing feature.
+Value bfilename(SqlFunctionCall&) { throw unimplemented("BFILE"); }
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_EMPTY_LOB", 0, 0, true, emptyLob},
+    {"ORA_BFILENAME", 2, 2, true, bfilename},
     {"ORA_LENGTHB", 1, 1, true, lengthb},
     {"ORA_HEXTORAW", 1, 1, true, hextoraw},
     {"ORA_RAWTOHEX", 1, 1, true, rawtohex},

@@ -3,12 +3,22 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace engine::builtins {
 
 struct SessionContexts {
-    std::string clientIdentifier;
+    // The client identifier is read by other sessions too (V$SESSION), hence behind a lock.
+    void setClientIdentifier(std::string id) {
+        std::lock_guard lock(identifierMutex_);
+        clientIdentifier_ = std::move(id);
+    }
+    std::string clientIdentifier() const {
+        std::lock_guard lock(identifierMutex_);
+        return clientIdentifier_;
+    }
+
     // namespace -> attribute -> value; names upper-cased, values as set
     std::map<std::string, std::map<std::string, std::string>> namespaces;
 
@@ -19,6 +29,10 @@ struct SessionContexts {
         auto item = found->second.find(attribute);
         return item == found->second.end() ? std::string() : item->second;
     }
+
+private:
+    mutable std::mutex identifierMutex_;
+    std::string clientIdentifier_;
 };
 
 } // namespace engine::builtins

@@ -15,6 +15,8 @@ std::span<const SqlFunctionSpec> conversionFunctionSpecs();  // TO_CHAR, TO_DATE
 std::span<const SqlFunctionSpec> sessionFunctionSpecs();     // SYSDATE, USER, UID, USERENV
 std::span<const SqlFunctionSpec> regexpFunctionSpecs();
 std::span<const SqlFunctionSpec> jsonFunctionSpecs();        // JSON_OBJECT, NLSSORT
+std::span<const SqlFunctionSpec> dumpFunctionSpecs();          // DUMP, VSIZE
+std::span<const SqlFunctionSpec> intervalNumberFunctionSpecs(); // NUMTODSINTERVAL, NUMTOYMINTERVAL
 std::span<const SqlFunctionSpec> lobFunctionSpecs();         // LENGTHB, HEXTORAW, RAWTOHEX, DBMS_LOB's functions      // REGEXP_LIKE, _SUBSTR, _INSTR, _REPLACE, _COUNT
 
 } // namespace engine::builtins

@@ -9,7 +9,7 @@ namespace engine::builtins {
 void registerSqlFunctions(sqlite3* db, FunctionHost& host) {
     for (auto specs : {textFunctionSpecs(), numberFunctionSpecs(), comparisonFunctionSpecs(), dateFunctionSpecs(),
                        conversionFunctionSpecs(), sessionFunctionSpecs(), regexpFunctionSpecs(),
-                       lobFunctionSpecs(), jsonFunctionSpecs()})
+                       lobFunctionSpecs(), jsonFunctionSpecs(), dumpFunctionSpecs(), intervalNumberFunctionSpecs()})
         registerScalarFunctions(db, host, specs);
     registerAggregateFunctions(db);
 }

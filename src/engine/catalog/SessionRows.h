@@ -28,6 +28,7 @@ struct SessionRow {
     Value logonTime;
     std::int64_t lastCallSeconds = 0;
     std::int64_t blockGets = 0, consistentGets = 0, physicalReads = 0, blockChanges = 0, consistentChanges = 0;
+    std::string clientIdentifier;
 };
 
 void replaceSessionRows(sqlite3* db, const std::vector<SessionRow>& sessions);

@@ -107,7 +107,8 @@ std::vector<std::string> objectPrivilegesFor(ObjectType type) {
     case ObjectType::Sequence: return {"ALTER", "SELECT"};
     case ObjectType::Procedure:
     case ObjectType::Function:
-    case ObjectType::Package: return {"DEBUG", "EXECUTE"};
+    case ObjectType::Package:
+    case ObjectType::Type: return {"DEBUG", "EXECUTE"};
     case ObjectType::Directory: return {"READ", "WRITE"};
     default: return {};
     }

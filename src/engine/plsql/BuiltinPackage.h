@@ -84,6 +84,19 @@ public:
     virtual Caller caller() { return {}; }
     // The client identifier and application contexts DBMS_SESSION sets and SYS_CONTEXT reads.
     virtual builtins::SessionContexts& sessionContexts() { throw unimplemented("DBMS_SESSION here"); }
+    // A server setting as the session sees it (DBMS_UTILITY.GET_PARAMETER_VALUE): its kind as
+    // V$PARAMETER's TYPE gives it (1 BOOLEAN, 2 text, 3 and 6 whole numbers) and its value;
+    // nothing for a setting the server does not know.
+    struct ServerParameter {
+        int type = 2;
+        std::string value;
+    };
+    virtual std::optional<ServerParameter> serverParameter(const std::string& name) {
+        (void)name;
+        throw unimplemented("DBMS_UTILITY.GET_PARAMETER_VALUE here");
+    }
+    // DBMS_SESSION.RESET_PACKAGE: the session's package instances go when its current call ends.
+    virtual void resetPackagesAfterCall() { throw unimplemented("DBMS_SESSION.RESET_PACKAGE here"); }
     // A directory object as the user whose rights the call runs with sees it (UTL_FILE), its
     // path mapped to a folder of this machine.
     virtual catalog::DirectoryAccess directory(const std::string& name) {
@@ -120,6 +133,8 @@ public:
     virtual Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) = 0;
     // Package constants (DBMS_SCHEDULER.LOGGING_RUNS, DBMS_REPAIR.TABLE_OBJECT).
     virtual std::optional<Value> constant(const std::string& name) const { (void)name; return std::nullopt; }
+    // A type the package declares (DBMS_SQL.DESC_TAB), as a PL/SQL declaration uses it.
+    virtual std::optional<PlType> type(const std::string& name) const { (void)name; return std::nullopt; }
     // Whether constant `name` is a BOOLEAN (its value then 1 or 0).
     virtual bool booleanConstant(const std::string& name) const { (void)name; return false; }
 };

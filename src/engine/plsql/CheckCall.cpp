@@ -193,6 +193,13 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         return best;
     };
 
+    // pkg.member inside the package's own body: the member may be one only the body declares.
+    if (p.size() == 2 && scopes_.front().label == p[0]) {
+        const auto& own = scopes_.front().names;
+        auto found = own.find(p[1]);
+        if (found != own.end() && found->second.kind == Symbol::Kind::Subprograms && lookup(p[1]) == &found->second)
+            e.parts = {p[1]};
+    }
     // A subprogram of this unit.
     if (p.size() == 1) {
         if (const Symbol* s = lookup(p[0]); s && s->kind == Symbol::Kind::Subprograms) {
@@ -205,7 +212,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             e.ref.sub = sub;
             e.ref.depth = level_ - s->level;
             e.ref.type = sub->returnType;
-            return e.ref.type;
+            return fieldOfResult(e);
         }
     }
     // The interpreter's own part of STANDARD.
@@ -316,10 +323,21 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         e.ref.sub = sub;
         e.ref.overload = sub->overload;
         e.ref.type = sub->returnType;
-        return e.ref.type;
+        return fieldOfResult(e);
     }
     if (p.size() == 1 && !asStatement) return checkSqlFunction(e);
     undeclared(p, e.pos);
+}
+
+// f(...).field: the call gives its record result's field.
+PlType Checker::fieldOfResult(Expr& e) {
+    if (e.text.empty()) return e.ref.type;
+    const PlType& result = e.ref.type;
+    const int f = result.record ? result.record->index(e.text) : -1;
+    if (f < 0) error(302, "component '" + e.text + "' must be declared", e.pos);
+    e.ref.field = f;
+    e.ref.type = result.record->fields[static_cast<std::size_t>(f)].type;
+    return e.ref.type;
 }
 
 PlType Checker::checkSqlFunction(Expr& e) {

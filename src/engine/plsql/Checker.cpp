@@ -19,10 +19,22 @@ PlType parameterType(PlType type, const TypeRef& ref) {
     return type;
 }
 
+// What tells overloads apart: the base type, and the datetime, interval and binary float types
+// by name, since they are distinct types in Oracle even where they compute as DATE or NUMBER here.
+std::string overloadType(const ParamDecl& p) {
+    const TypeRef& ref = p.typeRef;
+    if (ref.anchor == TypeRef::Anchor::None && ref.name.size() == 1) {
+        const std::string& w = ref.name[0];
+        if (w.rfind("TIMESTAMP", 0) == 0 || w.rfind("INTERVAL", 0) == 0 || w == "BINARY_FLOAT" || w == "BINARY_DOUBLE")
+            return w;
+    }
+    return std::to_string(static_cast<int>(p.type.base));
+}
+
 bool sameSignature(const Subprogram& a, const Subprogram& b) {
     if (a.params.size() != b.params.size() || a.isFunction != b.isFunction) return false;
     for (std::size_t i = 0; i < a.params.size(); ++i)
-        if (a.params[i].name != b.params[i].name || a.params[i].type.base != b.params[i].type.base) return false;
+        if (a.params[i].name != b.params[i].name || overloadType(a.params[i]) != overloadType(b.params[i])) return false;
     return true;
 }
 
@@ -48,7 +60,8 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
     Unit& u = result_->unit;
     scopes_.clear();
     collected_.clear();
-    pushScope();
+    // A package names its own items with its name (pkg.item) in its specification and body alike.
+    pushScope(u.kind == UnitKind::Package || u.kind == UnitKind::PackageBody ? u.name : std::string());
     level_ = 0;
     frameSizes_ = {0};
     switch (u.kind) {
@@ -495,10 +508,19 @@ PlType Checker::resolveType(const TypeRef& ref) {
         if (w == "LONG" || w == "CLOB" || w == "NCLOB") return PlType::of(BaseType::Long);
         if (w == "RAW" || w == "LONG RAW" || w == "BLOB") return PlType::of(BaseType::Varchar2, ref.length);
         if (w == "SYS_REFCURSOR") return PlType::of(BaseType::RefCursor);
+        if (w == "BFILE")
+            throw PlCompileError(unimplemented("BFILE").message(), ref.pos.offset, ref.pos.line, ref.pos.column, 3001);
         if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) return s->type;
     }
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);
+    if (n.size() == 2 && !scopes_.empty() && scopes_.front().label == n[0]) {
+        auto own = scopes_.front().names.find(n[1]);
+        if (own != scopes_.front().names.end() && own->second.kind == Symbol::Kind::Type) return own->second.type;
+    }
     if (auto type = schemaType(n, ref.pos)) return type->type;
+    std::size_t member = 0;
+    if (BuiltinPackage* builtin = builtinPackageOf(n, member))
+        if (auto type = builtin->type(n[member])) return *type;
     if (n.size() == 2) {
         if (auto object = env_.findObject("", n[0]); object && object->type == catalog::ObjectType::Package) {
             if (auto unit = storedUnitAt(*object, ref.pos)) {

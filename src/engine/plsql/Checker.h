@@ -85,6 +85,7 @@ private:
     void checkSubprogramBody(Subprogram& sub);
     void checkParams(std::vector<ParamDecl>& params);
     PlType resolveType(const TypeRef& ref);
+    PlType fieldOfResult(Expr& e);
     // A type of the schema (CREATE TYPE) named [owner.]name, as its unit declares it; the unit
     // depends on it (CheckType.cpp).
     std::optional<Symbol> schemaType(const std::vector<std::string>& name, SourcePos pos);

@@ -44,7 +44,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
             if (it != unit.implementations.end()) sub = it->second;
         }
         if (!sub->body) throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called");
-        return invoke(unit, *sub, &frameAt(frame, e.ref.depth), e, frame);
+        return resultField(e, invoke(unit, *sub, &frameAt(frame, e.ref.depth), e, frame));
     }
     case RefKind::StoredCall: {
         if (e.ref.typeMethod) return callTypeMethod(e, frame);
@@ -52,7 +52,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
             auto unit = env_.subprogramUnit(e.ref.name);
             Frame unitFrame;
             unitFrame.unit = unit.get();
-            return invoke(*unit, *unit->unit.sub, &unitFrame, e, frame);
+            return resultField(e, invoke(*unit, *unit->unit.sub, &unitFrame, e, frame));
         }
         PackageInstance& package = env_.package(e.ref.name, *this);
         auto it = package.header->publicNames.find(e.ref.member);
@@ -66,7 +66,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
         if (impl == package.body->implementations.end())
             throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + e.ref.name + "\"");
         RunningIn running(package);
-        return invoke(*package.body, *impl->second, &package.frame, e, frame);
+        return resultField(e, invoke(*package.body, *impl->second, &package.frame, e, frame));
     }
     case RefKind::BuiltinCall: return callBuiltin(e, frame);
     case RefKind::Standard: return callStandard(e, frame);
@@ -76,6 +76,13 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
     case RefKind::CollectionConstructor: return Value();
     default: throw unimplemented("call of " + e.ref.name);
     }
+}
+
+// f(...).field: the field of the record the call returned.
+Value Interpreter::resultField(const Expr& e, Value result) {
+    if (e.ref.field < 0) return result;
+    const auto field = static_cast<std::size_t>(e.ref.field);
+    return field < resultDatum_.fields.size() ? resultDatum_.fields[field] : Value();
 }
 
 Value Interpreter::invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller) {
@@ -212,6 +219,8 @@ public:
     std::shared_ptr<void>& databaseSlot(const std::string& package) override { return session_.databaseSlot(package); }
     Caller caller() override { return session_.caller(); }
     builtins::SessionContexts& sessionContexts() override { return session_.sessionContexts(); }
+    void resetPackagesAfterCall() override { session_.resetPackagesAfterCall(); }
+    std::optional<ServerParameter> serverParameter(const std::string& name) override { return session_.serverParameter(name); }
     std::string currentError() override { return error_; }
     std::string errorBacktrace() override { return backtrace_; }
     std::string callStack() override { return callStack_(); }

@@ -22,6 +22,13 @@ public:
         const Expr& e = *sql_.binds[next_];
         return scopedBind(valueBind(next_++), e);
     }
+    // An element (v(i)) was a call at check time; any other call is a function of SQL's.
+    std::optional<sql::ScopedName> resolveElement(const sql::ast::Expr& call) override {
+        if (next_ >= sql_.binds.size()) return std::nullopt;
+        const Expr& e = *sql_.binds[next_];
+        if (e.kind != ExprKind::Call || e.parts != call.parts) return std::nullopt;
+        return sql::ScopedName{valueBind(next_++), bindType(e)};
+    }
 
 private:
     const SqlText& sql_;

@@ -111,6 +111,7 @@ private:
     // calls (ExecCall.cpp)
     Value call(const Expr& e, Frame& frame);
     Value invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller);
+    Value resultField(const Expr& e, Value result);
     Value callBuiltin(const Expr& e, Frame& frame);
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);

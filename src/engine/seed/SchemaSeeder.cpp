@@ -32,6 +32,7 @@ void seedSchemas(Session& sys) {
     run(sys, "ORVI_AUDIT", auditSchemaStatements());
     run(sys, "KOCKA", kockaSchemaStatements());
     run(sys, "IZAS2", installationSchemaStatements());
+    run(sys, "SYS", suppliedTypeStatements());
 }
 
 } // namespace engine::seed

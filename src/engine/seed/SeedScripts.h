@@ -7,6 +7,7 @@
 
 namespace engine::seed {
 
+std::vector<std::string> suppliedTypeStatements();         // SYS's types for every user, run by SYS
 std::vector<std::string> toolSchemaStatements();          // ORVI_UTIL, run by SYS
 std::vector<std::string> applicationSchemaStatements();   // PLOM and DIRERU, run by SYS
 std::vector<std::string> auditSchemaStatements();         // ORVI_AUDIT and PLOM's audit tables, run by SYS

@@ -387,6 +387,7 @@ void DatabaseState::refreshSessions() {
             row.physicalReads = s->io.physicalReads;
             row.blockChanges = s->io.blockChanges;
             row.consistentChanges = s->io.consistentChanges;
+            row.clientIdentifier = s->contexts.clientIdentifier();
             rows.push_back(std::move(row));
         }
     }

@@ -143,6 +143,20 @@ void PlSqlEngineImpl::executeBlock(std::string_view text, BindSet& binds, Sessio
         if (plState.blocks.size() >= kMaxCachedBlocks) plState.blocks.clear();
         plState.blocks[key] = CachedBlock{unit, generation};
     }
+    // Package instances reset by RESET_PACKAGE live on to the end of the client's call (a
+    // block the client sends), never while a block of the session's own code runs.
+    struct ResetAtEnd {
+        SessionPlState& state;
+        bool top;
+        void now() {
+            if (top && state.resetPackages) {
+                state.packages.clear();
+                state.resetPackages = false;
+            }
+        }
+        ~ResetAtEnd() { now(); }
+    } reset{plState, state.callDepth <= 1};
+    reset.now();
     Interpreter(env).runAnonymous(*unit, binds);
 }
 

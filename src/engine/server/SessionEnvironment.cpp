@@ -297,6 +297,8 @@ BuiltinContext::Caller SessionEnvironment::caller() {
 
 builtins::SessionContexts& SessionEnvironment::sessionContexts() { return session_.contexts; }
 
+void SessionEnvironment::resetPackagesAfterCall() { state_.resetPackages = true; }
+
 catalog::DirectoryAccess SessionEnvironment::directory(const std::string& name) {
     catalog::DirectoryAccess access;
     locked([&] {

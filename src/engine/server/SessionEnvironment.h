@@ -109,6 +109,8 @@ public:
     double now() override;
     Caller caller() override;
     builtins::SessionContexts& sessionContexts() override;
+    void resetPackagesAfterCall() override;
+    std::optional<ServerParameter> serverParameter(const std::string& name) override;
     catalog::DirectoryAccess directory(const std::string& name) override;
     std::shared_ptr<void>& sessionSlot(const std::string& package) override;
     std::shared_ptr<void>& databaseSlot(const std::string& package) override;

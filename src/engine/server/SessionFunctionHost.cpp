@@ -2,6 +2,7 @@
 // (the server's own work at open) it answers as SYS would.
 #include "engine/server/SessionFunctionHost.h"
 
+#include "engine/catalog/DatabaseProperties.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
 
@@ -69,7 +70,19 @@ std::string SessionFunctionHost::userenv(const std::string& parameter) {
     }
     if (p == "ISDBA") return s && s->sysdba ? "TRUE" : "FALSE";
     if (p == "INSTANCE") return "1";
-    if (p == "CLIENT_IDENTIFIER") return s ? s->contexts.clientIdentifier : std::string();
+    if (p == "CLIENT_IDENTIFIER") return s ? s->contexts.clientIdentifier() : std::string();
+    if (p == "CURRENT_USERID") return std::to_string(s ? s->rightsUserId() : 0);
+    if (p == "SESSION_USERID") return std::to_string(s ? s->userId : 0);
+    // The database is one instance of a database that is no container database.
+    if (p == "DB_NAME" || p == "CON_NAME" || p == "DB_UNIQUE_NAME" || p == "SERVICE_NAME")
+        return catalog::property(db_.connection(), "DB_NAME").value_or(std::string());
+    if (p == "INSTANCE_NAME") return catalog::property(db_.connection(), "INSTANCE_NAME").value_or(std::string());
+    if (p == "SERVER_HOST") return catalog::property(db_.connection(), "HOST_NAME").value_or(std::string());
+    if (p == "CON_ID") return "0";
+    if (p == "AUTHENTICATION_METHOD") return "PASSWORD";
+    if (p == "IDENTIFICATION_TYPE") return "LOCAL";
+    if (p == "DATABASE_ROLE") return "PRIMARY";
+    if (p == "CURRENT_EDITION_NAME") return "ORA$BASE";
     return {};
 }
 

@@ -28,6 +28,8 @@ struct SessionPlState {
     // function read line by line) skips the checker while the schema stands still.
     std::map<std::string, CachedBlock> blocks;
     std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
+    // RESET_PACKAGE was called: the instances go once the client's call has ended.
+    bool resetPackages = false;
     PreparedStatements prepared;
     std::map<std::string, std::shared_ptr<void>> builtinSlots;
     std::set<std::string> loading;                        // units being compiled now (recursion guard)

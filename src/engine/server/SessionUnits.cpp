@@ -19,6 +19,9 @@
 #include "engine/server/TypeShapes.h"
 #include "engine/sql/Lexer.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace engine::plsql {
 
 namespace {
@@ -191,6 +194,21 @@ std::string SessionEnvironment::sessionCcflags() {
     std::optional<std::string> system;
     locked([&] { system = catalog::parameter(db().connection(), "plsql_ccflags"); });
     return system.value_or(std::string());
+}
+
+std::optional<BuiltinContext::ServerParameter> SessionEnvironment::serverParameter(const std::string& name) {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::optional<int> type;
+    std::optional<std::string> value;
+    locked([&] {
+        type = catalog::parameterType(db().connection(), key);
+        value = catalog::parameter(db().connection(), key);
+    });
+    if (!type) return std::nullopt;
+    // the session's own PLSQL_CCFLAGS, as ALTER SESSION left them
+    if (key == "plsql_ccflags") value = sessionCcflags();
+    return ServerParameter{*type, value.value_or(std::string())};
 }
 
 std::optional<CcflagValue> SessionEnvironment::packageConstant(const std::string& owner,

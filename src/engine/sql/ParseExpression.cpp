@@ -506,6 +506,7 @@ ExprPtr Parser::parseNameOrCall() {
     }
     if (acceptOperator(")")) {
         parseCallTail(*e);
+        parseFieldOfCall(*e);
         return e;
     }
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
@@ -545,14 +546,19 @@ ExprPtr Parser::parseNameOrCall() {
     }
     expectOperator(")", 907);
     parseCallTail(*e);
-    // v(i).field: a field of a PL/SQL collection's record element
+    parseFieldOfCall(*e);
+    return e;
+}
+
+// v(i).field or f().field: a field of a PL/SQL collection's record element or of a function's
+// record result.
+void Parser::parseFieldOfCall(ast::Expr& call) {
     if (current().isOperator(".") && (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
         advance();
-        e->text = advance().text;
+        call.text = advance().text;
         if (current().isOperator("(") || current().isOperator("."))
             fail(3001, current(), "members of a call's or an element's object");
     }
-    return e;
 }
 
 // SQL/JSON and SQL/XML functions whose arguments are clauses of their own: named at the call.

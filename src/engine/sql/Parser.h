@@ -82,6 +82,7 @@ private:
     ast::ExprPtr parseNameOrCall();
     ast::ExprPtr parseDatetimeLiteral();
     void parseCallTail(ast::Expr& call);
+    void parseFieldOfCall(ast::Expr& call);
     static const char* unrunFunctionFamily(const std::string& name);
     void parseJsonObject(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
     std::shared_ptr<ast::WindowSpec> parseWindow();

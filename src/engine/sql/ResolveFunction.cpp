@@ -174,6 +174,9 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (field.rfind("TIMEZONE", 0) == 0) context_.fail(3001, offset, "EXTRACT of time zone fields");
         if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" && field != "SECOND")
             context_.fail(907, expr.args[0]->offset);
+        // an interval is kept as a NUMBER (of days, or of months for YEAR and MONTH)
+        if (args[1]->type == OraType::Number)
+            return types::makeCall("ORA_EXTRACT_INTERVAL", {args[0], args[1]}, OraType::Number, offset);
         return types::makeCall("ORA_EXTRACT", {args[0], types::toDate(args[1])}, OraType::Number, offset);
     }
     if (name == "CAST") return resolveCast(expr, std::move(args[0]), offset);
@@ -185,6 +188,15 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
                                     : types::makeCall("ORA_SYS_CONTEXT", {types::toText(args[0]), types::toText(args[1])},
                                                       OraType::Varchar2, offset);
         e->size = 256;
+        return e;
+    }
+    if (name == "DUMP" || name == "VSIZE") {
+        needArgs(1, name == "DUMP" ? 4 : 1);
+        // SQLite holds a DATE as a number: which bytes to show is known only here
+        const bool date = args[0]->type == OraType::Date;
+        auto e = types::makeCall("ORA_" + name + (date ? "_DATE" : ""), std::move(args),
+                                 name == "DUMP" ? OraType::Varchar2 : OraType::Number, offset);
+        e->size = name == "DUMP" ? 4000 : 22;
         return e;
     }
     if (name == "SYS_GUID") {

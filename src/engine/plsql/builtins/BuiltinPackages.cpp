@@ -20,7 +20,9 @@
 #include "engine/plsql/builtins/DbmsUtility.h"
 #include "engine/plsql/builtins/Unimplemented.h"
 #include "engine/plsql/builtins/UtlFile.h"
+#include "engine/plsql/builtins/UtlLms.h"
 #include "engine/plsql/builtins/UtlRaw.h"
+#include "engine/plsql/builtins/WebToolkit.h"
 
 namespace engine::plsql {
 
@@ -50,6 +52,10 @@ std::vector<std::unique_ptr<BuiltinPackage>> makeBuiltinPackages() {
     packages.push_back(std::make_unique<DbmsCrypto>());
     packages.push_back(std::make_unique<DbmsRandom>());
     packages.push_back(std::make_unique<DbmsSession>());
+    packages.push_back(std::make_unique<UtlLms>());
+    packages.push_back(std::make_unique<Owa>());
+    packages.push_back(std::make_unique<OwaUtil>());
+    packages.push_back(std::make_unique<Htp>());
     return packages;
 }
 

@@ -1,10 +1,11 @@
 // DBMS_LOB: the reading functions GETLENGTH, SUBSTR and INSTR on BLOB and CLOB values, and the
-// changing subprograms of LobWriting.h.
+// changing subprograms of LobWriting.h and the conversions of LobConversion.h.
 #include "engine/plsql/builtins/DbmsLob.h"
 
 #include "engine/OraError.h"
 #include "engine/builtins/LobFunctions.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
+#include "engine/plsql/builtins/LobConversion.h"
 #include "engine/plsql/builtins/LobWriting.h"
 
 namespace engine::plsql {
@@ -24,6 +25,7 @@ DbmsLob::DbmsLob() {
          OraType::Number},
     };
     for (auto& m : lobWritingMembers()) members_.push_back(std::move(m));
+    for (auto& m : lobConversionMembers()) members_.push_back(std::move(m));
 }
 
 std::optional<Value> DbmsLob::constant(const std::string& name) const { return lobConstant(name); }
@@ -34,6 +36,7 @@ Value DbmsLob::call(const BuiltinMember& member, std::vector<Value>& args, Built
     if (member.name == "INSTR")
         return builtins::lobInstr(args.at(0), args.at(1), integerArgument(args.at(2)), integerArgument(args.at(3)));
     if (auto result = callLobWriting(member, args)) return *result;
+    if (auto result = callLobConversion(member, args)) return *result;
     throw unimplemented("DBMS_LOB." + member.name);
 }
 

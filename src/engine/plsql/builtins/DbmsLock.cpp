@@ -1,4 +1,5 @@
-// DBMS_LOCK.SLEEP in short steps, so that a break from another thread ends it at once.
+// DBMS_LOCK.SLEEP (and DBMS_SESSION.SLEEP) in short steps, so that a break from another thread
+// ends it at once.
 #include "engine/plsql/builtins/DbmsLock.h"
 
 #include "engine/OraError.h"
@@ -26,15 +27,19 @@ void sleepFor(double seconds, BuiltinContext& context) {
 
 } // namespace
 
+void sleepSeconds(const Value& seconds, BuiltinContext& context) {
+    auto n = numberArgument(seconds);
+    // Oracle counts in hundredths; anything less is no pause at all.
+    if (n && *n >= 0.01) sleepFor(*n, context);
+}
+
 DbmsLock::DbmsLock() {
     members_ = {{"SLEEP", {inParam("SECONDS", OraType::Number)}, std::nullopt}};
 }
 
 Value DbmsLock::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
     if (member.name != "SLEEP") throw unimplemented("DBMS_LOCK." + member.name);
-    auto seconds = numberArgument(args.at(0));
-    // Oracle counts in hundredths; anything less is no pause at all.
-    if (seconds && *seconds >= 0.01) sleepFor(*seconds, context);
+    sleepSeconds(args.at(0), context);
     return Value::null();
 }
 

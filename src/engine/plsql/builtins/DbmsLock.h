@@ -5,6 +5,9 @@
 
 namespace engine::plsql {
 
+// The session pauses for `seconds` (a NUMBER), ended early by a break.
+void sleepSeconds(const Value& seconds, BuiltinContext& context);
+
 class DbmsLock final : public BuiltinPackage {
 public:
     DbmsLock();

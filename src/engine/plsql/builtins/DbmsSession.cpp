@@ -3,6 +3,7 @@
 #include "engine/Binds.h"
 #include "engine/OraError.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
+#include "engine/plsql/builtins/DbmsLock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,10 @@ std::string nameArgument(const Value& value) {
     return upper(textArgument(value));
 }
 
+// MODIFY_PACKAGE_STATE's action flags.
+constexpr std::int64_t kFreeAllResources = 1;
+constexpr std::int64_t kReinitialize = 2;
+
 // Oracle keeps at most 64 bytes of a client identifier.
 constexpr std::size_t kClientIdentifierBytes = 64;
 
@@ -37,17 +42,26 @@ DbmsSession::DbmsSession() {
           inParam("USERNAME", OraType::Varchar2, none), inParam("CLIENT_ID", OraType::Varchar2, none)},
          std::nullopt},
         {"CLEAR_CONTEXT",
-         {inParam("NAMESPACE", OraType::Varchar2), inParam("CLIENT_IDENTIFIER", OraType::Varchar2, none),
+         {inParam("NAMESPACE", OraType::Varchar2), inParam("CLIENT_ID", OraType::Varchar2, none),
           inParam("ATTRIBUTE", OraType::Varchar2, none)},
          std::nullopt},
         {"CLEAR_ALL_CONTEXT", {inParam("NAMESPACE", OraType::Varchar2)}, std::nullopt},
         {"UNIQUE_SESSION_ID", {}, OraType::Varchar2},
         {"IS_ROLE_ENABLED", {inParam("ROLENAME", OraType::Varchar2)}, OraType::Boolean},
     };
-    for (const char* procedure : {"RESET_PACKAGE", "MODIFY_PACKAGE_STATE", "SET_ROLE", "SET_NLS", "SET_SQL_TRACE",
+    members_.push_back({"RESET_PACKAGE", {}, std::nullopt});
+    members_.push_back({"SLEEP", {inParam("SECONDS", OraType::Number)}, std::nullopt});
+    members_.push_back({"MODIFY_PACKAGE_STATE", {inParam("ACTION_FLAGS", OraType::Number)}, std::nullopt});
+    for (const char* procedure : { "SET_ROLE", "SET_NLS", "SET_SQL_TRACE",
                                   "FREE_UNUSED_USER_MEMORY", "SESSION_TRACE_ENABLE", "SESSION_TRACE_DISABLE"})
         members_.push_back({procedure, anyArguments(), std::nullopt});
     members_.push_back({"IS_SESSION_ALIVE", anyArguments(), OraType::Boolean});
+}
+
+std::optional<Value> DbmsSession::constant(const std::string& name) const {
+    if (name == "FREE_ALL_RESOURCES") return Value::integer(kFreeAllResources);
+    if (name == "REINITIALIZE") return Value::integer(kReinitialize);
+    return std::nullopt;
 }
 
 Value DbmsSession::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
@@ -55,11 +69,27 @@ Value DbmsSession::call(const BuiltinMember& member, std::vector<Value>& args, B
     if (m == "SET_IDENTIFIER") {
         std::string id = textArgument(args[0]);
         if (id.size() > kClientIdentifierBytes) id.resize(kClientIdentifierBytes);
-        context.sessionContexts().clientIdentifier = id;
+        context.sessionContexts().setClientIdentifier(id);
+        return Value();
+    }
+    if (m == "SLEEP") {
+        sleepSeconds(args[0], context);
+        return Value();
+    }
+    if (m == "RESET_PACKAGE") {
+        context.resetPackagesAfterCall();
+        return Value();
+    }
+    if (m == "MODIFY_PACKAGE_STATE") {
+        // Freeing the instances' memory and reinitialising them come to the same here.
+        const auto flags = integerArgument(args[0]);
+        if (!flags || (*flags != kFreeAllResources && *flags != kReinitialize))
+            throw oraError(6502);
+        context.resetPackagesAfterCall();
         return Value();
     }
     if (m == "CLEAR_IDENTIFIER") {
-        context.sessionContexts().clientIdentifier.clear();
+        context.sessionContexts().setClientIdentifier({});
         return Value();
     }
     if (m == "SET_CONTEXT") {

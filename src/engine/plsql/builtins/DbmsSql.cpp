@@ -5,6 +5,7 @@
 #include "engine/builtins/Utf8.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
 #include "engine/plsql/builtins/DbmsSqlCursors.h"
+#include "engine/plsql/builtins/DbmsSqlTypes.h"
 
 namespace engine::plsql {
 
@@ -52,7 +53,17 @@ DbmsSql::DbmsSql() {
     members_.push_back({"EXECUTE_AND_FETCH", {c, inParam("EXACT", OraType::Boolean, booleanValue(false))}, N});
     members_.push_back({"CLOSE_CURSOR", {inOutParam("C", N)}, std::nullopt});
     members_.push_back({"IS_OPEN", {c}, OraType::Boolean});
+    // The DESC_TAB argument is checked as the package's type where it is declared.
+    members_.push_back({"DESCRIBE_COLUMNS", {c, outParam("COL_CNT", N), outParam("DESC_T", OraType::Unknown)}, std::nullopt});
+    members_.push_back({"DESCRIBE_COLUMNS2", {c, outParam("COL_CNT", N), outParam("DESC_T", OraType::Unknown)}, std::nullopt});
+    members_.push_back({"DESCRIBE_COLUMNS3", {c, outParam("COL_CNT", N), outParam("DESC_T", OraType::Unknown)}, std::nullopt});
+    // Implicit results: a client of this server reads none, so the cursor is only taken over.
+    const BuiltinParam toClient = inParam("TO_CLIENT", OraType::Boolean, booleanValue(true));
+    members_.push_back({"RETURN_RESULT", {inOutParam("RC", OraType::Cursor), toClient}, std::nullopt});
+    members_.push_back({"RETURN_RESULT", {inOutParam("RC", N), toClient}, std::nullopt});
 }
+
+std::optional<PlType> DbmsSql::type(const std::string& name) const { return dbmsSqlType(name); }
 
 std::optional<Value> DbmsSql::constant(const std::string& name) const {
     if (name == "V6") return Value::integer(0);
@@ -65,6 +76,10 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
     auto& cursors = cursorsOf(context);
     const std::string& m = member.name;
     if (m == "OPEN_CURSOR") return Value::integer(cursors.open());
+    if (m == "RETURN_RESULT") {
+        if (member.params.at(0).type == N) cursors.get(integerArgument(args.at(0)));
+        return Value::null();
+    }
 
     auto id = integerArgument(args.at(0));
     if (m == "IS_OPEN") return booleanValue(cursors.isOpen(id));
@@ -110,6 +125,10 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
             return Value::integer(1);
         }
         return Value::integer(cursor.fetch() ? 1 : 0);
+    } else if (m.rfind("DESCRIBE_COLUMNS", 0) == 0) {
+        const auto& columns = cursor.describe(context);
+        args.at(1) = Value::integer(static_cast<std::int64_t>(columns.size()));
+        args.at(2) = describedColumns(columns, m == "DESCRIBE_COLUMNS" ? 1 : m.back() - '0');
     } else if (m == "COLUMN_VALUE") {
         auto position = integerArgument(args.at(1));
         args.at(2) = cursor.columnValue(position ? static_cast<int>(*position) : 0, member.params.at(2).type,

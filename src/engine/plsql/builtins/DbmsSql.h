@@ -12,6 +12,7 @@ public:
     const std::vector<BuiltinMember>& members() const override { return members_; }
     Value call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) override;
     std::optional<Value> constant(const std::string& name) const override;
+    std::optional<PlType> type(const std::string& name) const override;
 
 private:
     std::string name_ = "DBMS_SQL";

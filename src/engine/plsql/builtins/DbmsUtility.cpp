@@ -1,12 +1,14 @@
 // DBMS_UTILITY: GET_TIME, GET_CPU_TIME, FORMAT_ERROR_STACK, FORMAT_ERROR_BACKTRACE,
-// FORMAT_CALL_STACK and COMPILE_SCHEMA.
+// FORMAT_CALL_STACK, IS_CLUSTER_DATABASE, GET_PARAMETER_VALUE and COMPILE_SCHEMA.
 #include "engine/plsql/builtins/DbmsUtility.h"
 
 #include "engine/Binds.h"
 #include "engine/OraError.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace engine::plsql {
@@ -43,6 +45,25 @@ void compileSchema(const std::string& schema, bool all, BuiltinContext& context)
     }
 }
 
+// GET_PARAMETER_VALUE: 0 with INTVAL for a BOOLEAN (1 or 0) or whole-number setting, 1 with
+// STRVAL (and its length in INTVAL) for a text one.
+Value parameterValue(std::vector<Value>& args, BuiltinContext& context) {
+    const std::string name = textArgument(args.at(0));
+    auto parameter = context.serverParameter(name);
+    if (!parameter) throw oraError(20000, "ORU-10052: unknown parameter " + name);
+    std::string value = parameter->value;
+    if (parameter->type == 2 || parameter->type == 4) {
+        args.at(1) = Value::integer(static_cast<std::int64_t>(value.size()));
+        args.at(2) = value.empty() ? Value::null() : Value::text(value);
+        return Value::integer(1);
+    }
+    for (auto& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (parameter->type == 1) args.at(1) = Value::integer(value == "TRUE" ? 1 : 0);
+    else args.at(1) = value.empty() ? Value::null() : Value::integer(std::strtoll(value.c_str(), nullptr, 10));
+    args.at(2) = Value::null();
+    return Value::integer(0);
+}
+
 } // namespace
 
 DbmsUtility::DbmsUtility() {
@@ -52,6 +73,11 @@ DbmsUtility::DbmsUtility() {
         {"FORMAT_ERROR_STACK", {}, OraType::Varchar2},
         {"FORMAT_ERROR_BACKTRACE", {}, OraType::Varchar2},
         {"FORMAT_CALL_STACK", {}, OraType::Varchar2},
+        {"IS_CLUSTER_DATABASE", {}, OraType::Boolean},
+        {"GET_PARAMETER_VALUE",
+         {inParam("PARNAM", OraType::Varchar2), inOutParam("INTVAL", OraType::Number), inOutParam("STRVAL", OraType::Varchar2),
+          inParam("LISTNO", OraType::Number, Value::integer(1))},
+         OraType::Number},
         {"COMPILE_SCHEMA",
          {inParam("SCHEMA", OraType::Varchar2), inParam("COMPILE_ALL", OraType::Boolean, Value::integer(1)),
           inParam("REUSE_SETTINGS", OraType::Boolean, Value::integer(0))},
@@ -67,6 +93,9 @@ Value DbmsUtility::call(const BuiltinMember& member, std::vector<Value>& args, B
         return trace.empty() ? Value::null() : Value::text(trace);
     }
     if (member.name == "FORMAT_CALL_STACK") return Value::text(context.callStack());
+    if (member.name == "GET_PARAMETER_VALUE") return parameterValue(args, context);
+    // One instance serves the database: it is never a cluster.
+    if (member.name == "IS_CLUSTER_DATABASE") return booleanValue(false);
     if (member.name == "COMPILE_SCHEMA") {
         std::string schema = textArgument(args.at(0));
         if (schema.empty()) throw oraError(20000, "ORU-10013: blank was specified for the schema name");

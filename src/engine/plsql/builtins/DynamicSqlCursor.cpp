@@ -126,6 +126,18 @@ long long DynamicSqlCursor::execute(BuiltinContext& session) {
     return result.rowsProcessed;
 }
 
+const std::vector<ColumnDescription>& DynamicSqlCursor::describe(BuiltinContext& session) {
+    if (!parsed_) throw oraError(1003, "no statement parsed");
+    if (kind_ == StatementKind::Query && columns_.empty()) {
+        // A placeholder not bound yet changes no column: it is described as text.
+        BindSet binds = binds_;
+        for (const auto& name : placeholders_)
+            if (!binds.find(name)) binds.declare(name, OraType::Varchar2);
+        columns_ = session.describeText(text_, binds);
+    }
+    return columns_;
+}
+
 bool DynamicSqlCursor::fetch() {
     if (!rows_) throw oraError(1002, "fetch out of sequence");
     hasRow_ = rows_->fetch(row_);

@@ -26,6 +26,9 @@ public:
     void defineLong(int position);
     // Rows processed for DML; 0 for queries (whose rows FETCH_ROWS then reads) and DDL.
     long long execute(BuiltinContext& session);
+    // The columns of the query parsed (DESCRIBE_COLUMNS), binds bound or not; none for other
+    // statements.
+    const std::vector<ColumnDescription>& describe(BuiltinContext& session);
     bool fetch();   // false at the end
     // EXECUTE_AND_FETCH with EXACT: the one row, else NO_DATA_FOUND or TOO_MANY_ROWS.
     void fetchExactlyOne();

@@ -121,7 +121,14 @@ UtlFile::UtlFile() {
         {"PUT", {file, inParam("BUFFER", OraType::Varchar2)}, std::nullopt},
         {"NEW_LINE", {file, inParam("LINES", OraType::Number, Value::integer(1))}, std::nullopt},
         {"FFLUSH", {file}, std::nullopt},
+        {"PUT_RAW", {file, inParam("BUFFER", OraType::Raw), inParam("AUTOFLUSH", OraType::Boolean, booleanValue(false))}, std::nullopt},
+        {"GET_RAW", {file, outParam("BUFFER", OraType::Raw), inParam("LEN", OraType::Number, Value::null())}, std::nullopt},
     };
+    // The rest of the package is there to be named: calls fail with ORA-03001.
+    for (const char* procedure : {"PUTF", "FCOPY", "FREMOVE", "FRENAME", "FGETATTR", "FSEEK", "PUT_NCHAR",
+                                  "PUT_LINE_NCHAR", "GET_LINE_NCHAR", "PUTF_NCHAR"})
+        members_.push_back({procedure, anyArguments(), std::nullopt});
+    for (const char* function : {"FOPEN_NCHAR", "FGETPOS"}) members_.push_back({function, anyArguments(), OraType::Number});
 }
 
 Value UtlFile::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
