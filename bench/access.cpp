@@ -56,8 +56,8 @@ public:
             long long rows = 0;
             long long sum = 0;
             for (; !q.eof(); q.next()) {
-                sum += q.field(0).asInteger() + q.field(1).asString().size() + q.field(2).asInteger() +
-                       static_cast<long long>(q.field(3).asFloat()) + q.field(4).asDateTime().date().day();
+                sum += q.fieldView(0).asInteger() + q.fieldView(1).textView().size() + q.fieldView(2).asInteger() +
+                       static_cast<long long>(q.fieldView(3).asFloat()) + q.fieldView(4).asDateTime().date().day();
                 ++rows;
             }
             benchmark::DoNotOptimize(sum);
