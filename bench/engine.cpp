@@ -224,10 +224,11 @@ public:
     }
 
 private:
-    // Every column is read as the caller would use it; the sum keeps the reads from being dropped.
+    // Every column is read as the caller would use it, where the row holds it (as grids and
+    // exports read); the sum keeps the reads from being dropped.
     static long long readRow(const dbaccess::Query& q) {
-        return q.field(0).asInteger() + q.field(1).asString().size() + q.field(2).asInteger() +
-               static_cast<long long>(q.field(3).asFloat());
+        return q.fieldView(0).asInteger() + q.fieldView(1).textView().size() + q.fieldView(2).asInteger() +
+               static_cast<long long>(q.fieldView(3).asFloat());
     }
 
     static long long readRow(sqlite3_stmt* stmt) {

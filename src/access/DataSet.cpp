@@ -296,9 +296,24 @@ void DataSet::describe() {
 }
 
 Field DataSet::field(int row, int index) const {
+    return fieldOf(index, valuesOf(row));
+}
+
+FieldView DataSet::fieldView(int row, int index) const {
+    return fieldViewOf(index, valuesOf(row));
+}
+
+FieldView DataSet::fieldView(int index) const {
+    return fieldView(current_, index);
+}
+
+FieldView DataSet::fieldView(const QString& name) const {
+    return fieldView(current_, existingFieldIndex(name));
+}
+
+const QVariantList* DataSet::valuesOf(int row) const {
     const bool editing = row == current_ && row >= 0 && state_ != DataSetState::Browse && state_ != DataSetState::Inactive;
-    const QVariantList* values = editing ? &editValues_ : (row >= 0 && row < recordCount() ? &records_[row].values : nullptr);
-    return fieldOf(index, values);
+    return editing ? &editValues_ : (row >= 0 && row < recordCount() ? &records_[row].values : nullptr);
 }
 
 Field DataSet::field(int index) const {

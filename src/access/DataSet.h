@@ -97,6 +97,11 @@ public:
     Field field(const QString& name) const;
     // A field of any fetched record, for grids that read rows other than the current one.
     Field field(int row, int index) const;
+    // The same without a copy of the value, valid until the data set changes (a move that
+    // fetches, an edit, a post, a refresh, a close): for reading many values, as grids and exports do.
+    FieldView fieldView(int index) const;
+    FieldView fieldView(const QString& name) const;
+    FieldView fieldView(int row, int index) const;
 
     // --- Editing -------------------------------------------------------------------------
     DataSetState state() const { return state_; }
@@ -203,6 +208,8 @@ private:
     void requireEditing(const char* what) const;
     void requireModifiable() const;
     RecordWriter writer() const;
+    // The values a field of `row` reads: the edited ones for the current record while it is edited.
+    const QVariantList* valuesOf(int row) const;
     QString rowidOf(const Record& record) const;
     // The changes of one record written to the table (apply, or a post without cached updates).
     void writeRecord(int row, const QVariantList& before, const QVariantList& after, bool inserted);

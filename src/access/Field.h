@@ -2,6 +2,7 @@
 #pragma once
 
 #include "access/FieldDef.h"
+#include "access/FieldView.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +13,7 @@ namespace dbaccess {
 
 // A copy of the value, so it stays valid after the statement moves on. The description and the
 // date format are the statement's and the session's, referred to and not copied (a field is made
-// for every value read), and must outlive the field.
+// for every value read), and must outlive the field. Reads that need no copy take a FieldView.
 class Field {
 public:
     // `dateFormat` is the QDateTime format that asString() uses for dates (the session's).
@@ -26,17 +27,19 @@ public:
     const QVariant& value() const { return value_; }
     bool isNull() const { return value_.isNull(); }
 
-    // Text fields right-trimmed (as the component pack delivered them), numbers as Oracle writes
-    // them, dates in the session's format without the time at midnight; NULL is "".
-    QString asString() const;
-    qint64 asInteger() const;        // numbers truncated toward zero; text parsed; NULL -> 0
-    double asFloat() const;
-    QDateTime asDateTime() const;    // NULL -> an invalid QDateTime
-    QString asMemo() const;          // LONG text exactly as stored
-    QByteArray asBlob() const;
-    QString asRowid() const;
-    // Flags kept as numbers (1/0) or letters ('T'/'F', 'D'/'N', 'Y'/'N') read alike.
-    bool asBoolean() const;
+    // The copy read without another copy; valid as long as this field.
+    FieldView view() const { return FieldView(*def_, value_, *dateFormat_); }
+    operator FieldView() const { return view(); }
+
+    // As FieldView reads them.
+    QString asString() const { return view().asString(); }
+    qint64 asInteger() const { return view().asInteger(); }
+    double asFloat() const { return view().asFloat(); }
+    QDateTime asDateTime() const { return view().asDateTime(); }
+    QString asMemo() const { return view().asMemo(); }
+    QByteArray asBlob() const { return view().asBlob(); }
+    QString asRowid() const { return view().asRowid(); }
+    bool asBoolean() const { return view().asBoolean(); }
 
 private:
     const FieldDef* def_;

@@ -49,6 +49,14 @@ Field Query::field(const QString& name) const {
     return field(existingFieldIndex(name));
 }
 
+FieldView Query::fieldView(int index) const {
+    return fieldViewOf(index, hasRow_ ? &row_ : nullptr);
+}
+
+FieldView Query::fieldView(const QString& name) const {
+    return fieldView(existingFieldIndex(name));
+}
+
 std::unique_ptr<DataSet> Query::openCursor(const QString& variableName) {
     std::shared_ptr<CursorBackend> cursor = cursorOf(variableName);
     if (!cursor)

@@ -30,6 +30,10 @@ public:
     // A field of the current row; an unknown field throws OracleError (code 0).
     Field field(int index) const;
     Field field(const QString& name) const;
+    // The same without a copy of the value, valid until the next row is read (next(), execute(),
+    // close()): for reading many values, as grids and exports do.
+    FieldView fieldView(int index) const;
+    FieldView fieldView(const QString& name) const;
 
     // The REF CURSOR a block opened into a Cursor variable, as a data set ready to read.
     std::unique_ptr<DataSet> openCursor(const QString& variableName);

@@ -4,7 +4,6 @@
 #include "access/OracleError.h"
 #include "access/Session.h"
 
-#include <QRegularExpression>
 
 namespace dbaccess {
 
@@ -12,14 +11,28 @@ SqlStatement::SqlStatement(Session& session) : session_(session) {}
 
 void SqlStatement::setSql(const QStringList& lines) {
     lines_ = lines;
+    text_ = lines_.join(QLatin1Char('\n'));
     kind_ = StatementKind::Unknown;
     shape_ = StatementShape();
     sqlChanged();
 }
 
 void SqlStatement::setSqlText(const QString& text) {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    setSql(text.split(lineEnd));
+    // Split by hand: a statement text is set for nearly every execution, and a regular
+    // expression costs more than the statement's own run.
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << (start == 0 ? text : text.mid(start));
+    setSql(lines);
 }
 
 void SqlStatement::addSql(const QString& line) {
@@ -33,7 +46,7 @@ void SqlStatement::clearSql() {
 }
 
 QString SqlStatement::sqlText() const {
-    return lines_.join(QLatin1Char('\n'));
+    return text_;
 }
 
 void SqlStatement::declareVariable(const QString& name, VariableType type, int size) {
@@ -62,7 +75,7 @@ QVariant SqlStatement::getVariable(const QString& name) const {
 }
 
 ExecOutcome SqlStatement::run() {
-    ExecOutcome outcome = session_.execute(sqlText(), variables_, shape_);
+    ExecOutcome outcome = session_.execute(text_, variables_, shape_);
     kind_ = outcome.kind;
     return outcome;
 }
@@ -103,12 +116,16 @@ const QVariant kNull;
 }
 
 Field SqlStatement::fieldOf(int index, const QVariantList* values) const {
+    // Field copies the value once, from where it lies.
+    const FieldView view = fieldViewOf(index, values);
+    return Field(view.def(), view.value(), view.dateFormat());
+}
+
+FieldView SqlStatement::fieldViewOf(int index, const QVariantList* values) const {
     if (index < 0 || index >= fields_.size())
         throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
-    // The value is passed on where it lies: Field copies it once, and a conditional between it
-    // and a temporary NULL would copy it once more.
     const bool present = values && index < values->size();
-    return Field(fields_[index], present ? (*values)[index] : kNull, session_.dateFormat());
+    return FieldView(fields_[index], present ? (*values)[index] : kNull, session_.dateFormat());
 }
 
 int SqlStatement::existingFieldIndex(const QString& name) const {

@@ -56,6 +56,8 @@ protected:
     // The field at `index` holding its value in `values`, NULL when there is none (no row, or a
     // short row); an index out of range throws OracleError (code 0).
     Field fieldOf(int index, const QVariantList* values) const;
+    // The same without a copy of the value: valid while `values` holds it.
+    FieldView fieldViewOf(int index, const QVariantList* values) const;
     // The index of a named field; an unknown name throws OracleError (code 0).
     int existingFieldIndex(const QString& name) const;
 
@@ -76,6 +78,7 @@ protected:
 private:
     Session& session_;
     QStringList lines_;
+    QString text_;   // the lines joined, as sent
     // Learnt by the back end from the text at the first execution or description.
     StatementShape shape_;
 };

@@ -3,6 +3,7 @@
 
 #include "access/StatementKind.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 namespace dbaccess {
@@ -14,6 +15,7 @@ struct StatementShape {
     StatementKind kind = StatementKind::Unknown;   // Unknown until a back end learnt it
     bool bindNamesKnown = false;
     QStringList bindNames;   // the placeholders, each once, upper-cased without the colon
+    QByteArray utf8;         // the text as sent, once a back end encoded it
 };
 
 } // namespace dbaccess

@@ -118,11 +118,17 @@ void DataSetModel::setReadOnly(bool on) {
 }
 
 dbaccess::Field DataSetModel::field(int row, int column) const {
+    const dbaccess::FieldView view = fieldView(row, column);
+    return dbaccess::Field(view.def(), view.value(), view.dateFormat());
+}
+
+dbaccess::FieldView DataSetModel::fieldView(int row, int column) const {
+    static const QVariant null;
     const int index = fieldIndex(column);
     if (!dataSet_ || index < 0)
-        return dbaccess::Field(noField_, QVariant(), dateFormat());
-    const dbaccess::Field held = dataSet_->field(row, index);
-    return dbaccess::Field(held.def(), held.value(), dateFormat());
+        return dbaccess::FieldView(noField_, null, dateFormat());
+    const dbaccess::FieldView held = dataSet_->fieldView(row, index);
+    return dbaccess::FieldView(held.def(), held.value(), dateFormat());
 }
 
 dbaccess::Field DataSetModel::field(int row, const QString& fieldName) const {
@@ -369,7 +375,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const dbaccess::Field value = field(index.row(), index.column());
+        const dbaccess::FieldView value = fieldView(index.row(), index.column());
         if (state() == DataSetState::QueryByExample)
             return value.value().toString();
         return role == Qt::DisplayRole ? FieldText::display(value) : FieldText::edit(value);

@@ -60,6 +60,9 @@ public:
     // A field of a row as the data set holds it (the typed values of the row being edited).
     dbaccess::Field field(int row, int column) const;
     dbaccess::Field field(int row, const QString& fieldName) const;
+    // A field of a shown column read where the data set keeps it, valid until the data set
+    // changes: what the cells and the copies of cells read.
+    dbaccess::FieldView fieldView(int row, int column) const;
 
     // The data set's current record (-1: none) and moving it, which posts an edited record; a
     // refused post leaves the current row where it was and returns false.

@@ -10,7 +10,7 @@ namespace ui {
 
 using dbaccess::FieldType;
 
-QString FieldText::display(const dbaccess::Field& field) {
+QString FieldText::display(const dbaccess::FieldView& field) {
     switch (field.type()) {
     case FieldType::Blob:
         return field.isNull() ? QString() : QStringLiteral("(BLOB)");
@@ -28,7 +28,7 @@ QString FieldText::display(const dbaccess::Field& field) {
     }
 }
 
-QString FieldText::edit(const dbaccess::Field& field) {
+QString FieldText::edit(const dbaccess::FieldView& field) {
     return field.type() == FieldType::Memo ? field.asMemo() : display(field);
 }
 

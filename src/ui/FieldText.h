@@ -15,9 +15,9 @@ public:
     // Numbers as Oracle writes them, dates in `dateFormat` (a QDateTime format; a date at
     // midnight without its time), memos as their first characters on one line, BLOBs as "(BLOB)",
     // NULL as nothing.
-    static QString display(const dbaccess::Field& field);
+    static QString display(const dbaccess::FieldView& field);
     // The text a cell editor starts with: as displayed, but a memo in full.
-    static QString edit(const dbaccess::Field& field);
+    static QString edit(const dbaccess::FieldView& field);
     // The value for a field of `def`'s kind read from `text` (an empty text is NULL); nothing when
     // the text is no number or no date in `dateFormat` (or in that format without its time).
     static std::optional<QVariant> value(const dbaccess::FieldDef& def, const QString& text, const QString& dateFormat);

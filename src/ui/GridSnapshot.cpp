@@ -9,13 +9,11 @@
 namespace ui {
 
 QString GridSnapshot::display(int row, int column) const {
-    const dbaccess::Field field(fields[column], rows[static_cast<std::size_t>(row)][column], dateFormat);
-    return FieldText::display(field);
+    return FieldText::display(dbaccess::FieldView(fields[column], rows[static_cast<std::size_t>(row)][column], dateFormat));
 }
 
 QString GridSnapshot::full(int row, int column) const {
-    const dbaccess::Field field(fields[column], rows[static_cast<std::size_t>(row)][column], dateFormat);
-    return FieldText::edit(field);
+    return FieldText::edit(dbaccess::FieldView(fields[column], rows[static_cast<std::size_t>(row)][column], dateFormat));
 }
 
 GridSnapshot takeSnapshot(const DataSetModel& model, const std::vector<int>& rows, const QList<int>& columns) {
@@ -34,7 +32,7 @@ GridSnapshot takeSnapshot(const DataSetModel& model, const std::vector<int>& row
         QVariantList values;
         values.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
-            values << (fieldOf[i] >= 0 ? model.field(row, columns[i]).value() : QVariant());
+            values << (fieldOf[i] >= 0 ? model.fieldView(row, columns[i]).value() : QVariant());
         snapshot.rows.push_back(std::move(values));
     }
     return snapshot;

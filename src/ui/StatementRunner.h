@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace dbaccess {
 class DataSet;
@@ -22,6 +24,9 @@ class StatementThread;
 // One run at a time. Every run gets a number; the outcome of a run that the runner no longer
 // waits for (forgotten, or replaced after a cancel) is dropped. Nothing here waits in an event
 // loop: the window that started a run stays responsive and learns the outcome by a signal.
+// The runs of a runner take turns on one long-lived thread of the runner's (starting a thread
+// for every statement cost more than a short statement itself); a forgotten run keeps that
+// thread to itself until it ends, and the runs after it get a new one.
 //
 //     runner.execute(workspace.osOracle, sql);
 //     connect(&runner, &StatementRunner::failed, this, [this](quint64, const dbaccess::OracleError& e) { ... });
@@ -61,14 +66,25 @@ signals:
 
 private:
     void threadFinished(StatementThread* thread, quint64 run);
+    // Runs `thread`'s work on the runner's long-lived thread, started when first needed.
+    void carry(StatementThread* thread, quint64 run, std::shared_ptr<std::atomic<bool>> working);
+    // The long-lived thread ends once the work it runs now has ended.
+    void retireCarrier();
 
     // Every thread not yet finished, a forgotten one included: none may outlive the runner.
     struct Worker {
         QPointer<StatementThread> thread;
         dbaccess::Session* session;
         bool breakAtEnd = true;
+        // Cleared on the thread that runs the work, as the work ends.
+        std::shared_ptr<std::atomic<bool>> working;
     };
     QList<Worker> workers_;
+    // The long-lived thread and an object living on it, through which work is handed over;
+    // retired ones run on until their work ends, and are waited for at the end.
+    QThread* carrier_ = nullptr;
+    QObject* carrierContext_ = nullptr;
+    QList<QPointer<QThread>> retired_;
     dbaccess::Session* session_ = nullptr;
     quint64 current_ = 0;
     bool running_ = false;

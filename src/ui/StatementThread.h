@@ -27,6 +27,8 @@ protected:
     virtual void work() = 0;
 
 private:
+    // The statement runner runs the work on its own long-lived thread, without starting this one.
+    friend class StatementRunner;
     void run() final;
 
     std::optional<dbaccess::OracleError> error_;

@@ -555,6 +555,46 @@ TEST_P(QueryTest, ValuesOfManyRows_StayAsReadWhileLaterRowsArrive) {
     }
 }
 
+// A view reads the value where the row holds it: it must read each value as a copying field
+// does, text trimmed alike (multi-byte text, text of spaces only, which is not NULL), and a copy
+// taken from the row must keep its value when the rows after it arrive.
+TEST_P(QueryTest, FieldViews_ReadEveryValueAsTheCopyingFieldReadsIt) {
+    createTable("viewed", "id number(3), s varchar2(20), c char(6), n number(8,2), d date");
+    run("insert into viewed values (1, '\u010d\u0161\u017e \u00e9  ', 'ab', 12.5, "
+        "to_date('2020-02-03 04:05:06', 'YYYY-MM-DD HH24:MI:SS'))");
+    run("insert into viewed values (2, '   ', null, null, null)");
+    run("insert into viewed values (3, null, 'x', -3, to_date('2021-12-31', 'YYYY-MM-DD'))");
+    Query q(*session);
+    q.setSqlText("select id, s, c, n, d from viewed order by id");
+    q.execute();
+    const QStringList texts{QStringLiteral("\u010d\u0161\u017e \u00e9"), QString(), QString()};
+    const QList<bool> textNull{false, false, true};
+    QList<Field> held;
+    for (int row = 0; row < 3; ++row, q.next()) {
+        SCOPED_TRACE(row);
+        ASSERT_FALSE(q.eof());
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            SCOPED_TRACE(i);
+            const FieldView view = q.fieldView(i);
+            const Field copy = q.field(i);
+            EXPECT_EQ(view.value(), copy.value());
+            EXPECT_EQ(view.isNull(), copy.isNull());
+            EXPECT_EQ(view.asString(), copy.asString());
+            EXPECT_EQ(view.asInteger(), copy.asInteger());
+            EXPECT_EQ(view.asFloat(), copy.asFloat());
+            EXPECT_EQ(view.asDateTime(), copy.asDateTime());
+        }
+        EXPECT_EQ(q.fieldView("S").isNull(), textNull[row]);
+        EXPECT_EQ(q.fieldView("S").textView().toString(), texts[row]);
+        EXPECT_EQ(q.fieldView("S").asString(), texts[row]);
+        held << q.field("S");
+    }
+    EXPECT_TRUE(q.eof());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(held[row].asString(), texts[row]) << row;
+    EXPECT_EQ(errorOf([&] { q.fieldView("missing"); }).code(), 0);
+}
+
 // The server answers "success with information" (ORA-24344) for a unit that does not compile:
 // the statement has done its work and the windows read the errors from the dictionary.
 TEST_P(QueryTest, CreatingAUnitWithCompilationErrors_SucceedsAndLeavesItsErrorsInTheDictionary) {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
+#include <future>
 #include <mutex>
 #include <optional>
 
@@ -95,6 +97,29 @@ TEST_F(StatementRunnerTest, AForgottenRunIsDroppedAndTheNextOneReports) {
         << "hung: the forgotten run never ended";
     EXPECT_EQ(succeeded, std::vector<quint64>{next});
     EXPECT_TRUE(failed.empty());
+}
+
+// The runs of a runner take turns on one thread of the runner's: a forgotten run that has not
+// ended must not hold up the runs after it.
+TEST_F(StatementRunnerTest, RunAfterAForgottenOneGoesOnWithoutWaitingForIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> forgottenEnded{false};
+    runner.run(*session, [released, &forgottenEnded] {
+        released.wait();
+        forgottenEnded = true;
+    });
+    runner.forget();
+    auto other = logon();
+    const quint64 next = runner.execute(*other, QStringLiteral("select 1 from dual"));
+    // The bound only ends the test when the next run waits behind the forgotten one.
+    const bool ended = waitForEnd();
+    release.set_value();
+    ASSERT_TRUE(uitest::waitUntil([&] { return forgottenEnded.load(); }, 120000)) << "hung: the forgotten run never ended";
+    // Where the next run did wait, it gets its turn only now, and must end before its session goes.
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(ended) << "the run after a forgotten one waited for it";
+    EXPECT_EQ(succeeded, std::vector<quint64>{next});
 }
 
 TEST_F(StatementRunnerTest, CancelBreaksALongLoopAndTheSessionGoesOn) {

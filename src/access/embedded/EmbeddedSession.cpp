@@ -86,7 +86,9 @@ std::shared_ptr<EmbeddedCursor> EmbeddedSession::track(std::shared_ptr<engine::C
 }
 
 ExecOutcome EmbeddedSession::execute(const QString& text, VariableList& variables, StatementShape& shape) {
-    const QByteArray utf8 = text.toUtf8();
+    if (shape.utf8.isEmpty())
+        shape.utf8 = text.toUtf8();
+    const QByteArray utf8 = shape.utf8;
     std::vector<std::size_t> positions;
     engine::BindSet binds = toBinds(variables, positions);
     ExecOutcome outcome;

@@ -5,14 +5,28 @@
 
 #include "engine/server/SessionState.h"
 
+#include <time.h>
+
 namespace engine::server {
+
+// The time a call starts or ends, for V$SESSION.LAST_CALL_ET, which counts whole seconds: the
+// system's coarse clock (the same clock as steady_clock, a tick behind at most) is read without a
+// timer read, and every call reads it twice.
+inline std::chrono::steady_clock::time_point callTime() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+#endif
+    return std::chrono::steady_clock::now();
+}
 
 class CallScope {
 public:
     explicit CallScope(SessionState& session) : session_(session), lock_(session.callMutex) {
         if (session_.callDepth++ == 0) {
             session_.breakRequested = false;
-            session_.lastCallChange = std::chrono::steady_clock::now();
+            session_.lastCallChange = callTime();
             session_.callActive = true;
         }
     }
@@ -20,7 +34,7 @@ public:
         if (--session_.callDepth == 0) {
             session_.callActive = false;
             session_.breakRequested = false;
-            session_.lastCallChange = std::chrono::steady_clock::now();
+            session_.lastCallChange = callTime();
         }
     }
     CallScope(const CallScope&) = delete;

@@ -36,11 +36,24 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
     return identity;
 }
 
+namespace {
+
+std::string cacheKey(SessionState& session, std::string_view text, const BindSet& binds) {
+    // Inside a definer's unit the same user compiles with its roles disabled: another statement.
+    return StatementCache::key(text, binds, session.rolesEnabled ? session.rightsUser() : session.rightsUser() + "\x1e",
+                               session.schema, session.nlsDateFormat);
+}
+
+} // namespace
+
+std::shared_ptr<const sql::CompiledStatement> compiledBefore(DatabaseState& db, SessionState& session,
+                                                             std::string_view text, const BindSet& binds) {
+    return db.compiled().find(cacheKey(session, text, binds));
+}
+
 std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db, SessionState& session,
                                                                std::string_view text, const BindSet& binds) {
-    // Inside a definer's unit the same user compiles with its roles disabled: another statement.
-    std::string key = StatementCache::key(text, binds, session.rolesEnabled ? session.rightsUser() : session.rightsUser() + "\x1e",
-                                          session.schema, session.nlsDateFormat);
+    std::string key = cacheKey(session, text, binds);
     if (auto cached = db.compiled().find(key)) return cached;
     CachedLookup lookup(db, lookupIdentity(db, session));
     sql::CompileOptions options;

@@ -19,5 +19,9 @@ catalog::LookupIdentity lookupIdentity(DatabaseState& db, SessionState& session)
 // Statement lock held; a link that needs its file attached commits the group first.
 std::shared_ptr<const sql::CompiledStatement> compileStatement(DatabaseState& db, SessionState& session,
                                                                std::string_view text, const BindSet& binds);
+// What compileStatement would find in the cache for the session, without compiling; null when
+// the text was not compiled for it (or was, before the last schema change).
+std::shared_ptr<const sql::CompiledStatement> compiledBefore(DatabaseState& db, SessionState& session,
+                                                             std::string_view text, const BindSet& binds);
 
 } // namespace engine::server

@@ -54,6 +54,8 @@ bool StatementExecutor::isExplainPlan(std::string_view text) {
 
 ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
     db_.hooks().checkFault(text);
+    // Only queries and DML are compiled: a text compiled before runs without being classified again.
+    if (auto compiled = compiledBefore(db_, session_, text, binds)) return StatementRunner(db_, session_).run(std::move(compiled), binds);
     StatementKind kind = Session::classify(text);
     switch (kind) {
     case StatementKind::Query:

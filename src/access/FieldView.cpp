@@ -1,5 +1,5 @@
 // Reading a field's value as text, number, date, memo, bytes, ROWID or flag.
-#include "access/Field.h"
+#include "access/FieldView.h"
 
 #include "access/NumberText.h"
 
@@ -22,10 +22,15 @@ const T& stored(const QVariant& v) {
     return *static_cast<const T*>(v.constData());
 }
 
-QString rightTrimmed(const QString& text) {
+qsizetype trimmedEnd(QStringView text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
+    return end;
+}
+
+QString rightTrimmed(const QString& text) {
+    const qsizetype end = trimmedEnd(text);
     return end == text.size() ? text : text.left(end);
 }
 
@@ -40,18 +45,25 @@ qint64 integerOf(const QString& text) {
 
 } // namespace
 
-QString Field::asString() const {
-    switch (value_.typeId()) {
+QStringView FieldView::textView() const {
+    if (value_->typeId() != QMetaType::QString)
+        return {};
+    const QString& text = stored<QString>(*value_);
+    return def_->type == FieldType::String ? QStringView(text).left(trimmedEnd(text)) : QStringView(text);
+}
+
+QString FieldView::asString() const {
+    switch (value_->typeId()) {
     case QMetaType::QString: {
-        const QString& text = stored<QString>(value_);
+        const QString& text = stored<QString>(*value_);
         return def_->type == FieldType::String ? rightTrimmed(text) : text;
     }
     case QMetaType::LongLong:
-        return NumberText::format(static_cast<qint64>(stored<qlonglong>(value_)));
+        return NumberText::format(static_cast<qint64>(stored<qlonglong>(*value_)));
     case QMetaType::Double:
-        return NumberText::format(stored<double>(value_));
+        return NumberText::format(stored<double>(*value_));
     case QMetaType::QDateTime: {
-        const QDateTime& dt = stored<QDateTime>(value_);
+        const QDateTime& dt = stored<QDateTime>(*value_);
         // Like the class library's date-to-text: a date at midnight is shown without its time.
         if (dt.time() == QTime(0, 0)) {
             QString dateOnly = *dateFormat_;
@@ -63,88 +75,88 @@ QString Field::asString() const {
         return dt.toString(*dateFormat_);
     }
     case QMetaType::QByteArray:
-        return QString::fromLatin1(stored<QByteArray>(value_));
+        return QString::fromLatin1(stored<QByteArray>(*value_));
     default:
         break;
     }
-    if (value_.isNull())
+    if (value_->isNull())
         return QString();
-    if (isNumberVariant(value_))
-        return NumberText::format(value_);
-    const QString text = value_.toString();
+    if (isNumberVariant(*value_))
+        return NumberText::format(*value_);
+    const QString text = value_->toString();
     return def_->type == FieldType::String ? rightTrimmed(text) : text;
 }
 
-qint64 Field::asInteger() const {
-    switch (value_.typeId()) {
+qint64 FieldView::asInteger() const {
+    switch (value_->typeId()) {
     case QMetaType::LongLong:
-        return stored<qlonglong>(value_);
+        return stored<qlonglong>(*value_);
     case QMetaType::Double:
-        return static_cast<qint64>(std::trunc(stored<double>(value_)));
+        return static_cast<qint64>(std::trunc(stored<double>(*value_)));
     case QMetaType::QString:
-        return integerOf(stored<QString>(value_));
+        return integerOf(stored<QString>(*value_));
     default:
         break;
     }
-    if (value_.isNull())
+    if (value_->isNull())
         return 0;
-    if (isNumberVariant(value_))
-        return value_.toLongLong();
-    return integerOf(value_.toString());
+    if (isNumberVariant(*value_))
+        return value_->toLongLong();
+    return integerOf(value_->toString());
 }
 
-double Field::asFloat() const {
-    switch (value_.typeId()) {
+double FieldView::asFloat() const {
+    switch (value_->typeId()) {
     case QMetaType::Double:
-        return stored<double>(value_);
+        return stored<double>(*value_);
     case QMetaType::LongLong:
-        return static_cast<double>(stored<qlonglong>(value_));
+        return static_cast<double>(stored<qlonglong>(*value_));
     case QMetaType::QString:
-        return stored<QString>(value_).trimmed().toDouble();
+        return stored<QString>(*value_).trimmed().toDouble();
     default:
         break;
     }
-    if (value_.isNull())
+    if (value_->isNull())
         return 0.0;
-    if (isNumberVariant(value_))
-        return value_.toDouble();
-    return value_.toString().trimmed().toDouble();
+    if (isNumberVariant(*value_))
+        return value_->toDouble();
+    return value_->toString().trimmed().toDouble();
 }
 
-QDateTime Field::asDateTime() const {
-    if (value_.isNull())
+QDateTime FieldView::asDateTime() const {
+    if (value_->isNull())
         return QDateTime();
-    if (value_.typeId() == QMetaType::QDateTime)
-        return value_.toDateTime();
-    return QDateTime::fromString(value_.toString().trimmed(), Qt::ISODate);
+    if (value_->typeId() == QMetaType::QDateTime)
+        return stored<QDateTime>(*value_);
+    return QDateTime::fromString(value_->toString().trimmed(), Qt::ISODate);
 }
 
-QString Field::asMemo() const {
-    if (value_.isNull())
+QString FieldView::asMemo() const {
+    if (value_->isNull())
         return QString();
-    if (value_.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value_.toByteArray());
+    if (value_->typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value_->toByteArray());
     return asString();
 }
 
-QByteArray Field::asBlob() const {
-    if (value_.isNull())
+QByteArray FieldView::asBlob() const {
+    if (value_->isNull())
         return QByteArray();
-    if (value_.typeId() == QMetaType::QByteArray)
-        return value_.toByteArray();
+    if (value_->typeId() == QMetaType::QByteArray)
+        return value_->toByteArray();
     return asString().toUtf8();
 }
 
-QString Field::asRowid() const {
-    return value_.isNull() ? QString() : value_.toString();
+QString FieldView::asRowid() const {
+    return value_->isNull() ? QString() : value_->toString();
 }
 
-bool Field::asBoolean() const {
-    if (value_.isNull())
+bool FieldView::asBoolean() const {
+    if (value_->isNull())
         return false;
-    if (isNumberVariant(value_))
-        return value_.toDouble() != 0.0;
-    const QString text = value_.toString().trimmed().toUpper();
+    if (isNumberVariant(*value_))
+        return value_->toDouble() != 0.0;
+    const QString text = value_->toString().trimmed().toUpper();
     return text == QLatin1String("T") || text == QLatin1String("TRUE") || text == QLatin1String("Y")
         || text == QLatin1String("D") || text == QLatin1String("1");
 }
