@@ -93,6 +93,7 @@ struct FromItem {
     ExprPtr on;
     std::vector<std::string> usingColumns;   // JOIN ... USING (a, b)
     bool natural = false;                    // NATURAL JOIN: USING the columns both sides have
+    bool lateral = false;                    // LATERAL, or the right of CROSS/OUTER APPLY: sees the items to its left
 
     std::string toString() const;
 };

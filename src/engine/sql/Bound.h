@@ -74,6 +74,9 @@ struct Source {
     std::string sqliteName;     // tables: what to read
     QueryPtr query;             // inline views
     ExprPtr collection;         // TABLE(collection): its rows, read by ORA_COLLECTION_ROWS
+    // LATERAL, APPLY: `collection` packs the rows per row of the sources to the left; read straight
+    // from ORA_COLLECTION_ROWS, whose columns V0, V1, ... are the `columns` in order
+    bool lateral = false;
     std::vector<ColumnInfo> columns;
     std::int64_t objectId = 0;
     bool hasRowid = false;      // a stored table (not a view or inline view)

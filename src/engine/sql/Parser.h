@@ -96,6 +96,7 @@ private:
     ast::SelectItem parseSelectItem();
     ast::FromItemPtr parseFromItem();
     ast::FromItemPtr parseTableReference();
+    ast::FromItemPtr parseApply(ast::FromItemPtr left);   // ParseApply.cpp: CROSS|OUTER APPLY item
     std::string parseAlias();
     void refuseRowPatternsAndPivots();   // PIVOT, UNPIVOT, MATCH_RECOGNIZE
     std::string parseLinkName();

@@ -155,6 +155,12 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         return;
     }
     case ast::FromItem::Kind::Subquery: {
+        if (item.lateral) {
+            bound::Source source = lateralSource(item, outer, sources);
+            source.join = join;
+            sources.push_back(std::move(source));
+            return;
+        }
         bound::Source source;
         source.query = resolveQuery(*item.query, outer);
         source.oracleAlias = item.alias;
@@ -175,7 +181,7 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         return;
     }
     case ast::FromItem::Kind::Collection: {
-        bound::Source source = collectionSource(item, outer);
+        bound::Source source = item.lateral ? lateralSource(item, outer, sources) : collectionSource(item, outer);
         source.join = join;
         sources.push_back(std::move(source));
         return;
@@ -271,8 +277,8 @@ void Resolver::joinUsing(const ast::FromItem& item, std::size_t leftCount, std::
                 leftIndex = i;
             }
         if (!rightColumn || !leftColumn) context_.fail(904, item.offset, sqlite::quoteIdentifier(name));
-        auto l = types::makeColumn(sources[leftIndex].alias, *leftColumn, item.offset);
-        auto r = types::makeColumn(right.alias, *rightColumn, item.offset);
+        auto l = sourceColumn(sources[leftIndex].alias, sources[leftIndex], *leftColumn, item.offset);
+        auto r = sourceColumn(right.alias, right, *rightColumn, item.offset);
         types::unifyForComparison(l, r);
         auto test = types::makeNode(Kind::Compare, item.offset, OraType::Boolean);
         test->text = "=";
@@ -401,7 +407,7 @@ void Resolver::resolveSelectList(const ast::QueryBlock& block, bound::Block& out
                     if (q.empty() && std::find(source.hiddenColumns.begin(), source.hiddenColumns.end(), c.name) !=
                                          source.hiddenColumns.end())
                         continue;
-                    auto e = types::makeColumn(source.alias, c, item.offset);
+                    auto e = sourceColumn(source.alias, source, c, item.offset);
                     out.columns.push_back({e, describe(*e, c.name)});
                 }
             }

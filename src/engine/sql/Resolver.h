@@ -99,6 +99,15 @@ private:
 
     // ResolveCollection.cpp: TABLE(collection) in FROM, its rows with the columns of its type.
     bound::Source collectionSource(const ast::FromItem& item, const Scope* outer);
+    // (SELECT ORA_COLLECT(c1, c2, ...) FROM (rows)): the rows of a query packed as one collection.
+    bound::ExprPtr packedRows(bound::QueryPtr rows, int offset);
+
+    // ResolveLateral.cpp: a LATERAL inline view or the right side of APPLY, which reads the
+    // columns of `left` (the sources before it at its level).
+    bound::Source lateralSource(const ast::FromItem& item, const Scope* outer, std::vector<bound::Source>& left);
+    // A column of `source` as an expression (`alias` qualifies it, empty for none).
+    static bound::ExprPtr sourceColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
+                                       int offset);
     // CAST(MULTISET(query) AS type), COLLECT(x), CAST(x AS type), CARDINALITY(x): null for other calls.
     bound::ExprPtr resolveCollectionFunction(const ast::Expr& expr, const Scope& scope, Clause clause);
     // TYPE(e1, e2, ...) of a collection type of the schema, packed as one value; null for other names.
