@@ -7,6 +7,7 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/ddl/Statements.h"
 #include "engine/ddl/TableRebuild.h"
+#include "engine/ddl/VirtualColumns.h"
 #include "engine/sql/Lexer.h"
 
 #include <map>
@@ -108,9 +109,11 @@ private:
 
         if (!columns.empty()) {
             std::vector<std::string> old = columnNames(table_);
+            const std::vector<std::string> untyped = untypedVirtualColumns(columns);
             for (auto& c : columns) table_.columns.push_back(c);
             rewriteColumnRows(st_.db(), table_);
             rebuildSqliteTable(st_.db(), table_, {}, old);
+            settleVirtualColumns(st_, table_, untyped);
             reload();
         }
         for (auto& c : constraints) {

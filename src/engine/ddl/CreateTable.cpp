@@ -5,6 +5,7 @@
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTableAsSelect.h"
+#include "engine/ddl/VirtualColumns.h"
 #include "engine/sql/Lexer.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
@@ -61,6 +62,8 @@ std::string sqliteDefaultClause(const std::string& text) {
 std::string sqliteColumnDefinition(const ColumnDef& c, bool rowidKey) {
     // the key's value always comes with the row (the compiled INSERT gives it), so no default
     if (rowidKey) return quoteIdentifier(c.name) + " INTEGER PRIMARY KEY";
+    // a virtual column's place stays NULL: readers compute it from its expression
+    if (c.isVirtual) return quoteIdentifier(c.name) + " " + c.storageDeclaration();
     return quoteIdentifier(c.name) + " " + c.storageDeclaration() + sqliteDefaultClause(c.defaultText);
 }
 
@@ -75,7 +78,7 @@ std::int64_t recordTable(DdlStatement& st, const UserRow& owner, const std::stri
 void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& c) {
     catalog::DdlCatalog(db).addColumn(
         tableId, position, {c.name, c.typeName, static_cast<std::int64_t>(c.length), c.precision, c.scale, c.nullable, c.defaultText,
-                   c.identity});
+                   c.identity, c.isVirtual});
 }
 
 std::string parsePhysicalProperties(DdlParser& p) {
@@ -166,19 +169,29 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     ColumnDef c;
     c.offset = p.peek().offset;
     c.name = p.name(904);
-    auto refuseVirtual = [&] {
-        const std::size_t at = p.isWord("GENERATED") ? (p.isWord("ALWAYS", 1) ? 2 : 1) : 0;
-        if (p.isWord("AS", at) && p.isOperator("(", at + 1)) throw unimplemented("virtual columns", p.peek().offset);
-    };
-    refuseVirtual();
+    if (parseVirtualColumn(p, c)) return c;
     parseColumnType(p, c);
-    refuseVirtual();
+    if (parseVirtualColumn(p, c)) return c;
     if (p.acceptWord("GENERATED")) {
         parseIdentityClause(p, c);
         return c;
     }
     c.defaultText = parseDefault(p);
     return c;
+}
+
+// A constraint's check would read a virtual column's stored place, which is always NULL.
+void refuseConstraintsOnVirtualColumns(const TableModel& table, const std::vector<ParsedConstraint>& constraints) {
+    for (const auto& c : constraints) {
+        std::vector<std::string> named = c.def.columns;
+        for (const auto& t : sql::Lexer::tokenize(c.def.searchCondition))
+            if (t.is(TokenKind::Identifier) || t.is(TokenKind::QuotedIdentifier)) named.push_back(t.text);
+        for (const auto& name : named) {
+            const ColumnDef* column = table.column(name);
+            if (column && column->isVirtual)
+                throw unimplemented("constraints on virtual columns", c.def.offset >= 0 ? c.def.offset : column->offset);
+        }
+    }
 }
 
 void createTable(DdlStatement& st) {
@@ -224,6 +237,7 @@ void createTable(DdlStatement& st) {
     p.expectEnd();
     if (columns.empty()) p.fail(904);
 
+    const std::vector<std::string> untyped = untypedVirtualColumns(columns);
     std::string sqliteName = owner.name + "." + name.name;
     // A one-column integer primary key becomes the rowid: the table's own b-tree is its index.
     std::string rowidKey;
@@ -257,6 +271,9 @@ void createTable(DdlStatement& st) {
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
+    for (std::size_t i = 0; i < columns.size(); ++i) table.columns[i].offset = columns[i].offset;
+    settleVirtualColumns(st, table, untyped);
+    refuseConstraintsOnVirtualColumns(table, constraints);
     // Keys first, so that a foreign key may refer to a key of the same table.
     std::stable_partition(constraints.begin(), constraints.end(), [](const ParsedConstraint& c) {
         return c.def.kind != ConstraintKind::Foreign;

@@ -28,6 +28,7 @@ struct ColumnDef {
     // BY DEFAULT ON NULL, empty for other columns
     std::string identity;
     std::string identityOptions;   // START WITH ..., INCREMENT BY ... as written (while parsing only)
+    bool isVirtual = false;        // GENERATED ALWAYS AS (expression) VIRTUAL: defaultText is the expression
 
     OraType oraType() const;
     const char* storageDeclaration() const;   // the SQLite declared type giving the right affinity

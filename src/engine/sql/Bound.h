@@ -59,6 +59,7 @@ struct Expr {
     bool aggregate = false;     // an aggregate call, or an expression containing one
     bool aggregateCall = false; // this node itself calls an aggregate (Oracle's own ones included)
     std::shared_ptr<Window> window;   // an analytic call: emitted with OVER (...)
+    bool virtualColumn = false; // the expression a virtual column stands for (named after the column)
 
     std::string toString() const;
 };

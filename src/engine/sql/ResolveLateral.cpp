@@ -41,6 +41,7 @@ bound::Source Resolver::lateralSource(const ast::FromItem& item, const Scope* ou
 
 bound::ExprPtr Resolver::sourceColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
                                       int offset) {
+    if (column.isVirtual) return virtualColumn(alias, source, column, offset);
     auto e = types::makeColumn(alias, column, offset);
     if (source.lateral) e->column = "V" + std::to_string(&column - source.columns.data());
     return e;

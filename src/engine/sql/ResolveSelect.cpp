@@ -24,7 +24,7 @@ ColumnDescription describe(const bound::Expr& e, const std::string& name) {
     d.size = e.type == OraType::Unknown ? 0 : e.size;
     d.precision = e.precision;
     d.scale = e.scale;
-    d.nullable = e.kind == Kind::Column ? e.nullable : true;
+    d.nullable = e.kind == Kind::Column || e.virtualColumn ? e.nullable : true;
     return d;
 }
 
@@ -423,7 +423,7 @@ void Resolver::resolveSelectList(const ast::QueryBlock& block, bound::Block& out
         auto e = resolveExpr(*item.expr, scope, Clause::SelectList);
         std::string name = item.alias;
         if (name.empty()) {
-            if (item.expr->kind == ast::ExprKind::Name && (e->kind == Kind::Column || e->kind == Kind::Rowid))
+            if (item.expr->kind == ast::ExprKind::Name && (e->kind == Kind::Column || e->kind == Kind::Rowid || e->virtualColumn))
                 name = item.expr->parts.back();
             else
                 name = item.exprText;

@@ -105,9 +105,12 @@ private:
     // ResolveLateral.cpp: a LATERAL inline view or the right side of APPLY, which reads the
     // columns of `left` (the sources before it at its level).
     bound::Source lateralSource(const ast::FromItem& item, const Scope* outer, std::vector<bound::Source>& left);
-    // A column of `source` as an expression (`alias` qualifies it, empty for none).
-    static bound::ExprPtr sourceColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
-                                       int offset);
+    // A column of `source` as an expression (`alias` qualifies it, empty for none); a virtual
+    // column's is its expression over the source's other columns (VirtualColumns.cpp).
+    bound::ExprPtr sourceColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
+                                int offset);
+    bound::ExprPtr virtualColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
+                                 int offset);
     // CAST(MULTISET(query) AS type), COLLECT(x), CAST(x AS type), CARDINALITY(x): null for other calls.
     bound::ExprPtr resolveCollectionFunction(const ast::Expr& expr, const Scope& scope, Clause clause);
     // TYPE(e1, e2, ...) of a collection type of the schema, packed as one value; null for other names.
