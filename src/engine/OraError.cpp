@@ -77,6 +77,8 @@ const std::map<int, const char*>& standardTexts() {
         {1850, "hour must be between 0 and 23"},
         {1851, "minutes must be between 0 and 59"},
         {1852, "seconds must be between 0 and 59"},
+        {1867, "the interval is invalid"},
+        {1873, "the leading precision of the interval is too small"},
         {1858, "a non-numeric character was found where a numeric was expected"},
         {1861, "literal does not match format string"},
         {1918, "user '%s' does not exist"},

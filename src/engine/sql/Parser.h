@@ -80,6 +80,11 @@ private:
     ast::ExprPtr parsePrimary();
     ast::ExprPtr parseNameOrCall();
     ast::ExprPtr parseDatetimeLiteral();
+    // ParseInterval.cpp: INTERVAL 'text' DAY|HOUR|MINUTE|SECOND ... as its number of days, or
+    // YEAR|MONTH ... as its number of months (marked as such, see addsMonths).
+    ast::ExprPtr parseIntervalLiteral();
+    // `left + right` or `left - right` where right is a year-to-month literal: ADD_MONTHS; else null.
+    static ast::ExprPtr addsMonths(const std::string& op, const ast::ExprPtr& left, const ast::ExprPtr& right);
     void parseCallTail(ast::Expr& call);
     static const char* unrunFunctionFamily(const std::string& name);
     void parseJsonObject(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
