@@ -169,6 +169,15 @@ struct Assignment {
     ExprPtr value;
 };
 
+// LOG ERRORS: the error logging table a failing row goes to instead of failing the statement.
+struct ErrorLogTarget {
+    std::string sqliteTable;
+    std::vector<std::string> columns;   // the target's columns the error table has too
+    std::vector<ExprPtr> values;        // each as text, over the row plan's column values (?6 ...)
+    ExprPtr tag;                        // null: none
+    ExprPtr rejectLimit;                // null: UNLIMITED
+};
+
 struct Dml {
     ast::StatementType type = ast::StatementType::Insert;
     Source target;
@@ -186,6 +195,7 @@ struct Dml {
     bool rowByRow = false;
     bool targetIsView = false;
     std::vector<ExprPtr> defaults;
+    std::shared_ptr<ErrorLogTarget> errorLog;   // LOG ERRORS (the statement then runs row by row)
 };
 
 } // namespace engine::sql::bound

@@ -47,6 +47,15 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     dml.target = tableSource(object, table->alias);
     dml.targetIsView = object.type == catalog::ObjectType::View;
     dml.rowByRow = !object.otherFile && context_.schema.hasTriggers(object.objectId);
+    const ast::ErrorLogging* logging = statement.insert   ? statement.insert->errorLogging.get()
+                                       : statement.update ? statement.update->errorLogging.get()
+                                       : statement.del    ? statement.del->errorLogging.get()
+                                                          : nullptr;
+    if (logging) {
+        // each row is changed on its own so that a failing one can be logged and passed over
+        if (dml.rowByRow || dml.targetIsView) context_.fail(3001, logging->offset, "DML error logging on a table with triggers");
+        dml.rowByRow = true;
+    }
     // a view takes DML only through its INSTEAD OF triggers
     if (dml.targetIsView && !dml.rowByRow) context_.fail(1732, table->offset, "data manipulation operation not legal on this view");
 
@@ -173,6 +182,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         resolveReturning(statement.del->returning);
     }
     guardDamagedTarget(dml);
+    if (logging) dml.errorLog = resolveErrorLogging(*logging, dml);
     return dml;
 }
 

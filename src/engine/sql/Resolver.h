@@ -57,6 +57,9 @@ private:
     void checkGrouping(const bound::Block& block);
 
     void resolveDefaults(bound::Dml& dml);
+    // ResolveErrorLogging.cpp: LOG ERRORS' table (ORA-00942 without one, INSERT privilege needed),
+    // tag and reject limit.
+    std::shared_ptr<bound::ErrorLogTarget> resolveErrorLogging(const ast::ErrorLogging& logging, const bound::Dml& dml);
     // INSERT ... SELECT into a CHAR column: the query's column `index` padded as the column stores it.
     void padForColumn(bound::Query& query, std::size_t index, const ColumnInfo& column);
     bound::ExprPtr identityOnNull(bound::ExprPtr value, const ColumnInfo& column);

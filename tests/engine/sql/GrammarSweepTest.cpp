@@ -103,8 +103,9 @@ const Sweep kSweep[] = {
     {"INSERT FIRST WHEN sal > 1000 THEN INTO bonus (ename, sal) VALUES (ename, sal) ELSE INTO bonus (ename) VALUES (ename) "
      "SELECT ename, sal FROM emp",
      nullptr},
-    {"INSERT INTO bonus (ename) VALUES ('X') LOG ERRORS INTO err$_bonus ('tag') REJECT LIMIT UNLIMITED",
-     "DML error logging"},
+    {"BEGIN DBMS_ERRLOG.CREATE_ERROR_LOG('bonus'); END;", nullptr},
+    {"INSERT INTO bonus (ename) VALUES ('X') LOG ERRORS INTO err$_bonus ('tag') REJECT LIMIT UNLIMITED", nullptr},
+    {"DELETE FROM bonus WHERE ename = 'X' LOG ERRORS REJECT LIMIT 5", nullptr},
     {"UPDATE emp SET sal = sal WHERE empno = 7369", nullptr},
     {"UPDATE emp e SET (sal, comm) = (SELECT e.sal, e.comm FROM dual) WHERE empno = 7369", nullptr},
     {"DELETE FROM bonus WHERE ename = 'X'", nullptr},
