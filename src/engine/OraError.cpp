@@ -110,6 +110,7 @@ const std::map<int, const char*>& standardTexts() {
         {29287, "invalid maximum line size"},
         {29288, "invalid file name"},
         {29289, "directory access denied"},
+        {30669, "table can have only one identity column"},
         {30673, "column to be modified is not an identity column"},
         {32795, "cannot insert into a generated always identity column"},
         {32796, "cannot update a generated always identity column"},

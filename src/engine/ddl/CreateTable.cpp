@@ -152,6 +152,25 @@ std::string identitySequenceName(std::int64_t tableId) {
     return "ISEQ$$_" + std::to_string(tableId);
 }
 
+IdentityMade makeIdentity(DdlStatement& st, std::int64_t ownerId, const std::string& owner, std::int64_t tableId,
+                          ColumnDef& c) {
+    std::string sequence = identitySequenceName(tableId);
+    std::string definition = quoteIdentifier(owner) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
+    DdlParser sequenceParser(definition);
+    DdlStatement sequenceStatement(sequenceParser, st.context);
+    createSequence(sequenceStatement);
+    c.defaultText = quoteIdentifier(owner) + "." + quoteIdentifier(sequence) + ".NEXTVAL";
+    c.nullable = false;
+    IdentityMade made;
+    made.notNull.def.offset = c.offset;
+    made.notNull.def.kind = ConstraintKind::Check;
+    made.notNull.def.columns = {c.name};
+    made.notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
+    if (auto row = st.catalog.findObject(ownerId, sequence, {catalog::ObjectType::Sequence}))
+        made.sequenceId = row->id;
+    return made;
+}
+
 void parseIdentityClause(DdlParser& p, ColumnDef& c) {
     c.identity = "ALWAYS";
     if (!p.acceptWord("ALWAYS") && p.acceptWords({"BY", "DEFAULT"}))
@@ -178,20 +197,6 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     }
     c.defaultText = parseDefault(p);
     return c;
-}
-
-// A constraint's check would read a virtual column's stored place, which is always NULL.
-void refuseConstraintsOnVirtualColumns(const TableModel& table, const std::vector<ParsedConstraint>& constraints) {
-    for (const auto& c : constraints) {
-        std::vector<std::string> named = c.def.columns;
-        for (const auto& t : sql::Lexer::tokenize(c.def.searchCondition))
-            if (t.is(TokenKind::Identifier) || t.is(TokenKind::QuotedIdentifier)) named.push_back(t.text);
-        for (const auto& name : named) {
-            const ColumnDef* column = table.column(name);
-            if (column && column->isVirtual)
-                throw unimplemented("constraints on virtual columns", c.def.offset >= 0 ? c.def.offset : column->offset);
-        }
-    }
 }
 
 void createTable(DdlStatement& st) {
@@ -252,22 +257,8 @@ void createTable(DdlStatement& st) {
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
 
     std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
-    for (auto& c : columns) {
-        if (c.identity.empty()) continue;
-        std::string sequence = identitySequenceName(id);
-        std::string definition = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
-        DdlParser sequenceParser(definition);
-        DdlStatement sequenceStatement(sequenceParser, st.context);
-        createSequence(sequenceStatement);
-        c.defaultText = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + ".NEXTVAL";
-        c.nullable = false;
-        ParsedConstraint notNull;
-        notNull.def.offset = c.offset;
-        notNull.def.kind = ConstraintKind::Check;
-        notNull.def.columns = {c.name};
-        notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
-        constraints.push_back(std::move(notNull));
-    }
+    for (auto& c : columns)
+        if (!c.identity.empty()) constraints.push_back(makeIdentity(st, owner.id, owner.name, id, c).notNull);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));

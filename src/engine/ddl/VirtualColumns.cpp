@@ -1,6 +1,7 @@
 // Virtual columns in CREATE TABLE and ALTER TABLE ... ADD.
 #include "engine/ddl/VirtualColumns.h"
 
+#include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/EmbeddedSql.h"
 #include "engine/sql/Lexer.h"
@@ -83,6 +84,20 @@ void settleVirtualColumns(DdlStatement& st, TableModel& table, const std::vector
     catalog::DdlCatalog(st.db()).deleteColumns(table.object.id);
     for (std::size_t i = 0; i < table.columns.size(); ++i)
         insertColumnRow(st.db(), table.object.id, static_cast<int>(i + 1), table.columns[i]);
+}
+
+// A constraint's check would read a virtual column's stored place, which is always NULL.
+void refuseConstraintsOnVirtualColumns(const TableModel& table, const std::vector<ParsedConstraint>& constraints) {
+    for (const auto& c : constraints) {
+        std::vector<std::string> named = c.def.columns;
+        for (const auto& t : sql::Lexer::tokenize(c.def.searchCondition))
+            if (t.is(sql::TokenKind::Identifier) || t.is(sql::TokenKind::QuotedIdentifier)) named.push_back(t.text);
+        for (const auto& name : named) {
+            const ColumnDef* column = table.column(name);
+            if (column && column->isVirtual)
+                throw unimplemented("constraints on virtual columns", c.def.offset >= 0 ? c.def.offset : column->offset);
+        }
+    }
 }
 
 } // namespace engine::ddl

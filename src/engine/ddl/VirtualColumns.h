@@ -2,6 +2,7 @@
 // dictionary with their expression and computed whenever a statement reads them.
 #pragma once
 
+#include "engine/ddl/Constraints.h"
 #include "engine/ddl/DdlStatement.h"
 #include "engine/ddl/TableModel.h"
 
@@ -20,5 +21,8 @@ std::vector<std::string> untypedVirtualColumns(std::vector<ColumnDef>& columns);
 // table; one without a declared type takes its expression's. Writes the COL$ rows anew when a
 // type was found.
 void settleVirtualColumns(DdlStatement& statement, TableModel& table, const std::vector<std::string>& untyped);
+
+// ORA-03001 for a constraint on or over a virtual column: its check would read the stored place.
+void refuseConstraintsOnVirtualColumns(const TableModel& table, const std::vector<ParsedConstraint>& constraints);
 
 } // namespace engine::ddl
