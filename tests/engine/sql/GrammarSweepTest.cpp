@@ -112,6 +112,9 @@ const Sweep kSweep[] = {
     {"MERGE INTO bonus b USING emp e ON (b.ename = e.ename) WHEN MATCHED THEN UPDATE SET b.sal = e.sal "
      "WHEN NOT MATCHED THEN INSERT (ename, sal) VALUES (e.ename, e.sal)",
      nullptr},
+    {"MERGE INTO bonus b USING emp e ON (b.ename = e.ename) WHEN MATCHED THEN UPDATE SET b.sal = e.sal "
+     "LOG ERRORS INTO err$_bonus REJECT LIMIT UNLIMITED",
+     nullptr},
     {"LOCK TABLE emp IN EXCLUSIVE MODE NOWAIT", nullptr},
     {"LOCK TABLE emp PARTITION (p1) IN SHARE MODE", "partition-extended table names"},
     {"CALL noop()", nullptr},
