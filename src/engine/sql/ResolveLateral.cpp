@@ -25,16 +25,7 @@ bound::Source Resolver::lateralSource(const ast::FromItem& item, const Scope* ou
     source.oracleAlias = item.alias;
     source.aliased = !item.alias.empty();
     source.alias = context_.uniqueAlias(item.alias.empty() ? "lateral$" : item.alias);
-    for (const auto& c : rows->columns) {
-        ColumnInfo info;
-        info.name = c.name;
-        info.type = c.type;
-        info.length = c.size;
-        info.precision = c.precision;
-        info.scale = c.scale;
-        info.nullable = c.nullable;
-        source.columns.push_back(info);
-    }
+    source.columns = viewColumns(*rows);
     source.collection = packedRows(std::move(rows), item.offset);
     return source;
 }

@@ -74,6 +74,21 @@ bool isRownum(const ast::Expr& e) {
 
 } // namespace
 
+std::vector<ColumnInfo> Resolver::viewColumns(const bound::Query& query) {
+    std::vector<ColumnInfo> columns;
+    for (const auto& c : query.columns) {
+        ColumnInfo info;
+        info.name = c.name;
+        info.type = c.type;
+        info.length = c.size;
+        info.precision = c.precision;
+        info.scale = c.scale;
+        info.nullable = c.nullable;
+        columns.push_back(info);
+    }
+    return columns;
+}
+
 ObjectInfo Resolver::findTable(const std::string& owner, const std::string& name, const std::string& link,
                                const std::string& privilege, int offset) {
     auto object = context_.schema.findObject(owner, name, link);
@@ -166,16 +181,7 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         source.oracleAlias = item.alias;
         source.aliased = !item.alias.empty();
         source.alias = context_.uniqueAlias(item.alias.empty() ? "from$" : item.alias);
-        for (const auto& c : source.query->columns) {
-            ColumnInfo info;
-            info.name = c.name;
-            info.type = c.type;
-            info.length = c.size;
-            info.precision = c.precision;
-            info.scale = c.scale;
-            info.nullable = c.nullable;
-            source.columns.push_back(info);
-        }
+        source.columns = viewColumns(*source.query);
         source.join = join;
         sources.push_back(std::move(source));
         return;

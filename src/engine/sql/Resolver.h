@@ -40,6 +40,8 @@ public:
     ObjectInfo findTable(const std::string& owner, const std::string& name, const std::string& link,
                          const std::string& privilege, int offset);
     bound::Source tableSource(const ObjectInfo& object, const std::string& alias);
+    // The columns an inline view's query gives it.
+    static std::vector<ColumnInfo> viewColumns(const bound::Query& query);
 
 private:
     // ResolveSelect.cpp
