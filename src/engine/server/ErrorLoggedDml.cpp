@@ -56,6 +56,17 @@ bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vecto
     std::unique_ptr<sqlite::SqliteStatement> returning;
     if (!plan.returningSql.empty()) returning = std::make_unique<sqlite::SqliteStatement>(db, plan.returningSql);
     const std::size_t n = plan.columns.size();
+    auto readReturning = [&](const Value& rowid) {
+        if (!returning) return;
+        bindParameters(returning->handle(), statement_, binds);
+        returning->bind(static_cast<int>(statement_.parameters.size()) + 1, rowid);
+        if (returning->step()) {
+            std::vector<Value> out;
+            for (int i = 0; i < returning->columnCount(); ++i) out.push_back(returning->value(i));
+            returned.push_back(std::move(out));
+        }
+        returning->reset();
+    };
     long long failed = 0;
     for (const auto& row : touched) {
         if (session_.breakRequested.load()) throw oraError(1013);
@@ -68,6 +79,9 @@ bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vecto
             values.assign(row.begin() + 1 + (op == 'U' ? n : 0), row.begin() + 1 + (op == 'U' ? 2 * n : n));
         }
         NestedSavepoint savepoint(db_, session_, kRowSavepoint);
+        // a deleted row's values are read before it goes
+        const std::size_t returnedBefore = returned.size();
+        if (op == 'D') readReturning(rowid);
         if (op == 'D') {
             apply.bind(1, rowid);
         } else {
@@ -82,6 +96,7 @@ bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vecto
             }
             OraError error = dmlFailure(db, rc, statement_);
             apply.reset();
+            returned.resize(returnedBefore);
             LoggedError entry;
             entry.insertSql = log.insertSql;
             entry.values = {Value::integer(error.code()), Value::text(error.message()),
@@ -98,16 +113,7 @@ bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vecto
         if (op == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
         savepoint.release();
         ++rows;
-        if (returning && op != 'D') {
-            bindParameters(returning->handle(), statement_, binds);
-            returning->bind(static_cast<int>(statement_.parameters.size()) + 1, rowid);
-            if (returning->step()) {
-                std::vector<Value> out;
-                for (int i = 0; i < returning->columnCount(); ++i) out.push_back(returning->value(i));
-                returned.push_back(std::move(out));
-            }
-            returning->reset();
-        }
+        if (op != 'D') readReturning(rowid);
     }
     return !session_.work.conflict;
 }
