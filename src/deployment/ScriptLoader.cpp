@@ -22,6 +22,15 @@ bool ScriptLoader::hasOptionalColumns(dbaccess::Session& session) {
     return quScriptDateOwner.field(QStringLiteral("STEVEC")).asInteger() == 2;
 }
 
+ScriptLoader::PutResult ScriptLoader::put(const QString& scriptName, const QString& owner, const QStringList& lines,
+                                          const LoadOptions& options) {
+    PutResult result;
+    result.alreadyStored = countRows(scriptName, owner);
+    if (result.alreadyStored == 0)
+        result.load = load(lines, options);
+    return result;
+}
+
 qint64 ScriptLoader::countRows(const QString& scriptName, const QString& owner) {
     quCount.close();
     quCount.setSql(queries::count(!owner.isEmpty()));

@@ -75,6 +75,14 @@ public:
     // of its conditions: the user adds the line and loads again.
     LoadResult load(const QStringList& lines, const LoadOptions& options);
 
+    // "Put into Table": the script is loaded only when the table holds no row of it under its
+    // name (of `owner` only, when given); `alreadyStored` says how many it found.
+    struct PutResult {
+        qint64 alreadyStored = 0;
+        LoadResult load;
+    };
+    PutResult put(const QString& scriptName, const QString& owner, const QStringList& lines, const LoadOptions& options);
+
     // The verdict of a "#IF" condition: a "REZULTAT" query is true when its first value is not 0,
     // anything else that runs is true, a failure (or no row) is false. Commits either way.
     bool conditionVerdict(const QString& condition);

@@ -5,6 +5,7 @@
 #include "access/Query.h"
 #include "access/Session.h"
 #include "deployment/ScriptLoader.h"
+#include "deployment/ScriptListEdits.h"
 #include "deployment/ScriptQueries.h"
 
 namespace deployment {
@@ -15,6 +16,24 @@ bool ScriptRunResult::scriptFailed() const {
     // Rows left "E" or "N" (an earlier stop, this run's failures or Stop) leave the script
     // unfinished, however this run's own statements went.
     return !allSucceeded || end == ScriptRunEnd::Stopped || unfinished;
+}
+
+QString ScriptRunResult::preview(const QString& statement) {
+    if (statement.size() <= kPreviewLength)
+        return statement;
+    return statement.left(kPreviewLength) + QStringLiteral("\n... (%1)").arg(statement.size());
+}
+
+QString ScriptRunResult::stopReport(const QString& errorText) const {
+    const QString error = lastOutcome ? lastOutcome->error.trimmed() : QString();
+    return QStringLiteral("%1 at statement %2: %3")
+        .arg(error.isEmpty() ? errorText : error)
+        .arg(lastCounter)
+        .arg(preview(lastStatement));
+}
+
+QString ScriptRunResult::stopMessage(const QString& errorText) const {
+    return errorText + QStringLiteral(":\n\n") + preview(lastStatement);
 }
 
 ScriptRunResult::EndMessage ScriptRunResult::endMessage(bool automatic) const {
@@ -98,8 +117,16 @@ RowOutcome ScriptRun::runStatement(ScriptExecutor& executor, const QString& stat
 }
 
 CurrentRowResult ScriptRun::executeCurrent(ScriptExecutor& executor, dbaccess::DataSet& list, int row,
-                                           const QString& statement, bool workerMode) {
+                                           const QString& statement, bool workerMode, bool edited) {
     CurrentRowResult result;
+    if (row >= 0 && edited) {
+        try {
+            ScriptListEdits::writeStatement(list, row, statement);
+        } catch (const dbaccess::OracleError& error) {
+            result.saveFailure = error;
+            return result;
+        }
+    }
     if (row >= 0) {
         try {
             result.outcome = runStatement(executor, statement, workerMode);

@@ -72,10 +72,21 @@ struct ScriptRunResult {
     // The box the window shows at the end of a run that did not stop on an error.
     enum class EndMessage { None, Failed, NoStatements, Succeeded };
     EndMessage endMessage(bool automatic) const;
+    // What a stop on an error says: the line for standard error, with the server's reason (or
+    // `errorText` when it gave none), the statement's counter and the statement; and the box's
+    // text, which names the statement only.
+    QString stopReport(const QString& errorText) const;
+    QString stopMessage(const QString& errorText) const;
+    // The most of a statement that boxes and the progress pane show; the whole text stays in the
+    // table and in the statement memo.
+    static constexpr qsizetype kPreviewLength = 4000;
+    static QString preview(const QString& statement);
 };
 
 // Execute Current's outcome: the statement's, and whether its record and the commit went through.
 struct CurrentRowResult {
+    // The edited statement could not go into its row: nothing ran, and the memo keeps the edit.
+    std::optional<dbaccess::OracleError> saveFailure;
     RowOutcome outcome;
     std::optional<dbaccess::OracleError> writeFailure;    // the status could not be written; nothing was committed
     std::optional<dbaccess::OracleError> commitFailure;
@@ -104,10 +115,11 @@ public:
     // settled, anything else run directly (with the retries) or as the worker mode runs it.
     static RowOutcome runStatement(ScriptExecutor& executor, const QString& statement, bool workerMode);
 
-    // Execute Current on a worker that holds the session: the statement, its status and error
-    // into list row `row` (none when negative), and the commit that keeps them together.
+    // Execute Current on a worker that holds the session: an edited statement into list row
+    // `row` first (none when negative), so that the row keeps what was run; the statement, its
+    // status and error into the row, and the commit that keeps them together.
     static CurrentRowResult executeCurrent(ScriptExecutor& executor, dbaccess::DataSet& list, int row,
-                                           const QString& statement, bool workerMode);
+                                           const QString& statement, bool workerMode, bool edited = false);
 
     // A list row as the run and the window read it.
     static ScriptRow rowAt(const dbaccess::DataSet& list, int row);

@@ -21,6 +21,37 @@ QStringList firstColumn(dbaccess::DataSet& names) {
 
 } // namespace
 
+FindFilter FindFilter::fromEdits(const QString& script, const QString& text, const QString& error, const QString& status,
+                                 const QString& owner) {
+    FindFilter filter;
+    QString trimmed = text;
+    while (trimmed.endsWith(u' '))
+        trimmed.chop(1);
+    filter.napaka = error.isEmpty() ? QStringLiteral("A") : error;
+    filter.filter = trimmed.isEmpty() ? QStringLiteral("A") : text;
+    filter.script = script.isEmpty() ? QStringLiteral("A") : script + u'%';
+    filter.stat = status.left(1);
+    filter.owner = owner;
+    return filter;
+}
+
+void ScriptWindowReads::setUpFind(dbaccess::DataSet& quFind, const FindFilter& filter) {
+    const bool restricted = !filter.owner.isEmpty();
+    quFind.close();
+    quFind.setSql(queries::find(restricted));
+    quFind.deleteVariables();
+    for (const char* name : {"skripte", "stat", "napaka", "filter"})
+        quFind.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
+    quFind.setVariable(QStringLiteral("napaka"), filter.napaka);
+    quFind.setVariable(QStringLiteral("filter"), filter.filter);
+    quFind.setVariable(QStringLiteral("skripte"), filter.script);
+    quFind.setVariable(QStringLiteral("stat"), filter.stat);
+    if (restricted) {
+        quFind.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
+        quFind.setVariable(QStringLiteral("lastnik"), filter.owner);
+    }
+}
+
 QStringList ScriptWindowReads::scriptNames(dbaccess::Session& session, const QString& owner) {
     dbaccess::DataSet quAllScripts(session);
     const bool restricted = !owner.isEmpty();

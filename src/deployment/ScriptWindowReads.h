@@ -9,6 +9,7 @@
 #include <optional>
 
 namespace dbaccess {
+class DataSet;
 class Session;
 }
 
@@ -23,8 +24,25 @@ struct ScriptFilter {
     QString filter = QStringLiteral("A");
 };
 
+// The search page's filters as its edits give them; "A" for a filter not set.
+struct FindFilter {
+    QString script = QStringLiteral("A");   // a LIKE pattern of the names
+    QString stat = QStringLiteral("A");
+    QString napaka = QStringLiteral("A");   // compared with the error text as stored
+    QString filter = QStringLiteral("A");
+    QString owner;                          // only this user's rows (several installations), else empty
+
+    // The filters from the edits: the script edit followed by "%"; the text filter off when
+    // only blanks are left of it; the first character of the status combo.
+    static FindFilter fromEdits(const QString& script, const QString& text, const QString& error, const QString& status,
+                                const QString& owner);
+};
+
 class ScriptWindowReads {
 public:
+    // The search's statement and variables on `quFind`; nothing is read yet.
+    static void setUpFind(dbaccess::DataSet& quFind, const FindFilter& filter);
+
     // The names of the stored scripts that pass `filter`.
     static QStringList filteredScripts(dbaccess::Session& session, const ScriptFilter& filter);
 

@@ -2,7 +2,7 @@
 #include "deployment/TfmScript.h"
 
 #include "access/OracleError.h"
-#include "deployment/ScriptQueries.h"
+#include "deployment/ScriptListEdits.h"
 #include "deployment/WindowParts.h"
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +79,7 @@ TfmScript::TfmScript(workspace::Workspace& main, QWidget* parent)
     connect(tiClose, &QTimer::timeout, this, &TfmScript::tiCloseTimer);
 
     queue_ = new ui::SessionQueue(*this, main_);
+    queue_->setStatusLabel(laSession);
     progressTimer_ = named(new QTimer(this), "tiProgress");
     progressTimer_->setInterval(kProgressMs);
     connect(progressTimer_, &QTimer::timeout, this, &TfmScript::showProgress);
@@ -111,8 +113,10 @@ void TfmScript::buildTop() {
     laLastVersion = named(new QLabel(QStringLiteral("Last version:"), tools), "laLastVersion");
     laVerzija = named(new QLabel(tools), "laVerzija");
     laVerzija->setStyleSheet(QStringLiteral("color: olive"));
+    laSession = named(new QLabel(tools), "laSession");
     for (QToolButton* b : {tbOpenF, tbRun, tbSearch, tbStat, tbLargeRB, ToolButton2, tbDeleteMore, tbExit})
         row->addWidget(b);
+    row->addWidget(laSession);
     row->addStretch();
     row->addWidget(laLastVersion);
     row->addWidget(laVerzija);
@@ -163,28 +167,40 @@ void TfmScript::buildTop() {
     head->addWidget(btRefresh);
     head->addStretch();
 
+    // A click that needs the session asks first whether to wait for the window that holds it.
     connect(tbOpenF, &QToolButton::clicked, this, &TfmScript::tbOpenFClick);
-    connect(tbRun, &QToolButton::clicked, this, &TfmScript::tbRunClick);
-    connect(tbSearch, &QToolButton::clicked, this, &TfmScript::tbSearchClick);
-    connect(tbStat, &QToolButton::clicked, this, &TfmScript::tbStatClick);
+    connectClick(tbRun, &QToolButton::clicked, [this] { tbRunClick(); });
+    connect(tbSearch, &QToolButton::clicked, this, [this] {
+        // The page reads only when it has not searched yet.
+        if (quFind.isOpen() || admitClick())
+            tbSearchClick();
+    });
+    connect(tbStat, &QToolButton::clicked, this, [this] {
+        const QTableWidgetItem* first = sgStat->item(0, 0);
+        if ((first && !first->text().isEmpty()) || admitClick())
+            tbStatClick();
+    });
     connect(ToolButton2, &QToolButton::clicked, this, &TfmScript::ToolButton2Click);
-    connect(tbDeleteMore, &QToolButton::clicked, this, &TfmScript::tbDeleteMoreClick);
+    connectClick(tbDeleteMore, &QToolButton::clicked, [this] { tbDeleteMoreClick(); });
     connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(tbLargeRB, &QToolButton::clicked, this, [this] {
-        main_.mmActivateLargeRBClick();
+        // The switch asks the main window's boxes, so it runs on the window thread, once the
+        // session is free and the window's queued work has ended.
+        if (admitClick())
+            queue_->whenFree(main_.osOracle, [this] {
+                main_.mmActivateLargeRBClick();
+                tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
+            });
         tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
-    connect(btRefresh, &QPushButton::clicked, this, [this] { btRefreshClick(); });
+    connectClick(btRefresh, &QPushButton::clicked, [this] { btRefreshClick(); });
     // The hidden default button: Enter in the filter edits refreshes the statement list.
     for (QLineEdit* edit : {edFilter, edNapaka})
         connect(edit, &QLineEdit::returnPressed, btRefresh, &QPushButton::click);
-    connect(spFltScript, &QPushButton::clicked, this, [this] {
-        if (queue_->admitClick(main_.osOracle))
-            spFltScriptClick();
-    });
-    connect(cbAllScripts, &QComboBox::textActivated, this, &TfmScript::cbAllScriptsClick);
+    connectClick(spFltScript, &QPushButton::clicked, [this] { spFltScriptClick(); });
+    connectClick(cbAllScripts, &QComboBox::textActivated, [this] { cbAllScriptsClick(); });
     connect(cbAllScripts->lineEdit(), &QLineEdit::textEdited, this, &TfmScript::cbAllScriptsChange);
-    connect(cbStat, &QComboBox::textActivated, this, &TfmScript::cbShowTypeChange);
+    connectClick(cbStat, &QComboBox::textActivated, [this] { cbShowTypeChange(); });
 }
 
 void TfmScript::buildFilePage() {
@@ -228,7 +244,7 @@ void TfmScript::buildFilePage() {
     connect(btOpenFile, &QPushButton::clicked, this, &TfmScript::btOpenFileClick);
     connect(btSaveScript, &QPushButton::clicked, this, &TfmScript::btSaveScriptClick);
     connect(btScriptPut, &QPushButton::clicked, this, [this] {
-        if (!queue_->admitClick(main_.osOracle))
+        if (!admitClick())
             return;
         btScriptPut->setEnabled(false);
         btScriptPutClick([this](bool) {
@@ -320,18 +336,18 @@ void TfmScript::buildExecPage() {
     pcExec->addWidget(tabExec);
 
     connect(spExecOne, &QPushButton::clicked, this, &TfmScript::spExecOneClick);
-    connect(spExecAllScript, &QPushButton::clicked, this, &TfmScript::spExecAllScriptClick);
+    connectClick(spExecAllScript, &QPushButton::clicked, [this] { spExecAllScriptClick(); });
     connect(btStop, &QPushButton::clicked, this, &TfmScript::btStopClick);
     connect(btCommit, &QPushButton::clicked, this, [this] {
-        if (!otherWindowsWorkOpen() && queue_->admitClick(main_.osOracle))
+        if (!otherWindowsWorkOpen() && admitClick())
             btCommitClick();
     });
     connect(btRollback, &QPushButton::clicked, this, &TfmScript::btRollbackClick);
-    connect(sbNeizvedeno, &QPushButton::clicked, this, &TfmScript::sbNeizvedenoClick);
-    connect(spDelete, &QPushButton::clicked, this, &TfmScript::spDeleteClick);
-    connect(spDeleteAll, &QPushButton::clicked, this, &TfmScript::spDeleteAllClick);
-    connect(cbShowType, &QComboBox::textActivated, this, &TfmScript::cbShowTypeChange);
-    connect(dbgSkripte, &QAbstractItemView::doubleClicked, this, &TfmScript::spDeleteClick);
+    connectClick(sbNeizvedeno, &QPushButton::clicked, [this] { sbNeizvedenoClick(); });
+    connectClick(spDelete, &QPushButton::clicked, [this] { spDeleteClick(); });
+    connectClick(spDeleteAll, &QPushButton::clicked, [this] { spDeleteAllClick(); });
+    connectClick(cbShowType, &QComboBox::textActivated, [this] { cbShowTypeChange(); });
+    connectClick(dbgSkripte, &QAbstractItemView::doubleClicked, [this] { spDeleteClick(); });
     // Leaving the statement memo writes a changed text into its row.
     meLong->installEventFilter(this);
     connect(dbgSkripte, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
@@ -385,6 +401,10 @@ bool TfmScript::sessionWorkIdle() const {
     return queue_->isIdle();
 }
 
+bool TfmScript::admitClick() {
+    return queue_->admitClick(main_.osOracle);
+}
+
 void TfmScript::setupExecutor() {
     executor.connUser = main_.connUser;
     executor.localPath = [](const QString& path) { return platform::WindowsPath::fromEnvironment().toLocal(path); };
@@ -402,7 +422,7 @@ void TfmScript::forgetShownRow() {
 bool TfmScript::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && (watched == cbAllScripts || watched == cbAllScripts->lineEdit())
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        if (cbAllScripts->isEnabled())
+        if (cbAllScripts->isEnabled() && admitClick())
             cbAllScriptsKeyDown();
         return true;   // the key deletes a script, never a character
     }
@@ -438,7 +458,8 @@ void TfmScript::FormActivate() {
 }
 
 void TfmScript::automaticStep(const ScriptStatuses& stored) {
-    if (stored.total() == 0) {
+    switch (ScriptListEdits::automaticStep(stored)) {
+    case ScriptListEdits::AutomaticStep::LoadAndRun:
         if (!openScriptFile()) {
             // An unattended run without its script has failed; nothing is stored or remembered.
             automaticFailure(nizNoRead + currFile + QStringLiteral(".sql"));
@@ -454,11 +475,14 @@ void TfmScript::automaticStep(const ScriptStatuses& stored) {
             connect(this, &TfmScript::runEnded, this, &TfmScript::autoRunEnded, Qt::SingleShotConnection);
             spExecAllScriptClick();
         });
-    } else if (stored.unfinished()) {
+        break;
+    case ScriptListEdits::AutomaticStep::Unfinished:
         // The script is not run again, but a script left half done is no success.
         automaticFailure(unfinishedScriptMessage(main_.currLanguage, main_.currentScript, stored));
-    } else {
+        break;
+    case ScriptListEdits::AutomaticStep::Done:
         tiClose->start();
+        break;
     }
     napolniSkriptoIzTabele();
 }

@@ -87,6 +87,7 @@ public:
     QToolButton* tbDeleteMore = nullptr;
     QToolButton* tbExit = nullptr;
     QLabel* laVerzija = nullptr;
+    QLabel* laSession = nullptr;   // whom the window's queued work waits for
     QWidget* paGlava = nullptr;
     QComboBox* cbAllScripts = nullptr;
     QMenu* pmScripts = nullptr;   // the script list's pop-up menu: "Delete"
@@ -202,10 +203,8 @@ public:
     QString nizLastVerNotSaved;
     static constexpr const char* nizNotSelected = "NI IZBRANEGA";
 
-    // The most of a statement that boxes and the progress pane show; the whole text stays in the
-    // table and in the statement memo.
-    static constexpr qsizetype kPreviewLength = 4000;
-    static QString preview(const QString& statement);
+    // The most of a statement that boxes and the progress pane show.
+    static QString preview(const QString& statement) { return ScriptRunResult::preview(statement); }
 
     // --- Events and handlers ------------------------------------------------------------------
     void FormCreate();
@@ -244,7 +243,7 @@ public:
     void showFilteredScripts(const QStringList& names, const QString& typed);
     void cbShowTypeChange();      // shared by the three status combos
     void napolniSkriptoIzTabele();
-    // The statement memo left: a changed text goes into its row (also before a run).
+    // The statement memo left: a changed text goes into its row on the worker (also before a run).
     void meLongExit();
     // The current row between "D" and "N" (spDelete, a double click on the list).
     void spDeleteClick();
@@ -305,10 +304,23 @@ private:
     // The listed rows, or the whole script when the list is unfiltered "ALL" (or the Delete key asks).
     void deleteListedRows();
     void deleteWholeScript();
-    // Writes a changed statement memo into its row; false when the write failed (the memo keeps it).
-    bool writeBackStatement();
-    // The same while a run is under way: Execute Current's row takes the edit before it runs.
-    bool writeEditedStatement();
+    // Queues the write of a changed statement memo into its row; a failed write leaves the memo
+    // with the edit, to be written when it is left again. Nothing while a run is under way.
+    void writeBackStatement();
+    // The statement's text read on the worker when the list holds too much of it to trust.
+    void readLongText(const ScriptRow& row);
+    // Work on the statement list on the worker: the grid lets go of the list until every such
+    // piece has ended, and takes it back then (unless Execute All owns it meanwhile).
+    void postListWork(std::function<void()> work, std::function<void()> done,
+                      std::function<void(const dbaccess::OracleError&)> failed);
+    // Opens the list on the worker, then runs `onWorker` there, then `then` on the window thread.
+    void refreshList(std::function<void(dbaccess::DataSet&)> onWorker, std::function<void()> then);
+    // A user's click that needs the session: asks whether to wait when another window holds it.
+    bool admitClick();
+    // Connects `signal` of `sender` to `handler`, behind the question of admitClick.
+    template <class Sender, class Signal, class Handler>
+    void connectClick(Sender* sender, Signal signal, Handler handler);
+    void toggleCurrentRow();
     // The status combo's first character, as the list binds it.
     QString listedStatus() const;
     QString ownerFilter() const;   // the connected user where lists are owner-restricted, else empty
@@ -364,7 +376,16 @@ private:
     QString listFilter_ = QStringLiteral("A");
     int shownRow_ = -1;    // the list position of the row meLong shows
     bool stopped_ = false; // Stop ended the run of all rows
+    int listWork_ = 0;     // pieces of list work queued or under way
     void listShown();
 };
+
+template <class Sender, class Signal, class Handler>
+void TfmScript::connectClick(Sender* sender, Signal signal, Handler handler) {
+    connect(sender, signal, this, [this, handler] {
+        if (admitClick())
+            handler();
+    });
+}
 
 } // namespace deployment

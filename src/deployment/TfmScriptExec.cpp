@@ -2,6 +2,7 @@
 #include "deployment/TfmScript.h"
 
 #include "access/OracleError.h"
+#include "deployment/ScriptListEdits.h"
 #include "deployment/ScriptRun.h"
 #include "ui/CodeEditor.h"
 #include "ui/SessionQueue.h"
@@ -21,12 +22,6 @@
 #include <QToolButton>
 
 namespace deployment {
-
-QString TfmScript::preview(const QString& statement) {
-    if (statement.size() <= kPreviewLength)
-        return statement;
-    return statement.left(kPreviewLength) + QStringLiteral("\n... (%1)").arg(statement.size());
-}
 
 void TfmScript::setRunning(RunKind kind) {
     runKind_ = kind;
@@ -65,10 +60,13 @@ ScriptRunSettings TfmScript::runSettings() const {
 void TfmScript::ExecScript() {
     runRow_ = listOpen_ ? currentRow() : -1;
     QString statement;
+    bool edited = false;
     if (runRow_ >= 0) {
         napolniSkriptoIzTabele();
-        // Execute Current runs what the memo shows, the user's edits included.
+        // Execute Current runs what the memo shows, the user's edits included, which go into
+        // the row first.
         statement = meLong->text();
+        edited = ScriptListEdits::statementEdited(statement, tekocaScr);
         meLong->clearErrors();
     }
     threadNadaljuj = false;
@@ -78,8 +76,8 @@ void TfmScript::ExecScript() {
     auto result = std::make_shared<CurrentRowResult>();
     queue_->post(
         main_.osOracle,
-        [this, result, row = runRow_, statement, workerMode = cbThread->isChecked()] {
-            *result = ScriptRun::executeCurrent(executor, quSkripte, row, statement, workerMode);
+        [this, result, row = runRow_, statement, edited, workerMode = cbThread->isChecked()] {
+            *result = ScriptRun::executeCurrent(executor, quSkripte, row, statement, workerMode, edited);
         },
         [this, result] { rowExecuted(*result); },
         [this](const dbaccess::OracleError& error) {
@@ -95,6 +93,14 @@ void TfmScript::rowExecuted(const CurrentRowResult& result) {
     listShown();
     setCurrentRow(runRow_);
     const RowOutcome& outcome = result.outcome;
+    if (result.saveFailure) {
+        // Nothing ran; the memo keeps the edit, for the user to run it again once the row is free.
+        setRunning(RunKind::None);
+        showError(result.saveFailure->message());
+        return;
+    }
+    if (runRow_ >= 0)
+        tekocaScr = ScriptListEdits::withCrLf(meLong->text());
     if (result.writeFailure) {
         p_napaka = true;
         main_.pExecuteScriptNapaka = true;
@@ -124,14 +130,9 @@ void TfmScript::spExecOneClick() {
     if (!queue_->admitClick(main_.osOracle))
         return;
     setRunning(RunKind::One);
-    // The edited statement goes into its row, and the row runs, once the session is free.
-    queue_->whenFree(main_.osOracle, [this] {
-        if (!writeEditedStatement()) {
-            setRunning(RunKind::None);
-            return;
-        }
-        ExecScript();
-    });
+    // On the row current once the work queued before it has ended; the edited statement goes
+    // into its row on the worker, before the row runs.
+    queue_->whenFree(main_.osOracle, [this] { ExecScript(); });
 }
 
 // --- Execute All ---------------------------------------------------------------------------------
@@ -187,9 +188,9 @@ void TfmScript::spExecAllScriptClick() {
         emit runEnded();
         return;
     }
-    // An edited statement goes into its row first, so that the row runs and keeps what was run.
-    if (!writeBackStatement())
-        return;
+    // An edited statement goes into its row first, so that the row runs and keeps what was run:
+    // its write is queued before the run.
+    writeBackStatement();
     progressLayout();
     konec = false;
     stopped_ = false;
@@ -276,18 +277,13 @@ void TfmScript::runAllEnded(const ScriptRunResult* failedOutside) {
 
 void TfmScript::stopRunOnError(const ScriptRunResult& result) {
     konec = true;
-    const QString error = result.lastOutcome ? result.lastOutcome->error.trimmed() : QString();
     // The box names the statement; a scheduler reading standard error also needs the server's
     // reason and which statement of the script it was.
-    if (main_.runReport().reporting()) {
-        main_.runReport().report(QStringLiteral("%1 at statement %2: %3")
-                                     .arg(error.isEmpty() ? main_.nizError : error)
-                                     .arg(result.lastCounter)
-                                     .arg(preview(result.lastStatement)));
-    }
+    if (main_.runReport().reporting())
+        main_.runReport().report(result.stopReport(main_.nizError));
     if (cbMess->isChecked()) {
         platform::MessageRequest request;
-        request.text = main_.nizError + QStringLiteral(":\n\n") + preview(result.lastStatement);
+        request.text = result.stopMessage(main_.nizError);
         request.kind = platform::MessageKind::Confirmation;
         request.buttons = platform::DialogButton::Yes;
         main_.dialogs().programMessage(request, main_.currLanguage);

@@ -2,7 +2,7 @@
 #include "deployment/TfmScript.h"
 
 #include "access/OracleError.h"
-#include "deployment/ListRowWriter.h"
+#include "deployment/ScriptListEdits.h"
 #include "deployment/ScriptQueries.h"
 #include "ui/CodeEditor.h"
 #include "ui/SessionQueue.h"
@@ -23,12 +23,8 @@ namespace {
 // The status combos show this until the user first chooses a status.
 const QString kInitialStatus = QStringLiteral("NOT EXECUTED");
 
-// A statement as the table keeps it: every line ended by CR LF, as the loader stores them.
-QString withCrLf(const QString& text) {
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return result.replace(u'\n', QStringLiteral("\r\n"));
-}
+// The longest statement the list's field is trusted to hold whole; a longer one is read apart.
+constexpr qsizetype kListedTextLength = 1900;
 
 } // namespace
 
@@ -39,41 +35,70 @@ void TfmScript::tbRunClick() {
 }
 
 void TfmScript::btRefreshClick(std::function<void()> then) {
+    refreshList({}, std::move(then));
+}
+
+void TfmScript::refreshList(std::function<void(dbaccess::DataSet&)> onWorker, std::function<void()> then) {
     listNapaka_ = edNapaka->text().isEmpty() ? QStringLiteral("A") : edNapaka->text();
     QString filter = edFilter->text();
     while (filter.endsWith(u' '))
         filter.chop(1);
     listFilter_ = filter.isEmpty() ? QStringLiteral("A") : edFilter->text();
     if (main_.currentScript.isEmpty()) {
+        dbmError->clear();
+        if (listWork_ > 0) {
+            // List work still queued has the list: it is closed after it.
+            postListWork([this] { quSkripte.close(); }, then, {});
+            return;
+        }
         listOpen_ = false;
         quSkripte.close();
-        dbmError->clear();
         if (then)
             then();
         return;
     }
     listScript_ = main_.currentScript;
-    // The grid lets go of the list while the worker opens it.
-    listOpen_ = false;
-    dbgSkripte->setDataSet(nullptr);
-    ScriptRun::setUpList(quSkripte, runSettings(), listedStatus(), false);
-    queue_->post(
-        main_.osOracle, [this] { quSkripte.open(); },
+    // Set up on the worker too: list work queued before it still has the list.
+    postListWork(
+        [this, settings = runSettings(), stat = listedStatus(), onWorker] {
+            ScriptRun::setUpList(quSkripte, settings, stat, false);
+            quSkripte.open();
+            if (onWorker)
+                onWorker(quSkripte);
+        },
         [this, then] {
-            listShown();
             napolniSkriptoIzTabele();
             if (then)
                 then();
         },
-        [this](const dbaccess::OracleError& error) {
+        [this](const dbaccess::OracleError& error) { showError(error.message()); });
+}
+
+void TfmScript::postListWork(std::function<void()> work, std::function<void()> done,
+                             std::function<void(const dbaccess::OracleError&)> failed) {
+    ++listWork_;
+    listOpen_ = false;
+    dbgSkripte->setDataSet(nullptr);
+    queue_->post(
+        main_.osOracle, std::move(work),
+        [this, done] {
+            --listWork_;
             listShown();
-            showError(error.message());
+            if (done)
+                done();
+        },
+        [this, failed](const dbaccess::OracleError& error) {
+            --listWork_;
+            listShown();
+            if (failed)
+                failed(error);
         });
 }
 
 void TfmScript::listShown() {
-    // A run that started meanwhile owns the list until it ends.
-    if (runKind_ == RunKind::All)
+    // A run that started meanwhile owns the list until it ends; list work still queued has it
+    // until the last piece ends.
+    if (runKind_ == RunKind::All || listWork_ > 0)
         return;
     dbgSkripte->setDataSet(&quSkripte);
     listOpen_ = quSkripte.isOpen();
@@ -115,8 +140,23 @@ void TfmScript::napolniSkriptoIzTabele() {
     if (row.key() == zadnjaSkripta)
         return;   // the memo may hold the user's edits of this very row
     zadnjaSkripta = row.key();
-    tekocaScr = executor.longText(row, p_scriptDateOwner);
+    tekocaScr = row.cont;
     meLong->setText(tekocaScr);
+    if (row.cont.size() >= kListedTextLength)
+        readLongText(row);
+}
+
+void TfmScript::readLongText(const ScriptRow& row) {
+    auto text = std::make_shared<QString>();
+    queue_->post(
+        main_.osOracle, [this, text, row, withOwner = p_scriptDateOwner] { *text = executor.longText(row, withOwner); },
+        [this, text, key = row.key()] {
+            // Only into the memo that still shows the row, unedited.
+            if (zadnjaSkripta != key || ScriptListEdits::statementEdited(meLong->text(), tekocaScr) || *text == tekocaScr)
+                return;
+            tekocaScr = *text;
+            meLong->setText(tekocaScr);
+        });
 }
 
 QString TfmScript::listedStatus() const {
@@ -207,25 +247,40 @@ void TfmScript::showFilteredScripts(const QStringList& names, const QString& lis
     cbAllScriptsClick();
 }
 
-bool TfmScript::writeBackStatement() {
-    return isRunning() || writeEditedStatement();
-}
-
-bool TfmScript::writeEditedStatement() {
-    if (!listOpen_ || shownRow_ < 0 || shownRow_ >= rowCount())
-        return true;
-    const QString edited = withCrLf(meLong->text());
-    if (edited == withCrLf(tekocaScr))
-        return true;   // unchanged: nothing is written
-    try {
-        writeListRow(quSkripte, shownRow_, {{QStringLiteral("SCRIPT_CONT"), edited}});
-    } catch (const dbaccess::OracleError& error) {
-        // The memo keeps the edit, for the user to leave it again once the row is free.
-        showError(error.message());
-        return false;
-    }
-    tekocaScr = edited;
-    return true;
+void TfmScript::writeBackStatement() {
+    if (isRunning() || shownRow_ < 0)
+        return;
+    const QString memo = meLong->text();
+    if (!ScriptListEdits::statementEdited(memo, tekocaScr))
+        return;   // unchanged: nothing is written
+    // Taken as written at once, so that leaving the memo again, or a run started meanwhile,
+    // writes it only once; a write that fails, or finds the row no longer listed, gives the
+    // memo back its edit, for the user to leave it again once the row is free.
+    const QString before = tekocaScr;
+    const QString key = zadnjaSkripta;
+    tekocaScr = ScriptListEdits::withCrLf(memo);
+    const auto restore = [this, before, key] {
+        if (zadnjaSkripta == key)
+            tekocaScr = before;
+    };
+    // The memo shows its row by the row's key: list work queued before may have moved it.
+    auto row = std::make_shared<int>(-1);
+    postListWork(
+        [this, row, key, memo] {
+            *row = ScriptListEdits::rowOf(quSkripte, key);
+            if (*row >= 0)
+                ScriptListEdits::writeStatement(quSkripte, *row, memo);
+        },
+        [this, row, restore] {
+            if (*row < 0)
+                restore();
+            setCurrentRow(*row);
+        },
+        [this, row, restore](const dbaccess::OracleError& error) {
+            setCurrentRow(*row);
+            restore();
+            showError(error.message());
+        });
 }
 
 void TfmScript::meLongExit() {
@@ -235,19 +290,27 @@ void TfmScript::meLongExit() {
 void TfmScript::spDeleteClick() {
     if (isRunning())
         return;
+    // On the row current once the work queued before it (an edited statement's write) has ended.
+    queue_->whenFree(main_.osOracle, [this] { toggleCurrentRow(); });
+}
+
+void TfmScript::toggleCurrentRow() {
+    if (isRunning())
+        return;
     napolniSkriptoIzTabele();
     const int row = currentRow();
     if (row < 0)
         return;
-    const QString status = rowAt(row).stat == QStringLiteral("D") ? QStringLiteral("N") : QStringLiteral("D");
-    try {
-        writeListRow(quSkripte, row, {{QStringLiteral("SCRIPT_STAT"), status}});
-    } catch (const dbaccess::OracleError& error) {
-        showError(error.message());
-        return;
-    }
-    btCommit->setEnabled(true);
-    btRollback->setEnabled(true);
+    postListWork([this, row] { ScriptListEdits::toggleDeleted(quSkripte, row); },
+                 [this, row] {
+                     setCurrentRow(row);
+                     btCommit->setEnabled(true);
+                     btRollback->setEnabled(true);
+                 },
+                 [this, row](const dbaccess::OracleError& error) {
+                     setCurrentRow(row);
+                     showError(error.message());
+                 });
 }
 
 void TfmScript::btRollbackClick() {
@@ -293,25 +356,14 @@ void TfmScript::spDeleteAllClick() {
 }
 
 void TfmScript::deleteListedRows() {
-    QStringList rowids;
-    if (listOpen_) {
-        quSkripte.fetchAll();
-        for (int row = 0; row < rowCount(); ++row)
-            rowids << rowAt(row).rowid;
-    }
     const auto refresh = [this] {
         btCommit->setEnabled(false);
         btRollback->setEnabled(false);
         forgetShownRow();
         btRefreshClick();
     };
-    queue_->post(
-        main_.osOracle,
-        [this, rowids] {
-            store.deleteRows(rowids);
-            main_.osOracle.commit();
-        },
-        refresh,
+    // The rows as the list shows them once the work queued before has ended, fetched on the worker.
+    postListWork([this] { ScriptListEdits::deleteListedRows(quSkripte, store); }, refresh,
         [this, refresh](const dbaccess::OracleError& error) {
             showError(error.message());
             refresh();

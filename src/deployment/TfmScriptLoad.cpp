@@ -163,16 +163,12 @@ void TfmScript::btScriptPutClick(std::function<void(bool)> then) {
     edSkripta->setText(name);
     main_.currentScript = name;
     // The count and the load run together on the worker: nothing is stored beside rows already there.
-    auto put = std::make_shared<std::pair<qint64, LoadResult>>();
+    auto put = std::make_shared<ScriptLoader::PutResult>();
     queue_->post(
         main_.osOracle,
         [this, put, name, owner = main_.currMoreInstall ? main_.connUser : QString(), lines = meVse->textLines(),
-         options = loadOptions()] {
-            put->first = loader.countRows(name, owner);
-            if (put->first == 0)
-                put->second = loader.load(lines, options);
-        },
-        [this, put, ended] { ended(scriptPut(put->first, put->second)); },
+         options = loadOptions()] { *put = loader.put(name, owner, lines, options); },
+        [this, put, ended] { ended(scriptPut(put->alreadyStored, put->load)); },
         [this, ended](const dbaccess::OracleError& error) {
             showError(error.message());
             ended(false);

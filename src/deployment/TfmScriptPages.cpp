@@ -2,7 +2,7 @@
 #include "deployment/TfmScript.h"
 
 #include "access/OracleError.h"
-#include "deployment/ScriptQueries.h"
+#include "deployment/ScriptListEdits.h"
 #include "deployment/WindowParts.h"
 #include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
@@ -65,7 +65,7 @@ void TfmScript::buildDeletePage() {
     page->addWidget(lbSkripte, 1);
     page->addWidget(btDelete, 0, Qt::AlignTop);
     pcExec->addWidget(TabDeleteMore);
-    connect(btDelete, &QPushButton::clicked, this, &TfmScript::btDeleteClick);
+    connectClick(btDelete, &QPushButton::clicked, [this] { btDeleteClick(); });
 }
 
 void TfmScript::tbDeleteMoreClick() {
@@ -147,11 +147,11 @@ void TfmScript::buildSearchPage() {
     page->addWidget(split, 1);
     pcExec->addWidget(TabSearch);
 
-    connect(btFind, &QPushButton::clicked, this, &TfmScript::btFindClick);
+    connectClick(btFind, &QPushButton::clicked, [this] { btFindClick(); });
     for (QLineEdit* edit : {edFindScript, edFindFlt, edFindErr})
         connect(edit, &QLineEdit::returnPressed, btFind, &QPushButton::click);
-    connect(cbFIndStat, &QComboBox::textActivated, this, &TfmScript::cbShowTypeChange);
-    connect(dbgSearch, &QAbstractItemView::doubleClicked, this, &TfmScript::dbgSearchDblClick);
+    connectClick(cbFIndStat, &QComboBox::textActivated, [this] { cbShowTypeChange(); });
+    connectClick(dbgSearch, &QAbstractItemView::doubleClicked, [this] { dbgSearchDblClick(); });
     connect(dbgSearch, &ui::TThemedDBGrid::currentRowChanged, this, [this] {
         const bool found = quFind.isOpen() && !quFind.isEmpty();
         meFindCont->setPlainText(found ? quFind.field(QStringLiteral("SCRIPT_CONT")).asMemo() : QString());
@@ -168,33 +168,17 @@ void TfmScript::tbSearchClick() {
 void TfmScript::btFindClick() {
     if (isRunning())
         return;
-    QString filter = edFindFlt->text();
-    while (filter.endsWith(u' '))
-        filter.chop(1);
-    // The grid lets go of the rows while the worker opens them.
+    const FindFilter filter = FindFilter::fromEdits(edFindScript->text(), edFindFlt->text(), edFindErr->text(),
+                                                    cbFIndStat->currentText(), ownerFilter());
+    // The grid lets go of the rows while the worker sets them up and opens them.
     dbgSearch->setDataSet(nullptr);
-    try {
-        quFind.close();
-        quFind.setSql(queries::find(p_owner));
-        quFind.deleteVariables();
-        for (const char* name : {"skripte", "stat", "napaka", "filter"})
-            quFind.declareVariable(QString::fromLatin1(name), dbaccess::VariableType::String);
-        quFind.setVariable(QStringLiteral("napaka"), edFindErr->text().isEmpty() ? QStringLiteral("A") : edFindErr->text());
-        quFind.setVariable(QStringLiteral("filter"), filter.isEmpty() ? QStringLiteral("A") : edFindFlt->text());
-        quFind.setVariable(QStringLiteral("skripte"),
-                           edFindScript->text().isEmpty() ? QStringLiteral("A") : edFindScript->text() + u'%');
-        quFind.setVariable(QStringLiteral("stat"), cbFIndStat->currentText().left(1));
-        if (p_owner) {
-            quFind.declareVariable(QStringLiteral("lastnik"), dbaccess::VariableType::String);
-            quFind.setVariable(QStringLiteral("lastnik"), main_.connUser);
-        }
-    } catch (const dbaccess::OracleError& error) {
-        dbgSearch->setDataSet(&quFind);
-        showError(error.message());
-        return;
-    }
     queue_->post(
-        main_.osOracle, [this] { quFind.open(); }, [this] { dbgSearch->setDataSet(&quFind); },
+        main_.osOracle,
+        [this, filter] {
+            ScriptWindowReads::setUpFind(quFind, filter);
+            quFind.open();
+        },
+        [this] { dbgSearch->setDataSet(&quFind); },
         [this](const dbaccess::OracleError& error) {
             dbgSearch->setDataSet(&quFind);
             showError(error.message());
@@ -211,17 +195,8 @@ void TfmScript::dbgSearchDblClick() {
     p_zadVnosFilterSkripta = script;
     main_.currentScript = script;
     cbShowType->setEditText(QStringLiteral("A-VSI"));
-    btRefreshClick([this, counter] {
-        if (!listOpen_ || quSkripte.isEmpty())
-            return;
-        // Forward by the counter from the first row, then back while past it: the found row, or
-        // the nearest before it when the filters hide it.
-        quSkripte.first();
-        quSkripte.moveBy(static_cast<int>(counter - 1));
-        while (!quSkripte.bof() && rowAt(currentRow()).counter > counter)
-            quSkripte.prior();
-        napolniSkriptoIzTabele();
-    });
+    // The list moves to the found row on the worker, which fetches as far as it needs.
+    refreshList([counter](dbaccess::DataSet& list) { ScriptListEdits::goToCounter(list, counter); }, {});
 }
 
 // --- Statistics page ---------------------------------------------------------------------------
@@ -261,6 +236,8 @@ void TfmScript::buildStatPage() {
     pcExec->addWidget(tabStat);
 
     connect(btStatRefresh, &QPushButton::clicked, this, [this] {
+        if (!admitClick())
+            return;
         btStatRefreshClick();
         // The button carries a modal result: pressed in a modally shown window, it closes it
         // once its rows are in.
@@ -271,8 +248,8 @@ void TfmScript::buildStatPage() {
             });
     });
     connect(edStatScript, &QLineEdit::returnPressed, btStatRefresh, &QPushButton::click);
-    connect(btShowScript, &QPushButton::clicked, this, &TfmScript::btShowScriptClick);
-    connect(sgStat, &QTableWidget::cellDoubleClicked, this, &TfmScript::btShowScriptClick);
+    connectClick(btShowScript, &QPushButton::clicked, [this] { btShowScriptClick(); });
+    connectClick(sgStat, &QTableWidget::cellDoubleClicked, [this] { btShowScriptClick(); });
 }
 
 void TfmScript::tbStatClick() {

@@ -15,8 +15,9 @@ constexpr qsizetype kTriggerReach = 50;
 // After a separator of a file line, at most this many characters carry the fields that follow.
 constexpr qsizetype kFieldReach = 100;
 
-QString key(const QString& type, const QString& name) {
-    return type + u'\x1f' + name;
+// The pair shares the strings' data: looking an object up builds no text.
+std::pair<QString, QString> key(const QString& type, const QString& name) {
+    return {type, name};
 }
 
 } // namespace
@@ -24,7 +25,15 @@ QString key(const QString& type, const QString& name) {
 VersionCheck::VersionCheck(dbaccess::Session& session) : quObjekti(session), quVerObjekti(session), quVerTrigger(session) {}
 
 bool VersionCheck::typeInList(const QString& type, const QString& typeList) {
-    return (typeList + u',').contains(type + u',');
+    // As `type + ","` found in `typeList + ","`, without building either for each object.
+    if (type.isEmpty())
+        return true;
+    for (qsizetype at = typeList.indexOf(type); at >= 0; at = typeList.indexOf(type, at + 1)) {
+        const qsizetype end = at + type.size();
+        if (end == typeList.size() || typeList.at(end) == u',')
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> VersionCheck::versionOnLine(const QString& line) {
@@ -91,17 +100,21 @@ void VersionCheck::setVersion(const QString& type, const QString& name, const st
 QStringList VersionCheck::fileLines(const std::vector<VersionRecord>& records) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(records.size()));
-    for (const VersionRecord& r : records)
-        lines << r.type + u'#' + r.name + u'#' + r.version + u'#' + r.timestamp + u'#';
+    for (const VersionRecord& r : records) {
+        QString line;
+        line.reserve(r.type.size() + r.name.size() + r.version.size() + r.timestamp.size() + 4);
+        line.append(r.type).append(u'#').append(r.name).append(u'#').append(r.version).append(u'#').append(r.timestamp).append(u'#');
+        lines << line;
+    }
     return lines;
 }
 
 VersionFileLine VersionCheck::parseLine(const QString& line) {
     // Each field ends at the next "#"; a missing one leaves it and the fields after it empty.
-    QString rest = line;
+    QStringView rest(line);
     const auto next = [&rest] {
         const qsizetype separator = rest.indexOf(u'#');
-        const QString field = separator < 0 ? QString() : rest.left(separator);
+        const QString field = separator < 0 ? QString() : rest.left(separator).toString();
         rest = rest.mid(separator + 1, kFieldReach);
         return field;
     };
@@ -116,7 +129,7 @@ VersionFileLine VersionCheck::parseLine(const QString& line) {
 std::vector<VersionRow> VersionCheck::compare(std::vector<VersionRecord>& records, const QStringList& lines,
                                               const QString& typeList, bool compareTimestamp,
                                               const QString& missingFromFile) {
-    QHash<QString, std::size_t> index;
+    QHash<std::pair<QString, QString>, std::size_t> index;
     index.reserve(static_cast<qsizetype>(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].state = QStringLiteral("O");

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dbaccess {
@@ -99,7 +100,7 @@ private:
     void open(dbaccess::DataSet& query, const QStringList& sql, const QString& owner);
 
     std::vector<VersionRecord> records_;
-    QHash<QString, std::size_t> index_;   // type and name -> record
+    QHash<std::pair<QString, QString>, std::size_t> index_;   // type and name -> record
 };
 
 } // namespace deployment

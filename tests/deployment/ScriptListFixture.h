@@ -74,6 +74,25 @@ protected:
     }
     using DeploymentFixture::statusesOf;
 
+    // The committed statement text of PLOM's row `counter` of `script`.
+    QString storedText(qint64 counter, const QString& script = QStringLiteral("FIX")) {
+        dbaccess::DataSet row(*dba);
+        row.setSqlText(QStringLiteral("select script_cont from orvi_util.orvi_exs where script_name='%1' and "
+                                      "script_owner='PLOM' and script_counter=%2")
+                           .arg(script)
+                           .arg(counter));
+        row.open();
+        return row.isEmpty() ? QString() : row.field(0).asMemo();
+    }
+
+    // Another session holds PLOM's row `counter` of FIX until dba->rollback().
+    void lockRow(qint64 counter) {
+        dbaccess::Query lock(*dba);
+        lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
+                                       "script_owner='PLOM' and script_counter=%1").arg(counter));
+        lock.execute();
+    }
+
     // What the main session committed: its open work is dropped first.
     void dropUncommitted() { main->osOracle.rollback(); }
 

@@ -323,4 +323,25 @@ TEST_F(ScriptLoaderTest, ScriptDatesAreWholeSeconds) {
               0);
 }
 
+TEST_F(ScriptLoaderTest, PutLoadsOnlyAScriptWithNoRowsOfItsOwner) {
+    ScriptLoader loader(main->osOracle);
+    LoadOptions options;
+    options.scriptName = QStringLiteral("PUT");
+    options.owner = QStringLiteral("PLOM");
+    options.scriptDateOwner = true;
+    const QStringList lines{QStringLiteral("delete from a"), QStringLiteral("/")};
+    ScriptLoader::PutResult first = loader.put(QStringLiteral("PUT"), QStringLiteral("PLOM"), lines, options);
+    EXPECT_EQ(first.alreadyStored, 0);
+    EXPECT_EQ(first.load.stored, 1);
+    ScriptLoader::PutResult again = loader.put(QStringLiteral("PUT"), QString(), lines, options);
+    EXPECT_EQ(again.alreadyStored, 1);
+    EXPECT_EQ(again.load.stored, 0) << "a script with rows is not loaded again";
+    // Another installation's owner finds none of its own rows, and loads.
+    options.owner = QStringLiteral("OTHER");
+    ScriptLoader::PutResult other = loader.put(QStringLiteral("PUT"), QStringLiteral("OTHER"), lines, options);
+    EXPECT_EQ(other.alreadyStored, 0);
+    EXPECT_EQ(other.load.stored, 1);
+    EXPECT_EQ(rowsOf(QStringLiteral("PUT")).size(), 2u);
+}
+
 } // namespace

@@ -147,4 +147,24 @@ TEST_F(ScriptRunTest, EndMessages) {
     }
 }
 
+TEST(ScriptRunResultTest, AStopOnAnErrorNamesTheReasonTheCounterAndTheStatement) {
+    ScriptRunResult result;
+    result.end = ScriptRunEnd::StoppedOnError;
+    result.lastCounter = 7;
+    result.lastStatement = QStringLiteral("insert into t values (1)");
+    result.lastOutcome = deployment::RowOutcome{QStringLiteral("E"), QStringLiteral(" ORA-00942: table or view does not exist\n"),
+                                                false, std::nullopt};
+    EXPECT_EQ(result.stopReport(QStringLiteral("ERROR")),
+              QStringLiteral("ORA-00942: table or view does not exist at statement 7: insert into t values (1)"));
+    EXPECT_EQ(result.stopMessage(QStringLiteral("ERROR")), QStringLiteral("ERROR:\n\ninsert into t values (1)"));
+    result.lastOutcome->error.clear();
+    EXPECT_EQ(result.stopReport(QStringLiteral("ERROR")), QStringLiteral("ERROR at statement 7: insert into t values (1)"))
+        << "without the server's reason, the program's error text";
+
+    result.lastStatement = QString(5000, u'x');
+    const QString shown = result.stopMessage(QStringLiteral("ERROR"));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("x\n... (5000)"))) << "a long statement is cut, with its length";
+    EXPECT_EQ(shown.size(), QStringLiteral("ERROR:\n\n").size() + ScriptRunResult::kPreviewLength + 11);
+}
+
 } // namespace

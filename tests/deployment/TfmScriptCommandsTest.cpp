@@ -47,11 +47,13 @@ TEST_P(TfmScriptCommandsTest, ToggleTwiceGivesNotExecutedAndEnablesCommit) {
     for (qint64 counter : {2, 3}) {
         selectCounter(w, counter);
         w.spDeleteClick();
+        settle(w);
         EXPECT_TRUE(w.btCommit->isEnabled());
         EXPECT_TRUE(w.btRollback->isEnabled());
         dropUncommitted();
         EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM"))[counter - 1], QStringLiteral("D")) << counter;
         emit w.dbgSkripte->doubleClicked(w.dbgSkripte->currentIndex());   // the list's double click toggles too
+        settle(w);
         dropUncommitted();
         EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM"))[counter - 1], QStringLiteral("N")) << counter;
     }
@@ -197,25 +199,15 @@ protected:
         dbaExecute(QStringLiteral("create table plom.fix_t (a number)"));
         storeFixture();
     }
-
-    QString storedText(qint64 counter) {
-        dbaccess::DataSet row(*dba);
-        row.setSqlText(QStringLiteral("select script_cont from orvi_util.orvi_exs where script_name='FIX' and "
-                                      "script_owner='PLOM' and script_counter=%1").arg(counter));
-        row.open();
-        return row.field(0).asMemo();
-    }
 };
 
 TEST_F(EditedStatementTest, LeavingTheMemoUnchangedWritesNothing) {
     auto& w = windowOnAll();
     selectCounter(w, 1);
     // The row is held by another session: any write would fail with a box, which no test answers.
-    dbaccess::Query lock(*dba);
-    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
-                                   "script_owner='PLOM' and script_counter=1"));
-    lock.execute();
+    lockRow(1);
     w.meLongExit();
+    settle(w);
     dba->rollback();
     EXPECT_EQ(storedText(1), QStringLiteral("insert into plom.fix_t values (1)"));
 }
@@ -225,25 +217,43 @@ TEST_F(EditedStatementTest, AChangeIsCommittedWithCrLf) {
     selectCounter(w, 3);
     w.meLong->setText(QStringLiteral("insert into plom.fix_t\nvalues (3)"));
     w.meLongExit();
+    settle(w);
     dropUncommitted();
     EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.fix_t\r\nvalues (3)"));
     w.meLongExit();   // left again without a change
+    EXPECT_TRUE(w.sessionWorkIdle()) << "nothing is written";
     EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.fix_t\r\nvalues (3)"));
 }
 
 TEST_F(EditedStatementTest, ALockedRowKeepsTheEditAndSaysWhy) {
     auto& w = windowOnAll();
     selectCounter(w, 3);
-    dbaccess::Query lock(*dba);
-    lock.setSqlText(QStringLiteral("update orvi_util.orvi_exs set script_err='held' where script_name='FIX' and "
-                                   "script_owner='PLOM' and script_counter=3"));
-    lock.execute();
+    lockRow(3);
     w.meLong->setText(QStringLiteral("insert into plom.fix_t values (33)"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00054"));
     w.meLongExit();
+    settle(w);
     dba->rollback();
     EXPECT_EQ(w.meLong->text(), QStringLiteral("insert into plom.fix_t values (33)"));
     EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.no_such values (3)"));
+    // Left again once the row is free, the memo writes its edit.
+    w.meLongExit();
+    settle(w);
+    EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.fix_t values (33)"));
+}
+
+TEST_F(EditedStatementTest, ExecuteCurrentOfALockedRowRunsNothingAndKeepsTheEdit) {
+    auto& w = windowOnAll();
+    selectCounter(w, 3);
+    lockRow(3);
+    w.meLong->setText(QStringLiteral("insert into plom.fix_t values (33)"));
+    dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00054"));
+    runOne(w);
+    dba->rollback();
+    EXPECT_EQ(w.meLong->text(), QStringLiteral("insert into plom.fix_t values (33)"));
+    EXPECT_EQ(storedText(3), QStringLiteral("insert into plom.no_such values (3)"));
+    EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from plom.fix_t where a=33")), 0) << "nothing ran";
+    EXPECT_EQ(statusesOf(kFix, QStringLiteral("PLOM"))[2], QStringLiteral("E"));
 }
 
 TEST_F(EditedStatementTest, EditThenExecuteCurrentLeavesTheNewTextExecuted) {

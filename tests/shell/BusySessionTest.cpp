@@ -49,23 +49,9 @@ protected:
         DrivesFixture::TearDown();
     }
 
-    // Serves the event loop for about `ms`, as the user's screen would go on.
-    static void turn(int ms) {
-        QElapsedTimer turned;
-        turned.start();
-        uitest::waitUntil([&turned, ms] { return turned.elapsed() >= ms; }, ms + 60000);
-    }
-
-    static void expectNotBlocked(const BlockWatch& watch) {
-        EXPECT_TRUE(watch.blocked().isEmpty()) << "window thread blocked: " << watch.blocked().join(", ").toStdString();
-    }
-
-    // Break ends the endless statement with ORA-01013.
-    static void expectBroken(SessionHold& hold) {
-        const std::optional<dbaccess::OracleError> error = hold.release();
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code(), 1013) << error->message().toStdString();
-    }
+    static void turn(int ms) { busywatch::turn(ms); }
+    static void expectNotBlocked(const BlockWatch& watch) { busywatch::expectNotBlocked(watch); }
+    static void expectBroken(SessionHold& hold) { busywatch::expectBroken(hold); }
 
     sqltools::TfmWorkSheet& openWorkSheet() {
         auto* sheet = qobject_cast<sqltools::TfmWorkSheet*>(main->windowOpeners.open(QStringLiteral("WorkSheet")));

@@ -1,6 +1,7 @@
 // A statement that holds a session endlessly from a worker, and a watch that fails a test when the window thread is blocked meanwhile.
 #pragma once
 
+#include "../ui/UiTestSupport.h"
 #include "access/OracleError.h"
 #include "access/Query.h"
 #include "access/Session.h"
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 // Runs `begin loop null; end loop; end;` on `session` from a worker, with the session reserved in
 // the name of `window` as a worksheet's Execute does, until release() breaks it.
@@ -123,3 +126,26 @@ private:
     QString step_;
     QStringList blocked_;
 };
+
+// The checks of a test that holds a session while it drives a window.
+namespace busywatch {
+
+// Serves the event loop for about `ms`, as the user's screen would go on.
+inline void turn(int ms) {
+    QElapsedTimer turned;
+    turned.start();
+    uitest::waitUntil([&turned, ms] { return turned.elapsed() >= ms; }, ms + 60000);
+}
+
+inline void expectNotBlocked(const BlockWatch& watch) {
+    EXPECT_TRUE(watch.blocked().isEmpty()) << "window thread blocked: " << watch.blocked().join(", ").toStdString();
+}
+
+// Break ends the endless statement with ORA-01013.
+inline void expectBroken(SessionHold& hold) {
+    const std::optional<dbaccess::OracleError> error = hold.release();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), 1013) << error->message().toStdString();
+}
+
+} // namespace busywatch

@@ -12,9 +12,34 @@ void deleteTypeRow(sqlite3* db, std::int64_t objectId) {
 
 void storeTypeRow(sqlite3* db, std::int64_t objectId, const TypeRow& row) {
     SqliteStatement s(db, "INSERT INTO \"SYS.TYPE$\" (\"OBJ#\", \"TYPECODE\", \"COLL_TYPE\", \"UPPER_BOUND\", "
-                          "\"ELEM_TYPE_OWNER\", \"ELEM_TYPE_NAME\", \"LENGTH\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                          "\"ELEM_TYPE_OWNER\", \"ELEM_TYPE_NAME\", \"LENGTH\", \"SUPERTYPE_OWNER\", \"SUPERTYPE_NAME\", "
+                          "\"FINAL\", \"INSTANTIABLE\", \"LOCAL_ATTRIBUTES\") "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, NULLIF(?8, ''), NULLIF(?9, ''), ?10, ?11, ?12)");
     s.bind(1, objectId).bind(2, row.typeCode).bind(3, row.collType).bind(4, row.upperBound).bind(5, row.elementOwner)
-        .bind(6, row.elementName).bind(7, row.length).run();
+        .bind(6, row.elementName).bind(7, row.length).bind(8, row.supertypeOwner).bind(9, row.supertypeName)
+        .bind(10, static_cast<std::int64_t>(row.final)).bind(11, static_cast<std::int64_t>(row.instantiable))
+        .bind(12, row.localAttributes).run();
+}
+
+bool hasTypeDependents(sqlite3* db, std::int64_t objectId) {
+    SqliteStatement q(db, "SELECT 1 FROM \"SYS.DEPENDENCY$\" d JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = d.\"D_OBJ#\" "
+                          "WHERE d.\"P_OBJ#\" = ?1 AND o.\"TYPE#\" IN (2, 13) LIMIT 1");
+    q.bind(1, objectId);
+    return q.step();
+}
+
+void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<MethodRow>& methods) {
+    SqliteStatement(db, "DELETE FROM \"SYS.METHOD$\" WHERE \"OBJ#\" = ?1").bind(1, objectId).run();
+    std::int64_t number = 0;
+    for (const auto& m : methods) {
+        SqliteStatement s(db, "INSERT INTO \"SYS.METHOD$\" (\"OBJ#\", \"METHOD#\", \"NAME\", \"METHOD_TYPE\", "
+                              "\"PARAMETERS\", \"RESULTS\", \"FINAL\", \"INSTANTIABLE\", \"OVERRIDING\") "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        s.bind(1, objectId).bind(2, ++number).bind(3, m.name).bind(4, m.methodType)
+            .bind(5, static_cast<std::int64_t>(m.parameters)).bind(6, static_cast<std::int64_t>(m.results))
+            .bind(7, static_cast<std::int64_t>(m.final)).bind(8, static_cast<std::int64_t>(m.instantiable))
+            .bind(9, static_cast<std::int64_t>(m.overriding)).run();
+    }
 }
 
 } // namespace engine::catalog

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -16,9 +17,26 @@ struct TypeRow {
     std::string elementOwner;         // an object element's owner and name, or the scalar type's name
     std::string elementName;
     std::optional<std::int64_t> length;
+    std::string supertypeOwner, supertypeName;
+    bool final = true;
+    bool instantiable = true;
+    std::optional<std::int64_t> localAttributes;
+};
+
+struct MethodRow {
+    std::string name;
+    std::string methodType;   // MAP, ORDER or PUBLIC
+    int parameters = 0;       // SELF counted
+    int results = 0;
+    bool final = false;
+    bool instantiable = true;
+    bool overriding = false;
 };
 
 void deleteTypeRow(sqlite3* db, std::int64_t objectId);
 void storeTypeRow(sqlite3* db, std::int64_t objectId, const TypeRow& row);
+// Whether other types or tables use the type (which then is neither dropped nor replaced without FORCE).
+bool hasTypeDependents(sqlite3* db, std::int64_t objectId);
+void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<MethodRow>& methods);   // replaces them
 
 } // namespace engine::catalog

@@ -168,7 +168,7 @@ void UnitCatalog::deleteCodeRows(std::int64_t id) {
 
 void UnitCatalog::drop(std::int64_t id) {
     invalidateDependants(id);
-    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.COL$", "SYS.TYPE$",
+    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.COL$", "SYS.TYPE$", "SYS.METHOD$",
                               "SYS.OBJ$"})
         deleteRows(db_, table, "OBJ#", id);
     deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);

@@ -95,6 +95,7 @@ private:
                 continue;
             }
             ColumnDef column = parseColumnDefinition(p_);
+            refuseTypeColumn(st_, column);
             if (!column.identity.empty()) {
                 bool another = false;
                 for (const auto& c : table_.columns) another |= !c.identity.empty();
@@ -176,6 +177,7 @@ private:
             if (p_.peek().is(sql::TokenKind::Identifier) && !startsConstraint(p_) && !p_.isWord("DEFAULT")) {
                 ColumnDef changed = column;
                 parseColumnType(p_, changed);
+                refuseTypeColumn(st_, changed);
                 checkTypeChange(column, changed, offset);
                 column.typeName = changed.typeName;
                 column.length = changed.length;

@@ -114,7 +114,15 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
         c.length = 10;
         if (word == "UROWID" && p.isOperator("(")) lengthIn(p, 4000, false);
     } else {
-        p.failAt(902, t.offset);
+        // [owner.]type: the statement decides whether it names a type of the schema
+        c.userTypeOffset = t.offset;
+        c.userType = word;
+        if (p.acceptOperator(".")) {
+            if (!p.peek().is(sql::TokenKind::Identifier)) p.fail(902);
+            c.userTypeOwner = word;
+            c.userType = p.next().text;
+        }
+        c.typeName = c.userType;
     }
 }
 

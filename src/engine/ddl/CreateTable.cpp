@@ -233,6 +233,7 @@ void createTable(DdlStatement& st) {
             continue;
         }
         ColumnDef column = parseColumnDefinition(p);
+        refuseTypeColumn(st, column);
         if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
         while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
         columns.push_back(std::move(column));

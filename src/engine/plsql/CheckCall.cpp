@@ -106,6 +106,8 @@ std::optional<PlType> Checker::checkCollectionCall(Expr& e, bool asStatement) {
         e.ref.slot = v.slot;
         e.ref.readOnlyTarget = v.readOnly;
     };
+    if (s->kind == Symbol::Kind::Type && s->type.record && !s->type.record->objectType.empty() && p.size() == 1)
+        return constructObject(e, *s, p[0]);
     if (s->kind == Symbol::Kind::Type && s->type.base == BaseType::Record && p.size() == 1)
         throw PlCompileError(unimplemented("record constructors (qualified expressions)").message(), e.pos.offset,
                              e.pos.line, e.pos.column, 3001);
@@ -160,6 +162,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
     checkArgsOnly(e);
     if (auto result = checkCollectionOperator(e)) return *result;
     if (auto collection = checkCollectionCall(e, asStatement)) return *collection;
+    if (auto method = checkMethodCall(e, asStatement)) return *method;
     auto wrongArgs = [&](const std::string& name) {
         error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
     };
@@ -193,6 +196,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
     // A subprogram of this unit.
     if (p.size() == 1) {
         if (const Symbol* s = lookup(p[0]); s && s->kind == Symbol::Kind::Subprograms) {
+            if (auto method = implicitSelf(e, *s, asStatement)) return *method;
             const Subprogram* sub = choose(s->subs);
             if (!sub) wrongArgs(p[0]);
             kindCheck(sub->isFunction, p[0]);

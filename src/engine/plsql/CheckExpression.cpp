@@ -65,6 +65,10 @@ PlType Checker::checkExpr(Expr& e) {
         t = PlType::of(e.attr == CursorAttr::RowCount ? BaseType::Number : BaseType::Boolean);
         break;
     }
+    case ExprKind::Compare:
+        for (auto& a : e.args) checkExpr(*a);
+        compareObjects(e);
+        break;
     default:
         for (auto& a : e.args) checkExpr(*a);
         break;
@@ -88,6 +92,7 @@ PlType Checker::collectionMethodType(const std::string& name, const PlType& coll
 }
 
 bool Checker::resolveName(Expr& e) {
+    selfAttribute(e);
     const auto& p = e.parts;
     const Symbol* s = lookup(p[0]);
     std::size_t rest = 1;
@@ -127,6 +132,7 @@ bool Checker::resolveName(Expr& e) {
             if (!s->type.record || p.size() > rest + 1) undeclared(p, e.pos);
             int f = s->type.record->index(p[rest]);
             if (f < 0 && s->correlation) error(49, "bad bind variable '" + dotted(p) + "'", e.pos);
+            if (f < 0 && !s->type.record->objectType.empty()) return false;   // a method called without parentheses
             if (f < 0)
                 error(302, "component '" + p[rest] + "' must be declared", e.pos);
             e.ref.field = f;

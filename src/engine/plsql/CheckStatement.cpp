@@ -127,9 +127,11 @@ void Checker::checkCursorFor(Stmt& stmt) {
     if (broken) record.broken = Symbol::Broken::LoopIndex;
     declare(stmt.loopVar, record, stmt.pos);
     ++loopDepth_;
+    std::size_t beforeBody = collected_.size();
     checkStmts(stmt.body);
     --loopDepth_;
     popScope();
+    if (!broken && collected_.size() == beforeBody) planInsertSelect(stmt);
 }
 
 void Checker::checkStmt(Stmt& stmt) {
@@ -193,6 +195,13 @@ void Checker::checkStmt(Stmt& stmt) {
                 error(372, "In a procedure, RETURN statement cannot contain an expression", stmt.pos);
             if (subprograms_.back()->pipelined)
                 error(633, "RETURN statement in a pipelined function cannot contain an expression", stmt.pos);
+            checkExpr(*stmt.value);
+        } else if (!subprograms_.empty() && subprograms_.back()->method == Subprogram::Method::Constructor) {
+            // a constructor returns the object it filled
+            stmt.value = std::make_shared<Expr>();
+            stmt.value->kind = ExprKind::Name;
+            stmt.value->parts = {"SELF"};
+            stmt.value->pos = stmt.pos;
             checkExpr(*stmt.value);
         } else if (!subprograms_.empty() && subprograms_.back()->isFunction && !subprograms_.back()->pipelined) {
             error(503, "RETURN <expression> statement required for this return from function", stmt.pos);

@@ -18,16 +18,6 @@ std::optional<Symbol> Checker::schemaType(const std::vector<std::string>& name, 
     return it->second;
 }
 
-PlType Checker::constructObject(Expr& e, const Symbol& type, const std::string& name) {
-    const RecordType& record = *type.type.record;
-    if (record.objectType.empty() || e.args.size() != record.fields.size())
-        error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
-    e.ref.kind = RefKind::CollectionConstructor;
-    e.boundArgs = e.args;
-    e.ref.type = type.type;
-    return e.ref.type;
-}
-
 std::optional<PlType> Checker::checkCollectionOperator(Expr& e) {
     if (e.parts.size() != 1) return std::nullopt;
     const std::string& name = e.parts[0];

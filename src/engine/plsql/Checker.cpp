@@ -102,6 +102,10 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
         checkHandlers(u.initHandlers);
         break;
     }
+    case UnitKind::TypeBody:
+        if (!header) error(201, "identifier '" + u.name + "' must be declared", SourcePos{});
+        checkTypeBody(u, *header);
+        break;
     }
     if (!collected_.empty()) throwCollected();
     result_->frameSize = frameSizes_[0];
@@ -337,8 +341,11 @@ void Checker::checkTypeDecl(TypeDecl& t) {
         t.type = resolveType(t.fields[0].second);   // SUBTYPE
     } else {
         auto record = std::make_shared<RecordType>();
+        if (!t.under.empty()) inheritSupertype(t, *record);
         for (auto& [name, ref] : t.fields) record->fields.push_back({name, resolveType(ref)});
+        if (t.objectType) checkObjectAttributes(t, *record);
         if (t.objectType) record->objectType = result_->owner + "." + t.name;
+        record->final = !t.notFinal;
         t.type = PlType::of(BaseType::Record);
         t.type.record = record;
     }
@@ -355,7 +362,9 @@ void Checker::declareSubprogram(Subprogram& sub, SourcePos pos) {
     if (sub.isFunction) sub.returnType = resolveType(sub.returnRef);
     auto& names = scopes_.back().names;
     auto it = names.find(sub.name);
-    if (it != names.end() && it->second.kind != Symbol::Kind::Subprograms)
+    // An object type's constructors go with the type of their name.
+    if (it != names.end() && it->second.kind != Symbol::Kind::Subprograms &&
+        !(it->second.kind == Symbol::Kind::Type && sub.method == Subprogram::Method::Constructor))
         error(371, "at most one declaration for '" + sub.name + "' is permitted", pos);
     if (it != names.end()) {
         for (auto& existing : it->second.subs) {

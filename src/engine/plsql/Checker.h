@@ -109,6 +109,22 @@ private:
     // v(i) [.field], v.METHOD(args), TYPE(elements...): null when `e` is none of them.
     std::optional<PlType> checkCollectionCall(Expr& e, bool asStatement);
     PlType constructObject(Expr& e, const Symbol& type, const std::string& name);   // OBJ_T(attributes...)
+    // Object types' methods (CheckObjectType.cpp): obj.method(args), TYPE.static(args) (null when
+    // `e` is neither); inside a member, an attribute or a member named without SELF; a type body.
+    std::optional<PlType> checkMethodCall(Expr& e, bool asStatement);
+    void selfAttribute(Expr& e);
+    std::optional<PlType> implicitSelf(Expr& e, const Symbol& subprograms, bool asStatement);
+    void checkTypeBody(Unit& u, const CompiledUnit& header);
+    // The method of `kind` among `subs` that the arguments of `e` fit (null when none), with
+    // `e`'s boundArgs set; the call bound to it.
+    const Subprogram* chooseMethod(Expr& e, const std::vector<const Subprogram*>& subs, Subprogram::Method kind,
+                                   bool asStatement);
+    PlType bindMethod(Expr& e, const std::string& typeName, const Subprogram& sub);
+    std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& typeName, SourcePos pos);
+    void compareObjects(Expr& e);   // a = b of objects: by their MAP or ORDER method
+    void inheritSupertype(const TypeDecl& t, RecordType& record);   // UNDER: its attributes first
+    void checkObjectAttributes(const TypeDecl& t, const RecordType& record);
+    PlType checkObjectOperator(Expr& e);   // TREAT(x AS type), x IS OF (types)
     // MEMBER OF, SUBMULTISET, IS A SET, IS EMPTY, CARDINALITY, SET and the MULTISET operators.
     std::optional<PlType> checkCollectionOperator(Expr& e);
     PlType checkCall(Expr& e, bool asStatement);
@@ -127,6 +143,8 @@ private:
     void checkSql(SqlText& sql);
     // INSERT ... VALUES rec, UPDATE ... SET ROW = rec: the record's fields written out (CheckRecordDml.cpp)
     void expandRecordDml(SqlText& sql);
+    // A cursor FOR loop that only inserts its record's fields: the same as one INSERT ... SELECT (CheckBulkLoop.cpp)
+    void planInsertSelect(Stmt& loop);
     std::optional<sql::ScopedName> resolve(const std::vector<std::string>& parts) override;
     std::optional<sql::ScopedName> resolveElement(const sql::ast::Expr& call) override;
 

@@ -158,7 +158,9 @@ std::optional<bool> Interpreter::condition(const Expr& e, Frame& frame) {
         // a nested table or VARRAY is NULL while it has no collection at all (atomically null)
         const Expr& operand = *e.args[0];
         bool isNull = operand.ref.type.base == BaseType::Collection ? !datumOf(operand, frame).collection
-                                                                    : eval(operand, frame).isNull();
+                      : operand.ref.type.record && !operand.ref.type.record->objectType.empty()
+                          ? isAtomicallyNull(datumOf(operand, frame))
+                          : eval(operand, frame).isNull();
         return e.negated ? !isNull : isNull;
     }
     case ExprKind::Like: {
@@ -316,6 +318,9 @@ void Interpreter::assign(const Expr& target, const Value& value, const PlType& f
         d.fields[target.ref.field] = convertForAssignment(value, from, target.ref.type, conversion_);
     } else {
         d.value = convertForAssignment(value, from, target.ref.type, conversion_);
+        // NULL makes an object atomically NULL again
+        if (value.isNull() && target.ref.type.record && !target.ref.type.record->objectType.empty())
+            d.fields.assign(d.fields.size(), Value());
     }
     // A longer value in an element takes more of the session's memory.
     if (element) {
@@ -359,11 +364,21 @@ void Interpreter::assignDatum(const Expr& target, const Datum& value, const PlTy
         Datum& d = target.ref.kind == RefKind::CollectionElement ? elementForWrite(target, frame) : slot(target.ref, frame);
         if (d.fields.empty() && target.ref.type.record) d.fields.resize(target.ref.type.record->fields.size());
         const auto& to = target.ref.type;
-        if (!to.record || to.record->fields.size() != value.fields.size())
+        // An object of a subtype keeps its own attributes (after its supertype's) and its type.
+        const bool object = to.record && !to.record->objectType.empty();
+        if (!to.record || (to.record->fields.size() != value.fields.size() &&
+                           !(object && value.fields.size() > to.record->fields.size())))
             throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");
+        if (object) {
+            d.fields.resize(value.fields.size());
+            d.value = value.value;
+        }
         for (std::size_t i = 0; i < value.fields.size(); ++i)
-            d.fields.at(i) = convertForAssignment(value.fields[i], type.record ? type.record->fields[i].type : PlType(),
-                                                  to.record->fields[i].type, conversion_);
+            d.fields.at(i) = i >= to.record->fields.size()
+                                 ? value.fields[i]
+                                 : convertForAssignment(value.fields[i],
+                                                        type.record && i < type.record->fields.size() ? type.record->fields[i].type : PlType(),
+                                                        to.record->fields[i].type, conversion_);
         return;
     }
     if (type.base == BaseType::RefCursor) {

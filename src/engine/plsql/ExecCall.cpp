@@ -47,6 +47,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
         return invoke(unit, *sub, &frameAt(frame, e.ref.depth), e, frame);
     }
     case RefKind::StoredCall: {
+        if (e.ref.typeMethod) return callTypeMethod(e, frame);
         if (e.ref.member.empty()) {
             auto unit = env_.subprogramUnit(e.ref.name);
             Frame unitFrame;
@@ -121,7 +122,12 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
             if (p.mode == ParamMode::Out) continue;
             if (i < provided.size() && provided[i]) {
                 if (p.type.record) {
-                    if (args[i].fields.size() == d.fields.size()) d.fields = args[i].fields;
+                    // an object of a subtype brings its own attributes after its supertype's
+                    const bool object = !p.type.record->objectType.empty();
+                    if (args[i].fields.size() == d.fields.size() || (object && args[i].fields.size() > d.fields.size())) {
+                        d.fields = args[i].fields;
+                        if (object) d.value = args[i].value;
+                    }
                 } else if (p.type.base == BaseType::RefCursor) {
                     d.cursor = args[i].cursor;
                 } else if (p.type.base == BaseType::Collection) {
@@ -246,6 +252,7 @@ std::string Interpreter::formatCallStack() const {
         case UnitKind::PackageBody: name = "package body " + unit.qualifiedName(); break;
         case UnitKind::Trigger: name = "trigger " + unit.qualifiedName(); break;
         case UnitKind::Type: name = "type " + unit.qualifiedName(); break;
+        case UnitKind::TypeBody: name = "type body " + unit.qualifiedName(); break;
         }
         char handle[32];
         std::snprintf(handle, sizeof handle, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&unit)) & 0xffffffffULL);
@@ -279,6 +286,7 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
 Value Interpreter::callStandard(const Expr& e, Frame& frame) {
     const std::string& name = e.ref.member;
     if (e.ref.collection) return collectionOperator(e, frame);
+    if (name == "TREAT" || name == "IS OF") return objectOperator(e, frame);
     if (name == "RAISE_APPLICATION_ERROR") {
         Value code = valueToNumber(eval(*e.boundArgs[0], frame), e.boundArgs[0]->ref.type, conversion_);
         std::string text = valueToText(eval(*e.boundArgs[1], frame), e.boundArgs[1]->ref.type, conversion_);

@@ -73,6 +73,8 @@ Datum Interpreter::construct(const Expr& e, Frame& frame) {
         for (std::size_t i = 0; i < e.boundArgs.size() && i < record->fields.size(); ++i)
             d.fields.push_back(convertForAssignment(eval(*e.boundArgs[i], frame), e.boundArgs[i]->ref.type,
                                                     record->fields[i].type, conversion_));
+        // an object knows its own type (where its supertype is expected), and so is not NULL
+        if (!record->objectType.empty()) d.value = Value::text(record->objectType);
         return d;
     }
     auto& c = writable(d);

@@ -48,6 +48,9 @@ public:
     virtual void checkBreak() = 0;              // ORA-01013 after a break
     // The account the session's collections are charged to; none: not counted.
     virtual std::shared_ptr<PlMemoryAccount> memoryAccount() { return nullptr; }
+    // Whether the code runs inside a SQL statement (a trigger, a function called from SQL): its
+    // DML then runs within that statement, and a failed one is not undone on its own.
+    virtual bool insideStatement() const { return false; }
     // The session's own compilations of embedded SQL whose unit was checked before the last DDL.
     virtual PreparedStatements& preparedStatements() = 0;
 
@@ -67,6 +70,9 @@ public:
     // initialised at first use in the session; the running one while a call runs in it).
     virtual std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) = 0;
     virtual PackageInstance& package(const std::string& qualifiedName, class Interpreter& interpreter) = 0;
+    // The object type "OWNER.NAME" as compiled, or its body, whose methods a call runs (null when
+    // there is none).
+    virtual std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& qualifiedName, bool body) = 0;
     virtual BuiltinContext& builtinContext() = 0;
     // Switches the session to `owner`'s rights and schema until the returned token goes.
     virtual std::shared_ptr<void> runAs(const std::string& owner) = 0;

@@ -100,8 +100,13 @@ void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
     }
     if (sql.isQuery && sql.bulk) {
         auto rows = runQuery(sql, frame, 0);
-        rows->readAll();
         bool wholeRows = sql.into.size() == 1 && sql.into[0]->ref.type.collection->element.record;
+        if (wholeRows) {
+            sqlRowCount_ = collectRecords(*sql.into[0], *rows, frame);
+            sqlFound_ = sqlRowCount_ > 0;
+            return;
+        }
+        rows->readAll();
         if (!wholeRows && sql.into.size() != rows->columns.size()) throw oraError(rows->columns.size() > sql.into.size() ? 913 : 947);
         for (std::size_t i = 0; i < sql.into.size(); ++i) fillCollection(*sql.into[i], rows->rows, i, rows->columns, frame);
         sqlRowCount_ = static_cast<long long>(rows->rows.size());
@@ -308,6 +313,7 @@ void Interpreter::executeImmediate(const Stmt& stmt, Frame& frame) {
 }
 
 Interpreter::Flow Interpreter::execForCursor(const Stmt& stmt, Frame& frame) {
+    if (stmt.insertSelect && insertSelectLoop(stmt, frame)) return Flow::Normal;
     std::shared_ptr<OpenCursor> rows = stmt.sql ? runQuery(*stmt.sql, frame) : openNamed(*stmt.cursor, frame);
     Flow result = Flow::Normal;
     std::vector<Value> row;

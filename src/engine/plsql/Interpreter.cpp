@@ -326,31 +326,4 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
     return Flow::Normal;
 }
 
-// FORALL runs its statement for each index (every existing one for INDICES OF); SQL%ROWCOUNT
-// then counts the rows of all of them.
-Interpreter::Flow Interpreter::execForall(const Stmt& stmt, Frame& frame) {
-    std::vector<std::int64_t> indexes;
-    if (stmt.indicesOf) {
-        Datum holder = datumOf(*stmt.indicesOf, frame);
-        if (holder.collection)
-            for (const auto& entry : holder.collection->byNumber) indexes.push_back(entry.first);
-    } else {
-        Value low = valueToNumber(eval(*stmt.low, frame), stmt.low->ref.type, conversion_);
-        Value high = valueToNumber(eval(*stmt.high, frame), stmt.high->ref.type, conversion_);
-        if (low.isNull() || high.isNull()) valueError("");
-        for (auto i = std::llround(low.asReal()), hi = std::llround(high.asReal()); i <= hi; ++i) indexes.push_back(i);
-    }
-    Datum& index = frame.slots[stmt.loopSlot];
-    long long total = 0;
-    for (std::int64_t i : indexes) {
-        env_.checkBreak();
-        index.value = Value::integer(i);
-        execStmt(*stmt.body.front(), frame);
-        total += sqlRowCount_;
-    }
-    sqlRowCount_ = total;
-    sqlFound_ = total > 0;
-    return Flow::Normal;
-}
-
 } // namespace engine::plsql

@@ -14,6 +14,9 @@
 
 namespace engine::plsql {
 
+// An object never given a value (no type of its own, every attribute NULL) (ExecMethod.cpp).
+bool isAtomicallyNull(const Datum& object);
+
 class Interpreter {
 public:
     explicit Interpreter(ExecEnvironment& env) : env_(env), conversion_(env.conversion()) {}
@@ -63,6 +66,8 @@ private:
     std::shared_ptr<OpenCursor> runQuery(const SqlText& sql, Frame& frame, std::size_t maxRows = 0);
     void execSql(const Stmt& stmt, Frame& frame);
     Flow execForCursor(const Stmt& stmt, Frame& frame);
+    bool insertSelectLoop(const Stmt& stmt, Frame& frame);   // BulkDml.cpp
+    long long collectRecords(const Expr& target, OpenCursor& rows, Frame& frame);   // BulkDml.cpp
     std::shared_ptr<OpenCursor> openNamed(const Expr& cursor, Frame& frame);
     void openCursor(const Stmt& stmt, Frame& frame);
     void openFor(const Stmt& stmt, Frame& frame);
@@ -109,6 +114,10 @@ private:
     Value callBuiltin(const Expr& e, Frame& frame);
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);
+    Value callTypeMethod(const Expr& e, Frame& frame);   // ExecMethod.cpp
+    Value objectOperator(const Expr& e, Frame& frame);   // TREAT, IS OF (ExecMethod.cpp)
+    std::string supertypeOf(const std::string& typeName);
+    bool isOfType(std::string typeName, const std::string& target);
     Value sqlerrm() const;
     std::string formatCallStack() const;
 

@@ -94,6 +94,7 @@ struct Ref {
     CursorAttr attr = CursorAttr::Found;
     PlType type;                 // the value's type
     std::shared_ptr<const CollectionType> collection;   // collection elements and methods: the collection's type
+    bool typeMethod = false;     // StoredCall: a method of the object type `name` (ExecMethod.cpp)
 };
 
 enum class ExprKind {
@@ -221,6 +222,7 @@ struct Stmt {
     bool continueLoop = false;         // Exit: CONTINUE [label] [WHEN ...], the next iteration
     bool forall = false;               // FORALL: a FOR over one DML statement; SQL%ROWCOUNT adds up
     ExprPtr indicesOf;                 // FORALL i IN INDICES OF collection
+    std::shared_ptr<SqlText> insertSelect;   // cursor FOR: its one INSERT of the row's fields as INSERT ... SELECT
 };
 
 // Declarations of a block, in order.
@@ -270,6 +272,9 @@ struct TypeDecl {
     bool varray = false;
     std::int64_t limit = 0;
     bool objectType = false;   // CREATE TYPE ... AS OBJECT: a record with a constructor
+    std::vector<std::string> under;   // CREATE TYPE ... UNDER [owner.]supertype
+    bool notFinal = false;            // NOT FINAL: subtypes may be made under it
+    bool notInstantiable = false;     // NOT INSTANTIABLE: only its subtypes have objects
     PlType type;
 };
 
@@ -292,6 +297,14 @@ struct Subprogram {
     int overload = 0;         // 1.. among members of the same name (0 when alone)
     bool invokerRights = false;   // AUTHID CURRENT_USER on a stored procedure or function
     bool pipelined = false;       // PIPELINED: its rows are what PIPE ROW hands out
+    // A method of an object type: MEMBER ones take the object as their first parameter, SELF;
+    // a constructor fills SELF (IN OUT) and returns it.
+    enum class Method { None, Member, Static, Constructor } method = Method::None;
+    bool mapMethod = false;       // MAP MEMBER FUNCTION: compares objects by its result
+    bool orderMethod = false;     // ORDER MEMBER FUNCTION: compares SELF with its argument
+    bool notInstantiable = false; // NOT INSTANTIABLE: declared only, for subtypes to implement
+    bool overriding = false;      // OVERRIDING: replaces the supertype's member of its signature
+    bool finalMethod = false;     // FINAL: no subtype may override it
 };
 
 struct Decl {
@@ -325,8 +338,9 @@ struct Block {
     bool autonomous = false;           // PRAGMA AUTONOMOUS_TRANSACTION: runs in a transaction of its own
 };
 
-// Type: a schema-level type (CREATE TYPE), kept as one declaration of a type in `packageDecls`.
-enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger, Type };
+// Type: a schema-level type (CREATE TYPE), kept as one declaration of a type in `packageDecls`,
+// followed by its methods' declarations; TypeBody: the methods' bodies, as a package body has them.
+enum class UnitKind { Anonymous, Procedure, Function, Package, PackageBody, Trigger, Type, TypeBody };
 
 // A whole unit: an anonymous block, a stored procedure or function, a package or its body.
 struct Unit {

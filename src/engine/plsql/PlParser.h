@@ -52,6 +52,7 @@ private:
     std::vector<Decl> parseDeclarations(bool inPackageHeader);
     Decl parseDeclaration(bool inPackageHeader);
     SubprogramPtr parseSubprogram(bool allowBody);            // after PROCEDURE/FUNCTION word
+    void parseSubprogramBody(Subprogram& sub);                // IS|AS declarations BEGIN ... END;
     std::vector<ParamDecl> parseParams();
     TypeRef parseType();
     void parseDatetimeType(TypeRef& t);                       // TIMESTAMP ... / INTERVAL ...
@@ -91,6 +92,10 @@ private:
     // types (PlParserType.cpp)
     void parseTypeUnit(Unit& unit);                           // after CREATE [OR REPLACE] TYPE
     void parseCollectionType(TypeDecl& t, bool allowIndexBy); // TABLE OF ... / VARRAY(n) OF ...
+    // An object type's method: its header in the type (`withBody` false) or with its body in the
+    // type body; null for a PRAGMA among the type's methods.
+    SubprogramPtr parseMethod(const std::string& typeName, bool withBody);
+    bool atMethod() const;                                    // a method's first word
 
     // Blocks, statements and subprograms nested within each other: PLS-00102 beyond the limit,
     // before the recursion of this parser or of the phases after it can exhaust the stack.

@@ -230,13 +230,17 @@ SubprogramPtr PlParser::parseSubprogram(bool allowBody) {
     }
     if (acceptOp(";")) return sub;
     if (!allowBody) unexpected(";");
+    parseSubprogramBody(*sub);
+    return sub;
+}
+
+void PlParser::parseSubprogramBody(Subprogram& sub) {
     if (!acceptWord("IS")) expectWord("AS");
     if (isWord("EXTERNAL") || isWord("LANGUAGE")) refuse("call specifications (LANGUAGE C, JAVA, EXTERNAL)");
     SourcePos bodyPos = here();
     std::vector<Decl> decls = parseDeclarations(false);
-    sub->body = parseBody(std::move(decls), bodyPos, "");
+    sub.body = parseBody(std::move(decls), bodyPos, "");
     expectOp(";");
-    return sub;
 }
 
 std::vector<ParamDecl> PlParser::parseParams() {

@@ -39,6 +39,8 @@ struct RecordField {
 struct RecordType {
     std::vector<RecordField> fields;
     std::string objectType;   // an object type of the schema (OWNER.NAME): it has a constructor
+    std::string supertype;    // the object type's supertype (OWNER.NAME), whose attributes come first
+    bool final = true;        // no subtype may be made under it
     int index(const std::string& name) const {
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (fields[i].name == name) return static_cast<int>(i);

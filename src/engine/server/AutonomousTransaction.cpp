@@ -19,8 +19,7 @@ constexpr int kDepthsPerSession = 1000;
 void endInsideSql(DatabaseState& db, SessionState& session) {
     db.locks().releaseAll(session.txId);
     session.resetTransaction();
-    session.work.acquiredRows.clear();
-    session.work.acquiredInserts.clear();
+    session.work.forgetLocks();
 }
 
 } // namespace

@@ -50,8 +50,9 @@ namespace {
 
 // How long the group may stay open without a commit: it bounds how far the write-ahead log
 // grows and how long another connection waits. The idle committer looks this often, so a group
-// is committed 50 to 100 ms after it began.
+// is committed 50 to 100 ms after its last statement, and a busy one within about a second.
 constexpr int kIdlePeriodMs = 50;
+constexpr int kLongestGroupMs = 1000;
 
 // The page cache: 64 MB, so that the working set of a large table stays in memory.
 constexpr int kCachePages = -65536;
@@ -148,7 +149,7 @@ void DatabaseState::open() {
     checkLockOwner_ = true;
     committer_ = std::make_unique<IdleCommitter>(std::chrono::milliseconds(kIdlePeriodMs), [this] {
         HeldStatementMutex lock(*this);
-        group_.commitIfOlder(std::chrono::milliseconds(kIdlePeriodMs));
+        group_.commitIfIdle(std::chrono::milliseconds(kIdlePeriodMs), std::chrono::milliseconds(kLongestGroupMs));
     });
     jobQueue_->start();
 }
@@ -459,22 +460,13 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
     if (op == SQLITE_INSERT) {
         change.op = 'I';
         change.rowid = change.lastRowid = newRowid;
-        lockTouchedRow(*s, change.table, newRowid, true);
+        lockTouchedRow(*s, change.table, newRowid);
     } else {
         change.op = op == SQLITE_DELETE ? 'D' : 'U';
         change.rowid = op == SQLITE_DELETE ? oldRowid : newRowid;
-        lockTouchedRow(*s, change.table, oldRowid, false);
-        if (op == SQLITE_UPDATE && newRowid != oldRowid) lockTouchedRow(*s, change.table, newRowid, false);
-        std::vector<Value> old;
-        int count = sqlite3_preupdate_count(db_);
-        old.reserve(count + 1);
-        old.push_back(Value::integer(oldRowid));
-        for (int i = 0; i < count; ++i) {
-            sqlite3_value* v = nullptr;
-            sqlite3_preupdate_old(db_, i, &v);
-            old.push_back(v ? sqlite::valueOf(v) : Value::null());
-        }
-        change.oldRow = packRow(old);
+        lockTouchedRow(*s, change.table, oldRowid);
+        if (op == SQLITE_UPDATE && newRowid != oldRowid) lockTouchedRow(*s, change.table, newRowid);
+        change.oldRow = packOldRow(db_, oldRowid);
     }
     s->io.blockChanges += 1;
     const std::int64_t key = change.table;
@@ -534,8 +526,8 @@ std::optional<std::int64_t> DatabaseState::keyValueHash(const std::vector<int>& 
     return static_cast<std::int64_t>(hash);
 }
 
-void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int64_t rowid, bool inserted) {
-    if (!s.work.conflict) s.work.lockRow(locks_, s.txId, RowKey{table, rowid}, TableLockMode::RowExclusive, inserted);
+void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int64_t rowid) {
+    if (!s.work.conflict) s.work.lockRow(locks_, s.txId, RowKey{table, rowid}, TableLockMode::RowExclusive);
 }
 
 void DatabaseState::loadTableKeys() {

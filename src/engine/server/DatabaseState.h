@@ -148,7 +148,7 @@ private:
     static int progressHandler(void* self);
     static int traceStatement(unsigned type, void* self, void* statement, void* text);
     void onPreupdate(int op, const char* dbName, const char* table, std::int64_t oldRowid, std::int64_t newRowid);
-    void lockTouchedRow(SessionState& session, std::int64_t table, std::int64_t rowid, bool inserted);
+    void lockTouchedRow(SessionState& session, std::int64_t table, std::int64_t rowid);
     void lockKeyValues(SessionState& session, int op, std::int64_t table);
     std::optional<std::int64_t> keyValueHash(const std::vector<int>& columns, bool newValues);
     void checkExistingFile();

@@ -24,14 +24,17 @@ void GroupTransaction::begin() {
     sqlite3* conn = db_.connection();
     if (open_) {
         // SQLite ended the group on its own after a failure nobody saw through to here.
-        if (!sqlite3_get_autocommit(conn)) return;
+        if (!sqlite3_get_autocommit(conn)) {
+            used_ = std::chrono::steady_clock::now();
+            return;
+        }
         lost(OraError(600, "ORA-00600: internal error code, arguments: [group transaction ended by SQLite]"), nullptr);
     }
     int rc = sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(conn, rc);
     open_ = true;
     alone_ = false;
-    since_ = std::chrono::steady_clock::now();
+    since_ = used_ = std::chrono::steady_clock::now();
 }
 
 void GroupTransaction::commit() {
@@ -65,8 +68,9 @@ void GroupTransaction::commit() {
     alone_ = false;
 }
 
-void GroupTransaction::commitIfOlder(std::chrono::milliseconds age) {
-    if (!open_ || std::chrono::steady_clock::now() - since_ < age) return;
+void GroupTransaction::commitIfIdle(std::chrono::milliseconds idle, std::chrono::milliseconds longest) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!open_ || (now - used_ < idle && now - since_ < longest)) return;
     try {
         commit();
     } catch (const OraError&) {

@@ -14,7 +14,7 @@ struct TransactionState;
 
 // It is committed when any session ends its Oracle transaction, before and after DDL, before a
 // link's file is attached, before a long statement (which then runs alone in its own), at close,
-// and after a short idle period. The rule that keeps crash recovery right: every commit carries
+// and after a short idle period (or, while statements keep coming, once it is old enough). The rule that keeps crash recovery right: every commit carries
 // the undo of every change it makes durable that is not yet committed in Oracle's sense, so
 // each session's undo still in memory is written to SYS.UNDO$ first.
 //
@@ -23,7 +23,8 @@ class GroupTransaction {
 public:
     explicit GroupTransaction(DatabaseState& db) : db_(db) {}
 
-    // Opens a group when none is open (deferred: SQLite takes no lock until the first read).
+    // Opens a group when none is open (deferred: SQLite takes no lock until the first read). Every
+    // statement calls it: the group is in use.
     void begin();
     bool isOpen() const { return open_; }
     // The group holds the work of one statement alone from here to its commit: losing it loses
@@ -36,8 +37,10 @@ public:
     // worded for the session whose call it was, is thrown; a group that held one statement alone
     // throws the plain error, and the statement's runner forgets what it kept of it.
     void commit();
-    // The idle committer: commits when the group has been open for at least `age`.
-    void commitIfOlder(std::chrono::milliseconds age);
+    // The idle committer: commits when no statement has used the group for `idle`, or when it has
+    // been open for `longest`. A PL/SQL block running statement after statement is not broken
+    // up by commits that each write all its undo to SYS.UNDO$ only for its commit to delete it.
+    void commitIfIdle(std::chrono::milliseconds idle, std::chrono::milliseconds longest);
 
     // A SQLite call just failed with `cause`. When SQLite rolled the group back with it (it does
     // so after an I/O error, a full disk, running out of memory, or an interrupted write), every
@@ -59,6 +62,7 @@ private:
     bool alone_ = false;
     bool recovering_ = false;
     std::chrono::steady_clock::time_point since_;
+    std::chrono::steady_clock::time_point used_;
 };
 
 } // namespace engine::server

@@ -21,14 +21,36 @@ bool compatible(TableLockMode held, TableLockMode wanted) {
     return table[static_cast<int>(held)][static_cast<int>(wanted)];
 }
 
+bool LockManager::Held::contains(std::int64_t rowid) {
+    // The final run may have grown since it was indexed: it is joined in again.
+    for (std::size_t i = indexed == 0 ? 0 : indexed - 1; i < runs.size(); ++i) {
+        std::int64_t first = runs[i].first, last = runs[i].last;
+        auto it = index.upper_bound(first);
+        if (it != index.begin()) {
+            auto before = std::prev(it);
+            if (before->second >= first - 1) {
+                first = before->first;
+                last = std::max(last, before->second);
+                it = index.erase(before);
+            }
+        }
+        while (it != index.end() && it->first <= last + 1) {
+            last = std::max(last, it->second);
+            it = index.erase(it);
+        }
+        index.emplace_hint(it, first, last);
+    }
+    indexed = runs.size();
+    auto after = index.upper_bound(rowid);
+    return after != index.begin() && rowid <= std::prev(after)->second;
+}
+
 int LockManager::rowHolder(int sid, const RowKey& key) const {
-    if (auto it = rows_.find(key); it != rows_.end() && it->second != sid) return it->second;
-    auto table = inserted_.find(key.table);
-    if (table == inserted_.end()) return 0;
-    auto after = table->second.upper_bound(key.rowid);
-    if (after == table->second.begin()) return 0;
-    const auto& [first, range] = *std::prev(after);
-    return key.rowid <= range.last && range.sid != sid ? range.sid : 0;
+    auto table = rows_.find(key.table);
+    if (table == rows_.end()) return 0;
+    for (Held& held : table->second)
+        if (held.sid != sid && held.contains(key.rowid)) return held.sid;
+    return 0;
 }
 
 int LockManager::tableConflict(int sid, std::int64_t table, TableLockMode mode) const {
@@ -39,52 +61,43 @@ int LockManager::tableConflict(int sid, std::int64_t table, TableLockMode mode) 
     return 0;
 }
 
-int LockManager::tryLockRow(int sid, const RowKey& key, bool& acquired) {
+int LockManager::tryLockRow(int sid, const RowKey& key, LockMarks& marks) {
     std::lock_guard lock(mutex_);
-    acquired = false;
-    if (int holder = rowHolder(sid, key)) return holder;
-    auto [it, inserted] = rows_.emplace(key, sid);
-    if (inserted) {
-        rowsBySession_[sid].push_back(key);
-        acquired = true;
+    auto& holders = rows_[key.table];
+    Held* own = nullptr;
+    for (Held& held : holders) {
+        if (held.sid == sid) own = &held;
+        else if (held.contains(key.rowid)) return held.sid;
     }
+    if (!own) {
+        own = &holders.emplace_back();
+        own->sid = sid;
+        rowTablesBySession_[sid].push_back(key.table);
+    }
+    auto& runs = own->runs;
+    bool marked = false;
+    for (const auto& mark : marks.marks)
+        if (mark.table == key.table) {
+            marked = true;
+            break;
+        }
+    if (!marked) marks.marks.push_back({key.table, runs.size(), runs.empty() ? 0 : runs.back().last});
+    if (!runs.empty()) {
+        Run& back = runs.back();
+        if (key.rowid >= back.first && key.rowid <= back.last) return 0;
+        if (key.rowid == back.last + 1) {
+            back.last = key.rowid;
+            return 0;
+        }
+    }
+    // A row held from before lands in the list again: a statement undone gives back only its own entry.
+    runs.push_back(Run{key.rowid, key.rowid});
     return 0;
 }
 
 int LockManager::otherHolder(int sid, const RowKey& key) const {
     std::lock_guard lock(mutex_);
     return rowHolder(sid, key);
-}
-
-int LockManager::tryLockInserted(int sid, const RowKey& key, bool& acquired) {
-    std::lock_guard lock(mutex_);
-    acquired = false;
-    if (int holder = rowHolder(sid, key)) return holder;
-    auto& ranges = inserted_[key.table];
-    auto after = ranges.upper_bound(key.rowid);
-    if (after != ranges.begin()) {
-        auto before = std::prev(after);
-        if (key.rowid <= before->second.last) return 0;   // already this session's
-        if (before->second.sid == sid && before->second.last + 1 == key.rowid) {
-            before->second.last = key.rowid;
-            if (after != ranges.end() && after->second.sid == sid && after->first == key.rowid + 1) {
-                before->second.last = after->second.last;
-                ranges.erase(after);
-            }
-            acquired = true;
-            return 0;
-        }
-    }
-    std::int64_t last = key.rowid;
-    if (after != ranges.end() && after->second.sid == sid && after->first == key.rowid + 1) {
-        last = after->second.last;
-        ranges.erase(after);
-    }
-    ranges.emplace(key.rowid, Inserted{last, sid});
-    auto& tables = insertedTablesBySession_[sid];
-    if (std::find(tables.begin(), tables.end(), key.table) == tables.end()) tables.push_back(key.table);
-    acquired = true;
-    return 0;
 }
 
 int LockManager::tryLockTable(int sid, std::int64_t table, TableLockMode mode) {
@@ -97,38 +110,33 @@ int LockManager::tryLockTable(int sid, std::int64_t table, TableLockMode mode) {
     return 0;
 }
 
-void LockManager::releaseRows(int sid, const std::vector<RowKey>& keys) {
-    {
-        std::lock_guard lock(mutex_);
-        // The session's list keeps the key; releaseAll skips what it no longer holds.
-        for (const auto& key : keys)
-            if (auto it = rows_.find(key); it != rows_.end() && it->second == sid) rows_.erase(it);
+void LockManager::forgetHeld(int sid, std::int64_t table) {
+    if (auto it = rows_.find(table); it != rows_.end()) {
+        std::erase_if(it->second, [sid](const Held& held) { return held.sid == sid; });
+        if (it->second.empty()) rows_.erase(it);
     }
-    changed_.notify_all();
 }
 
-void LockManager::forgetInserted(int sid, std::int64_t table, std::int64_t first, std::int64_t last) {
-    auto t = inserted_.find(table);
-    if (t == inserted_.end()) return;
-    auto& ranges = t->second;
-    auto it = ranges.upper_bound(first);
-    if (it != ranges.begin()) --it;
-    while (it != ranges.end() && it->first <= last) {
-        std::int64_t from = it->first, to = it->second.last;
-        if (it->second.sid != sid || to < first) {
-            ++it;
-            continue;
+void LockManager::releaseSince(int sid, const LockMarks& marks) {
+    if (marks.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& mark : marks.marks) {
+            auto table = rows_.find(mark.table);
+            if (table == rows_.end()) continue;
+            auto held = std::find_if(table->second.begin(), table->second.end(), [sid](const Held& h) { return h.sid == sid; });
+            if (held == table->second.end() || held->runs.size() < mark.size) continue;
+            held->runs.resize(mark.size);
+            if (mark.size > 0) held->runs.back().last = mark.lastOfBack;
+            held->index.clear();
+            held->indexed = 0;
+            if (!held->runs.empty()) continue;
+            forgetHeld(sid, mark.table);
+            if (auto own = rowTablesBySession_.find(sid); own != rowTablesBySession_.end()) {
+                std::erase(own->second, mark.table);
+                if (own->second.empty()) rowTablesBySession_.erase(own);
+            }
         }
-        it = ranges.erase(it);
-        if (from < first) ranges.emplace(from, Inserted{first - 1, sid});
-        if (to > last) it = ranges.emplace(last + 1, Inserted{to, sid}).first;
-    }
-}
-
-void LockManager::releaseInserted(int sid, const std::vector<RowRange>& ranges) {
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& r : ranges) forgetInserted(sid, r.table, r.first, r.last);
     }
     changed_.notify_all();
 }
@@ -136,18 +144,9 @@ void LockManager::releaseInserted(int sid, const std::vector<RowRange>& ranges) 
 void LockManager::releaseAll(int sid) {
     {
         std::lock_guard lock(mutex_);
-        if (auto it = rowsBySession_.find(sid); it != rowsBySession_.end()) {
-            for (const auto& key : it->second)
-                if (auto row = rows_.find(key); row != rows_.end() && row->second == sid) rows_.erase(row);
-            rowsBySession_.erase(it);
-        }
-        if (auto it = insertedTablesBySession_.find(sid); it != insertedTablesBySession_.end()) {
-            for (std::int64_t table : it->second) {
-                auto& ranges = inserted_[table];
-                std::erase_if(ranges, [sid](const auto& entry) { return entry.second.sid == sid; });
-                if (ranges.empty()) inserted_.erase(table);
-            }
-            insertedTablesBySession_.erase(it);
+        if (auto it = rowTablesBySession_.find(sid); it != rowTablesBySession_.end()) {
+            for (std::int64_t table : it->second) forgetHeld(sid, table);
+            rowTablesBySession_.erase(it);
         }
         for (auto it = tables_.begin(); it != tables_.end();) {
             it->second.erase(sid);
@@ -159,10 +158,7 @@ void LockManager::releaseAll(int sid) {
 
 bool LockManager::holdsAny(int sid) const {
     std::lock_guard lock(mutex_);
-    if (auto it = rowsBySession_.find(sid); it != rowsBySession_.end())
-        for (const auto& key : it->second)
-            if (auto row = rows_.find(key); row != rows_.end() && row->second == sid) return true;
-    if (insertedTablesBySession_.count(sid)) return true;
+    if (rowTablesBySession_.count(sid)) return true;
     for (const auto& [table, held] : tables_)
         if (held.count(sid)) return true;
     return false;

@@ -21,39 +21,38 @@ struct RowKey {
     bool operator==(const RowKey&) const = default;
 };
 
-struct RowKeyHash {
-    std::size_t operator()(const RowKey& k) const noexcept {
-        // Unsigned arithmetic wraps; a link's large row ids would overflow a signed product.
-        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.rowid) * 1000003u ^ static_cast<std::uint64_t>(k.table));
-    }
-};
+// Where one statement began in its session's row lock lists, one mark per table it touched, so
+// that a statement that is undone gives back exactly the locks it took.
+struct LockMarks {
+    struct Mark {
+        std::int64_t table = 0;
+        std::size_t size = 0;        // entries of the list before the statement
+        std::int64_t lastOfBack = 0; // the last row of its final run then (the statement may extend it)
+    };
+    std::vector<Mark> marks;
 
-// Consecutive rows one statement inserted: locked and given back as one.
-struct RowRange {
-    std::int64_t table = 0;
-    std::int64_t first = 0;
-    std::int64_t last = 0;
+    bool empty() const { return marks.empty(); }
+    void clear() { marks.clear(); }
 };
 
 // Locks live until their session's transaction ends; a lock another session holds is
 // reported, never waited for here: the caller first gives up the database mutex, then waits.
-// Rows a session inserted are kept as ranges of row ids, so that a long loading transaction
-// holds a few entries rather than one per row.
+// A session's row locks on a table are a list of runs of consecutive row ids in the order taken:
+// a statement that changes rows in row id order (a load, a copy, a delete of many rows) holds
+// a few entries however many rows it touches, and taking a lock costs no lookup of its own.
+// Another session looks a row up in a sorted index of the list, built when it first asks.
 class LockManager {
 public:
-    // Returns the SID that holds the row, or 0 when `sid` now holds it. `acquired` tells
-    // whether the lock is new (so that a failed statement can give it back).
-    int tryLockRow(int sid, const RowKey& key, bool& acquired);
-    // The same for a row `sid` has just inserted; a new lock joins the session's range of rows
-    // just before it.
-    int tryLockInserted(int sid, const RowKey& key, bool& acquired);
+    // Returns the SID that holds the row, or 0 when `sid` now holds it. A lock the session did
+    // not hold yet is noted under `marks`, the running statement's.
+    int tryLockRow(int sid, const RowKey& key, LockMarks& marks);
     // The SID other than `sid` that holds the row, or 0; takes no lock.
     int otherHolder(int sid, const RowKey& key) const;
     // Returns a SID holding a conflicting mode, or 0 when `sid` now holds `mode` (or stronger).
     int tryLockTable(int sid, std::int64_t table, TableLockMode mode);
 
-    void releaseRows(int sid, const std::vector<RowKey>& keys);
-    void releaseInserted(int sid, const std::vector<RowRange>& ranges);
+    // The statement that took the row locks since `marks` is undone: they go back.
+    void releaseSince(int sid, const LockMarks& marks);
     void releaseAll(int sid);   // the transaction of `sid` ended
 
     // Blocks until the row or table no longer conflicts. Throws ORA-00060 when waiting would
@@ -73,23 +72,30 @@ public:
     bool isWaiting(int sid) const;   // for V$ views and tests that wait for a waiter
 
 private:
-    struct Inserted {
+    struct Run {
+        std::int64_t first = 0;
         std::int64_t last = 0;
+    };
+    // The rows one transaction holds in one table.
+    struct Held {
         int sid = 0;
+        std::vector<Run> runs;                        // in the order taken; may overlap
+        std::map<std::int64_t, std::int64_t> index;   // first -> last, joined; covers runs[0, indexed)
+        std::size_t indexed = 0;
+        bool contains(std::int64_t rowid);
     };
     int rowHolder(int sid, const RowKey& key) const;
     int tableConflict(int sid, std::int64_t table, TableLockMode mode) const;
     template <class Blocker> void waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk);
     bool closesCycle(int sid, int blocker) const;
-    void forgetInserted(int sid, std::int64_t table, std::int64_t first, std::int64_t last);
+    void forgetHeld(int sid, std::int64_t table);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::unordered_map<RowKey, int, RowKeyHash> rows_;
-    std::unordered_map<int, std::vector<RowKey>> rowsBySession_;
-    // table -> first row id of a range -> its last row id and holder
-    std::unordered_map<std::int64_t, std::map<std::int64_t, Inserted>> inserted_;
-    std::unordered_map<int, std::vector<std::int64_t>> insertedTablesBySession_;
+    // table -> the transactions holding rows of it (few); the index is built under the const
+    // lookups, hence mutable
+    mutable std::unordered_map<std::int64_t, std::vector<Held>> rows_;
+    std::unordered_map<int, std::vector<std::int64_t>> rowTablesBySession_;
     std::unordered_map<std::int64_t, std::map<int, TableLockMode>> tables_;
     std::map<int, int> waitsFor_;   // waiter SID -> the SID it waits for
     std::map<int, int> suspended_;  // caller -> the autonomous transaction it waits for

@@ -206,7 +206,27 @@ Value PlSqlEngineImpl::callFunction(const std::string& qualifiedName, const std:
             return interpreter.callWithValues(*unit, sub, &unitFrame, values, provided);
         }
         if (parts.size() != 3) throw invalid();
-        PackageInstance& package = env.package(parts[0] + "." + parts[1], interpreter);
+        PackageInstance* found = nullptr;
+        try {
+            found = &env.package(parts[0] + "." + parts[1], interpreter);
+        } catch (const OraError& e) {
+            // no package of the name: a static function of an object type, which gives one value
+            auto spec = e.code() == 6508 ? env.objectTypeUnit(parts[0] + "." + parts[1], false) : nullptr;
+            if (!spec) throw;
+            const Subprogram* declared = memberFor(*spec, parts[2], names);
+            if (!declared || declared->method != Subprogram::Method::Static || declared->returnType.isWhole()) throw invalid();
+            auto body = env.objectTypeUnit(parts[0] + "." + parts[1], true);
+            if (!body) throw OraError(4067, "ORA-04067: not executed, type body \"" + parts[0] + "." + parts[1] + "\" does not exist");
+            const Subprogram* own = body->header ? memberFor(*body->header, parts[2], names) : nullptr;
+            auto impl = own ? body->implementations.find(own) : body->implementations.end();
+            if (impl == body->implementations.end()) throw invalid();
+            place(*declared);
+            Frame unitFrame;
+            unitFrame.unit = body.get();
+            unitFrame.slots.resize(body->frameSize);
+            return interpreter.callWithValues(*body, *impl->second, &unitFrame, values, provided);
+        }
+        PackageInstance& package = *found;
         const Subprogram* declared = memberFor(*package.header, parts[2], names);
         if (!declared) throw invalid();
         if (!package.body)

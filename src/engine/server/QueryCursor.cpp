@@ -152,7 +152,7 @@ bool QueryCursor::openOnce(BindSet& binds) {
     for (const auto& key : wanted)
         if (!work.lockRow(db_.locks(), session_->txId, key, TableLockMode::RowShare)) break;
     if (work.conflict) {
-        db_.locks().releaseRows(session_->txId, work.acquiredRows);
+        work.releaseLocks(db_.locks(), session_->txId);
         rows_.clear();
         return false;
     }
@@ -164,6 +164,8 @@ bool QueryCursor::openOnce(BindSet& binds) {
 bool QueryCursor::mustReadOutBefore(const sql::CompiledStatement* dml, const std::function<bool(std::int64_t)>& isView) const {
     if (!consistent_ || !stmt_) return false;
     if (!dml || !dml->onlyTarget || !dml->targetObject) return true;
+    // Tables of other files are not among the referenced objects: both may reach the same one.
+    if (!dml->links.empty() && !statement_->links.empty()) return true;
     for (std::int64_t id : statement_->referencedObjects)
         if (id == *dml->targetObject || isView(id)) return true;
     return false;

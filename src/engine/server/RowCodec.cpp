@@ -1,7 +1,12 @@
 // A small tagged format: the undo log must round-trip every SQLite value exactly.
+// The pre-update hook's functions are declared only with this defined (as where the hook is set),
+// before anything can include sqlite3.h.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "engine/server/RowCodec.h"
 
 #include "engine/OraError.h"
+
+#include <sqlite3.h>
 
 #include <cstring>
 
@@ -47,6 +52,44 @@ std::vector<unsigned char> packRow(const std::vector<Value>& values) {
             putSized(out, Bytes, b.data(), b.size());
         } else {
             out.push_back(Null);
+        }
+    }
+    return out;
+}
+
+std::vector<unsigned char> packOldRow(sqlite3* db, std::int64_t rowid) {
+    const int count = sqlite3_preupdate_count(db);
+    std::vector<unsigned char> out;
+    out.reserve(9 + static_cast<std::size_t>(count) * 16);
+    out.push_back(Integer);
+    putRaw(out, &rowid, 8);
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value* v = nullptr;
+        sqlite3_preupdate_old(db, i, &v);
+        switch (v ? sqlite3_value_type(v) : SQLITE_NULL) {
+        case SQLITE_INTEGER: {
+            const std::int64_t n = sqlite3_value_int64(v);
+            out.push_back(Integer);
+            putRaw(out, &n, 8);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            out.push_back(Real);
+            putRaw(out, &d, 8);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_value_text(v);
+            putSized(out, Text, text, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* bytes = sqlite3_value_blob(v);
+            putSized(out, Bytes, bytes, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            break;
+        }
+        default: out.push_back(Null);
         }
     }
     return out;

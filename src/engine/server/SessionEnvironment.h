@@ -39,6 +39,7 @@ public:
 
     void setBlockBinds(const BindSet* binds) { blockBinds_ = binds; }
     bool nested() const { return nested_; }
+    bool insideStatement() const override { return nested_; }
     SessionPlState& plState() { return state_; }
     server::DatabaseState& db();
 
@@ -70,6 +71,7 @@ public:
     // stored units (SessionUnits.cpp)
     std::shared_ptr<const CompiledUnit> subprogramUnit(const std::string& qualifiedName) override;
     PackageInstance& package(const std::string& qualifiedName, Interpreter& interpreter) override;
+    std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& qualifiedName, bool body) override;
     BuiltinContext& builtinContext() override { return *this; }
     // Loads and compiles a stored unit, or returns the compiled unit all sessions share while it is current.
     // Null when there is no such unit; PlCompileError (PLS-00905) when it does not compile.

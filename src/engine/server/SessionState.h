@@ -46,49 +46,55 @@ struct LockConflict {
 struct StatementWork {
     bool recording = false;
     std::vector<UndoEntry> changes;
-    std::vector<RowKey> acquiredRows;
-    std::vector<RowRange> acquiredInserts;   // consecutive inserted rows joined
+    LockMarks lockMarks;   // where the statement's row locks begin
     std::optional<LockConflict> conflict;
 
     // Takes `mode` on the row's table, then the row itself; false, with the conflict recorded,
-    // when another session holds either. A new row lock is remembered for giving back.
-    bool lockRow(LockManager& locks, int sid, const RowKey& key, TableLockMode mode, bool inserted = false) {
-        if (int holder = locks.tryLockTable(sid, key.table, mode)) {
-            conflict = LockConflict{holder, true, RowKey{key.table, 0}, mode};
-            return false;
+    // when another session holds either.
+    bool lockRow(LockManager& locks, int sid, const RowKey& key, TableLockMode mode) {
+        // A statement changing many rows of a table asks for the table's mode once.
+        if (!tableLocked_ || tableLocked_->sid != sid || tableLocked_->table != key.table ||
+            static_cast<int>(tableLocked_->mode) < static_cast<int>(mode)) {
+            if (int holder = locks.tryLockTable(sid, key.table, mode)) {
+                conflict = LockConflict{holder, true, RowKey{key.table, 0}, mode};
+                return false;
+            }
+            tableLocked_ = TableLocked{sid, key.table, mode};
         }
-        bool acquired = false;
-        if (int holder = inserted ? locks.tryLockInserted(sid, key, acquired) : locks.tryLockRow(sid, key, acquired)) {
+        if (int holder = locks.tryLockRow(sid, key, lockMarks)) {
             conflict = LockConflict{holder, false, key, mode};
             return false;
-        }
-        if (!acquired) return true;
-        if (!inserted) {
-            acquiredRows.push_back(key);
-        } else if (!acquiredInserts.empty() && acquiredInserts.back().table == key.table &&
-                   acquiredInserts.back().last + 1 == key.rowid) {
-            acquiredInserts.back().last = key.rowid;
-        } else {
-            acquiredInserts.push_back(RowRange{key.table, key.rowid, key.rowid});
         }
         return true;
     }
 
     // The statement is undone: the row locks it took go back.
     void releaseLocks(LockManager& locks, int sid) {
-        locks.releaseRows(sid, acquiredRows);
-        locks.releaseInserted(sid, acquiredInserts);
-        acquiredRows.clear();
-        acquiredInserts.clear();
+        locks.releaseSince(sid, lockMarks);
+        lockMarks.clear();
+    }
+
+    // The locks were given back another way (the transaction ended): nothing left to give back.
+    void forgetLocks() {
+        lockMarks.clear();
+        tableLocked_.reset();
     }
 
     void clear() {
         recording = false;
         changes.clear();
-        acquiredRows.clear();
-        acquiredInserts.clear();
+        lockMarks.clear();
+        tableLocked_.reset();
         conflict.reset();
     }
+
+private:
+    struct TableLocked {
+        int sid = 0;
+        std::int64_t table = 0;
+        TableLockMode mode = TableLockMode::RowShare;
+    };
+    std::optional<TableLocked> tableLocked_;
 };
 
 // Counters behind V$SESS_IO; plausible rather than exact.
@@ -117,7 +123,7 @@ struct TransactionState {
     std::int64_t undoSeq = 1;             // the number of the next entry
     std::int64_t undoInTable = 0;         // the highest number written to SYS.UNDO$
     std::size_t undoBytes = 0;            // about what `undo` takes
-    bool undoSealed = false;              // the last entry may not grow: a mark lies after it
+    std::int64_t undoSealedBelow = 0;     // entries numbered below it may not grow: a mark lies after them
     std::vector<std::pair<std::string, std::int64_t>> savepoints;   // name, first undo number after it
     // SQLite threw away work of this transaction that was not yet durable (a disk error, a full
     // disk): the transaction is over and says so at the next call. While what earlier commits
@@ -133,12 +139,12 @@ struct TransactionState {
         undoSeq = 1;
         undoInTable = 0;
         undoBytes = 0;
-        undoSealed = false;
+        undoSealedBelow = 0;
         savepoints.clear();
     }
     // Where a later rollback to here starts; entries before it no longer grow.
     std::int64_t undoMark() {
-        undoSealed = true;
+        undoSealedBelow = undoSeq;
         return undoSeq;
     }
 };

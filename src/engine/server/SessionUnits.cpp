@@ -38,6 +38,8 @@ const char* unitTypeName(catalog::ObjectType type) {
     case catalog::ObjectType::Package: return "PACKAGE";
     case catalog::ObjectType::PackageBody: return "PACKAGE BODY";
     case catalog::ObjectType::Trigger: return "TRIGGER";
+    case catalog::ObjectType::Type: return "TYPE";
+    case catalog::ObjectType::TypeBody: return "TYPE BODY";
     default: return "";
     }
 }
@@ -131,8 +133,9 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
         result.parsedOk = true;
         const Unit& unit = result.parsed;
         std::shared_ptr<const CompiledUnit> header;
-        if (type == catalog::ObjectType::PackageBody) {
-            header = loadUnit(owner, unit.name, catalog::ObjectType::Package);
+        if (type == catalog::ObjectType::PackageBody || type == catalog::ObjectType::TypeBody) {
+            header = loadUnit(owner, unit.name, type == catalog::ObjectType::TypeBody ? catalog::ObjectType::Type
+                                                                                      : catalog::ObjectType::Package);
             if (!header) {
                 int at = kCreatePrefixLength;
                 for (const auto& t : sql::Lexer::tokenize(text))
@@ -164,8 +167,9 @@ SessionEnvironment::Compilation SessionEnvironment::compileSource(const std::str
 void SessionEnvironment::recordOutcome(const UnitRow& row, const Compilation& compilation,
                                        std::set<std::int64_t> extra) {
     if (compilation.unit && compilation.unit->header) extra.insert(compilation.unit->header->objectId);
-    if (row.type == catalog::ObjectType::PackageBody && !compilation.unit) {
-        if (auto header = UnitCatalog(db().connection()).find(row.owner, row.name, catalog::ObjectType::Package))
+    if ((row.type == catalog::ObjectType::PackageBody || row.type == catalog::ObjectType::TypeBody) && !compilation.unit) {
+        const auto headerType = row.type == catalog::ObjectType::TypeBody ? catalog::ObjectType::Type : catalog::ObjectType::Package;
+        if (auto header = UnitCatalog(db().connection()).find(row.owner, row.name, headerType))
             extra.insert(header->id);
     }
     catalog::UnitOutcome outcome;
@@ -320,6 +324,15 @@ std::shared_ptr<const CompiledUnit> SessionEnvironment::subprogramUnit(const std
         }
     }
     throw OraError(6508, "ORA-06508: PL/SQL: could not find program unit being called: \"" + qualifiedName + "\"");
+}
+
+std::shared_ptr<const CompiledUnit> SessionEnvironment::objectTypeUnit(const std::string& qualifiedName, bool body) {
+    auto [owner, name] = splitQualified(qualifiedName);
+    try {
+        return loadUnit(owner, name, body ? catalog::ObjectType::TypeBody : catalog::ObjectType::Type);
+    } catch (const PlCompileError&) {
+        throw OraError(4063, std::string("ORA-04063: ") + (body ? "type body" : "type") + " \"" + qualifiedName + "\" has errors");
+    }
 }
 
 PackageInstance& SessionEnvironment::package(const std::string& qualifiedName, Interpreter& interpreter) {

@@ -37,6 +37,7 @@ void storeTypeShape(sqlite3* db, std::int64_t objectId, const CompiledUnit* unit
     catalog::DdlCatalog catalog(db);
     catalog.deleteColumns(objectId);
     catalog::deleteTypeRow(db, objectId);
+    catalog::storeMethodRows(db, objectId, {});
     if (!unit) return;
     auto it = unit->publicNames.find(unit->name);
     if (it == unit->publicNames.end()) return;
@@ -49,6 +50,27 @@ void storeTypeShape(sqlite3* db, std::int64_t objectId, const CompiledUnit* unit
     if (type.record) {
         addFields(*type.record);
         row.typeCode = "OBJECT";
+        if (!type.record->supertype.empty()) std::tie(row.supertypeOwner, row.supertypeName) = splitName(type.record->supertype);
+        row.final = type.record->final;
+        std::vector<catalog::MethodRow> methods;
+        for (const auto& d : unit->unit.packageDecls) {
+            if (d.kind == Decl::Kind::Type && d.type) {
+                row.localAttributes = static_cast<std::int64_t>(d.type->fields.size());
+                row.instantiable = !d.type->notInstantiable;
+            }
+            if (d.kind != Decl::Kind::Subprogram || !d.sub) continue;
+            const Subprogram& s = *d.sub;
+            catalog::MethodRow m;
+            m.name = s.name;
+            m.methodType = s.mapMethod ? "MAP" : s.orderMethod ? "ORDER" : "PUBLIC";
+            m.parameters = static_cast<int>(s.params.size());
+            m.results = s.isFunction ? 1 : 0;
+            m.final = s.finalMethod;
+            m.instantiable = !s.notInstantiable;
+            m.overriding = s.overriding;
+            methods.push_back(m);
+        }
+        catalog::storeMethodRows(db, objectId, methods);
     } else if (type.collection) {
         const CollectionType& c = *type.collection;
         row.typeCode = "COLLECTION";

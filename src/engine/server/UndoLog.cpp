@@ -102,6 +102,23 @@ private:
     std::int64_t rows_ = 0;
 };
 
+// The entry of inserted rows that a row inserted just after its last one joins: the newest entry
+// of the table, among the last few, when no mark lies after it. Entries of other tables between
+// them (a loop that inserts here and deletes there) are undone apart from it in either order.
+UndoEntry* runToExtend(TransactionState& session, const UndoEntry& inserted) {
+    constexpr std::size_t kLookBack = 4;
+    auto& undo = session.undo;
+    const std::int64_t firstInMemory = session.undoSeq - static_cast<std::int64_t>(undo.size());
+    for (std::size_t back = 1; back <= kLookBack && back <= undo.size(); ++back) {
+        const std::size_t i = undo.size() - back;
+        if (firstInMemory + static_cast<std::int64_t>(i) < session.undoSealedBelow) return nullptr;
+        UndoEntry& e = undo[i];
+        if (e.table != inserted.table) continue;
+        return e.op == 'I' && e.lastRowid + 1 == inserted.rowid ? &e : nullptr;
+    }
+    return nullptr;
+}
+
 void applyEntry(DatabaseState& db, Applier& applier, const UndoEntry& e) {
     applier.apply(db.tableName(e.table), e.op, e.rowid, e.lastRowid, e.oldRow.data(), e.oldRow.size());
 }
@@ -125,18 +142,15 @@ void UndoLog::keep(DatabaseState& db, SessionState& session) {
     session.inTransaction = true;
     auto& undo = session.undo;
     for (auto& c : changes) {
-        if (c.op == 'I' && !session.undoSealed && !undo.empty()) {
-            UndoEntry& last = undo.back();
-            if (last.op == 'I' && last.table == c.table && last.lastRowid + 1 == c.rowid) {
-                last.lastRowid = c.rowid;
+        if (c.op == 'I')
+            if (UndoEntry* run = runToExtend(session, c)) {
+                run->lastRowid = c.rowid;
                 continue;
             }
-        }
         if (c.op == 'I') c.lastRowid = c.rowid;
         session.undoBytes += sizeOf(c);
         undo.push_back(std::move(c));
         ++session.undoSeq;
-        session.undoSealed = false;
     }
     changes.clear();
     if (session.undoBytes > db.undoMemoryCap()) spill(db, session);
@@ -186,7 +200,7 @@ std::int64_t UndoLog::rollback(DatabaseState& db, TransactionState& session, std
     for (const auto& e : undo) session.undoBytes += sizeOf(e);
     session.undoInTable = std::min(session.undoInTable, fromSeq - 1);
     session.undoSeq = std::min(session.undoSeq, fromSeq);
-    session.undoSealed = true;
+    session.undoSealedBelow = session.undoSeq;
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/OraError.h"
 #include "engine/catalog/DdlCatalog.h"
+#include "engine/catalog/TypeRows.h"
 #include "engine/plsql/ConditionalCompilation.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
@@ -121,13 +122,16 @@ void UnitDdl::drop() {
     Name n = qualifiedName();
     const bool isType = type == catalog::ObjectType::Type;
     // DROP TYPE ... FORCE drops a type that others still use; VALIDATE only one no one uses.
-    if (isType && !accept("FORCE")) accept("VALIDATE");
+    const bool force = isType && accept("FORCE");
+    if (isType && !force) accept("VALIDATE");
     expectEnd();
     std::string owner = changeableSchema(n, trigger ? "DROP ANY TRIGGER" : isType ? "DROP ANY TYPE" : "DROP ANY PROCEDURE");
     env_.locked([&] {
         UnitCatalog catalog(env_.db().connection());
         auto row = catalog.find(owner, n.name, type);
         if (!row) noSuchObject(owner, n.name, trigger, n.offset);
+        if (isType && !force && catalog::hasTypeDependents(env_.db().connection(), row->id))
+            throw oraError(2303, "cannot drop or replace a type with type or table dependents", n.offset);
         // Dropping a package takes its body with it.
         if (type == catalog::ObjectType::Package)
             if (auto body = catalog.find(owner, n.name, catalog::ObjectType::PackageBody)) catalog.drop(body->id);

@@ -1,6 +1,7 @@
 // ALL_ARGUMENTS rows of a compiled unit, with Oracle's conventions: a function's result is
 // position 0 without a name, a procedure without parameters has one row without a name,
-// members of a package carry the member name and an overload number only when overloaded.
+// members of a package (and an object type's methods) carry the member name and an overload
+// number only when overloaded.
 #include "engine/server/UnitArguments.h"
 
 #include "engine/plsql/CompiledUnit.h"
@@ -44,7 +45,8 @@ std::vector<catalog::ArgumentRow> argumentRows(const CompiledUnit& unit) {
         addArguments(rows, *u.sub, "");
         return rows;
     }
-    if (u.kind != UnitKind::Package) return rows;
+    // an object type's methods are listed as a package's members are, SELF among their parameters
+    if (u.kind != UnitKind::Package && u.kind != UnitKind::Type) return rows;
     for (const auto& d : u.packageDecls)
         if (d.kind == Decl::Kind::Subprogram && d.sub) addArguments(rows, *d.sub, d.sub->name);
     return rows;

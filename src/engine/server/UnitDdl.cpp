@@ -6,6 +6,7 @@
 #include "engine/OraError.h"
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/catalog/DdlCatalog.h"
+#include "engine/catalog/TypeRows.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionState.h"
@@ -189,6 +190,10 @@ void UnitDdl::create(const std::string& text) {
         auto existing = catalog.find(owner, n.name, type);
         if (existing && !orReplace) throw oraError(955, {}, n.offset);
         if (!existing && catalog.nameTaken(ownerId, n.name, type)) throw oraError(955, {}, n.offset);
+        // a type others are made of (subtypes, collections) stays as it is unless FORCE says otherwise
+        if (existing && type == catalog::ObjectType::Type && !peek().isWord("FORCE") &&
+            catalog::hasTypeDependents(conn, existing->id))
+            throw oraError(2303, "cannot drop or replace a type with type or table dependents", n.offset);
 
         // The unit's rows go in whole or not at all.
         db.runUnlogged("ORA$UNIT", [&] {

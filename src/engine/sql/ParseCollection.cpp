@@ -1,5 +1,6 @@
-// The conditions and operators of collections, read as calls named after them ("MEMBER OF",
-// "MULTISET UNION DISTINCT" ...) that PL/SQL evaluates; SQL refuses them by name.
+// The conditions and operators of collections and of objects' types, read as calls named after
+// them ("MEMBER OF", "MULTISET UNION DISTINCT", "IS OF", "TREAT" ...) that PL/SQL evaluates; SQL
+// refuses them by name.
 #include "engine/sql/Parser.h"
 
 namespace engine::sql {
@@ -36,6 +37,32 @@ ExprPtr Parser::parseCollectionCondition(const ExprPtr& left) {
     }
     const bool isNot = current().isWord("IS") && peek(1).isWord("NOT");
     const std::size_t at = isNot ? 2 : 1;
+    if (current().isWord("IS") && peek(at).isWord("OF")) {
+        // x IS [NOT] OF [TYPE] ([ONLY] [schema.]type, ...): each type travels as a text argument
+        advance();
+        if (isNot) advance();
+        advance();
+        acceptWord("TYPE");
+        expectOperator("(", 906);
+        auto e = std::make_shared<Expr>();
+        e->kind = ExprKind::Call;
+        e->offset = offset;
+        e->parts = {"IS OF"};
+        e->hasParens = true;
+        e->args = {left};
+        do {
+            auto type = std::make_shared<Expr>();
+            type->kind = ExprKind::StringLiteral;
+            type->offset = current().offset;
+            if (acceptWord("ONLY")) type->text = "ONLY ";
+            if (!current().is(TokenKind::Identifier) && !current().is(TokenKind::QuotedIdentifier)) fail(902, current());
+            type->text += advance().text;
+            while (acceptOperator(".")) type->text += "." + advance().text;
+            e->args.push_back(type);
+        } while (acceptOperator(","));
+        expectOperator(")", 907);
+        return negatedIf(isNot, e);
+    }
     if (current().isWord("IS") && ((peek(at).isWord("A") && peek(at + 1).isWord("SET")) || peek(at).isWord("EMPTY"))) {
         advance();
         if (isNot) advance();
@@ -68,6 +95,20 @@ ExprPtr Parser::parseMultisetOperator(const ExprPtr& left) {
     e->hasParens = true;
     e->args = {left, parseTerm()};
     return e;
+}
+
+void Parser::parseTreat(Expr& call) {
+    ExprPtr value = parseArithmetic();
+    expectWord("AS", 905);
+    if (current().isWord("REF")) fail(3001, current(), "TREAT AS REF");
+    auto type = std::make_shared<Expr>();
+    type->kind = ExprKind::StringLiteral;
+    type->offset = current().offset;
+    if (!current().is(TokenKind::Identifier) && !current().is(TokenKind::QuotedIdentifier)) fail(902, current());
+    type->text = advance().text;
+    while (acceptOperator(".")) type->text += "." + advance().text;
+    expectOperator(")", 907);
+    call.args = {value, type};
 }
 
 } // namespace engine::sql

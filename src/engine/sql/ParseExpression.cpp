@@ -379,6 +379,7 @@ ExprPtr Parser::parsePrimary() {
                 expectOperator(")", 907);
                 return row;
             }
+            if (current().isWord("AS")) fail(3001, current(), "generalized invocation ((SELF AS type).member)");
             expectOperator(")", 907);
             return inner;
         }
@@ -472,6 +473,10 @@ ExprPtr Parser::parseNameOrCall() {
         expectOperator(")", 907);
         return e;
     }
+    if (e->parts.size() == 1 && fn == "TREAT" && !current().isOperator(")")) {
+        parseTreat(*e);
+        return e;
+    }
     if (e->parts.size() == 1 && fn == "CAST" && !current().isOperator(")")) {
         // CAST(x AS type[(n[, m])] [more words]): the type travels as a text argument, written out
         // again ("VARCHAR2(30)", "TIMESTAMP(6) WITH TIME ZONE")
@@ -546,6 +551,8 @@ ExprPtr Parser::parseNameOrCall() {
     if (current().isOperator(".") && (peek(1).is(TokenKind::Identifier) || peek(1).is(TokenKind::QuotedIdentifier))) {
         advance();
         e->text = advance().text;
+        if (current().isOperator("(") || current().isOperator("."))
+            fail(3001, current(), "members of a call's or an element's object");
     }
     return e;
 }

@@ -75,6 +75,7 @@ private:
     // calls named after the operator, wrapped in NOT when negated.
     ast::ExprPtr parseCollectionCondition(const ast::ExprPtr& left);
     ast::ExprPtr parseMultisetOperator(const ast::ExprPtr& left);
+    void parseTreat(ast::Expr& call);   // TREAT(x AS [REF] [schema.]type), after its "("
     ast::ExprPtr parseTerm();
     ast::ExprPtr parseUnary();
     ast::ExprPtr parsePrimary();

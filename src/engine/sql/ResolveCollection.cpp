@@ -161,7 +161,7 @@ bound::ExprPtr Resolver::resolveCollectionFunction(const ast::Expr& expr, const 
         return value;
     }
     if (name == "MEMBER OF" || name == "SUBMULTISET" || name == "IS A SET" || name == "IS EMPTY" ||
-        name.rfind("MULTISET ", 0) == 0)
+        name.rfind("MULTISET ", 0) == 0 || name == "IS OF" || name == "TREAT")
         context_.fail(3001, offset, name + " in SQL");
     if (name == "CARDINALITY" && expr.args.size() == 1)
         return types::makeCall("ORA_CARDINALITY", {resolveExpr(*expr.args[0], scope, clause)}, OraType::Number, offset);

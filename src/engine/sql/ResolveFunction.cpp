@@ -338,6 +338,7 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         if (object) qualified = object->owner + "." + object->name;
     } else if (p.size() == 2) {
         object = lookup("", p[0], catalog::ObjectType::Package);
+        if (!object) object = lookup("", p[0], catalog::ObjectType::Type);   // a static function
         if (object) {
             qualified = object->owner + "." + object->name + "." + p[1];
         } else {
@@ -346,6 +347,7 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         }
     } else if (p.size() == 3) {
         object = lookup(p[0], p[1], catalog::ObjectType::Package);
+        if (!object) object = lookup(p[0], p[1], catalog::ObjectType::Type);
         if (object) qualified = object->owner + "." + object->name + "." + p[2];
     }
     if (!object && (p.size() == 2 || (p.size() == 3 && p[0] == "SYS")))

@@ -98,7 +98,9 @@ ObjectInfo Resolver::findTable(const std::string& owner, const std::string& name
         if (privilege != "SELECT" && context_.schema.mayAccess(*object, "SELECT")) context_.fail(1031, offset);
         context_.fail(942, offset);
     }
-    context_.reference(object->objectId);
+    // A table in another database file has a number of that file's dictionary, which names
+    // nothing here (the statement's links tell that it reads there).
+    if (!object->otherFile) context_.reference(object->objectId);
     if (!link.empty()) context_.useLink(link);
     return *object;
 }

@@ -67,6 +67,21 @@ TEST_F(Locking, InsertedRowsAreLockedUntilTheTransactionEnds) {
     EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 27 for update nowait"), 0);
 }
 
+// A statement that fails gives back the row locks it took, and only those: a row its session
+// held before stays held, though the statement touched it again.
+TEST_F(Locking, FailedStatementGivesBackOnlyTheLocksItTook) {
+    exec(*first, "insert into t values (3, 3)");
+    first->commit();
+    exec(*first, "update t set a = 10 where id = 1");
+    // Rows 1 and 2 are locked before row 3 fails.
+    EXPECT_EQ(errorOf(*first, "update t set a = 10 / (3 - id)"), 1476);
+    EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 1 for update nowait"), 54);
+    EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 2 for update nowait"), 0);
+    second->rollback();
+    first->rollback();
+    EXPECT_EQ(errorOf(*second, "select * from plom.t where id = 1 for update nowait"), 0);
+}
+
 // SQLite would give a new row the row id of the table's last row once that row is deleted; the
 // deleting session still holds that id, so the insert would wait for it (two such sessions
 // deadlocked). A new row gets an id no row of the table had.

@@ -162,6 +162,36 @@ TEST_F(Transactions, SavepointInsideARunOfInsertsKeepsTheRowsBeforeIt) {
     EXPECT_EQ(table(), (std::vector<std::string>{"1|one", "2|two"}));
 }
 
+// A loop that inserts into one table and deletes from another keeps one undo entry for its run of
+// inserted rows, across the deletes; a savepoint still ends that run, and a rollback of it all
+// puts both tables back.
+TEST_F(Transactions, RunOfInsertsBetweenOtherTablesChangesStopsAtASavepoint) {
+    exec(*owner, "create table moved (id number, name varchar2(20))");
+    exec(*owner, "insert into t select level + 10, 'n' || level from dual connect by level <= 6");
+    owner->commit();
+    const std::string move = "begin for r in (select id from t where id between %1 and %2 order by id) loop "
+                             "insert into moved select * from t where id = r.id; delete t where id = r.id; end loop; end;";
+    auto moving = [&](int from, int to) {
+        std::string block = move;
+        block.replace(block.find("%1"), 2, std::to_string(from));
+        block.replace(block.find("%2"), 2, std::to_string(to));
+        return block;
+    };
+    exec(*owner, moving(11, 13));
+    exec(*owner, "savepoint s");
+    // Plain statements take no mark of their own: only the savepoint lies between the two runs.
+    exec(*owner, "insert into moved select * from t where id = 14");
+    exec(*owner, "delete t where id = 14");
+    exec(*owner, moving(15, 16));
+    EXPECT_EQ(rows(*owner, "select count(*) from moved"), std::vector<std::string>{"6"});
+    exec(*owner, "rollback to s");
+    EXPECT_EQ(rows(*owner, "select min(id), max(id), count(*) from moved"), std::vector<std::string>{"11|13|3"});
+    EXPECT_EQ(rows(*owner, "select count(*) from t where id > 10"), std::vector<std::string>{"3"});
+    owner->rollback();
+    EXPECT_EQ(rows(*owner, "select count(*) from moved"), std::vector<std::string>{"0"});
+    EXPECT_EQ(rows(*owner, "select count(*) from t"), std::vector<std::string>{"8"});
+}
+
 // Undo beyond its memory goes to SYS.UNDO$ inside the group, and a rollback to a savepoint or of
 // everything reads it back from there as well as from memory.
 TEST_F(Transactions, UndoBeyondItsMemoryIsRolledBackFromTheTable) {

@@ -14,7 +14,12 @@ constexpr ViewFamily kFamilies[] = {
      .query = R"(
 SELECT o."OWNER#", o."OWNER", o."NAME", printf('%032X', o."OBJ#"), t."TYPECODE",
        CASE t."TYPECODE" WHEN 'OBJECT' THEN (SELECT count(*) FROM "SYS.COL$" c WHERE c."OBJ#" = o."OBJ#") ELSE 0 END,
-       0, 'NO', 'NO', 'YES', 'YES', 'YES', NULL, NULL, NULL, NULL, NULL
+       (SELECT count(*) FROM "SYS.METHOD$" m WHERE m."OBJ#" = o."OBJ#"), 'NO', 'NO',
+       CASE t."FINAL" WHEN 0 THEN 'NO' ELSE 'YES' END, CASE t."INSTANTIABLE" WHEN 0 THEN 'NO' ELSE 'YES' END, 'YES',
+       t."SUPERTYPE_OWNER", t."SUPERTYPE_NAME",
+       CASE WHEN t."SUPERTYPE_NAME" IS NOT NULL THEN t."LOCAL_ATTRIBUTES" END,
+       CASE WHEN t."SUPERTYPE_NAME" IS NOT NULL THEN (SELECT count(*) FROM "SYS.METHOD$" m WHERE m."OBJ#" = o."OBJ#") END,
+       NULL
 FROM "SYS.INT$OBJ" o JOIN "SYS.TYPE$" t ON t."OBJ#" = o."OBJ#")",
      .userOmits = "OWNER"},
     {.suffix = "COLL_TYPES",
@@ -38,19 +43,23 @@ WHERE t."TYPECODE" = 'COLLECTION')",
      .query = R"(
 SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", NULL, NULL, c."TYPE_NAME",
        CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'RAW') THEN c."LENGTH" END, c."PRECISION#", c."SCALE",
-       CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'CLOB') THEN 'CHAR_CS' END, c."COL#", 'NO',
+       CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'CLOB') THEN 'CHAR_CS' END, c."COL#",
+       CASE WHEN c."COL#" <= (SELECT count(*) FROM "SYS.COL$" a WHERE a."OBJ#" = o."OBJ#") - t."LOCAL_ATTRIBUTES"
+            THEN 'YES' ELSE 'NO' END,
        CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR') THEN 'B' END
 FROM "SYS.INT$OBJ" o JOIN "SYS.TYPE$" t ON t."OBJ#" = o."OBJ#" JOIN "SYS.COL$" c ON c."OBJ#" = o."OBJ#"
 WHERE t."TYPECODE" = 'OBJECT')",
      .userOmits = "OWNER"},
-    // Object types here have no methods (a type that declares one does not compile).
+    // A type's own methods (a subtype's inherited ones are its supertype's rows).
     {.suffix = "TYPE_METHODS",
      .columns = R"(OWNER VARCHAR2(128) NOT NULL, TYPE_NAME VARCHAR2(128) NOT NULL, METHOD_NAME VARCHAR2(128) NOT NULL,
         METHOD_NO NUMBER NOT NULL, METHOD_TYPE VARCHAR2(6), PARAMETERS NUMBER NOT NULL, RESULTS NUMBER NOT NULL,
         FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), OVERRIDING VARCHAR2(3), INHERITED VARCHAR2(3))",
      .query = R"(
-SELECT o."OWNER#", o."OWNER", o."NAME", NULL, 0, NULL, 0, 0, 'NO', 'YES', 'NO', 'NO'
-FROM "SYS.INT$OBJ" o WHERE 0)",
+SELECT o."OWNER#", o."OWNER", o."NAME", m."NAME", m."METHOD#", m."METHOD_TYPE", m."PARAMETERS", m."RESULTS",
+       CASE m."FINAL" WHEN 0 THEN 'NO' ELSE 'YES' END, CASE m."INSTANTIABLE" WHEN 0 THEN 'NO' ELSE 'YES' END,
+       CASE m."OVERRIDING" WHEN 0 THEN 'NO' ELSE 'YES' END, 'NO'
+FROM "SYS.INT$OBJ" o JOIN "SYS.METHOD$" m ON m."OBJ#" = o."OBJ#")",
      .userOmits = "OWNER"},
 };
 
