@@ -208,7 +208,7 @@ std::int64_t CatalogLookup::linkLogon(const std::string& alias, const std::strin
 }
 
 void CatalogLookup::loadColumns(const std::string& alias, ObjectInfo& object) {
-    SqliteStatement q(db_, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\", \"IDENTITY$\" FROM " +
+    SqliteStatement q(db_, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\", \"IDENTITY$\", \"VIRTUAL$\" FROM " +
                           quoted(alias, "SYS.COL$") + " WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
     q.bind(1, object.objectId);
     while (q.step()) {
@@ -222,6 +222,7 @@ void CatalogLookup::loadColumns(const std::string& alias, ObjectInfo& object) {
         c.nullable = q.isNull(5) || q.integer(5) != 0;
         c.defaultText = q.text(6);
         c.identity = q.text(7);
+        c.isVirtual = !q.isNull(8) && q.integer(8) != 0;
         object.columns.push_back(std::move(c));
     }
 }

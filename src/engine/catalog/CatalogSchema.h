@@ -76,6 +76,7 @@ CREATE TABLE "SYS.COL$" (
   "NULLABLE" INTEGER NOT NULL DEFAULT 1, -- 0 when NOT NULL
   "DEFAULT$" TEXT,                       -- default expression as written
   "IDENTITY$" TEXT,                      -- identity columns: ALWAYS, BY DEFAULT or BY DEFAULT ON NULL
+  "VIRTUAL$" INTEGER,                    -- 1 for a virtual column: DEFAULT$ is its expression
   PRIMARY KEY ("OBJ#", "COL#")
 );
 CREATE TABLE "SYS.CON$" (

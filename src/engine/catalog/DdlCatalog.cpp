@@ -167,14 +167,15 @@ void DdlCatalog::deleteTableStatistics(std::int64_t tableId) {
 
 void DdlCatalog::addColumn(std::int64_t tableId, int position, const ColumnRow& c) {
     SqliteStatement s(db_, "INSERT INTO \"SYS.COL$\" (\"OBJ#\", \"COL#\", \"NAME\", \"TYPE_NAME\", \"LENGTH\", "
-                           "\"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\", \"IDENTITY$\") "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                           "\"PRECISION#\", \"SCALE\", \"NULLABLE\", \"DEFAULT$\", \"IDENTITY$\", \"VIRTUAL$\") "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     s.bind(1, tableId).bind(2, static_cast<std::int64_t>(position)).bind(3, c.name).bind(4, c.typeName);
     s.bind(5, c.length);
     if (c.precision) s.bind(6, static_cast<std::int64_t>(*c.precision));
     if (c.scale) s.bind(7, static_cast<std::int64_t>(*c.scale));
     s.bind(8, static_cast<std::int64_t>(c.nullable ? 1 : 0)).bind(9, c.defaultText);
     if (!c.identity.empty()) s.bind(10, c.identity);
+    if (c.isVirtual) s.bind(11, std::int64_t{1});
     s.run();
 }
 

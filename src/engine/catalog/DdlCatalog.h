@@ -38,6 +38,7 @@ struct ColumnRow {
     bool nullable = true;
     std::string defaultText;
     std::string identity;   // ALWAYS, BY DEFAULT, BY DEFAULT ON NULL; empty for other columns
+    bool isVirtual = false; // computed from defaultText when read, never stored
 };
 
 class DdlCatalog {

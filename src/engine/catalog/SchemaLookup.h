@@ -25,6 +25,7 @@ struct ColumnInfo {
     bool nullable = true;
     std::string defaultText;     // the DEFAULT expression as written, or empty
     std::string identity;        // ALWAYS, BY DEFAULT, BY DEFAULT ON NULL; empty for other columns
+    bool isVirtual = false;      // a virtual column: defaultText is its expression, computed when read
 };
 
 // A damaged block of a table: the rows from `firstRowid` to `lastRowid` (SQLite rowids) cannot

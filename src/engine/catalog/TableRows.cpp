@@ -14,7 +14,7 @@ std::string tableTablespace(sqlite3* db, std::int64_t tableId) {
 
 std::vector<ColumnRow> columnsOf(sqlite3* db, std::int64_t objectId) {
     SqliteStatement s(db, "SELECT \"NAME\", \"TYPE_NAME\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"NULLABLE\", "
-                          "\"DEFAULT$\", \"IDENTITY$\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
+                          "\"DEFAULT$\", \"IDENTITY$\", \"VIRTUAL$\" FROM \"SYS.COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
     s.bind(1, objectId);
     std::vector<ColumnRow> columns;
     while (s.step()) {
@@ -27,6 +27,7 @@ std::vector<ColumnRow> columnsOf(sqlite3* db, std::int64_t objectId) {
         c.nullable = s.integer(5) != 0;
         c.defaultText = s.text(6);
         c.identity = s.text(7);
+        c.isVirtual = !s.isNull(8) && s.integer(8) != 0;
         columns.push_back(std::move(c));
     }
     return columns;

@@ -7,6 +7,7 @@
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/ddl/Statements.h"
 #include "engine/ddl/TableRebuild.h"
+#include "engine/ddl/VirtualColumns.h"
 #include "engine/sql/Lexer.h"
 
 #include <map>
@@ -95,8 +96,12 @@ private:
             }
             ColumnDef column = parseColumnDefinition(p_);
             refuseTypeColumn(st_, column);
-            // the existing rows would need numbering from the new sequence
-            if (!column.identity.empty()) throw unimplemented("identity column added by ALTER TABLE", column.offset);
+            if (!column.identity.empty()) {
+                bool another = false;
+                for (const auto& c : table_.columns) another |= !c.identity.empty();
+                for (const auto& c : columns) another |= !c.identity.empty();
+                if (another) throw oraError(30669, {}, column.offset);
+            }
             if (table_.column(column.name)) throw oraError(1430, "column being added already exists in table", column.offset);
             for (const auto& other : columns)
                 if (other.name == column.name) throw oraError(957, {}, column.offset);
@@ -109,11 +114,24 @@ private:
 
         if (!columns.empty()) {
             std::vector<std::string> old = columnNames(table_);
+            const std::vector<std::string> untyped = untypedVirtualColumns(columns);
+            std::optional<std::pair<std::string, IdentityMade>> identity;
+            for (auto& c : columns)
+                if (!c.identity.empty())
+                    identity.emplace(c.name, makeIdentity(st_, table_.object.ownerId, table_.object.owner, table_.object.id, c));
             for (auto& c : columns) table_.columns.push_back(c);
             rewriteColumnRows(st_.db(), table_);
             rebuildSqliteTable(st_.db(), table_, {}, old);
+            settleVirtualColumns(st_, table_, untyped);
+            if (identity) {
+                // the rows already there are numbered from the new sequence, in their order
+                execSql(st_.db(), "UPDATE " + q(table_.object.sqliteName) + " SET " + q(identity->first) + " = ORA_NEXTVAL(" +
+                                      std::to_string(identity->second.sequenceId) + ")");
+                constraints.push_back(std::move(identity->second.notNull));
+            }
             reload();
         }
+        refuseConstraintsOnVirtualColumns(table_, constraints);
         for (auto& c : constraints) {
             bool mandatoryNew = c.def.isNotNull() && table_.column(c.def.columns[0]) &&
                                 table_.column(c.def.columns[0])->defaultText.empty();

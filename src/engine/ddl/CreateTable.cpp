@@ -5,6 +5,7 @@
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTableAsSelect.h"
+#include "engine/ddl/VirtualColumns.h"
 #include "engine/sql/Lexer.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
@@ -61,6 +62,8 @@ std::string sqliteDefaultClause(const std::string& text) {
 std::string sqliteColumnDefinition(const ColumnDef& c, bool rowidKey) {
     // the key's value always comes with the row (the compiled INSERT gives it), so no default
     if (rowidKey) return quoteIdentifier(c.name) + " INTEGER PRIMARY KEY";
+    // a virtual column's place stays NULL: readers compute it from its expression
+    if (c.isVirtual) return quoteIdentifier(c.name) + " " + c.storageDeclaration();
     return quoteIdentifier(c.name) + " " + c.storageDeclaration() + sqliteDefaultClause(c.defaultText);
 }
 
@@ -75,7 +78,7 @@ std::int64_t recordTable(DdlStatement& st, const UserRow& owner, const std::stri
 void insertColumnRow(sqlite3* db, std::int64_t tableId, int position, const ColumnDef& c) {
     catalog::DdlCatalog(db).addColumn(
         tableId, position, {c.name, c.typeName, static_cast<std::int64_t>(c.length), c.precision, c.scale, c.nullable, c.defaultText,
-                   c.identity});
+                   c.identity, c.isVirtual});
 }
 
 std::string parsePhysicalProperties(DdlParser& p) {
@@ -149,6 +152,25 @@ std::string identitySequenceName(std::int64_t tableId) {
     return "ISEQ$$_" + std::to_string(tableId);
 }
 
+IdentityMade makeIdentity(DdlStatement& st, std::int64_t ownerId, const std::string& owner, std::int64_t tableId,
+                          ColumnDef& c) {
+    std::string sequence = identitySequenceName(tableId);
+    std::string definition = quoteIdentifier(owner) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
+    DdlParser sequenceParser(definition);
+    DdlStatement sequenceStatement(sequenceParser, st.context);
+    createSequence(sequenceStatement);
+    c.defaultText = quoteIdentifier(owner) + "." + quoteIdentifier(sequence) + ".NEXTVAL";
+    c.nullable = false;
+    IdentityMade made;
+    made.notNull.def.offset = c.offset;
+    made.notNull.def.kind = ConstraintKind::Check;
+    made.notNull.def.columns = {c.name};
+    made.notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
+    if (auto row = st.catalog.findObject(ownerId, sequence, {catalog::ObjectType::Sequence}))
+        made.sequenceId = row->id;
+    return made;
+}
+
 void parseIdentityClause(DdlParser& p, ColumnDef& c) {
     c.identity = "ALWAYS";
     if (!p.acceptWord("ALWAYS") && p.acceptWords({"BY", "DEFAULT"}))
@@ -166,13 +188,9 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     ColumnDef c;
     c.offset = p.peek().offset;
     c.name = p.name(904);
-    auto refuseVirtual = [&] {
-        const std::size_t at = p.isWord("GENERATED") ? (p.isWord("ALWAYS", 1) ? 2 : 1) : 0;
-        if (p.isWord("AS", at) && p.isOperator("(", at + 1)) throw unimplemented("virtual columns", p.peek().offset);
-    };
-    refuseVirtual();
+    if (parseVirtualColumn(p, c)) return c;
     parseColumnType(p, c);
-    refuseVirtual();
+    if (parseVirtualColumn(p, c)) return c;
     if (p.acceptWord("GENERATED")) {
         parseIdentityClause(p, c);
         return c;
@@ -225,6 +243,7 @@ void createTable(DdlStatement& st) {
     p.expectEnd();
     if (columns.empty()) p.fail(904);
 
+    const std::vector<std::string> untyped = untypedVirtualColumns(columns);
     std::string sqliteName = owner.name + "." + name.name;
     // A one-column integer primary key becomes the rowid: the table's own b-tree is its index.
     std::string rowidKey;
@@ -239,25 +258,14 @@ void createTable(DdlStatement& st) {
     execSql(st.db(), "CREATE TABLE " + quoteIdentifier(sqliteName) + " (" + definition + ")");
 
     std::int64_t id = recordTable(st, owner, name.name, sqliteName, tablespace);
-    for (auto& c : columns) {
-        if (c.identity.empty()) continue;
-        std::string sequence = identitySequenceName(id);
-        std::string definition = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + " " + c.identityOptions;
-        DdlParser sequenceParser(definition);
-        DdlStatement sequenceStatement(sequenceParser, st.context);
-        createSequence(sequenceStatement);
-        c.defaultText = quoteIdentifier(owner.name) + "." + quoteIdentifier(sequence) + ".NEXTVAL";
-        c.nullable = false;
-        ParsedConstraint notNull;
-        notNull.def.offset = c.offset;
-        notNull.def.kind = ConstraintKind::Check;
-        notNull.def.columns = {c.name};
-        notNull.def.searchCondition = "\"" + c.name + "\" IS NOT NULL";
-        constraints.push_back(std::move(notNull));
-    }
+    for (auto& c : columns)
+        if (!c.identity.empty()) constraints.push_back(makeIdentity(st, owner.id, owner.name, id, c).notNull);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
+    for (std::size_t i = 0; i < columns.size(); ++i) table.columns[i].offset = columns[i].offset;
+    settleVirtualColumns(st, table, untyped);
+    refuseConstraintsOnVirtualColumns(table, constraints);
     // Keys first, so that a foreign key may refer to a key of the same table.
     std::stable_partition(constraints.begin(), constraints.end(), [](const ParsedConstraint& c) {
         return c.def.kind != ConstraintKind::Foreign;

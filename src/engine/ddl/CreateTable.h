@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ddl/DdlStatement.h"
+#include "engine/ddl/Constraints.h"
 #include "engine/ddl/TableModel.h"
 
 namespace engine::ddl {
@@ -14,6 +15,14 @@ ColumnDef parseColumnDefinition(DdlParser& parser);
 void parseIdentityClause(DdlParser& parser, ColumnDef& column);
 // The sequence feeding a table's identity column.
 std::string identitySequenceName(std::int64_t tableId);
+// Creates the sequence of the identity column `column` of the table `tableId` of `owner`, which
+// then takes its next value by default and is NOT NULL (the constraint still to add).
+struct IdentityMade {
+    ParsedConstraint notNull;
+    std::int64_t sequenceId = 0;
+};
+IdentityMade makeIdentity(DdlStatement& statement, std::int64_t ownerId, const std::string& owner, std::int64_t tableId,
+                          ColumnDef& column);
 // The DEFAULT clause's expression as written, or empty.
 std::string parseDefault(DdlParser& parser);
 // What SQLite fills in for the DEFAULT expression: " DEFAULT ..." or empty when SQLite cannot

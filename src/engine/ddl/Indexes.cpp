@@ -89,6 +89,8 @@ void createIndex(DdlStatement& st, bool unique) {
         int offset = p.peek().offset;
         std::string column = p.name(904);
         if (!table.column(column)) throw oraError(904, "\"" + column + "\"", offset);
+        // a virtual column's stored place is always NULL: an index would need its expression
+        if (table.column(column)->isVirtual) throw unimplemented("indexes on virtual columns", offset);
         spec.columns.push_back(column);
         bool desc = p.acceptWord("DESC");
         if (!desc) p.acceptWord("ASC");

@@ -113,6 +113,7 @@ TableModel loadTable(sqlite3* db, const ObjectRow& table) {
         c.nullable = row.nullable;
         c.defaultText = row.defaultText;
         c.identity = row.identity;
+        c.isVirtual = row.isVirtual;
         t.columns.push_back(std::move(c));
     }
     for (const auto& row : catalog::constraintsOf(db, table.id)) t.constraints.push_back(constraintDef(row));

@@ -28,6 +28,7 @@ struct ColumnDef {
     // BY DEFAULT ON NULL, empty for other columns
     std::string identity;
     std::string identityOptions;   // START WITH ..., INCREMENT BY ... as written (while parsing only)
+    bool isVirtual = false;        // GENERATED ALWAYS AS (expression) VIRTUAL: defaultText is the expression
     // A type named by the user ([owner.]name in `userType`): an object or collection type, which no
     // column here holds, or no type at all (while parsing only; TypeColumns.h).
     int userTypeOffset = -1;

@@ -96,6 +96,7 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     auto& work = session_.work;
     auto& group = db_.group();
     work.clear();
+    loggedErrors_.clear();
     const bool alone = !statement.shortStatement;
     if (alone) {
         group.commit();
@@ -147,6 +148,7 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         if (!work.conflict && !statement.returningInto.empty() && returned.size() > 1) throw oraError(1422);
     } catch (const OraError& error) {
         undo();
+        writeLoggedErrors(db_, loggedErrors_);
         throw group.afterFailure(error);
     } catch (...) {
         undo();
@@ -183,12 +185,19 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         }
     }
     work.clear();
+    writeLoggedErrors(db_, loggedErrors_);
     return true;
 }
 
 bool StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& binds, long long& rows,
                               std::vector<std::vector<Value>>& returned) {
     auto& work = session_.work;
+    if (statement.errorLog) {
+        work.recording = true;
+        const bool ran = ErrorLoggedDml(db_, session_, statement).run(binds, rows, returned, loggedErrors_);
+        work.recording = false;
+        return ran && !work.conflict;
+    }
     if (statement.rowPlan && db_.plsql()) {
         work.recording = true;
         const bool triggered = db_.plsql()->runTriggered(statement, binds, session_, rows, returned);

@@ -4,6 +4,7 @@
 
 #include "engine/OraError.h"
 #include "engine/Session.h"
+#include "engine/server/ErrorLoggedDml.h"
 #include "engine/sql/CompiledStatement.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ private:
 
     DatabaseState& db_;
     SessionState& session_;
+    std::vector<LoggedError> loggedErrors_;   // LOG ERRORS: written once the statement has ended
 };
 
 // The Oracle error for a failed step of `statement`'s change: SQLite refusing a second row for a

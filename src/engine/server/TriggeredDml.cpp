@@ -8,6 +8,7 @@
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/PlCompileError.h"
 #include "engine/server/DatabaseState.h"
+#include "engine/server/NestedSavepoint.h"
 #include "engine/server/RowId.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/SessionState.h"
@@ -28,32 +29,7 @@ OraError inTrigger(const OraError& e, const CompiledUnit& unit) {
                     e.offset());
 }
 
-// A nested statement (one a trigger or a function runs) is atomic on its own: its savepoint
-// undoes it, and the changes recorded for it are forgotten with it.
-class NestedSavepoint {
-public:
-    NestedSavepoint(server::DatabaseState& db, server::SessionState& session, int depth)
-        : db_(db), session_(session), name_("\"ORA$TRG" + std::to_string(depth) + "\""),
-          recorded_(session.work.changes.size()) {
-        sqlite::SqliteStatement(db_.connection(), "SAVEPOINT " + name_).run();
-    }
-    void release() {
-        sqlite::SqliteStatement(db_.connection(), "RELEASE " + name_).run();
-        released_ = true;
-    }
-    ~NestedSavepoint() {
-        if (released_) return;
-        sqlite3_exec(db_.connection(), ("ROLLBACK TO " + name_ + "; RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
-        if (session_.work.changes.size() > recorded_) session_.work.changes.resize(recorded_);
-    }
-
-private:
-    server::DatabaseState& db_;
-    server::SessionState& session_;
-    std::string name_;
-    std::size_t recorded_;
-    bool released_ = false;
-};
+using server::NestedSavepoint;
 
 } // namespace
 

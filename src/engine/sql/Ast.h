@@ -93,6 +93,7 @@ struct FromItem {
     ExprPtr on;
     std::vector<std::string> usingColumns;   // JOIN ... USING (a, b)
     bool natural = false;                    // NATURAL JOIN: USING the columns both sides have
+    bool lateral = false;                    // LATERAL, or the right of CROSS/OUTER APPLY: sees the items to its left
 
     std::string toString() const;
 };
@@ -166,6 +167,15 @@ struct Returning {
     std::vector<std::string> intoBinds;
 };
 
+// LOG ERRORS [INTO table] [(tag)] [REJECT LIMIT n|UNLIMITED]
+struct ErrorLogging {
+    int offset = 0;
+    TableTarget table;          // empty name: ERR$_ and the first 25 characters of the target's
+    ExprPtr tag;
+    ExprPtr rejectLimit;        // null: 0; a null ExprPtr with `unlimited` for UNLIMITED
+    bool unlimited = false;
+};
+
 struct InsertStatement {
     TableTarget table;
     std::vector<std::pair<std::string, int>> columns;   // name and its offset
@@ -173,6 +183,7 @@ struct InsertStatement {
     int valuesOffset = 0;
     QueryPtr query;                                     // or INSERT ... SELECT
     std::optional<Returning> returning;
+    std::shared_ptr<ErrorLogging> errorLogging;
 };
 
 struct Assignment {
@@ -185,12 +196,14 @@ struct UpdateStatement {
     std::vector<Assignment> sets;
     ExprPtr where;
     std::optional<Returning> returning;
+    std::shared_ptr<ErrorLogging> errorLogging;
 };
 
 struct DeleteStatement {
     TableTarget table;
     ExprPtr where;
     std::optional<Returning> returning;
+    std::shared_ptr<ErrorLogging> errorLogging;
 };
 
 enum class StatementType { Select, Insert, Update, Delete, Merge };

@@ -59,6 +59,7 @@ struct Expr {
     bool aggregate = false;     // an aggregate call, or an expression containing one
     bool aggregateCall = false; // this node itself calls an aggregate (Oracle's own ones included)
     std::shared_ptr<Window> window;   // an analytic call: emitted with OVER (...)
+    bool virtualColumn = false; // the expression a virtual column stands for (named after the column)
 
     std::string toString() const;
 };
@@ -74,6 +75,9 @@ struct Source {
     std::string sqliteName;     // tables: what to read
     QueryPtr query;             // inline views
     ExprPtr collection;         // TABLE(collection): its rows, read by ORA_COLLECTION_ROWS
+    // LATERAL, APPLY: `collection` packs the rows per row of the sources to the left; read straight
+    // from ORA_COLLECTION_ROWS, whose columns V0, V1, ... are the `columns` in order
+    bool lateral = false;
     std::vector<ColumnInfo> columns;
     std::int64_t objectId = 0;
     bool hasRowid = false;      // a stored table (not a view or inline view)
@@ -165,6 +169,15 @@ struct Assignment {
     ExprPtr value;
 };
 
+// LOG ERRORS: the error logging table a failing row goes to instead of failing the statement.
+struct ErrorLogTarget {
+    std::string sqliteTable;
+    std::vector<std::string> columns;   // the target's columns the error table has too
+    std::vector<ExprPtr> values;        // each as text, over the row plan's column values (?6 ...)
+    ExprPtr tag;                        // null: none
+    ExprPtr rejectLimit;                // null: UNLIMITED
+};
+
 struct Dml {
     ast::StatementType type = ast::StatementType::Insert;
     Source target;
@@ -182,6 +195,7 @@ struct Dml {
     bool rowByRow = false;
     bool targetIsView = false;
     std::vector<ExprPtr> defaults;
+    std::shared_ptr<ErrorLogTarget> errorLog;   // LOG ERRORS (the statement then runs row by row)
 };
 
 } // namespace engine::sql::bound

@@ -47,10 +47,21 @@ struct RowPlan {
     bool singleRowInsert = false;          // INSERT ... VALUES: the table is not mutating
 };
 
+// LOG ERRORS: a row the statement cannot change is written to an error logging table instead,
+// until more rows failed than the reject limit allows.
+struct ErrorLog {
+    // ?1 the error number, ?2 its message, ?3 the row's ROWID, ?4 I, U or D, ?5 the tag, then
+    // ?6 ... the row plan's column values (the new ones; a DELETE's old ones)
+    std::string insertSql;
+    std::string tagSql;     // a query of the tag over the statement's parameters; empty: none
+    std::string limitSql;   // a query of the reject limit likewise; empty: UNLIMITED
+};
+
 struct CompiledStatement {
     Verb verb = Verb::Select;
     StatementKind kind = StatementKind::Query;
     std::string sqliteSql;                 // uses ?1, ?2 ... in `parameters` order
+    std::shared_ptr<const ErrorLog> errorLog;   // LOG ERRORS (with a rowPlan to run it by)
     std::vector<Parameter> parameters;
     std::vector<ColumnDescription> columns;    // queries: the described result
     std::vector<std::int64_t> referencedObjects; // OBJ# of every object the statement reads or writes

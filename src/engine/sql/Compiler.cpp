@@ -65,6 +65,7 @@ CompiledStatement Compiler::compileStatement(const ast::Statement& statement, co
         compiled.onlyTarget = !rules.hasTriggers && (compiled.verb != Verb::Delete || !rules.cascades);
         if (dml.rowByRow)
             compiled.rowPlan = std::make_shared<RowPlan>(emitter.rowPlan(dml, context.parameters.size()));
+        if (dml.errorLog) compiled.errorLog = std::make_shared<ErrorLog>(emitter.errorLog(*dml.errorLog));
         const std::optional<ast::Returning>* returning =
             statement.insert ? &statement.insert->returning
             : statement.update ? &statement.update->returning : &statement.del->returning;

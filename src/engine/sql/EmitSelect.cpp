@@ -97,7 +97,11 @@ void SqliteEmitter::emitSource(const bound::Source& s, std::string& out) {
     case bound::SourceJoin::Full: out += " FULL JOIN "; break;
     case bound::SourceJoin::Cross: out += " CROSS JOIN "; break;
     }
-    if (s.query) {
+    if (s.lateral) {
+        out += "ORA_COLLECTION_ROWS(";
+        emitExpr(*s.collection, out);
+        out += ")";
+    } else if (s.query) {
         out += "(";
         emitQuery(*s.query, out);
         out += ")";

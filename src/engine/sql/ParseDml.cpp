@@ -72,7 +72,7 @@ std::shared_ptr<InsertStatement> Parser::parseInsert() {
         fail(926, current());
     }
     insert->returning = parseReturning();
-    refuseErrorLogging();
+    insert->errorLogging = parseErrorLogging();
     return insert;
 }
 
@@ -109,7 +109,7 @@ std::shared_ptr<UpdateStatement> Parser::parseUpdate() {
         update->where = parseCondition();
     }
     update->returning = parseReturning();
-    refuseErrorLogging();
+    update->errorLogging = parseErrorLogging();
     return update;
 }
 
@@ -123,7 +123,7 @@ std::shared_ptr<DeleteStatement> Parser::parseDelete() {
         del->where = parseCondition();
     }
     del->returning = parseReturning();
-    refuseErrorLogging();
+    del->errorLogging = parseErrorLogging();
     return del;
 }
 

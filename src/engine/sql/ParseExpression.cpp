@@ -226,7 +226,9 @@ ExprPtr Parser::parseArithmetic() {
             advance();
             deeper.another();
             ExprPtr left = chained(ExprKind::Binary, "||", concatenated);
-            concatenated = {makeBinary(ExprKind::Binary, op, left, parseTerm())};
+            ExprPtr right = parseTerm();
+            ExprPtr months = addsMonths(op, left, right);
+            concatenated = {months ? months : makeBinary(ExprKind::Binary, op, left, right)};
         } else if (t.isWord("MULTISET") && (peek(1).isWord("UNION") || peek(1).isWord("INTERSECT") || peek(1).isWord("EXCEPT"))) {
             deeper.another();
             concatenated = {parseMultisetOperator(chained(ExprKind::Binary, "||", concatenated))};
@@ -316,7 +318,7 @@ ExprPtr Parser::parsePrimary() {
         return parseNameOrCall();
     case TokenKind::Identifier:
         if ((t.text == "DATE" || t.text == "TIMESTAMP") && peek(1).is(TokenKind::String)) return parseDatetimeLiteral();
-        if (t.text == "INTERVAL" && peek(1).is(TokenKind::String)) fail(3001, t, "INTERVAL literals");
+        if (t.text == "INTERVAL" && peek(1).is(TokenKind::String)) return parseIntervalLiteral();
         if (t.text == "CONNECT_BY_ROOT") {
             // an operator: CONNECT_BY_ROOT expr
             auto e = makeExpr(ExprKind::Call, t.offset);

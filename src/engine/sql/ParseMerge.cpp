@@ -137,7 +137,12 @@ std::vector<Statement> Parser::parseMerge() {
         }
     }
     if (!update && !insert) fail(905, current());
-    if (current().isWord("LOG")) fail(3001, current(), "DML error logging");
+    // LOG ERRORS holds for the UPDATE and the INSERT the MERGE stands for, each counting its own
+    // rejected rows
+    if (auto logging = parseErrorLogging()) {
+        if (update) update->errorLogging = logging;
+        if (insert) insert->errorLogging = logging;
+    }
 
     std::vector<Statement> parts;
     auto matchedRows = [&](ExprPtr extra) {

@@ -217,7 +217,8 @@ FromItemPtr Parser::parseFromItem() {
             advance();
             type = JoinType::Cross;
         } else if ((current().isWord("CROSS") || current().isWord("OUTER")) && peek(1).isWord("APPLY") && !natural) {
-            fail(3001, current(), current().text + " APPLY");
+            left = parseApply(left);
+            continue;
         } else if (current().isWord("PARTITION") && peek(1).isWord("BY") && !natural) {
             fail(3001, current(), "partitioned outer join");
         } else {
@@ -261,7 +262,13 @@ FromItemPtr Parser::parseTableReference() {
         item->alias = parseAlias();
         return item;
     }
-    if (current().isWord("LATERAL")) fail(3001, current(), "LATERAL inline views");
+    if (current().isWord("LATERAL") && peek(1).isOperator("(")) {
+        advance();
+        if (!atQueryStart()) fail(928, peek(1));
+        FromItemPtr view = parseTableReference();
+        view->lateral = true;
+        return view;
+    }
     if (peek(1).isOperator("(")) {
         static const char* const tableFunctions[][2] = {
             {"JSON_TABLE", "JSON_TABLE"}, {"XMLTABLE", "XML functions"}, {"CONTAINERS", "CONTAINERS()"},

@@ -81,6 +81,11 @@ private:
     ast::ExprPtr parsePrimary();
     ast::ExprPtr parseNameOrCall();
     ast::ExprPtr parseDatetimeLiteral();
+    // ParseInterval.cpp: INTERVAL 'text' DAY|HOUR|MINUTE|SECOND ... as its number of days, or
+    // YEAR|MONTH ... as its number of months (marked as such, see addsMonths).
+    ast::ExprPtr parseIntervalLiteral();
+    // `left + right` or `left - right` where right is a year-to-month literal: ADD_MONTHS; else null.
+    static ast::ExprPtr addsMonths(const std::string& op, const ast::ExprPtr& left, const ast::ExprPtr& right);
     void parseCallTail(ast::Expr& call);
     void parseFieldOfCall(ast::Expr& call);
     static const char* unrunFunctionFamily(const std::string& name);
@@ -98,6 +103,7 @@ private:
     ast::SelectItem parseSelectItem();
     ast::FromItemPtr parseFromItem();
     ast::FromItemPtr parseTableReference();
+    ast::FromItemPtr parseApply(ast::FromItemPtr left);   // ParseApply.cpp: CROSS|OUTER APPLY item
     std::string parseAlias();
     void refuseRowPatternsAndPivots();   // PIVOT, UNPIVOT, MATCH_RECOGNIZE
     std::string parseLinkName();
@@ -120,6 +126,7 @@ private:
     ast::TableTarget parseTarget(bool allowAlias);
     std::optional<ast::Returning> parseReturning();
     void refuseErrorLogging();   // LOG ERRORS INTO ...
+    std::shared_ptr<ast::ErrorLogging> parseErrorLogging();   // ParseErrorLogging.cpp; null when none
 
     // One more level of nesting while it lives; fails once the statement nests too deep.
     class Deeper {

@@ -100,6 +100,38 @@ bound::ExprPtr Resolver::typeConstructor(const ast::Expr& expr, std::vector<boun
     return types::makeCall("ORA_COLLECTION", std::move(args), OraType::Blob, expr.offset);
 }
 
+bound::ExprPtr Resolver::packedRows(bound::QueryPtr rows, int offset) {
+    bound::Source from;
+    from.query = rows;
+    from.alias = context_.uniqueAlias("multiset$");
+    from.join = bound::SourceJoin::First;
+    std::vector<bound::ExprPtr> columns;
+    for (const auto& c : rows->columns) {
+        auto column = types::makeNode(bound::Kind::Column, offset, c.type);
+        column->text = from.alias;
+        column->column = c.name;
+        columns.push_back(column);
+        ColumnInfo info;
+        info.name = c.name;
+        info.type = c.type;
+        from.columns.push_back(info);
+    }
+    auto collect = types::makeCall("ORA_COLLECT", std::move(columns), OraType::Blob, offset);
+    collect->aggregate = collect->aggregateCall = true;
+    auto block = std::make_shared<bound::Block>();
+    block->sources.push_back(std::move(from));
+    ColumnDescription description;
+    description.name = "MULTISET";
+    description.type = OraType::Blob;
+    block->columns.push_back({collect, description});
+    auto query = std::make_shared<bound::Query>();
+    query->block = block;
+    query->columns = {description};
+    auto e = types::makeNode(bound::Kind::Subquery, offset, OraType::Blob);
+    e->query = query;
+    return e;
+}
+
 bound::ExprPtr Resolver::resolveCollectionFunction(const ast::Expr& expr, const Scope& scope, Clause clause) {
     if (expr.parts.size() != 1) return nullptr;
     const std::string& name = expr.parts[0];
@@ -116,37 +148,7 @@ bound::ExprPtr Resolver::resolveCollectionFunction(const ast::Expr& expr, const 
     };
     if (name == "CAST MULTISET") {
         if (!schemaType(*expr.args[1])) context_.fail(902, expr.args[1]->offset);
-        // (SELECT ORA_COLLECT(c1, c2, ...) FROM (query)): the rows packed as one collection
-        auto rows = resolveSubquery(*expr.args[0]->query, scope);
-        bound::Source from;
-        from.query = rows;
-        from.alias = context_.uniqueAlias("multiset$");
-        from.join = bound::SourceJoin::First;
-        std::vector<bound::ExprPtr> columns;
-        for (const auto& c : rows->columns) {
-            auto column = types::makeNode(bound::Kind::Column, offset, c.type);
-            column->text = from.alias;
-            column->column = c.name;
-            columns.push_back(column);
-            ColumnInfo info;
-            info.name = c.name;
-            info.type = c.type;
-            from.columns.push_back(info);
-        }
-        auto collect = types::makeCall("ORA_COLLECT", std::move(columns), OraType::Blob, offset);
-        collect->aggregate = collect->aggregateCall = true;
-        auto block = std::make_shared<bound::Block>();
-        block->sources.push_back(std::move(from));
-        ColumnDescription description;
-        description.name = "MULTISET";
-        description.type = OraType::Blob;
-        block->columns.push_back({collect, description});
-        auto query = std::make_shared<bound::Query>();
-        query->block = block;
-        query->columns = {description};
-        auto e = types::makeNode(bound::Kind::Subquery, offset, OraType::Blob);
-        e->query = query;
-        return e;
+        return packedRows(resolveSubquery(*expr.args[0]->query, scope), offset);
     }
     if (name == "COLLECT" && expr.args.size() == 1) {
         auto e = types::makeCall("ORA_COLLECT", {resolveExpr(*expr.args[0], scope, clause)}, OraType::Blob, offset);

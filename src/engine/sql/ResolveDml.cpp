@@ -47,6 +47,15 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
     dml.target = tableSource(object, table->alias);
     dml.targetIsView = object.type == catalog::ObjectType::View;
     dml.rowByRow = !object.otherFile && context_.schema.hasTriggers(object.objectId);
+    const ast::ErrorLogging* logging = statement.insert   ? statement.insert->errorLogging.get()
+                                       : statement.update ? statement.update->errorLogging.get()
+                                       : statement.del    ? statement.del->errorLogging.get()
+                                                          : nullptr;
+    if (logging) {
+        // each row is changed on its own so that a failing one can be logged and passed over
+        if (dml.rowByRow || dml.targetIsView) context_.fail(3001, logging->offset, "DML error logging on a table with triggers");
+        dml.rowByRow = true;
+    }
     // a view takes DML only through its INSTEAD OF triggers
     if (dml.targetIsView && !dml.rowByRow) context_.fail(1732, table->offset, "data manipulation operation not legal on this view");
 
@@ -79,12 +88,14 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         const auto& insert = *statement.insert;
         std::vector<const ColumnInfo*> targets;
         if (insert.columns.empty()) {
-            for (const auto& c : dml.target.columns) targets.push_back(&c);
+            for (const auto& c : dml.target.columns)
+                if (!c.isVirtual) targets.push_back(&c);
         } else {
             for (const auto& [name, offset] : insert.columns) {
                 const ColumnInfo* c = findTargetColumn(dml.target, name);
                 if (!c) context_.fail(904, offset, sqlite::quoteIdentifier(name));
                 if (std::find(targets.begin(), targets.end(), c) != targets.end()) context_.fail(957, offset);
+                if (c->isVirtual) context_.fail(54013, offset);
                 targets.push_back(c);
             }
         }
@@ -99,6 +110,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         // the statement for the columns it leaves out.
         std::vector<std::pair<const ColumnInfo*, ExprPtr>> computed;
         for (const auto& c : dml.target.columns) {
+            if (c.isVirtual) continue;
             // A CHAR column's default is padded as any value it stores, which SQLite's own cannot do.
             if (std::find(dml.insertColumns.begin(), dml.insertColumns.end(), c.name) != dml.insertColumns.end())
                 continue;
@@ -143,6 +155,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                 const ColumnInfo* c = findTargetColumn(dml.target, name);
                 if (!c) context_.fail(904, offset, sqlite::quoteIdentifier(name));
                 if (c->identity == "ALWAYS") context_.fail(32796, offset);
+                if (c->isVirtual) context_.fail(54017, offset);
                 targets.push_back(c);
                 assignment.columns.push_back(c->name);
             }
@@ -169,6 +182,7 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
         resolveReturning(statement.del->returning);
     }
     guardDamagedTarget(dml);
+    if (logging) dml.errorLog = resolveErrorLogging(*logging, dml);
     return dml;
 }
 
@@ -200,7 +214,7 @@ void Resolver::resolveDefaults(bound::Dml& dml) {
     for (const auto& column : dml.target.columns) {
         ExprPtr value;
         bool listed = std::find(dml.insertColumns.begin(), dml.insertColumns.end(), column.name) != dml.insertColumns.end();
-        if (!listed && !column.defaultText.empty()) {
+        if (!listed && !column.defaultText.empty() && !column.isVirtual) {
             Parser parser(Lexer::tokenize(column.defaultText));
             value = types::convertToColumn(resolveExpr(*parser.parseExpression(), none, Clause::Values), column);
         }

@@ -406,7 +406,7 @@ ExprPtr Resolver::findColumn(const std::vector<std::string>& parts, const Scope&
         if (found) {
             std::string alias = s->unqualifiedColumns ? std::string() : found->alias;
             if (s->inPrior && s->hierarchy) alias = s->hierarchy->priorAlias;
-            return types::makeColumn(alias, *column, offset);
+            return sourceColumn(alias, *found, *column, offset);
         }
         if (sourceMatched && n > 1) context_.fail(904, offset, types::quoteParts(parts));
     }

@@ -24,7 +24,7 @@ ColumnDescription describe(const bound::Expr& e, const std::string& name) {
     d.size = e.type == OraType::Unknown ? 0 : e.size;
     d.precision = e.precision;
     d.scale = e.scale;
-    d.nullable = e.kind == Kind::Column ? e.nullable : true;
+    d.nullable = e.kind == Kind::Column || e.virtualColumn ? e.nullable : true;
     return d;
 }
 
@@ -73,6 +73,21 @@ bool isRownum(const ast::Expr& e) {
 }
 
 } // namespace
+
+std::vector<ColumnInfo> Resolver::viewColumns(const bound::Query& query) {
+    std::vector<ColumnInfo> columns;
+    for (const auto& c : query.columns) {
+        ColumnInfo info;
+        info.name = c.name;
+        info.type = c.type;
+        info.length = c.size;
+        info.precision = c.precision;
+        info.scale = c.scale;
+        info.nullable = c.nullable;
+        columns.push_back(info);
+    }
+    return columns;
+}
 
 ObjectInfo Resolver::findTable(const std::string& owner, const std::string& name, const std::string& link,
                                const std::string& privilege, int offset) {
@@ -157,27 +172,24 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         return;
     }
     case ast::FromItem::Kind::Subquery: {
+        if (item.lateral) {
+            bound::Source source = lateralSource(item, outer, sources);
+            source.join = join;
+            sources.push_back(std::move(source));
+            return;
+        }
         bound::Source source;
         source.query = resolveQuery(*item.query, outer);
         source.oracleAlias = item.alias;
         source.aliased = !item.alias.empty();
         source.alias = context_.uniqueAlias(item.alias.empty() ? "from$" : item.alias);
-        for (const auto& c : source.query->columns) {
-            ColumnInfo info;
-            info.name = c.name;
-            info.type = c.type;
-            info.length = c.size;
-            info.precision = c.precision;
-            info.scale = c.scale;
-            info.nullable = c.nullable;
-            source.columns.push_back(info);
-        }
+        source.columns = viewColumns(*source.query);
         source.join = join;
         sources.push_back(std::move(source));
         return;
     }
     case ast::FromItem::Kind::Collection: {
-        bound::Source source = collectionSource(item, outer);
+        bound::Source source = item.lateral ? lateralSource(item, outer, sources) : collectionSource(item, outer);
         source.join = join;
         sources.push_back(std::move(source));
         return;
@@ -273,8 +285,8 @@ void Resolver::joinUsing(const ast::FromItem& item, std::size_t leftCount, std::
                 leftIndex = i;
             }
         if (!rightColumn || !leftColumn) context_.fail(904, item.offset, sqlite::quoteIdentifier(name));
-        auto l = types::makeColumn(sources[leftIndex].alias, *leftColumn, item.offset);
-        auto r = types::makeColumn(right.alias, *rightColumn, item.offset);
+        auto l = sourceColumn(sources[leftIndex].alias, sources[leftIndex], *leftColumn, item.offset);
+        auto r = sourceColumn(right.alias, right, *rightColumn, item.offset);
         types::unifyForComparison(l, r);
         auto test = types::makeNode(Kind::Compare, item.offset, OraType::Boolean);
         test->text = "=";
@@ -403,7 +415,7 @@ void Resolver::resolveSelectList(const ast::QueryBlock& block, bound::Block& out
                     if (q.empty() && std::find(source.hiddenColumns.begin(), source.hiddenColumns.end(), c.name) !=
                                          source.hiddenColumns.end())
                         continue;
-                    auto e = types::makeColumn(source.alias, c, item.offset);
+                    auto e = sourceColumn(source.alias, source, c, item.offset);
                     out.columns.push_back({e, describe(*e, c.name)});
                 }
             }
@@ -419,7 +431,7 @@ void Resolver::resolveSelectList(const ast::QueryBlock& block, bound::Block& out
         auto e = resolveExpr(*item.expr, scope, Clause::SelectList);
         std::string name = item.alias;
         if (name.empty()) {
-            if (item.expr->kind == ast::ExprKind::Name && (e->kind == Kind::Column || e->kind == Kind::Rowid))
+            if (item.expr->kind == ast::ExprKind::Name && (e->kind == Kind::Column || e->kind == Kind::Rowid || e->virtualColumn))
                 name = item.expr->parts.back();
             else
                 name = item.exprText;

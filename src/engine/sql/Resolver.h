@@ -40,6 +40,8 @@ public:
     ObjectInfo findTable(const std::string& owner, const std::string& name, const std::string& link,
                          const std::string& privilege, int offset);
     bound::Source tableSource(const ObjectInfo& object, const std::string& alias);
+    // The columns an inline view's query gives it.
+    static std::vector<ColumnInfo> viewColumns(const bound::Query& query);
 
 private:
     // ResolveSelect.cpp
@@ -57,6 +59,9 @@ private:
     void checkGrouping(const bound::Block& block);
 
     void resolveDefaults(bound::Dml& dml);
+    // ResolveErrorLogging.cpp: LOG ERRORS' table (ORA-00942 without one, INSERT privilege needed),
+    // tag and reject limit.
+    std::shared_ptr<bound::ErrorLogTarget> resolveErrorLogging(const ast::ErrorLogging& logging, const bound::Dml& dml);
     // INSERT ... SELECT into a CHAR column: the query's column `index` padded as the column stores it.
     void padForColumn(bound::Query& query, std::size_t index, const ColumnInfo& column);
     bound::ExprPtr identityOnNull(bound::ExprPtr value, const ColumnInfo& column);
@@ -99,6 +104,18 @@ private:
 
     // ResolveCollection.cpp: TABLE(collection) in FROM, its rows with the columns of its type.
     bound::Source collectionSource(const ast::FromItem& item, const Scope* outer);
+    // (SELECT ORA_COLLECT(c1, c2, ...) FROM (rows)): the rows of a query packed as one collection.
+    bound::ExprPtr packedRows(bound::QueryPtr rows, int offset);
+
+    // ResolveLateral.cpp: a LATERAL inline view or the right side of APPLY, which reads the
+    // columns of `left` (the sources before it at its level).
+    bound::Source lateralSource(const ast::FromItem& item, const Scope* outer, std::vector<bound::Source>& left);
+    // A column of `source` as an expression (`alias` qualifies it, empty for none); a virtual
+    // column's is its expression over the source's other columns (VirtualColumns.cpp).
+    bound::ExprPtr sourceColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
+                                int offset);
+    bound::ExprPtr virtualColumn(const std::string& alias, const bound::Source& source, const ColumnInfo& column,
+                                 int offset);
     // CAST(MULTISET(query) AS type), COLLECT(x), CAST(x AS type), CARDINALITY(x): null for other calls.
     bound::ExprPtr resolveCollectionFunction(const ast::Expr& expr, const Scope& scope, Clause clause);
     // TYPE(e1, e2, ...) of a collection type of the schema, packed as one value; null for other names.

@@ -18,6 +18,8 @@ public:
     std::string expression(const bound::Expr& expr);
     // The row-by-row form of DML on a target with triggers (EmitRowPlan.cpp).
     RowPlan rowPlan(const bound::Dml& dml, std::size_t parameterCount);
+    // LOG ERRORS: the statements that write a failed row and read the tag and limit (EmitErrorLog.cpp).
+    ErrorLog errorLog(const bound::ErrorLogTarget& target);
     // `value` checked for the rowid key column of `target` (op 'I' or 'U'): NULL fails as
     // Oracle's NOT NULL does, a fraction is rounded away.
     static std::string rowidKeyGuard(const bound::Source& target, const std::string& value, char op);
