@@ -281,6 +281,7 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         e.ref.builtin = builtin;
         e.ref.builtinMember = best;
         e.ref.type = best->returnType ? PlType::fromOra(*best->returnType) : PlType();
+        if (!e.text.empty()) error(302, "component '" + e.text + "' must be declared", e.pos);
         return e.ref.type;
     }
     // Stored code: proc, owner.proc, pkg.member, owner.pkg.member.
@@ -334,7 +335,10 @@ PlType Checker::fieldOfResult(Expr& e) {
     if (e.text.empty()) return e.ref.type;
     const PlType& result = e.ref.type;
     const int f = result.record ? result.record->index(e.text) : -1;
-    if (f < 0) error(302, "component '" + e.text + "' must be declared", e.pos);
+    if (f < 0) {
+        // f().method: the call's object is not kept to call a member on
+        refuseMemberOfResult(e, result);
+    }
     e.ref.field = f;
     e.ref.type = result.record->fields[static_cast<std::size_t>(f)].type;
     return e.ref.type;

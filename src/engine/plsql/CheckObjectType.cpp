@@ -64,6 +64,32 @@ const Subprogram* Checker::chooseMethod(Expr& e, const std::vector<const Subprog
     return best;
 }
 
+// A member named after a call that gives an object (f().m, t.s().m): the result is not held
+// anywhere a member could be read or called on, so a member is refused by name; a name that is
+// no member of the result is undeclared.
+void Checker::refuseMemberOfResult(const Expr& e, const PlType& result) {
+    const bool member = result.record && (result.record->index(e.text) >= 0 ||
+                                          (!result.record->objectType.empty() &&
+                                           hasMethod(result.record->objectType, e.text, e.pos)));
+    if (!member) error(302, "component '" + e.text + "' must be declared", e.pos);
+    throw PlCompileError(unimplemented("members of a call's or an element's object").message(), e.pos.offset,
+                         e.pos.line, e.pos.column, 3001);
+}
+
+bool Checker::hasMethod(const std::string& typeName, const std::string& method, SourcePos pos) {
+    std::string name = typeName;
+    for (int depth = 0; !name.empty() && depth < 64; ++depth) {
+        auto unit = objectTypeUnit(name, pos);
+        if (!unit) return false;
+        auto it = unit->publicNames.find(method);
+        if (it != unit->publicNames.end() && it->second.kind == Symbol::Kind::Subprograms) return true;
+        auto type = unit->publicNames.find(unit->name);
+        name = type != unit->publicNames.end() && type->second.type.record ? type->second.type.record->supertype
+                                                                           : std::string();
+    }
+    return false;
+}
+
 PlType Checker::bindMethod(Expr& e, const std::string& typeName, const Subprogram& sub) {
     for (std::size_t i = 0; i < sub.params.size() && i < e.boundArgs.size(); ++i)
         if (e.boundArgs[i] && sub.params[i].mode != ParamMode::In) checkTarget(*e.boundArgs[i]);
@@ -74,6 +100,7 @@ PlType Checker::bindMethod(Expr& e, const std::string& typeName, const Subprogra
     e.ref.sub = &sub;
     e.ref.overload = sub.overload;
     e.ref.type = sub.returnType;
+    if (!e.text.empty()) refuseMemberOfResult(e, e.ref.type);
     return e.ref.type;
 }
 
@@ -88,6 +115,7 @@ PlType Checker::constructObject(Expr& e, const Symbol& type, const std::string& 
     }
     if (record.objectType.empty() || e.args.size() != record.fields.size())
         error(306, "wrong number or types of arguments in call to '" + name + "'", e.pos);
+    if (!e.text.empty()) refuseMemberOfResult(e, type.type);
     e.ref.kind = RefKind::CollectionConstructor;
     e.boundArgs = e.args;
     e.ref.type = type.type;

@@ -122,6 +122,8 @@ private:
                                    bool asStatement);
     PlType bindMethod(Expr& e, const std::string& typeName, const Subprogram& sub);
     std::shared_ptr<const CompiledUnit> objectTypeUnit(const std::string& typeName, SourcePos pos);
+    bool hasMethod(const std::string& typeName, const std::string& method, SourcePos pos);
+    [[noreturn]] void refuseMemberOfResult(const Expr& e, const PlType& result);
     void compareObjects(Expr& e);   // a = b of objects: by their MAP or ORDER method
     void inheritSupertype(const TypeDecl& t, RecordType& record);   // UNDER: its attributes first
     void checkObjectAttributes(const TypeDecl& t, const RecordType& record);
