@@ -100,8 +100,7 @@ PlType Checker::bindMethod(Expr& e, const std::string& typeName, const Subprogra
     e.ref.sub = &sub;
     e.ref.overload = sub.overload;
     e.ref.type = sub.returnType;
-    if (!e.text.empty()) refuseMemberOfResult(e, e.ref.type);
-    return e.ref.type;
+    return fieldOfResult(e);
 }
 
 PlType Checker::constructObject(Expr& e, const Symbol& type, const std::string& name) {

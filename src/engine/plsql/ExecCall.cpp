@@ -47,7 +47,7 @@ Value Interpreter::call(const Expr& e, Frame& frame) {
         return resultField(e, invoke(unit, *sub, &frameAt(frame, e.ref.depth), e, frame));
     }
     case RefKind::StoredCall: {
-        if (e.ref.typeMethod) return callTypeMethod(e, frame);
+        if (e.ref.typeMethod) return resultField(e, callTypeMethod(e, frame));
         if (e.ref.member.empty()) {
             auto unit = env_.subprogramUnit(e.ref.name);
             Frame unitFrame;
