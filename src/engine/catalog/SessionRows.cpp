@@ -1,27 +1,42 @@
 #include "engine/catalog/SessionRows.h"
 
-#include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteStatement.h"
+
+#include <sqlite3.h>
 
 namespace engine::catalog {
 
-void replaceSessionRows(sqlite3* db, const std::vector<SessionRow>& sessions) {
-    sqlite::execSql(db, "DELETE FROM \"SYS.X$SESSION\"");
-    sqlite::SqliteStatement ins(db, "INSERT INTO \"SYS.X$SESSION\" (\"SID\", \"SERIAL#\", \"USER#\", \"USERNAME\", \"SCHEMANAME\", "
-                                    "\"OSUSER\", \"MACHINE\", \"TERMINAL\", \"PROGRAM\", \"STATUS\", \"LOGON_TIME\", \"LAST_CALL_ET\", "
-                                    "\"BLOCK_GETS\", \"CONSISTENT_GETS\", \"PHYSICAL_READS\", \"BLOCK_CHANGES\", \"CONSISTENT_CHANGES\", "
-                                    "\"CLIENT_IDENTIFIER\") "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
-    for (const auto& s : sessions) {
-        ins.reset();
-        ins.bind(1, s.sid).bind(2, s.serial).bind(3, s.userId);
-        ins.bind(4, s.userName).bind(5, s.schemaName).bind(6, s.osUser).bind(7, s.machine);
-        ins.bind(8, s.terminal).bind(9, s.program).bind(10, s.status).bind(11, s.logonTime).bind(12, s.lastCallSeconds);
-        ins.bind(13, s.blockGets).bind(14, s.consistentGets).bind(15, s.physicalReads);
-        ins.bind(16, s.blockChanges).bind(17, s.consistentChanges);
-        ins.bind(18, s.clientIdentifier);
-        ins.run();
-    }
+namespace {
+
+void bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    // '' is NULL, as SqliteStatement binds it.
+    if (text.empty())
+        sqlite3_bind_null(stmt, index);
+    else
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+} // namespace
+
+void bindSessionRow(sqlite3_stmt* insert, const SessionRow& s) {
+    sqlite3_bind_int64(insert, 1, s.sid);
+    sqlite3_bind_int64(insert, 2, s.serial);
+    sqlite3_bind_int64(insert, 3, s.userId);
+    bindText(insert, 4, s.userName);
+    bindText(insert, 5, s.schemaName);
+    bindText(insert, 6, s.osUser);
+    bindText(insert, 7, s.machine);
+    bindText(insert, 8, s.terminal);
+    bindText(insert, 9, s.program);
+    bindText(insert, 10, s.status);
+    sqlite::bindValue(insert, 11, s.logonTime);
+    sqlite3_bind_int64(insert, 12, s.lastCallSeconds);
+    sqlite3_bind_int64(insert, 13, s.blockGets);
+    sqlite3_bind_int64(insert, 14, s.consistentGets);
+    sqlite3_bind_int64(insert, 15, s.physicalReads);
+    sqlite3_bind_int64(insert, 16, s.blockChanges);
+    sqlite3_bind_int64(insert, 17, s.consistentChanges);
+    bindText(insert, 18, s.clientIdentifier);
 }
 
 } // namespace engine::catalog

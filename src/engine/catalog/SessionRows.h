@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine::catalog {
 
@@ -31,6 +31,18 @@ struct SessionRow {
     std::string clientIdentifier;
 };
 
-void replaceSessionRows(sqlite3* db, const std::vector<SessionRow>& sessions);
+// The rows are written afresh after every statement a session view reads, so the server runs
+// these from its pool of prepared statements rather than preparing them each time.
+inline constexpr const char* kClearSessionRowsSql = "DELETE FROM \"SYS.X$SESSION\"";
+inline constexpr const char* kInsertSessionRowSql =
+    "INSERT INTO \"SYS.X$SESSION\" (\"SID\", \"SERIAL#\", \"USER#\", \"USERNAME\", \"SCHEMANAME\", "
+    "\"OSUSER\", \"MACHINE\", \"TERMINAL\", \"PROGRAM\", \"STATUS\", \"LOGON_TIME\", \"LAST_CALL_ET\", "
+    "\"BLOCK_GETS\", \"CONSISTENT_GETS\", \"PHYSICAL_READS\", \"BLOCK_CHANGES\", \"CONSISTENT_CHANGES\", "
+    "\"CLIENT_IDENTIFIER\") "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
+
+// Binds a row's values to kInsertSessionRowSql; the texts are bound where `s` holds them, so
+// the statement runs while `s` lives.
+void bindSessionRow(sqlite3_stmt* insert, const SessionRow& s);
 
 } // namespace engine::catalog

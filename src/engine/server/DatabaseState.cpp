@@ -391,7 +391,17 @@ void DatabaseState::refreshSessions() {
             rows.push_back(std::move(row));
         }
     }
-    catalog::replaceSessionRows(db_, rows);
+    auto runOnce = [this](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw sqlite::oraErrorFromSqlite(db_, rc);
+    };
+    runOnce(PooledStatement(prepared_, catalog::kClearSessionRowsSql).get());
+    PooledStatement insert(prepared_, catalog::kInsertSessionRowSql);
+    for (const auto& row : rows) {
+        catalog::bindSessionRow(insert.get(), row);
+        runOnce(insert.get());
+    }
 }
 
 void DatabaseState::protectConsistentCursors(const sql::CompiledStatement* dml) {
