@@ -66,6 +66,9 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
     }
     Running running(running_, frame);
     try {
+        // The declarations come to life at the statement's first timing point, WHEN or not, and
+        // live on in `state` until its last.
+        if (section && fresh) initDecls(unit.unit.block->decls, frame);
         // A compound trigger's WHEN holds back its row sections only.
         const bool rowPoint = !section || call.point == 1 || call.point == 2;
         if (rowPoint && unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false))
@@ -73,9 +76,6 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
         if (!section) {
             execBlock(*unit.unit.block, frame);
         } else {
-            // The declarations come to life at the statement's first timing point and live on
-            // in `state` until its last.
-            if (fresh) initDecls(unit.unit.block->decls, frame);
             execBlock(*section, frame);
         }
     } catch (PlError& e) {
