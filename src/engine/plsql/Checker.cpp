@@ -69,7 +69,7 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
     case UnitKind::Trigger:
         declareCorrelations(u);
         if (u.whenCondition) {
-            if (!u.forEachRow) {
+            if (!u.forEachRow && !u.compound) {
                 const SourcePos& at = u.whenCondition->pos;
                 throw PlCompileError("ORA-04077: WHEN clause cannot be used with table level triggers", at.offset, at.line,
                                      at.column, 4077);

@@ -42,22 +42,42 @@ void Interpreter::runAnonymous(const CompiledUnit& unit, BindSet& binds) {
 
 bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) {
     trigger_ = &call;
-    Frame frame;
-    frame.slots.resize(unit.frameSize);
-    frame.unit = &unit;
+    const Block* section = nullptr;
+    if (unit.unit.compound) {
+        section = compoundSection(unit.unit, call.point);
+        if (!section) return false;
+    }
+    Frame own;
+    Frame& frame = section ? *call.state : own;
+    const bool fresh = frame.unit == nullptr;
+    if (fresh) {
+        frame.slots.resize(unit.frameSize);
+        frame.unit = &unit;
+    }
     // The missing side of a row (OLD of an INSERT) and a statement trigger's rows read as NULLs.
     std::size_t width = call.newRow ? call.newRow->size() : call.oldRow ? call.oldRow->size() : 0;
     for (auto [slot, row] : {std::pair{unit.newRowSlot, call.newRow}, std::pair{unit.oldRowSlot, call.oldRow}}) {
         if (slot < 0) continue;
         Datum& d = frame.slots[slot];
+        d.fields.clear();
         if (row) d.fields = *row;
         d.fields.resize(width);
         d.fields.push_back(call.rowid);   // the correlation records' last field, ROWID
     }
     Running running(running_, frame);
     try {
-        if (unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false)) return false;
-        execBlock(*unit.unit.block, frame);
+        // The declarations come to life at the statement's first timing point, WHEN or not, and
+        // live on in `state` until its last.
+        if (section && fresh) initDecls(unit.unit.block->decls, frame);
+        // A compound trigger's WHEN holds back its row sections only.
+        const bool rowPoint = !section || call.point == 1 || call.point == 2;
+        if (rowPoint && unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false))
+            return false;
+        if (!section) {
+            execBlock(*unit.unit.block, frame);
+        } else {
+            execBlock(*section, frame);
+        }
     } catch (PlError& e) {
         e.addStackLine(unit.stackName(), unit.stackLine(frame.line));
         throw e.forClient();

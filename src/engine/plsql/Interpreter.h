@@ -41,6 +41,10 @@ public:
         std::vector<Value>* newRow = nullptr;
         std::vector<Value>* oldRow = nullptr;
         Value rowid;   // the row's ROWID, NULL before an INSERT has written it
+        // A compound trigger: the timing point (0 BEFORE STATEMENT, 1 BEFORE EACH ROW, 2 AFTER
+        // EACH ROW, 3 AFTER STATEMENT) and the frame of its declarations, kept for one statement.
+        int point = -1;
+        Frame* state = nullptr;
     };
     bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
 

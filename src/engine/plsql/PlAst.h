@@ -355,11 +355,18 @@ struct Unit {
     // Triggers (stored and listed).
     std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
     bool forEachRow = false;
+    // COMPOUND TRIGGER: `block` holds the shared declarations and one inner block per timing
+    // point, labelled with it ("BEFORE STATEMENT", "AFTER EACH ROW", ...).
+    bool compound = false;
     std::vector<std::string> triggerUpdateColumns;   // UPDATE OF a, b
     ExprPtr whenCondition;              // WHEN (...), over NEW and OLD
     int bodyOffset = 0;                 // where a trigger's body (DECLARE/BEGIN) begins
     int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins
     bool invokerRights = false;         // AUTHID CURRENT_USER: runs with the caller's rights and schema
 };
+
+// The section of a compound trigger's body for one timing point (0 BEFORE STATEMENT, 1 BEFORE
+// EACH ROW, 2 AFTER EACH ROW, 3 AFTER STATEMENT), or null when it has none (PlParserCompound.cpp).
+const Block* compoundSection(const Unit& unit, int point);
 
 } // namespace engine::plsql

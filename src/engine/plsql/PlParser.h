@@ -89,6 +89,7 @@ private:
     // stored units (PlParserUnit.cpp)
     void parseOwnerAndName(std::string& owner, std::string& name);   // [owner.]name
     void parseTriggerHeader(Unit& unit);
+    void parseCompoundBody(Unit& unit);   // COMPOUND TRIGGER ... END (PlParserCompound.cpp)
     // types (PlParserType.cpp)
     void parseTypeUnit(Unit& unit);                           // after CREATE [OR REPLACE] TYPE
     void parseCollectionType(TypeDecl& t, bool allowIndexBy); // TABLE OF ... / VARRAY(n) OF ...

@@ -73,8 +73,12 @@ Unit PlParser::parseCreate() {
         parseOwnerAndName(unit.owner, unit.name);
         parseTriggerHeader(unit);
         unit.bodyOffset = peek().offset;
-        unit.block = parseBlock("");
-        expectOp(";");
+        if (unit.compound) {
+            parseCompoundBody(unit);
+        } else {
+            unit.block = parseBlock("");
+            expectOp(";");
+        }
     } else if (acceptWord("TYPE")) {
         parseTypeUnit(unit);
     } else {
@@ -93,8 +97,10 @@ void PlParser::parseOwnerAndName(std::string& owner, std::string& name) {
 }
 
 void PlParser::parseTriggerHeader(Unit& unit) {
-    if (isWord("FOR")) refuse("compound triggers");
-    if (acceptWord("BEFORE")) unit.triggerTiming = "BEFORE";
+    if (acceptWord("FOR")) {
+        unit.compound = true;
+        unit.triggerTiming = "COMPOUND";
+    } else if (acceptWord("BEFORE")) unit.triggerTiming = "BEFORE";
     else if (acceptWord("AFTER")) unit.triggerTiming = "AFTER";
     else if (acceptWord("INSTEAD")) {
         expectWord("OF");
@@ -132,7 +138,7 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         }
         unit.referencing = sourceBetween(from, peek().offset);
     }
-    if (acceptWord("FOR")) {
+    if (!unit.compound && acceptWord("FOR")) {
         expectWord("EACH");
         expectWord("ROW");
         unit.forEachRow = true;

@@ -61,6 +61,8 @@ void TriggeredDml::collect() {
         t.instead = u.triggerTiming == "INSTEAD OF";
         t.before = u.triggerTiming == "BEFORE";
         t.row = u.forEachRow || t.instead;
+        t.compound = u.compound;
+        if (t.compound) t.state = std::make_shared<Frame>();
         triggers_.push_back(std::move(t));
     }
 }
@@ -68,8 +70,12 @@ void TriggeredDml::collect() {
 void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow,
                         const Value& rowid) {
     for (const auto& t : triggers_) {
-        if (t.instead != instead || (!instead && (t.before != before || t.row != row))) continue;
+        if (t.compound ? instead : t.instead != instead || (!instead && (t.before != before || t.row != row))) continue;
         Interpreter::TriggerCall call;
+        if (t.compound) {
+            call.point = before ? (row ? 1 : 0) : (row ? 2 : 3);
+            call.state = t.state.get();
+        }
         call.event = event_;
         call.updatedColumns = plan_.setColumns;
         if (row) {

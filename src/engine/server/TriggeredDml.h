@@ -4,6 +4,7 @@
 
 #include "engine/Binds.h"
 #include "engine/plsql/CompiledUnit.h"
+#include "engine/plsql/Runtime.h"
 #include "engine/sql/CompiledStatement.h"
 
 #include <memory>
@@ -26,6 +27,9 @@ private:
     struct Trigger {
         std::shared_ptr<const CompiledUnit> unit;
         bool before = false, instead = false, row = false;
+        // A compound trigger fires at all four points; its declarations live for this statement.
+        bool compound = false;
+        std::shared_ptr<Frame> state;
     };
     void collect();
     // `rowid`: the row's SQLite rowid (NULL before an INSERT has written it), for :NEW.ROWID and :OLD.ROWID

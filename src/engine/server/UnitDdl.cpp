@@ -43,7 +43,7 @@ bool endsWithWord(const std::string& description, const std::string& word) {
 }
 
 std::string triggerType(const Unit& u) {
-    if (u.triggerTiming == "INSTEAD OF") return "INSTEAD OF";
+    if (u.triggerTiming == "INSTEAD OF" || u.compound) return u.triggerTiming;
     return u.triggerTiming + (u.forEachRow ? " EACH ROW" : " STATEMENT");
 }
 
