@@ -7,6 +7,7 @@
 #include "platform/WindowsPath.h"
 #include "ui/CodeEditor.h"
 #include "ui/CodeEditorToolBar.h"
+#include "ui/LargeRollbackClick.h"
 #include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
@@ -184,13 +185,8 @@ void TfmScript::buildTop() {
     connectClick(tbDeleteMore, &QToolButton::clicked, [this] { tbDeleteMoreClick(); });
     connect(tbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(tbLargeRB, &QToolButton::clicked, this, [this] {
-        // The switch asks the main window's boxes, so it runs on the window thread, once the
-        // session is free and the window's queued work has ended.
-        if (admitClick())
-            queue_->whenFree(main_.osOracle, [this] {
-                main_.mmActivateLargeRBClick();
-                tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
-            });
+        // The button follows the tick once the switch's outcome is back.
+        ui::switchLargeRollbackSegment(*queue_, main_, [this] { tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked()); });
         tbLargeRB->setChecked(main_.mmActivateLargeRB.isChecked());
     });
     connectClick(btRefresh, &QPushButton::clicked, [this] { btRefreshClick(); });

@@ -299,12 +299,59 @@ bool TfmMain::FormCloseQuery() {
             return false;
         }
     }
-    if (!settleMainSessionWork())
+    if (!settleMainSessionWorkForClose())
         return false;
     if (bClearLoginData && !ClearLoginData())
         dialogs().messageBox({QStringLiteral("The login data in the registry could not be cleared."), {},
                              platform::MessageKind::Error});
     return true;
+}
+
+bool TfmMain::settleMainSessionWorkForClose() {
+    // Where nobody can answer, nothing can take the session in between: settled at once.
+    if (answerBoxesAlone)
+        return settleMainSessionWork();
+    if (closeWaiting_)
+        return false;
+    if (closeWorkSettled_ || !osOracle.isConnected() || !SessionInTransaction())
+        return true;
+    // Another window's statement may hold the session, or take it while the question is open:
+    // the commit or rollback runs on the worker, and the window closes when it has ended.
+    if (!activationWork_->admitClick(osOracle))
+        return false;
+    closeWaiting_ = true;
+    activationWork_->whenFree(osOracle, [this] { settleOnWorkerThenClose(); });
+    return false;
+}
+
+void TfmMain::settleOnWorkerThenClose() {
+    // The statement waited for may have settled the work itself.
+    if (!osOracle.isConnected() || !SessionInTransaction()) {
+        closeAgain();
+        return;
+    }
+    const std::optional<bool> commit = askSettleMainSessionWork();
+    if (!commit) {
+        closeWaiting_ = false;
+        return;
+    }
+    activationWork_->post(
+        osOracle, [this, commit = *commit] { commit ? osOracle.commit() : osOracle.rollback(); },
+        [this] {
+            mainTransaction.settle();
+            closeAgain();
+        },
+        [this](const dbaccess::OracleError& error) {
+            closeWaiting_ = false;
+            dialogs().messageBox({error.message(), {}, platform::MessageKind::Error});
+        });
+}
+
+void TfmMain::closeAgain() {
+    closeWaiting_ = false;
+    closeWorkSettled_ = true;
+    close();
+    closeWorkSettled_ = false;
 }
 
 void TfmMain::FormClose() {
@@ -316,8 +363,28 @@ void TfmMain::FormClose() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* e) {
-    if (!FormCloseQuery()) {
+    if (closeWaiting_ || !FormCloseQuery()) {
         e->ignore();
+        return;
+    }
+    if (currLargeRB == QStringLiteral("D") && !answerBoxesAlone) {
+        // The segment goes offline on the worker, and the window closes once it has.
+        e->ignore();
+        if (!activationWork_->admitClick(osOracle))
+            return;
+        currLargeRB = QStringLiteral("N");
+        mmActivateLargeRB.setChecked(true);
+        closeWaiting_ = true;
+        auto outcome = std::make_shared<workspace::LargeRollbackSwitch::Outcome>();
+        const QString state = largeRBTargetState();
+        activationWork_->post(
+            osOracle, [this, outcome, state, segment = currLargeRBName] {
+                *outcome = workspace::LargeRollbackSwitch::run(osOracle, segment, state);
+            },
+            [this, outcome, state] {
+                takeLargeRBSwitch(state, *outcome);
+                closeAgain();
+            });
         return;
     }
     closing_ = true;

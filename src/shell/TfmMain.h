@@ -164,6 +164,11 @@ public:
     // Before anything logs the main session off: when windows hold open work on it, asks whether
     // to commit it, roll it back or keep it; false when the user keeps it (nothing may log off).
     bool settleMainSessionWork();
+    // The close's part of it: false while the commit or rollback waits for the session or runs on
+    // the worker; the window closes again by itself once it is done.
+    bool settleMainSessionWorkForClose();
+    // A close waits for the session or for its work on the worker; further closes are refused.
+    bool closeWaiting() const { return closeWaiting_; }
     void mmSetupClick();
     void mmUserCommentsClick();
     void ToolButton4Click();
@@ -247,6 +252,11 @@ private:
     // the logon has been set up (or abandoned).
     void connectOnWorker(std::function<void()> then);
     void connectWith(SessionReads reads, std::function<void()> then);
+    // The question of settleMainSessionWork: commit (true), roll back (false), or keep (none).
+    std::optional<bool> askSettleMainSessionWork();
+    // At close, once the session is free: the question, then the work settled on the worker.
+    void settleOnWorkerThenClose();
+    void closeAgain();
     void reloadMacroFile();
     void runCommandLines();
     void closeTaskWindows();
@@ -292,6 +302,8 @@ private:
 
     bool activating_ = false;   // an activation is running; nested ones (a dialog closing) wait
     bool closing_ = false;      // the window accepted its close; no further activation work
+    bool closeWaiting_ = false;       // a close waits for the main session or its worker
+    bool closeWorkSettled_ = false;   // the close's commit or rollback has run on the worker
     // The command lines of the first activation; kept while windows that run on hold its end.
     std::shared_ptr<UnattendedRun> run_;
     QString commandFileProblem_;   // why the named command file cannot drive a run

@@ -8,6 +8,7 @@
 #include "shell/TfmComments.h"
 #include "shell/TfmMainPicture.h"
 #include "shell/ToolBarImages.h"
+#include "ui/LargeRollbackClick.h"
 #include "ui/SessionQueue.h"
 
 #include <QAction>
@@ -208,7 +209,7 @@ void TfmMain::buildMenu() {
     // The switch flips the tick itself once the server agrees, so Qt's own toggle is undone first.
     connect(mmActivateLargeRBItem, &QAction::triggered, this, [this] {
         mmActivateLargeRBItem->setChecked(mmActivateLargeRB.isChecked());
-        mmActivateLargeRBClick();
+        ui::switchLargeRollbackSegment(*activationWork_, *this, {});
     });
     connect(mmRestrictedEnable, &QAction::triggered, this, [this] { mmRestrictedEnableClick(); });
     connect(mmRestrictedDisable, &QAction::triggered, this, [this] { mmRestrictedDisableClick(); });
@@ -338,9 +339,7 @@ void TfmMain::mmDisconnectClick() {
     });
 }
 
-bool TfmMain::settleMainSessionWork() {
-    if (!osOracle.isConnected() || !SessionInTransaction())
-        return true;
+std::optional<bool> TfmMain::askSettleMainSessionWork() {
     const bool slovenian = currLanguage == QStringLiteral("SLO");
     const QStringList holders = mainTransaction.otherHolders();
     platform::MessageRequest question;
@@ -355,9 +354,18 @@ bool TfmMain::settleMainSessionWork() {
                      : QStringLiteral(".\n\nYes commits it, No rolls it back, Cancel keeps the work and the session."));
     const platform::DialogResult answer = dialogs().messageBox(question);
     if (answer != platform::DialogResult::Yes && answer != platform::DialogResult::No)
+        return std::nullopt;
+    return answer == platform::DialogResult::Yes;
+}
+
+bool TfmMain::settleMainSessionWork() {
+    if (!osOracle.isConnected() || !SessionInTransaction())
+        return true;
+    const std::optional<bool> commit = askSettleMainSessionWork();
+    if (!commit)
         return false;
     try {
-        if (answer == platform::DialogResult::Yes)
+        if (*commit)
             osOracle.commit();
         else
             osOracle.rollback();

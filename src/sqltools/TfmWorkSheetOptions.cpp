@@ -6,6 +6,8 @@
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
 #include "ui/DataSetNavigator.h"
+#include "ui/LargeRollbackClick.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
@@ -152,7 +154,7 @@ void TfmWorkSheet::Response1Click() {
 }
 
 void TfmWorkSheet::LargeRBONLINEClick() {
-    main_.mmActivateLargeRBClick();
+    ui::switchLargeRollbackSegment(*sessionWork_, main_, [this] { LargeRBONLINE->setChecked(main_.mmActivateLargeRB.isChecked()); });
     LargeRBONLINE->setChecked(main_.mmActivateLargeRB.isChecked());
 }
 

@@ -191,35 +191,23 @@ bool Workspace::closeHeld() const {
     return std::any_of(closeHolders_.begin(), closeHolders_.end(), [](const QPointer<QObject>& w) { return !w.isNull(); });
 }
 
+QString Workspace::largeRBTargetState() const {
+    return mmActivateLargeRB.isChecked() ? QStringLiteral("OFFLINE") : QStringLiteral("ONLINE");
+}
+
 bool Workspace::mmActivateLargeRBClick() {
-    const QString state = mmActivateLargeRB.isChecked() ? QStringLiteral("OFFLINE") : QStringLiteral("ONLINE");
-    QString allowed;
-    try {
-        quDynSistem.close();
-        quDynSistem.deleteVariables();
-        quDynSistem.setSqlText(queries::canUseLargeRB());
-        quDynSistem.open();
-        allowed = quDynSistem.isEmpty() ? QString() : quDynSistem.field(QStringLiteral("LARGERB")).asString();
-        quDynSistem.close();
-    } catch (const dbaccess::OracleError&) {
-        // Without the application's answer the switch is tried anyway.
-        allowed = QStringLiteral("D");
-    }
-    if (allowed.toUpper() != QStringLiteral("D"))
+    const QString state = largeRBTargetState();
+    return takeLargeRBSwitch(state, LargeRollbackSwitch::run(osOracle, currLargeRBName, state));
+}
+
+bool Workspace::takeLargeRBSwitch(const QString& state, const LargeRollbackSwitch::Outcome& outcome) {
+    if (!outcome.tried)
         return true;
-    try {
-        quTemporary.setSql(queries::activateLargeRB());
-        quTemporary.deleteVariables();
-        quTemporary.declareVariable(QStringLiteral("segment"), dbaccess::VariableType::String);
-        quTemporary.declareVariable(QStringLiteral("stanje"), dbaccess::VariableType::String);
-        quTemporary.setVariable(QStringLiteral("segment"), currLargeRBName);
-        quTemporary.setVariable(QStringLiteral("stanje"), state);
-        quTemporary.execute();
-    } catch (const dbaccess::OracleError& error) {
+    if (outcome.error) {
         // The server's reason goes with it: a segment that does not exist and one that is busy
         // need different remedies.
         dialogs_.messageBox(platform::message(nizErrorRB + u' ' + currLargeRBName + u' ' + state + QStringLiteral("\r\n")
-                                                  + error.message(),
+                                                  + outcome.error->message(),
                                               platform::MessageKind::Error));
         return false;
     }

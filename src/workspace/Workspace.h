@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReportingDialogs.h"
 #include "workspace/DrivenWindows.h"
+#include "workspace/LargeRollbackSwitch.h"
 #include "workspace/MainTransaction.h"
 #include "workspace/MainSettings.h"
 #include "workspace/PlSqlEditorHandOff.h"
@@ -175,8 +176,15 @@ public:
     QString GetParam107(const QString& ime);
     void userVhodniParametri();
     bool sporocilo(const QString& niz);
-    // False when the server refused the switch (the message names its error).
+    // False when the server refused the switch (the message names its error). Runs on the calling
+    // thread: windows run the switch on a worker and take its outcome with takeLargeRBSwitch.
     bool mmActivateLargeRBClick();
+    // "OFFLINE" while the tick is set, else "ONLINE".
+    QString largeRBTargetState() const;
+    // The switch's boxes and tick for its outcome on the session; false when the server refused.
+    bool takeLargeRBSwitch(const QString& state, const LargeRollbackSwitch::Outcome& outcome);
+    // A window's switch is on its way to the session: another click waits for its outcome.
+    bool largeRBSwitching = false;
     void setRestrictedSession(const QString& mode);
     void listUnrestrictedSessions(const QString& kind, QString& list);
     // The date format of the settings on a session (Wrong DATE FORMAT on refusal).

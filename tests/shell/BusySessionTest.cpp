@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using platform::DialogResult;
@@ -372,6 +373,107 @@ TEST_F(BusySession, TheMonitorsReadinessCountWaitsForTheSession) {
         return false;
     };
     EXPECT_TRUE(opened()) << "the monitor opens once its tables are counted";
+}
+
+// --- Large RB and the program's close: their statements wait for the session on a worker -------
+
+// The large rollback segment's switch from the main window's menu and from a worksheet: a click
+// given up switches nothing; a click that waits leaves the tick until the server has answered.
+TEST_F(BusySession, LargeRBWaitsForTheSessionAndTicksOnceTheServerHasAnswered) {
+    {
+        // A segment the embedded server can switch: the switch succeeds.
+        auto dba = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        dbaccess::Query replace(*dba);
+        replace.setSqlText(QStringLiteral("create or replace procedure ORVI_UTIL.activateLARGERB(pName in varchar2, pStatus in varchar2) is\n"
+                                          "begin\n  null;\nend;"));
+        replace.execute();
+    }
+    sqltools::TfmWorkSheet& sheet = openWorkSheet();
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet.sessionWorkIdle(); }, 60000));
+    struct Click {
+        const char* what;
+        std::function<void()> click;
+        std::function<bool()> idle;
+        QString box;   // the switch's message
+    };
+    const Click clicks[] = {
+        {"the main window's menu", [this] { main->mmActivateLargeRBItem->trigger(); }, [this] { return main->activationIdle(); },
+         QStringLiteral("LARGERB :ONLINE")},
+        {"the worksheet's Large RB ONLINE", [&sheet] { sheet.LargeRBONLINE->trigger(); }, [&sheet] { return sheet.sessionWorkIdle(); },
+         QStringLiteral("LARGERB :OFFLINE")},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.what);
+        const bool before = main->mmActivateLargeRB.isChecked();
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("Large RB, given up: ") + QString::fromLatin1(c.what));
+        dialogs.answerMessage(DialogResult::No, kHolder);
+        c.click();
+        EXPECT_TRUE(c.idle()) << "a click given up queues nothing";
+
+        watch.step(QStringLiteral("Large RB, waiting: ") + QString::fromLatin1(c.what));
+        dialogs.answerMessage(DialogResult::Yes, kHolder);
+        dialogs.answerMessage(DialogResult::Ok, c.box);
+        c.click();
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_FALSE(c.idle()) << "the switch waits for the session";
+        EXPECT_EQ(main->mmActivateLargeRB.isChecked(), before) << "the tick waits for the server's answer";
+        EXPECT_EQ(main->mmActivateLargeRBItem->isChecked(), before);
+        expectBroken(hold);
+        ASSERT_TRUE(uitest::waitUntil(c.idle, 60000));
+        EXPECT_EQ(dialogs.pendingAnswers(), 0) << "the switch showed its outcome";
+        EXPECT_EQ(main->mmActivateLargeRB.isChecked(), !before);
+        EXPECT_EQ(main->mmActivateLargeRBItem->isChecked(), !before);
+    }
+    EXPECT_FALSE(sheet.LargeRBONLINE->isChecked()) << "the worksheet's item follows its switch";
+}
+
+// Closing the program with open work on the main session while another window's statement holds
+// it: the close asks whether to wait, asks about the work once the statement has ended, commits
+// it on the worker and then closes; given up, the program stays with its work.
+TEST_F(BusySession, ClosingWithOpenWorkWaitsForTheSessionThenCommitsAndCloses) {
+    {
+        dbaccess::Query insert(main->osOracle);
+        insert.setSqlText(QStringLiteral("update plom.pr107par set val1_107 = 'CLOSE' where attr_007 = 'aiPhone'"));
+        insert.execute();
+    }
+    QObject worksheet;
+    worksheet.setObjectName(QStringLiteral("WorkSheet_1"));
+    main->mainTransaction.joined(&worksheet);
+    main->addTransactionProbe(&worksheet, [this](const QString&) { return main->osOracle.inTransaction(); });
+    ASSERT_TRUE(main->SessionInTransaction());
+    main->show();
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("closing the program, given up"));
+        dialogs.answerMessage(DialogResult::No, kHolder);
+        EXPECT_FALSE(main->close());
+        EXPECT_TRUE(main->activationIdle()) << "a close given up queues nothing";
+        EXPECT_TRUE(main->isVisible());
+
+        watch.step(QStringLiteral("closing the program, waiting"));
+        dialogs.answerMessage(DialogResult::Yes, kHolder);
+        dialogs.answerMessage(DialogResult::Yes, QStringLiteral("The main session holds uncommitted work"));
+        EXPECT_FALSE(main->close()) << "the close waits for the session";
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(main->closeWaiting());
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(main->close()) << "a second close meanwhile is refused without a question";
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::waitUntil([&] { return !main->closeWaiting(); }, 60000));
+    EXPECT_FALSE(main->isVisible()) << "the program closed once its work was committed";
+    EXPECT_FALSE(main->osOracle.inTransaction());
+    auto other = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+    dbaccess::Query read(*other);
+    read.setSqlText(QStringLiteral("select val1_107 from plom.pr107par where attr_007 = 'aiPhone'"));
+    read.execute();
+    EXPECT_EQ(read.field(0).asString(), "CLOSE");
 }
 
 } // namespace
