@@ -12,6 +12,7 @@
 #include "shell/TKript.h"
 #include "shell/TaskWindows.h"
 #include "shell/UnattendedRun.h"
+#include "ui/LargeRollbackClick.h"
 #include "ui/SessionQueue.h"
 
 #include <QAction>
@@ -375,16 +376,7 @@ void TfmMain::closeEvent(QCloseEvent* e) {
         currLargeRB = QStringLiteral("N");
         mmActivateLargeRB.setChecked(true);
         closeWaiting_ = true;
-        auto outcome = std::make_shared<workspace::LargeRollbackSwitch::Outcome>();
-        const QString state = largeRBTargetState();
-        activationWork_->post(
-            osOracle, [this, outcome, state, segment = currLargeRBName] {
-                *outcome = workspace::LargeRollbackSwitch::run(osOracle, segment, state);
-            },
-            [this, outcome, state] {
-                takeLargeRBSwitch(state, *outcome);
-                closeAgain();
-            });
+        ui::postLargeRollbackSwitch(*activationWork_, *this, [this] { closeAgain(); });
         return;
     }
     closing_ = true;

@@ -27,6 +27,10 @@ void switchLargeRollbackSegment(SessionQueue& queue, workspace::Workspace& main,
             then();
         return;
     }
+    postLargeRollbackSwitch(queue, main, std::move(then));
+}
+
+void postLargeRollbackSwitch(SessionQueue& queue, workspace::Workspace& main, std::function<void()> then) {
     auto underWay = std::make_shared<SwitchUnderWay>(main);
     auto outcome = std::make_shared<workspace::LargeRollbackSwitch::Outcome>();
     const QString state = main.largeRBTargetState();

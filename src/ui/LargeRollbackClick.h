@@ -16,4 +16,8 @@ class SessionQueue;
 // or at once when the click is given up or another window's switch is still on its way.
 void switchLargeRollbackSegment(SessionQueue& queue, workspace::Workspace& main, std::function<void()> then);
 
+// The switch itself, for a caller that has already been let through to the session: queued on
+// `queue`'s worker, `then` once the tick shows the outcome (also when the work could not run).
+void postLargeRollbackSwitch(SessionQueue& queue, workspace::Workspace& main, std::function<void()> then);
+
 } // namespace ui
