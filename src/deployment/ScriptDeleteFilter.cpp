@@ -1,7 +1,10 @@
 // ScriptDeleteFilter: the WHERE part of the listing and the deletion of statement rows.
 #include "deployment/ScriptDeleteFilter.h"
 
+#include "access/Query.h"
+#include "access/Session.h"
 #include "access/SqlStatement.h"
+#include "deployment/InstallationQueries.h"
 #include "deployment/DateTextBind.h"
 
 #include <QStringList>
@@ -43,6 +46,14 @@ void ScriptDeleteFilter::bind(dbaccess::SqlStatement& statement) const {
     }
     if (!storedUpTo_.isEmpty())
         DateTextBind::bind(statement, QStringLiteral("od"), storedUpTo_, dateFormat_);
+}
+
+void ScriptDeleteFilter::deleteScripts(dbaccess::Session& session) const {
+    dbaccess::Query deletion(session);
+    deletion.setSqlText(InstallationQueries::scriptDeletion(where_));
+    bind(deletion);
+    deletion.execute();
+    session.commit();
 }
 
 } // namespace deployment

@@ -6,8 +6,9 @@
 #include <QString>
 
 namespace dbaccess {
+class Session;
 class SqlStatement;
-}
+} // namespace dbaccess
 
 namespace deployment {
 
@@ -24,6 +25,8 @@ public:
     bool isEmpty() const { return where_.isEmpty(); }
     // Declares and sets the filter's variables on `statement`, whose text holds where().
     void bind(dbaccess::SqlStatement& statement) const;
+    // Deletes the rows the filter picks and commits.
+    void deleteScripts(dbaccess::Session& session) const;
 
 private:
     QString where_;

@@ -94,20 +94,19 @@ void TfmMoreUsers::btBrisanjeSkriptClick() {
     request.buttons = platform::DialogButton::Yes | platform::DialogButton::No;
     if (main_.dialogs().messageBox(request) != platform::DialogResult::Yes)
         return;
-    try {
-        dbaccess::Query deletion(main_.osOracle);
-        deletion.setSqlText(InstallationQueries::scriptDeletion(filter.where()));
-        filter.bind(deletion);
-        deletion.execute();
-        main_.osOracle.commit();
-    } catch (const dbaccess::OracleError& error) {
-        ui::showError(main_.dialogs(), error.message());
-        return;
-    }
-    ui::showMessage(main_.dialogs(), QStringLiteral("Skripte so brisane"));
-    for (QLineEdit* edit : {edBrisiSkripteManjse, edBrisiSkripteLike, edBrisiSkripteOd})
-        edit->setText(QStringLiteral("%"));
-    btPrikazSkriptZaBrisanjeClick();
+    steps_.add(
+        main_.osOracle, [this, filter] { filter.deleteScripts(main_.osOracle); },
+        [this](const std::optional<dbaccess::OracleError>& error) {
+            if (error) {
+                ui::showError(main_.dialogs(), error->message());
+                return;
+            }
+            ui::showMessage(main_.dialogs(), QStringLiteral("Skripte so brisane"));
+            for (QLineEdit* edit : {edBrisiSkripteManjse, edBrisiSkripteLike, edBrisiSkripteOd})
+                edit->setText(QStringLiteral("%"));
+            btPrikazSkriptZaBrisanjeClick();
+        });
+    startOperation();
 }
 
 void TfmMoreUsers::edBrisiSkripteManjseExit() {

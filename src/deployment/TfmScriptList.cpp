@@ -381,10 +381,8 @@ void TfmScript::deleteWholeScript() {
     };
     queue_->post(
         main_.osOracle,
-        [this, script = main_.currentScript, owner = ownerFilter()] {
-            store.deleteScript(script, owner);
-            main_.osOracle.commit();
-        },
+        // The store commits the deletion itself.
+        [this, script = main_.currentScript, owner = ownerFilter()] { store.deleteScript(script, owner); },
         refresh,
         [this, refresh](const dbaccess::OracleError& error) {
             showError(error.message());

@@ -1,5 +1,7 @@
 #include "maintenance/CubeProcess.h"
 
+#include "access/Query.h"
+
 namespace maintenance {
 
 CubeProcessView cubeProcessView(const QString& status, const QString& partly, const QString& stopAsked) {
@@ -22,6 +24,25 @@ bool cubeProcessLeftRunning(const QString& processId, const QString& status, qin
     bool number = false;
     processId.toLongLong(&number);
     return runningFillJobs == 0 && number && status == QLatin1String("I");
+}
+
+CubeProcessRow readLastCubeProcess(dbaccess::Query& last, dbaccess::Query& log) {
+    CubeProcessRow row;
+    last.execute();
+    row.last = last.eof() ? 0 : last.field(QStringLiteral("PROCES_ID")).asInteger();
+    last.close();
+    log.setVariable(QStringLiteral("ID"), row.last);
+    log.execute();
+    if (!log.eof()) {
+        row.found = true;
+        row.id = log.field(QStringLiteral("PROCES_ID")).asString();
+        row.status = log.field(QStringLiteral("STATUS")).asString();
+        row.partly = log.field(QStringLiteral("DELNOIZVEDENO")).asString();
+        row.step = log.field(QStringLiteral("TRENUTNOSTANJEPROCESA")).asString();
+        row.stopAsked = log.field(QStringLiteral("USTAVIPROCES")).asString();
+    }
+    log.close();
+    return row;
 }
 
 } // namespace maintenance

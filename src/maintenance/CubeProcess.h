@@ -4,7 +4,21 @@
 
 #include <QString>
 
+namespace dbaccess {
+class Query;
+}
+
 namespace maintenance {
+
+// The last fill's process record as the panel shows it.
+struct CubeProcessRow {
+    qint64 last = 0;   // the last process id; 0 when none is recorded
+    bool found = false;
+    QString id, status, partly, step, stopAsked;
+};
+
+// Reads the last process id (`last`) and then that process's record (`log`, its variable ID).
+CubeProcessRow readLastCubeProcess(dbaccess::Query& last, dbaccess::Query& log);
 
 struct CubeProcessView {
     QString statusText;        // edStatus

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "maintenance/JobPanelQueries.h"
+#include "maintenance/MonitorSchedule.h"
 
 namespace maintenance::monitorqueries {
 
@@ -38,7 +39,31 @@ inline QString warnings(const QString& where) {
         .join(u'\n');
 }
 
+// The warnings' filter: of one type (bound as :tip), without the deleted ones, from a date on
+// (bound as :datumOD); empty when nothing is filtered.
+inline QString warningsWhere(bool byType, bool withDeleted, bool fromDate) {
+    QString clause;
+    if (byType) clause = addCondition(clause, QStringLiteral("messType=:tip"));
+    if (!withDeleted) clause = addCondition(clause, QStringLiteral("deleted='N'"));
+    if (fromDate) clause = addCondition(clause, QStringLiteral("writeDate>=:datumOD"));
+    return clause;
+}
+
 inline QString pTrans() { return QStringLiteral("select * from orvi_util.iMon_trans"); }
+
+// The long queries' sort, one per radio button; by the text when none is chosen.
+enum class LongQueryOrder { Executions, RowsPerExec, BufferGets, RowsProcessed, Text };
+
+inline QString longQueryOrder(LongQueryOrder order) {
+    switch (order) {
+    case LongQueryOrder::Executions: return QStringLiteral("executions desc");
+    case LongQueryOrder::RowsPerExec: return QStringLiteral("rowsPerExec desc");
+    case LongQueryOrder::BufferGets: return QStringLiteral("BufferGets desc");
+    case LongQueryOrder::RowsProcessed: return QStringLiteral("RowsProcessed desc");
+    case LongQueryOrder::Text: break;
+    }
+    return QStringLiteral("QU");
+}
 
 inline QString pLongQU(const QString& order) {
     return QStringList{QStringLiteral("select * from orvi_util.iMon_longQU"), QStringLiteral("where upper(qu) like :pogoj"),

@@ -3,6 +3,7 @@
 #include "maintenance/TFmDolTabel.h"
 
 #include "maintenance/DolTabelQueries.h"
+#include "maintenance/TableSizeRead.h"
 #include "maintenance/WidgetNames.h"
 #include "platform/DateTimeFormat.h"
 #include "ui/DataSetComboBox.h"
@@ -270,30 +271,8 @@ void TFmDolTabel::btOsveziClick() {
     for (int c = 0; c < titles.size(); ++c) sgRez->setItem(0, c, new QTableWidgetItem(titles[c]));
     iTrenutnaVrsta = 0;
     auto rows = std::make_shared<QList<QStringList>>();
-    steps().add(
-        [this, from, to, summary, threshold, tables, all, rows] {
-            quStevec.setVariable(QStringLiteral("DatOD"), QDateTime(*from, QTime(0, 0)));
-            quStevec.setVariable(QStringLiteral("DatDO"), QDateTime(*to, QTime(0, 0)));
-            quStevec.execute();
-            qint64 start = 0, end = 0;
-            for (; !quStevec.eof(); quStevec.next()) {
-                const qint64 index = quStevec.field(QStringLiteral("STEVEC")).asInteger();
-                if (quStevec.field(QStringLiteral("VRSTA")).asString() == QLatin1String("1")) start = index;
-                else end = index;
-            }
-            quStevec.close();
-            quVrednosti.setVariable(QStringLiteral("cTabele"), tables);
-            quVrednosti.setVariable(QStringLiteral("iZacetek"), start);
-            quVrednosti.setVariable(QStringLiteral("iKonec"), end);
-            quVrednosti.setVariable(QStringLiteral("cVse"), all);
-            quVrednosti.execute();
-            TableSizeOverview walk(summary, threshold);
-            for (; !quVrednosti.eof(); quVrednosti.next())
-                walk.add({quVrednosti.field(QStringLiteral("TABLEOFDT")).asString(), quVrednosti.field(QStringLiteral("RECOFDT")).asInteger(),
-                          quVrednosti.field(QStringLiteral("CRRECOFDT")).asString()});
-            quVrednosti.close();
-            *rows = walk.finish();
-        },
+    const TableSizeRequest request{*from, *to, summary, threshold, tables, all};
+    steps().add([this, request, rows] { *rows = readTableSizes(quStevec, quVrednosti, request); },
         [this, rows] { showRows(*rows); });
 }
 

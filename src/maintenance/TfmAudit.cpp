@@ -128,12 +128,4 @@ void TfmAudit::setCaptions() {
     btExit->setText(QStringLiteral("&Izhod"));
 }
 
-QString TfmAudit::auditedTable(const QString& auditTable) { return auditTable.mid(4, 10); }
-
-QString TfmAudit::auditLine(const QString& owner, const QString& table, const QString& triggerName, const QString& status) {
-    if (triggerName.isEmpty()) return owner + u'.' + table;
-    return owner + u'.' + table + QStringLiteral("\t\t") + auditedTable(table) + QStringLiteral("\t\ttrigger:") + triggerName +
-           QStringLiteral(" (") + status + u')';
-}
-
 } // namespace maintenance

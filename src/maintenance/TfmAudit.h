@@ -56,11 +56,6 @@ public:
     void CountAuditTriggers();
     void SetAuditTriggers(const QString& action);
 
-    // One line of the audit table list: the table, and its first audit trigger when it has one.
-    static QString auditLine(const QString& owner, const QString& table, const QString& triggerName, const QString& status);
-    // The audited table's name in an audit table's name: the characters 5 to 14.
-    static QString auditedTable(const QString& auditTable);
-
 protected:
     TfmAudit(workspace::Workspace& main, ServerJobStatements statements, QWidget* parent);
     QString captionPrefix() const override { return QStringLiteral("AUDIT "); }

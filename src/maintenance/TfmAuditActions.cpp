@@ -1,7 +1,7 @@
 // The audit window's commands: activation, the Auditing switch, the audit table list and the triggers.
 #include "maintenance/TfmAudit.h"
 
-#include "maintenance/AuditQueries.h"
+#include "maintenance/AuditTriggers.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -61,34 +61,14 @@ void TfmAudit::btRefreshClick() {
     meAudit->clear();
     auto lines = std::make_shared<QStringList>();
     steps().add(
-        [this, lines] {
-            quAuditTabele.execute();
-            for (; !quAuditTabele.eof(); quAuditTabele.next()) {
-                const QString owner = quAuditTabele.field(QStringLiteral("OWNER")).asString();
-                const QString table = quAuditTabele.field(QStringLiteral("TABLE_NAME")).asString();
-                quAuditTrigger.setVariable(QStringLiteral("tabela"), auditedTable(table));
-                quAuditTrigger.execute();
-                // Only the first trigger of a table is shown.
-                const bool found = !quAuditTrigger.eof();
-                *lines << auditLine(owner, table, found ? quAuditTrigger.field(QStringLiteral("TRIGGER_NAME")).asString() : QString(),
-                                    found ? quAuditTrigger.field(QStringLiteral("STATUS")).asString() : QString());
-                quAuditTrigger.close();
-            }
-            quAuditTabele.close();
-        },
+        [this, lines] { *lines = readAuditTableLines(quAuditTabele, quAuditTrigger); },
         [this, lines] { meAudit->setPlainText(lines->join(u'\n')); });
 }
 
 void TfmAudit::CountAuditTriggers() {
     auto counts = std::make_shared<QList<QPair<QString, QString>>>();
     steps().add(
-        [this, counts] {
-            quAuditTriggON.execute();
-            for (; !quAuditTriggON.eof(); quAuditTriggON.next())
-                counts->append({quAuditTriggON.field(QStringLiteral("STATUS")).asString(),
-                                quAuditTriggON.field(QStringLiteral("STEVILO")).asString()});
-            quAuditTriggON.close();
-        },
+        [this, counts] { *counts = readAuditTriggerCounts(quAuditTriggON); },
         [this, counts] {
             laEnabledTriggers->clear();
             laDisabledTriggers->clear();
@@ -102,19 +82,7 @@ void TfmAudit::CountAuditTriggers() {
 void TfmAudit::SetAuditTriggers(const QString& action) {
     // A failure stops at that trigger; the ones already changed stay changed and the counts are
     // not read again.
-    steps().add([this, action] {
-        quAuditTrigg.setVariable(QStringLiteral("triggStatus"), action + u'D');
-        quAuditTrigg.execute();
-        QList<QPair<QString, QString>> triggers;
-        for (; !quAuditTrigg.eof(); quAuditTrigg.next())
-            triggers.append({quAuditTrigg.field(QStringLiteral("OWNER")).asString(),
-                             quAuditTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()});
-        quAuditTrigg.close();
-        for (const auto& [owner, name] : triggers) {
-            quDyn.setSqlText(auditqueries::alterTrigger(owner, name, action));
-            quDyn.execute();
-        }
-    });
+    steps().add([this, action] { switchAuditTriggers(quAuditTrigg, quDyn, action); });
 }
 
 void TfmAudit::btEnableTriggClick() {

@@ -3,6 +3,7 @@
 
 #include "access/OracleName.h"
 #include "maintenance/PipeQueries.h"
+#include "maintenance/TriggerSwitch.h"
 #include "maintenance/WidgetNames.h"
 #include "ui/DataSetMemo.h"
 #include "ui/TThemedDBGrid.h"
@@ -124,28 +125,20 @@ void TfmDisTrigg::btRefreshClick() {
         });
 }
 
-void TfmDisTrigg::alterTrigger(const QString& name, const QString& mode) {
-    const QString statement = pipequeries::alterTrigger(name, mode);
-    steps().add([this, statement] {
-        quDyn.setSqlText(statement);
-        quDyn.execute();
-    });
-}
-
 void TfmDisTrigg::alterAllTriggers(const QString& mode) {
     const QString owner = edOwner->text();
-    auto names = std::make_shared<QStringList>();
     attachList(false);
     // The list is walked from its first row; a failing ALTER stops the walk and the list is not
     // read again, so the triggers not yet reached stay as they were.
     steps().add(
-        [this, names] {
+        [this, owner, mode] {
+            QStringList names;
             for (quTrigg.first(); quTrigg.isOpen() && !quTrigg.eof() && !quTrigg.isEmpty(); quTrigg.next())
-                *names << quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString();
+                names << quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString();
+            alterTriggers(quDyn, owner, names, mode);
         },
-        [this, owner, names, mode] {
+        [this] {
             attachList(true);
-            for (const QString& name : *names) alterTrigger(dbaccess::quotedName(owner, name), mode);
             btRefreshClick();
         },
         [this](const dbaccess::OracleError& error) {
@@ -166,7 +159,8 @@ void TfmDisTrigg::alter(const QString& mode) {
     }
     if (!quTrigg.isOpen() || quTrigg.isEmpty()) return;
     // The list holds the triggers of the owner exactly as typed, which is the dictionary's form.
-    alterTrigger(dbaccess::quotedName(owner, quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()), mode);
+    const QStringList names{quTrigg.field(QStringLiteral("TRIGGER_NAME")).asString()};
+    steps().add([this, owner, names, mode] { alterTriggers(quDyn, owner, names, mode); });
 }
 
 void TfmDisTrigg::btEnableClick() { alter(QStringLiteral("ENABLE")); }

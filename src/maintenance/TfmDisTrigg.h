@@ -52,8 +52,7 @@ public:
     void btDisableClick();
     void cbShowMemoClick();
     void btEndClick();
-    // Queue the ALTER statements; `name` is the trigger's name qualified by its owner.
-    void alterTrigger(const QString& name, const QString& mode);
+    // Queues the ALTER statements of every listed trigger.
     void alterAllTriggers(const QString& mode);
 
 private:

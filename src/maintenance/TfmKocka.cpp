@@ -284,29 +284,9 @@ void TfmKocka::btStopJobClick() {
 void TfmKocka::btRZadnjiClick() { readLastProcess({}); }
 
 void TfmKocka::readLastProcess(std::function<void()> then) {
-    struct Row {
-        qint64 last = 0;
-        bool found = false;
-        QString id, status, partly, step, stopAsked;
-    };
-    auto row = std::make_shared<Row>();
+    auto row = std::make_shared<CubeProcessRow>();
     steps().add(
-        [this, row] {
-            quLogZadnji.execute();
-            row->last = quLogZadnji.eof() ? 0 : quLogZadnji.field(QStringLiteral("PROCES_ID")).asInteger();
-            quLogZadnji.close();
-            quLog.setVariable(QStringLiteral("ID"), row->last);
-            quLog.execute();
-            if (!quLog.eof()) {
-                row->found = true;
-                row->id = quLog.field(QStringLiteral("PROCES_ID")).asString();
-                row->status = quLog.field(QStringLiteral("STATUS")).asString();
-                row->partly = quLog.field(QStringLiteral("DELNOIZVEDENO")).asString();
-                row->step = quLog.field(QStringLiteral("TRENUTNOSTANJEPROCESA")).asString();
-                row->stopAsked = quLog.field(QStringLiteral("USTAVIPROCES")).asString();
-            }
-            quLog.close();
-        },
+        [this, row] { *row = readLastCubeProcess(quLogZadnji, quLog); },
         [this, row, then] {
             nJobZadnji = row->last;
             edID->setText(row->id);

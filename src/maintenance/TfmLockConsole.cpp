@@ -2,6 +2,7 @@
 // their counts, and erasing a connection's locks.
 #include "maintenance/TfmLock.h"
 
+#include "maintenance/LockCounts.h"
 #include "maintenance/LockQueries.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/DialogTypes.h"
@@ -9,22 +10,16 @@
 #include "ui/TThemedDBGrid.h"
 #include "workspace/Workspace.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QThread>
 
 namespace maintenance {
 
 namespace {
-
-// The old server's count is read until it stops changing, with a pause between readings and a limit.
-constexpr int kPollPauseMs = 100;
-constexpr qint64 kPollLimitMs = 30000;
 
 QList<ui::GridColumn> lockColumns() {
     return {{QStringLiteral("CONN_SEM"), QStringLiteral("Connection"), 80}, {QStringLiteral("USER_SEM"), QStringLiteral("User"), 100},
@@ -37,13 +32,6 @@ QList<ui::GridColumn> lockColumns() {
 QList<ui::GridColumn> alarmColumns() {
     return {{QStringLiteral("CONN"), QStringLiteral("Connection"), 80}, {QStringLiteral("TIP__ALM"), QStringLiteral("Lock Type"), 120},
             {QStringLiteral("VRED_ALM"), QStringLiteral("Lock Data"), 200}};
-}
-
-qint64 countOf(dbaccess::Query& query) {
-    query.execute();
-    const qint64 count = query.eof() ? 0 : query.field(0).asInteger();
-    query.close();
-    return count;
 }
 
 } // namespace
@@ -99,15 +87,7 @@ void TfmLock::btRefreshClick() {
             }
             auto reading = std::make_shared<qint64>(0);
             steps().add(
-                [this, reading] {
-                    QElapsedTimer waited;
-                    waited.start();
-                    for (qint64 previous = 0;; previous = *reading) {
-                        *reading = countOf(quStevilo);
-                        if (*reading == previous || waited.elapsed() > kPollLimitMs) break;
-                        QThread::msleep(kPollPauseMs);
-                    }
-                },
+                [this, reading] { *reading = settledCount(quStevilo); },
                 [this, reading] { laVseh->setText(QString::number(*reading)); });
         }
         RefreshSemAlm();
@@ -155,14 +135,7 @@ void TfmLock::btListClick() {
     quConnStevilo.setSqlText(lockqueries::connStevilo(p_semaphorNew, alarms));
     auto lines = std::make_shared<QStringList>();
     steps().add(
-        [this, alarms, lines] {
-            (alarms ? quPrepAlm : quPrepSem).execute();
-            quConnStevilo.execute();
-            for (; !quConnStevilo.eof(); quConnStevilo.next())
-                *lines << QStringLiteral("conn:") + quConnStevilo.field(QStringLiteral("CONN")).asString() + QStringLiteral(" : ") +
-                              quConnStevilo.field(QStringLiteral("STEVILO")).asString();
-            quConnStevilo.close();
-        },
+        [this, alarms, lines] { *lines = connectionCounts(alarms ? quPrepAlm : quPrepSem, quConnStevilo); },
         [this, lines] { meTmp->setPlainText(lines->join(u'\n')); });
     RefreshSemAlm();
     if (!p_semaphorNew) return;

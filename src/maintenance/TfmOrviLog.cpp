@@ -3,6 +3,7 @@
 #include "maintenance/TfmOrviLog.h"
 
 #include "maintenance/OrviLogQueries.h"
+#include "maintenance/OrviLogRead.h"
 #include "maintenance/WidgetNames.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/DialogTypes.h"
@@ -29,9 +30,6 @@
 namespace maintenance {
 
 namespace {
-
-const QString kEnd = QStringLiteral("END");
-const QString kNok = QStringLiteral("NOK");
 
 void setCell(QTableWidget* grid, int row, int column, const QString& text) {
     auto* item = grid->item(row, column);
@@ -185,30 +183,12 @@ void TfmOrviLog::FormActivate() {
 
 void TfmOrviLog::btRefreshClick() {
     readingEnded_ = false;
-    const QString year = edYear->text();
-    const QString month = edMonth->text();
-    const QString kind = cbKind->currentText();
-    const QString filter = edFilter->text();
-    const int duration = edTraja->text().toInt();
+    const OrviLogRequest request{edYear->text(), edMonth->text(), cbKind->currentText(), edFilter->text(),
+                                 edTraja->text().toInt()};
     // What the server returned: the entries after "END", nothing after "NOK".
     auto entries = std::make_shared<std::optional<QList<OrviLogEntry>>>();
     steps().add(
-        [this, year, month, kind, filter, duration, entries] {
-            quBeri.setVariable(QStringLiteral("leto"), year);
-            quBeri.setVariable(QStringLiteral("mesec"), month);
-            quBeri.setVariable(QStringLiteral("tip"), kind);
-            quBeri.setVariable(QStringLiteral("flt"), filter);
-            quBeri.setVariable(QStringLiteral("cas"), duration);
-            QString text;
-            for (;;) {
-                quBeri.execute();
-                const QString piece = quBeri.getVariable(QStringLiteral("retNiz")).toString();
-                if (piece == kNok) return;
-                if (piece == kEnd) break;
-                text += piece;
-            }
-            *entries = OrviLogParser::parse(text, month, year);
-        },
+        [this, request, entries] { *entries = readOrviLog(quBeri, request); },
         [this, entries] {
             if (*entries) showEntries(**entries);
             else showMessage(nizDecrease);

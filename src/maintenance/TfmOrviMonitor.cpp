@@ -219,33 +219,33 @@ void TfmOrviMonitor::FormActivate() {
 void TfmOrviMonitor::btRefreshTransClick() { reopen(quPTrans, DBGrid1->dataModel()); }
 
 void TfmOrviMonitor::btOsveziDQClick() {
-    const QString order = rbExecutions->isChecked()      ? QStringLiteral("executions desc")
-                          : rbRowsperexec->isChecked()   ? QStringLiteral("rowsPerExec desc")
-                          : rbBufferGets->isChecked()    ? QStringLiteral("BufferGets desc")
-                          : rbRowsProcessed->isChecked() ? QStringLiteral("RowsProcessed desc")
-                                                         : QStringLiteral("QU");
+    using monitorqueries::LongQueryOrder;
+    const LongQueryOrder order = rbExecutions->isChecked()      ? LongQueryOrder::Executions
+                                 : rbRowsperexec->isChecked()   ? LongQueryOrder::RowsPerExec
+                                 : rbBufferGets->isChecked()    ? LongQueryOrder::BufferGets
+                                 : rbRowsProcessed->isChecked() ? LongQueryOrder::RowsProcessed
+                                                                : LongQueryOrder::Text;
     const QString pattern = edPogoj->text().toUpper();
     reopen(quPLongQU, dbgLongQU->dataModel(), [this, order, pattern] {
-        quPLongQU.setSqlText(monitorqueries::pLongQU(order));
+        quPLongQU.setSqlText(monitorqueries::pLongQU(monitorqueries::longQueryOrder(order)));
         quPLongQU.declareVariable(QStringLiteral("pogoj"), dbaccess::VariableType::String);
         quPLongQU.setVariable(QStringLiteral("pogoj"), pattern);
     });
 }
 
 void TfmOrviMonitor::btRFWarningsClick() {
-    QString clause;
     const QString type = cbTip->currentText(), from = edDatumOD->text();
-    if (type != QLatin1String("*")) clause = addCondition(clause, QStringLiteral("messType=:tip"));
-    if (!cbBrisani->isChecked()) clause = addCondition(clause, QStringLiteral("deleted='N'"));
-    if (!from.isEmpty()) clause = addCondition(clause, QStringLiteral("writeDate>=:datumOD"));
-    reopen(quWarnings, DBGrid3->dataModel(), [this, clause, type, from] {
+    const bool byType = type != QLatin1String("*");
+    const bool fromDate = !from.isEmpty();
+    const QString clause = monitorqueries::warningsWhere(byType, cbBrisani->isChecked(), fromDate);
+    reopen(quWarnings, DBGrid3->dataModel(), [this, clause, byType, fromDate, type, from] {
         quWarnings.setSqlText(monitorqueries::warnings(clause));
         quWarnings.deleteVariables();
-        if (clause.contains(QLatin1String(":tip"))) {
+        if (byType) {
             quWarnings.declareVariable(QStringLiteral("tip"), dbaccess::VariableType::String);
             quWarnings.setVariable(QStringLiteral("tip"), type);
         }
-        if (clause.contains(QLatin1String(":datumOD"))) {
+        if (fromDate) {
             quWarnings.declareVariable(QStringLiteral("datumOD"), dbaccess::VariableType::String);
             quWarnings.setVariable(QStringLiteral("datumOD"), from);
         }

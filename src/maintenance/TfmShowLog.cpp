@@ -3,6 +3,7 @@
 #include "maintenance/TfmShowLog.h"
 
 #include "access/DataSet.h"
+#include "maintenance/LoginSessionCheck.h"
 #include "maintenance/ShowLogQueries.h"
 #include "maintenance/WidgetNames.h"
 #include "platform/DateTimeFormat.h"
@@ -239,23 +240,13 @@ QList<QStringList> TfmShowLog::gridRows() const {
     return rows;
 }
 
-bool TfmShowLog::isSessionAlive(const QStringList& cells) {
-    quJeLogiran.setVariable(QStringLiteral("povezava"), cells[LoginLogRows::kConnection]);
-    quJeLogiran.setVariable(QStringLiteral("osUser"), cells[LoginLogRows::kOsUser]);
-    quJeLogiran.setVariable(QStringLiteral("datum"), cells[LoginLogRows::kLoginFrom]);
-    quJeLogiran.execute();
-    const bool alive = !quJeLogiran.eof() && quJeLogiran.field(QStringLiteral("OBSTAJA")).asInteger() > 0;
-    quJeLogiran.close();
-    return alive;
-}
-
 void TfmShowLog::sgTerminateClick() {
     const int row = sgTerminate->currentRow();
     const QList<QStringList> rows = gridRows();
     if (row < 0 || row >= rows.size() || rows[row][LoginLogRows::kStatus] != QLatin1String("P")) return;
     const QStringList cells = rows[row];
     auto alive = std::make_shared<bool>(true);
-    steps().add([this, cells, alive] { *alive = isSessionAlive(cells); },
+    steps().add([this, cells, alive] { *alive = isSessionAlive(quJeLogiran, cells); },
                 [this, alive] {
                     if (!*alive) showMessage(nNoConnection);
                 });
@@ -273,15 +264,7 @@ void TfmShowLog::btCheckClick() {
     auto dead = std::make_shared<QList<int>>();
     steps().then([this, rows] { *rows = gridRows(); });
     steps().add(
-        [this, rows, dead] {
-            for (int r = 0; r < rows->size(); ++r) {
-                if ((*rows)[r][1].isEmpty() || isSessionAlive((*rows)[r])) continue;
-                dead->append(r);
-                quLogOut.setVariable(QStringLiteral("stevec"), (*rows)[r][LoginLogRows::kCounter].toLongLong());
-                quLogOut.setVariable(QStringLiteral("status"), QStringLiteral("K"));
-                quLogOut.execute();
-            }
-        },
+        [this, rows, dead] { *dead = markEndedLogins(quJeLogiran, quLogOut, *rows); },
         [this, dead] {
             for (int r : *dead) sgTerminate->item(r, LoginLogRows::kStatus)->setText(QStringLiteral("K"));
         });

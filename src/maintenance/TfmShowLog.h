@@ -60,8 +60,6 @@ public:
     void btShowClick();
     void btCheckClick();
     void sgTerminateClick();
-    // On the worker: whether the session of the grid row `cells` is still there.
-    bool isSessionAlive(const QStringList& cells);
     void cbUserClick();
     void cbPostajaClick();
     void edDolgoClick();

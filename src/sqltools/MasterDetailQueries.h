@@ -1,6 +1,8 @@
 // The statements of the master-detail browser's query designer.
 #pragma once
 
+#include "access/OracleName.h"
+
 #include <QStringList>
 
 namespace sqltools::queries {
@@ -30,6 +32,16 @@ inline QStringList primaryKeyFields() {
 inline QStringList tablesWithColumn() {
     return {QStringLiteral("select table_name from all_tab_columns"),
             QStringLiteral("  where owner=:upor and column_name =:kolona")};
+}
+
+// The designer's starting query: every column of the chosen table, then the level's link
+// condition when it has one. The names are the dictionary's, written as a person reads them.
+inline QStringList masterQuery(const QString& owner, const QString& table, const QString& where) {
+    QStringList lines{QStringLiteral("SELECT"), QStringLiteral("*"),
+                      QStringLiteral("FROM ") + dbaccess::readableName(owner) + u'.' + dbaccess::readableName(table)};
+    if (!where.isEmpty())
+        lines << where;
+    return lines;
 }
 
 } // namespace sqltools::queries

@@ -9,7 +9,21 @@ namespace sqltools {
 
 namespace {
 
-std::vector<OwnedName> ownedNames(dbaccess::DataSet& dataSet, const char* ownerField, const char* nameField) {
+// The first two fields of every row, as owner and name.
+std::vector<OwnedName> ownedNames(dbaccess::DataSet& dataSet) {
+    std::vector<OwnedName> names;
+    for (; !dataSet.isEmpty() && !dataSet.eof(); dataSet.next())
+        names.push_back({dataSet.field(0).asString(), dataSet.field(1).asString()});
+    return names;
+}
+
+std::vector<OwnedName> readNames(dbaccess::Session& session, const QStringList& sql,
+                                 const QList<QPair<QString, QString>>& variables, const char* ownerField,
+                                 const char* nameField) {
+    dbaccess::DataSet dataSet(session);
+    openReadOnly(dataSet, sql, variables);
+    if (!ownerField)
+        return ownedNames(dataSet);
     std::vector<OwnedName> names;
     for (; !dataSet.isEmpty() && !dataSet.eof(); dataSet.next())
         names.push_back({dataSet.field(QString::fromLatin1(ownerField)).asString(),
@@ -19,38 +33,43 @@ std::vector<OwnedName> ownedNames(dbaccess::DataSet& dataSet, const char* ownerF
 
 } // namespace
 
-ReferenceLookup sessionReferenceLookup(dbaccess::Session& session) {
+ReferenceStatements treeReferenceStatements() {
+    return {queries::foreignKeys(),  queries::constraintTable(),   queries::constraintColumnList(),
+            queries::primaryKeys(),  queries::referencingTables(), QStringLiteral("oper")};
+}
+
+ReferenceLookup sessionReferenceLookup(dbaccess::Session& session, const ReferenceStatements& statements) {
     dbaccess::Session* on = &session;
+    const QString owner = statements.ownerVariable;
     ReferenceLookup lookup;
-    lookup.foreignKeys = [on](const QString& owner, const QString& table) {
-        dbaccess::DataSet quRef(*on);
-        openReadOnly(quRef, queries::foreignKeys(), {{QStringLiteral("oper"), owner}, {QStringLiteral("tabela"), table}});
-        return ownedNames(quRef, "R_OWNER", "R_CONSTRAINT_NAME");
+    lookup.foreignKeys = [on, statements, owner](const QString& user, const QString& table) {
+        return readNames(*on, statements.foreignKeys, {{owner, user}, {QStringLiteral("tabela"), table}}, "R_OWNER",
+                         "R_CONSTRAINT_NAME");
     };
-    lookup.constraintTable = [on](const QString& owner, const QString& constraint) {
-        dbaccess::DataSet quDeepRef(*on);
-        openReadOnly(quDeepRef, queries::constraintTable(),
-                     {{QStringLiteral("oper"), owner}, {QStringLiteral("cons"), constraint}});
-        const std::vector<OwnedName> found = ownedNames(quDeepRef, "OWNER", "TABLE_NAME");
-        return found.empty() ? OwnedName{owner, QString()} : found.front();
+    lookup.constraintTable = [on, statements, owner](const QString& user, const QString& constraint) {
+        const std::vector<OwnedName> found =
+            readNames(*on, statements.constraintTable, {{owner, user}, {QStringLiteral("cons"), constraint}}, nullptr, nullptr);
+        return found.empty() ? OwnedName{user, QString()} : found.front();
     };
-    lookup.constraintColumns = [on](const QString& owner, const QString& constraint) {
+    lookup.constraintColumns = [on, statements, owner](const QString& user, const QString& constraint) {
         dbaccess::DataSet quColRef(*on);
-        openReadOnly(quColRef, queries::constraintColumnList(),
-                     {{QStringLiteral("oper"), owner}, {QStringLiteral("cons"), constraint}});
-        return columnValues(quColRef, QStringLiteral("COLUMN_NAME"));
+        openReadOnly(quColRef, statements.constraintColumns, {{owner, user}, {QStringLiteral("cons"), constraint}});
+        QStringList columns;
+        for (; !quColRef.isEmpty() && !quColRef.eof(); quColRef.next())
+            columns << quColRef.field(0).asString();
+        return columns;
     };
-    lookup.primaryKeys = [on](const QString& owner, const QString& table) {
-        dbaccess::DataSet quPK(*on);
-        openReadOnly(quPK, queries::primaryKeys(), {{QStringLiteral("oper"), owner}, {QStringLiteral("tabela"), table}});
-        return ownedNames(quPK, "OWNER", "CONSTRAINT_NAME");
+    lookup.primaryKeys = [on, statements, owner](const QString& user, const QString& table) {
+        return readNames(*on, statements.primaryKeys, {{owner, user}, {QStringLiteral("tabela"), table}}, nullptr, nullptr);
     };
-    lookup.dependants = [on](const QString& owner, const QString& key) {
-        dbaccess::DataSet quDepen(*on);
-        openReadOnly(quDepen, queries::referencingTables(), {{QStringLiteral("oper"), owner}, {QStringLiteral("pk"), key}});
-        return ownedNames(quDepen, "OWNER", "TABLE_NAME");
+    lookup.dependants = [on, statements, owner](const QString& user, const QString& key) {
+        return readNames(*on, statements.dependants, {{owner, user}, {QStringLiteral("pk"), key}}, nullptr, nullptr);
     };
     return lookup;
+}
+
+ReferenceLookup sessionReferenceLookup(dbaccess::Session& session) {
+    return sessionReferenceLookup(session, treeReferenceStatements());
 }
 
 } // namespace sqltools

@@ -25,6 +25,12 @@ QString TableStruStatements::constraintTable() const { return tablestru::constra
 QString TableStruStatements::constraintColumns() const { return tablestru::constraintColumns(); }
 QString TableStruStatements::primaryKeys() const { return tablestru::primaryKeys(); }
 QString TableStruStatements::dependants() const { return tablestru::dependants(); }
+ReferenceStatements TableStruStatements::references() const {
+    const auto lines = [](const QString& text) { return text.split(u'\n'); };
+    return {lines(foreignKeys()), lines(constraintTable()), lines(constraintColumns()),
+            lines(primaryKeys()), lines(dependants()),     QStringLiteral("upor")};
+}
+
 QString TableStruStatements::allForeignKeys() const { return tablestru::allForeignKeys(); }
 
 QString TableStruStatements::views(bool materialized, bool viewFunction) const {

@@ -1,6 +1,8 @@
 // The table structure browser's statements, read locally or through the chosen database link.
 #pragma once
 
+#include "sqltools/SessionReferenceLookup.h"
+
 #include <QString>
 
 namespace sqltools {
@@ -29,6 +31,8 @@ public:
     QString constraintColumns() const;
     QString primaryKeys() const;
     QString dependants() const;
+    // The five above, for the reference and dependants walks.
+    ReferenceStatements references() const;
     // With the view function, or the plain list of an owner's views without it.
     QString views(bool materialized, bool viewFunction) const;
     QString allForeignKeys() const;

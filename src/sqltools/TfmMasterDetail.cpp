@@ -472,10 +472,7 @@ void TfmMasterDetail::listColumns(bool rebuild) {
     const QString owner = cbUser->currentText();
     const QString table = cbTabela->currentText();
     if (rebuild) {
-        QStringList lines{QStringLiteral("SELECT"), QStringLiteral("*"), QStringLiteral("FROM ") + owner + u'.' + table};
-        if (!currWherePogoj.isEmpty())
-            lines << currWherePogoj;
-        meMastQuery->setPlainText(lines.join(u'\n'));
+        meMastQuery->setPlainText(queries::masterQuery(owner, table, currWherePogoj).join(u'\n'));
     }
     currMastCol = QStringLiteral("*");
     if (isWorking())

@@ -4,7 +4,7 @@
 #include "access/Query.h"
 #include "platform/Dialogs.h"
 #include "sqltools/RunQueue.h"
-#include "sqltools/TableStruQueries.h"
+#include "sqltools/TableStruReads.h"
 #include "ui/DataMemo.h"
 #include "ui/DataSetNavigator.h"
 #include "ui/NamedWidgets.h"
@@ -463,41 +463,11 @@ bool TfmTableStru::eventFilter(QObject* watched, QEvent* event) {
 
 void TfmTableStru::loadStart() {
     // The owners, the view function probe and the links are read in one piece of work.
-    struct Start {
-        QStringList users;
-        bool viewFunction = false;
-        QStringList links;
-        QStringList linkUsers;
-    };
-    auto start = std::make_shared<Start>();
+    auto start = std::make_shared<TableStruStart>();
     dbaccess::Session& session = main_.osOracle;
     RunQueue::Piece piece;
     piece.slot = QStringLiteral("start");
-    piece.work = [start, &session, this] {
-        dbaccess::Query query(session);
-        query.setSqlText(tablestru::users());
-        for (query.execute(); !query.eof(); query.next())
-            start->users << query.field(0).asString();
-        // The view search works only where the application's view function is installed.
-        quViews.close();
-        quViews.setSqlText(statements_.views(false, true));
-        quViews.declareVariable(QStringLiteral("upor"), dbaccess::VariableType::String);
-        quViews.declareVariable(QStringLiteral("tabela"), dbaccess::VariableType::String);
-        quViews.setVariable(QStringLiteral("upor"), QStringLiteral("PLOM"));
-        quViews.setVariable(QStringLiteral("tabela"), QStringLiteral("*"));
-        try {
-            quViews.open();
-            start->viewFunction = true;
-        } catch (const dbaccess::OracleError&) {
-            start->viewFunction = false;
-        }
-        quViews.close();
-        query.setSqlText(tablestru::dbLinks());
-        for (query.execute(); !query.eof(); query.next()) {
-            start->links << query.field(0).asString();
-            start->linkUsers << query.field(1).asString();
-        }
-    };
+    piece.work = [start, &session, this, statements = statements_] { *start = readStart(session, quViews, statements); };
     piece.done = [start, this] {
         for (const QString& user : start->users)
             if (!kPreferredOwners.contains(user))

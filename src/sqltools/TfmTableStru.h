@@ -239,7 +239,6 @@ private:
     QTreeWidgetItem* selectedSelection() const;
     void setSelectionChild(int child, const QString& text);
     void showTree(QTreeWidget* tree, const std::vector<TreeNode>& nodes);
-    ReferenceLookup referenceLookup();
     void openDataSet(dbaccess::DataSet& dataSet, ui::TThemedDBGrid* grid, const QString& slot,
                      std::function<void()> done = {});
 

@@ -8,7 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 #include "sqltools/DataFilter.h"
-#include "sqltools/ForeignKeyScripts.h"
+#include "sqltools/TableStruReads.h"
 #include "sqltools/RunQueue.h"
 #include "sqltools/SavedSelections.h"
 #include "ui/DataMemo.h"
@@ -302,19 +302,10 @@ void TfmTableStru::btPrepareClick() {
     auto rows = std::make_shared<std::vector<ForeignKeyColumn>>();
     const QString owner = currOwner;
     const QString table = currTableName;
-    const QString sql = statements_.allForeignKeys();
     dbaccess::Session& session = main_.osOracle;
     RunQueue::Piece piece;
-    piece.work = [=, &session] {
-        dbaccess::Query query(session);
-        query.setSqlText(sql);
-        for (const auto& [name, value] : {std::pair{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}}) {
-            query.declareVariable(name, dbaccess::VariableType::String);
-            query.setVariable(name, value);
-        }
-        for (query.execute(); !query.eof(); query.next())
-            rows->push_back({query.field(0).asString(), query.field(1).asString(), query.field(2).asString(),
-                             query.field(3).asString(), query.field(5).asString(), query.field(6).asString()});
+    piece.work = [rows, &session, statements = statements_, owner, table] {
+        *rows = readForeignKeyColumns(session, statements, owner, table);
     };
     piece.done = [this, rows, owner, table] {
         const ForeignKeyScript script = foreignKeyScript(*rows, cbDrop->isChecked(), owner, table);

@@ -2,11 +2,10 @@
 #include "sqltools/TfmTableStru.h"
 
 #include "access/OracleName.h"
-#include "access/Query.h"
 #include "platform/Dialogs.h"
-#include "sqltools/ConstraintRows.h"
 #include "sqltools/RunQueue.h"
 #include "sqltools/TableStruQueries.h"
+#include "sqltools/TableStruReads.h"
 #include "ui/WindowMessages.h"
 #include "workspace/TypedName.h"
 #include "ui/DataMemo.h"
@@ -30,14 +29,6 @@
 namespace sqltools {
 
 namespace {
-
-void bindStrings(dbaccess::SqlStatement& statement, const QList<QPair<QString, QString>>& values) {
-    statement.deleteVariables();
-    for (const auto& [name, value] : values) {
-        statement.declareVariable(name, dbaccess::VariableType::String);
-        statement.setVariable(name, value);
-    }
-}
 
 QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text); }
 
@@ -94,7 +85,7 @@ void TfmTableStru::btStruClick() {
     pcTable->setCurrentWidget(tabTables);
     quTables.close();
     quTables.setSqlText(statements_.tables());
-    bindStrings(quTables, {{QStringLiteral("upor"), owner + QLatin1Char('%')},
+    bindText(quTables, {{QStringLiteral("upor"), owner + QLatin1Char('%')},
                            {QStringLiteral("tabela"), table + QLatin1Char('%')}});
     openDataSet(quTables, dbgTables, QStringLiteral("tables"), [this] {
         dsTablesDataChange();
@@ -105,7 +96,7 @@ void TfmTableStru::btStruClick() {
         dbmCol->bind(nullptr, {});
         quColumns.close();
         quColumns.setSqlText(statements_.columns());
-        bindStrings(quColumns, {{QStringLiteral("upor"), owner},
+        bindText(quColumns, {{QStringLiteral("upor"), owner},
                                 {QStringLiteral("tabela"), table + QLatin1Char('%')},
                                 {QStringLiteral("kolona"), column + QLatin1Char('%')}});
         openDataSet(quColumns, dbgKolone, QStringLiteral("columns"), [this] {
@@ -212,34 +203,16 @@ void TfmTableStru::refreshColumnsTab() {
 }
 
 void TfmTableStru::fillColumns(const QString& sortColumn) {
-    auto rows = std::make_shared<std::vector<QStringList>>();
-    auto types = std::make_shared<QStringList>();
-    const QString sql = statements_.tableColumns(sortColumn);
-    const QString owner = currOwner;
-    const QString table = currTableName;
+    auto read = std::make_shared<TableColumnRows>();
     dbaccess::Session& session = main_.osOracle;
     RunQueue::Piece piece;
     piece.slot = QStringLiteral("tabcol");
-    piece.work = [=, &session] {
-        dbaccess::Query query(session);
-        query.setSqlText(sql);
-        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
-        for (query.execute(); !query.eof(); query.next()) {
-            const QString type = query.field(QStringLiteral("DATA_TYPE")).asString();
-            const bool number = type == QLatin1String("NUMBER");
-            rows->push_back({QStringLiteral(" "), query.field(QStringLiteral("COLUMN_NAME")).asString(), type,
-                             query.field(number ? QStringLiteral("DATA_PRECISION") : QStringLiteral("DATA_LENGTH")).asString(),
-                             query.field(number ? QStringLiteral("DATA_SCALE") : QStringLiteral("DATA_PRECISION")).asString(),
-                             query.field(QStringLiteral("NULLABLE")).asString(),
-                             query.field(QStringLiteral("COMMENTS")).asString(),
-                             query.field(QStringLiteral("COLUMN_ID")).asString(),
-                             query.field(QStringLiteral("DATA_DEFAULT")).asMemo()});
-            *types << type;
-        }
+    piece.work = [read, &session, statements = statements_, sortColumn, owner = currOwner, table = currTableName] {
+        *read = readTableColumns(session, statements, sortColumn, owner, table);
     };
-    piece.done = [this, rows, types] {
-        columnTypes_ = *types;
-        writeColumnsGrid(*rows);
+    piece.done = [this, read] {
+        columnTypes_ = read->types;
+        writeColumnsGrid(read->rows);
     };
     piece.failed = [this](const dbaccess::OracleError& error) {
         ctTabCol.clear();
@@ -261,28 +234,11 @@ void TfmTableStru::fillIndexes() {
         return;
     ctIndexes = currTableName;
     auto rows = std::make_shared<std::vector<QStringList>>();
-    const QString owner = currOwner;
-    const QString table = currTableName;
-    const QString indexSql = statements_.indexes();
-    const QString columnSql = statements_.indexColumns();
     dbaccess::Session& session = main_.osOracle;
     RunQueue::Piece piece;
     piece.slot = QStringLiteral("indexes");
-    piece.work = [=, &session] {
-        dbaccess::Query indexes(session);
-        indexes.setSqlText(indexSql);
-        bindStrings(indexes, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
-        dbaccess::Query columns(session);
-        columns.setSqlText(columnSql);
-        for (indexes.execute(); !indexes.eof(); indexes.next()) {
-            const QString name = indexes.field(QStringLiteral("INDEX_NAME")).asString();
-            bindStrings(columns, {{QStringLiteral("owner"), indexes.field(QStringLiteral("OWNER")).asString()},
-                                  {QStringLiteral("index_name"), name}});
-            QStringList names;
-            for (columns.execute(); !columns.eof(); columns.next())
-                names << columns.field(QStringLiteral("COLUMN_NAME")).asString();
-            rows->push_back({name, names.join(QStringLiteral(", "))});
-        }
+    piece.work = [rows, &session, statements = statements_, owner = currOwner, table = currTableName] {
+        *rows = readIndexes(session, statements, owner, table);
     };
     piece.done = [this, rows] { writeGrid(sgIndex, *rows); };
     piece.failed = [this](const dbaccess::OracleError& error) {
@@ -298,21 +254,11 @@ void TfmTableStru::fillConstraints() {
         return;
     ctConstraints = currTableName;
     auto rows = std::make_shared<std::vector<QStringList>>();
-    const QString owner = currOwner;
-    const QString table = currTableName;
-    const QString sql = statements_.constraints();
     dbaccess::Session& session = main_.osOracle;
     RunQueue::Piece piece;
     piece.slot = QStringLiteral("constraints");
-    piece.work = [=, &session] {
-        dbaccess::Query query(session);
-        query.setSqlText(sql);
-        bindStrings(query, {{QStringLiteral("UPOR"), owner}, {QStringLiteral("TABELA"), table}});
-        std::vector<ConstraintColumnRow> read;
-        for (query.execute(); !query.eof(); query.next())
-            read.push_back({query.field(0).asString(), query.field(2).asString(), query.field(3).asString(),
-                            query.field(4).asMemo(), query.field(5).asString(), query.field(6).asString()});
-        *rows = constraintRows(read);
+    piece.work = [rows, &session, statements = statements_, owner = currOwner, table = currTableName] {
+        *rows = readConstraints(session, statements, owner, table);
     };
     piece.done = [this, rows] { writeGrid(sgConstraint, *rows); };
     piece.failed = [this](const dbaccess::OracleError& error) {
@@ -367,11 +313,7 @@ void TfmTableStru::pmDropClick() {
 void TfmTableStru::execDyn(const QString& text, std::function<void()> succeeded) {
     dbaccess::Session& session = main_.osOracle;
     RunQueue::Piece piece;
-    piece.work = [text, &session] {
-        dbaccess::Query statement(session);
-        statement.setSqlText(text);
-        statement.execute();
-    };
+    piece.work = [text, &session] { executeStatement(session, text); };
     piece.done = std::move(succeeded);
     piece.failed = [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); };
     runs_->add(std::move(piece));
@@ -397,7 +339,7 @@ void TfmTableStru::fillTriggers() {
     ctTriggers = currTableName;
     quTrigg.close();
     quTrigg.setSqlText(statements_.triggers());
-    bindStrings(quTrigg, {{QStringLiteral("upor"), currOwner}, {QStringLiteral("tabela"), currTableName}});
+    bindText(quTrigg, {{QStringLiteral("upor"), currOwner}, {QStringLiteral("tabela"), currTableName}});
     openDataSet(quTrigg, dbgTrigger, QStringLiteral("triggers"));
 }
 
@@ -419,59 +361,6 @@ void TfmTableStru::mmEnableTriggerClick() {
 
 // --- References and dependants ------------------------------------------------------------------
 
-ReferenceLookup TfmTableStru::referenceLookup() {
-    dbaccess::Session* session = &main_.osOracle;
-    const TableStruStatements statements = statements_;
-    ReferenceLookup lookup;
-    lookup.foreignKeys = [session, statements](const QString& owner, const QString& table) {
-        dbaccess::Query query(*session);
-        query.setSqlText(statements.foreignKeys());
-        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
-        std::vector<OwnedName> keys;
-        for (query.execute(); !query.eof(); query.next())
-            keys.push_back({query.field(QStringLiteral("R_OWNER")).asString(),
-                            query.field(QStringLiteral("R_CONSTRAINT_NAME")).asString()});
-        return keys;
-    };
-    lookup.constraintTable = [session, statements](const QString& owner, const QString& constraint) {
-        dbaccess::Query query(*session);
-        query.setSqlText(statements.constraintTable());
-        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("cons"), constraint}});
-        query.execute();
-        if (query.eof())
-            return OwnedName{owner, QString()};
-        return OwnedName{query.field(0).asString(), query.field(1).asString()};
-    };
-    lookup.constraintColumns = [session, statements](const QString& owner, const QString& constraint) {
-        dbaccess::Query query(*session);
-        query.setSqlText(statements.constraintColumns());
-        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("cons"), constraint}});
-        QStringList columns;
-        for (query.execute(); !query.eof(); query.next())
-            columns << query.field(0).asString();
-        return columns;
-    };
-    lookup.primaryKeys = [session, statements](const QString& owner, const QString& table) {
-        dbaccess::Query query(*session);
-        query.setSqlText(statements.primaryKeys());
-        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("tabela"), table}});
-        std::vector<OwnedName> keys;
-        for (query.execute(); !query.eof(); query.next())
-            keys.push_back({query.field(0).asString(), query.field(1).asString()});
-        return keys;
-    };
-    lookup.dependants = [session, statements](const QString& owner, const QString& key) {
-        dbaccess::Query query(*session);
-        query.setSqlText(statements.dependants());
-        bindStrings(query, {{QStringLiteral("upor"), owner}, {QStringLiteral("pk"), key}});
-        std::vector<OwnedName> tables;
-        for (query.execute(); !query.eof(); query.next())
-            tables.push_back({query.field(0).asString(), query.field(1).asString()});
-        return tables;
-    };
-    return lookup;
-}
-
 void TfmTableStru::showTree(QTreeWidget* tree, const std::vector<TreeNode>& nodes) {
     std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&add](QTreeWidgetItem* item, const TreeNode& node) {
         item->setText(0, node.text);
@@ -492,7 +381,7 @@ void TfmTableStru::fillReferences() {
     auto nodes = std::make_shared<std::vector<TreeNode>>();
     RunQueue::Piece piece;
     piece.slot = QStringLiteral("references");
-    piece.work = [nodes, lookup = referenceLookup(), owner = currOwner, table = currTableName] {
+    piece.work = [nodes, lookup = tableStruReferenceLookup(main_.osOracle, statements_), owner = currOwner, table = currTableName] {
         *nodes = referenceTree(lookup, owner, table);
     };
     piece.done = [this, nodes] { showTree(tvRef, *nodes); };
@@ -512,7 +401,7 @@ void TfmTableStru::fillDependencies() {
     auto nodes = std::make_shared<std::vector<TreeNode>>();
     RunQueue::Piece piece;
     piece.slot = QStringLiteral("dependencies");
-    piece.work = [nodes, lookup = referenceLookup(), owner = currOwner, table = currTableName] {
+    piece.work = [nodes, lookup = tableStruReferenceLookup(main_.osOracle, statements_), owner = currOwner, table = currTableName] {
         *nodes = dependencyTree(lookup, owner, table);
     };
     piece.done = [this, nodes] { showTree(tvDep, *nodes); };
@@ -538,7 +427,7 @@ void TfmTableStru::fillViews() {
     QList<QPair<QString, QString>> binds{{QStringLiteral("upor"), currOwner + QLatin1Char('%')}};
     if (p_viewAll)
         binds.append({QStringLiteral("tabela"), edTabela->text().isEmpty() ? QStringLiteral("*") : edTabela->text()});
-    bindStrings(views, binds);
+    bindText(views, binds);
     DBMemo2->bind(nullptr, {});
     openDataSet(views, dbgViews, QStringLiteral("views"), [this, materialized] {
         DBMemo2->bind(dbgViews->dataModel(), materialized ? QStringLiteral("QUERY") : QStringLiteral("TEXT"));

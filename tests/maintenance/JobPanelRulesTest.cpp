@@ -2,6 +2,7 @@
 // clause of its warnings, and the table-size overview's walk.
 #include "maintenance/CubeProcess.h"
 #include "maintenance/MonitorSchedule.h"
+#include "maintenance/OrviMonitorQueries.h"
 #include "maintenance/TableSizeOverview.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,15 @@ TEST(MonitorSchedule, ConditionsJoinTheClause) {
     QString clause = addCondition({}, QStringLiteral("messType=:tip"));
     EXPECT_EQ(clause, QStringLiteral("where messType=:tip"));
     EXPECT_EQ(addCondition(clause, QStringLiteral("deleted='N'")), QStringLiteral("where messType=:tip and deleted='N'"));
+}
+
+// The deleted warnings are left out unless asked for; type and date filter only when given.
+TEST(MonitorSchedule, WarningsFilterTakesOnlyTheGivenConditions) {
+    using maintenance::monitorqueries::warningsWhere;
+    EXPECT_EQ(warningsWhere(false, true, false), QString());
+    EXPECT_EQ(warningsWhere(false, false, false), QStringLiteral("where deleted='N'"));
+    EXPECT_EQ(warningsWhere(true, true, true), QStringLiteral("where messType=:tip and writeDate>=:datumOD"));
+    EXPECT_EQ(warningsWhere(true, false, true), QStringLiteral("where messType=:tip and deleted='N' and writeDate>=:datumOD"));
 }
 
 QList<QStringList> walk(bool summary, qint64 threshold, const QList<TableCount>& rows) {

@@ -3,6 +3,7 @@
 #include "MaintenanceFixture.h"
 
 #include "engine/TestHooks.h"
+#include "maintenance/AuditTriggers.h"
 #include "maintenance/TfmAudit.h"
 
 #include <QComboBox>
@@ -122,10 +123,10 @@ TEST_F(TfmAuditTest, OnlyAMultiInstallationRunRegistersTheAuditUser) {
 
 TEST(TfmAuditLineTest, TheAuditedTableIsTheNameAfterItsPrefix) {
     using maintenance::TfmAudit;
-    EXPECT_EQ(TfmAudit::auditedTable(QStringLiteral("AUD_PR107PAR")), QStringLiteral("PR107PAR"));
-    EXPECT_EQ(TfmAudit::auditedTable(QStringLiteral("AUD_A_VERY_LONG_NAME")), QStringLiteral("A_VERY_LON"));
-    EXPECT_EQ(TfmAudit::auditedTable(QStringLiteral("AUD")), QString());
-    EXPECT_EQ(TfmAudit::auditLine(QStringLiteral("ORVI_AUDIT"), QStringLiteral("AUD"), QString(), QString()), QStringLiteral("ORVI_AUDIT.AUD"));
+    EXPECT_EQ(maintenance::auditedTable(QStringLiteral("AUD_PR107PAR")), QStringLiteral("PR107PAR"));
+    EXPECT_EQ(maintenance::auditedTable(QStringLiteral("AUD_A_VERY_LONG_NAME")), QStringLiteral("A_VERY_LON"));
+    EXPECT_EQ(maintenance::auditedTable(QStringLiteral("AUD")), QString());
+    EXPECT_EQ(maintenance::auditLine(QStringLiteral("ORVI_AUDIT"), QStringLiteral("AUD"), QString(), QString()), QStringLiteral("ORVI_AUDIT.AUD"));
 }
 
 } // namespace

@@ -123,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"MissingCommandFile", "", 1, "does not exist"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
+// The command words may come on the command line instead of in a file: without a CONNECT among
+// them the run ends at once, as with the file.
+TEST_F(ProgramRunTest, CommandWordsWithoutAConnectEndTheRun) {
+    ASSERT_TRUE(run({QStringLiteral("OWNER"), QStringLiteral("X")})) << standardError.toStdString();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(standardError.contains(QStringLiteral("without a display nobody can give one"))) << standardError.toStdString();
+}
+
 // A tolerated error (a DROP INDEX of an index that is not there) is a finished statement: the
 // script is complete, and its rerun succeeds as the first run did.
 TEST_F(ProgramRunTest, ToleratedErrorSucceedsOnEveryRun) {

@@ -2,6 +2,7 @@
 #include "../platform/QtPrinters.h"
 #include "../shell/TfmMainFixture.h"
 
+#include "sqltools/MasterDetailQueries.h"
 #include "sqltools/MasterLink.h"
 #include "sqltools/MasterVariableScanner.h"
 #include "sqltools/MdqFile.h"
@@ -53,6 +54,15 @@ TEST(SelectListEditor, AClickAddsOrRemovesAWholeName) {
     };
     for (const QStringList& c : cases)
         EXPECT_EQ(sqltools::SelectListEditor::toggle(c[0], c[1]), c[2]) << c.join(u'|').toStdString();
+}
+
+// A plain dictionary name stays as it is; one that needs quotes gets them, so that the query names
+// exactly the chosen table.
+TEST(MasterQuery, DictionaryNamesAreWrittenAsTheyMustBeRead) {
+    EXPECT_EQ(sqltools::queries::masterQuery("PLOM", "ARTIKLI", {}), (QStringList{"SELECT", "*", "FROM PLOM.ARTIKLI"}));
+    EXPECT_EQ(sqltools::queries::masterQuery("PLOM", "Mixed Case", "WHERE ID=:ID"),
+              (QStringList{"SELECT", "*", "FROM PLOM.\"Mixed Case\"", "WHERE ID=:ID"}));
+    EXPECT_EQ(sqltools::queries::masterQuery("Odd\"Owner", "T", {}), (QStringList{"SELECT", "*", "FROM \"Odd\"\"Owner\".T"}));
 }
 
 TEST(MdqFile, ALevelOneFileIsWrittenByteForByteAndReadBack) {
