@@ -79,8 +79,10 @@ std::string SqliteEmitter::dml(const bound::Dml& dml) {
         if (dml.query) {
             // a bare SELECT ... WHERE before RETURNING or ON would be read as an upsert clause;
             // the numbering keeps the ids apart however SQLite interleaves reading and inserting
-            // (a single row needs none, and goes without the window's temporary table)
-            out += "SELECT " + rowid + (dml.queryReadsOneRow ? ", *" : " + row_number() OVER () - 1, *");
+            // (a single row needs none, and goes without the window's temporary table). The first
+            // id is taken once, as a subquery: taken for each row anew it would have moved past
+            // the rows inserted before, and the ids would spread ever wider apart.
+            out += "SELECT " + (dml.queryReadsOneRow ? rowid + ", *" : "(SELECT " + rowid + ") + row_number() OVER () - 1, *");
             for (const auto& d : dml.queryDefaults) {
                 out += ", ";
                 emitExpr(*d, out);
