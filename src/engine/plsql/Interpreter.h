@@ -49,7 +49,8 @@ public:
     bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
 
 private:
-    enum class Flow { Normal, Exit, Continue, Return };
+    // Goto: on outwards until a sequence holds the statement labelled `gotoLabel_`.
+    enum class Flow { Normal, Exit, Continue, Return, Goto };
 
     // statements (Interpreter.cpp)
     Flow execStmts(const std::vector<StmtPtr>& stmts, Frame& frame);
@@ -130,6 +131,7 @@ private:
     ConversionContext conversion_;
     BindSet* binds_ = nullptr;
     std::string exitLabel_;
+    std::string gotoLabel_;
     Value returnValue_;
     PlType returnFrom_;
     Datum returnDatum_;    // RETURN of a cursor or record

@@ -198,6 +198,7 @@ struct Stmt {
     StmtKind kind = StmtKind::Null;
     SourcePos pos;
     std::string label;                 // loop label, EXIT label, SAVEPOINT name, GOTO target
+    std::vector<std::string> labels;   // every <<label>> before the statement (GOTO targets)
     ExprPtr target;                    // Assign
     ExprPtr value;                     // Assign, Return, Exit WHEN, While, Call (the call), Raise
     std::vector<std::pair<ExprPtr, std::vector<StmtPtr>>> branches;  // If

@@ -62,6 +62,7 @@ private:
     // statements (PlParserStatement.cpp)
     std::vector<StmtPtr> parseStatements(std::initializer_list<const char*> terminators);
     StmtPtr parseStatement();
+    StmtPtr parseLabelledStatement(const std::string& label);   // after its <<labels>>
     StmtPtr parseIf(SourcePos pos);
     StmtPtr parseForall(SourcePos pos);
     StmtPtr parseCaseStatement(SourcePos pos, const std::string& label);
