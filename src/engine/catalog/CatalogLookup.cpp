@@ -42,7 +42,7 @@ OraType oraTypeFromName(const std::string& typeName) {
         {"CHAR", OraType::Char},         {"NCHAR", OraType::Char},       {"NUMBER", OraType::Number},
         {"INTEGER", OraType::Number},    {"FLOAT", OraType::Number},     {"DATE", OraType::Date},
         {"TIMESTAMP", OraType::Date},    {"LONG", OraType::Long},        {"CLOB", OraType::Clob},
-        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},        {"RAW", OraType::Raw},
+        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},        {"BFILE", OraType::Blob},       {"RAW", OraType::Raw},
         {"LONG RAW", OraType::LongRaw},  {"ROWID", OraType::Rowid},      {"UROWID", OraType::Rowid},
     };
     for (const auto& [name, type] : names)

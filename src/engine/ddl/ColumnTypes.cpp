@@ -109,6 +109,9 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
     } else if (word == "CLOB" || word == "NCLOB" || word == "BLOB") {
         c.typeName = word;
         c.length = 4000;
+    } else if (word == "BFILE") {
+        c.typeName = word;   // the locator BFILENAME gives, kept as a BLOB's bytes are
+        c.length = 530;
     } else if (word == "ROWID" || word == "UROWID") {
         c.typeName = "ROWID";
         c.length = 10;
