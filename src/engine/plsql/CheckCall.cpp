@@ -13,9 +13,10 @@ namespace engine::plsql {
 
 namespace {
 
-enum class Family { Character, Numeric, Date, Boolean, Other };
+enum class Family { Character, Numeric, Date, Boolean, Collection, Other };
 
 Family familyOf(const PlType& t) {
+    if (t.base == BaseType::Collection) return Family::Collection;
     if (t.isCharacter()) return Family::Character;
     if (t.isNumeric()) return Family::Numeric;
     if (t.base == BaseType::Date) return Family::Date;
@@ -265,7 +266,9 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             named = true;
             if (!bindBuiltinArguments(e, m)) continue;
             if (m.returnType.has_value() == asStatement) continue;
-            int sc = score(e, m.params, [](const BuiltinParam& d) { return PlType::fromOra(d.type); });
+            int sc = score(e, m.params, [](const BuiltinParam& d) {
+                return d.indexedTable ? PlType::of(BaseType::Collection) : PlType::fromOra(d.type);
+            });
             if (!best || sc > bestScore) {
                 best = &m;
                 bestScore = sc;

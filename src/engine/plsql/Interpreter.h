@@ -118,6 +118,9 @@ private:
     Value invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller);
     Value resultField(const Expr& e, Value result);
     Value callBuiltin(const Expr& e, Frame& frame);
+    // An INDEX BY table argument of a built-in member, and what the member gave back into it (ExecIndexedTable.cpp).
+    Value packIndexedTable(const Expr& table, Frame& frame);
+    void unpackIndexedTable(const Expr& table, const Value& packed, Frame& frame);
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);
     Value callTypeMethod(const Expr& e, Frame& frame);   // ExecMethod.cpp
