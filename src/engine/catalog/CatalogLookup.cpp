@@ -47,6 +47,7 @@ OraType oraTypeFromName(const std::string& typeName) {
     };
     for (const auto& [name, type] : names)
         if (typeName == name) return type;
+    if (typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // kept as its days
     return OraType::Varchar2;
 }
 

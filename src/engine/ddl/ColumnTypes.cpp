@@ -99,7 +99,24 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
         }
         if (p.isWord("WITH")) p.failAt(3001, t.offset, "TIMESTAMP WITH TIME ZONE");
     } else if (word == "INTERVAL") {
-        p.failAt(3001, t.offset, "INTERVAL types");
+        // DAY TO SECOND is kept as a NUMBER of days, which date arithmetic adds as it is; a
+        // YEAR TO MONTH one would need ADD_MONTHS wherever a column of it meets a date.
+        if (p.acceptWord("YEAR")) p.failAt(3001, t.offset, "INTERVAL YEAR TO MONTH columns");
+        p.expectWord("DAY");
+        int days = 2, fraction = 6;
+        if (p.acceptOperator("(")) {
+            days = static_cast<int>(p.integer());
+            p.expectOperator(")");
+        }
+        p.expectWord("TO");
+        p.expectWord("SECOND");
+        if (p.acceptOperator("(")) {
+            fraction = static_cast<int>(p.integer());
+            p.expectOperator(")");
+        }
+        c.typeName = "INTERVAL DAY(" + std::to_string(days) + ") TO SECOND(" + std::to_string(fraction) + ")";
+        // Its day and fraction digits are in the name only: as a NUMBER's they would limit the days.
+        c.length = 11;
     } else if (word == "LONG") {
         c.typeName = p.acceptWord("RAW") ? "LONG RAW" : "LONG";
         c.length = 0;

@@ -19,6 +19,7 @@ OraType ColumnDef::oraType() const {
         {"LONG RAW", OraType::LongRaw},  {"ROWID", OraType::Rowid},
     };
     auto it = types.find(typeName);
+    if (it == types.end() && typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // its days
     return it == types.end() ? OraType::Varchar2 : it->second;
 }
 
