@@ -1,33 +1,14 @@
 // Reading the files of a directory object through BFILE locators and DBMS_LOB, as stored code does.
-#include "../EngineTestDatabase.h"
+#include "DirectoryTestDatabase.h"
 
 #include <fstream>
 
 namespace engine::testing {
 namespace {
 
-class BfileTest : public EngineTestDatabase {
+class BfileTest : public DirectoryTestDatabase {
 protected:
-    BfileTest() : EngineTestDatabase("kalvendo-bfile-") {}
-
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        std::filesystem::create_directories(folder_ / "docs");
-        sys_ = logon("SYS", "CHANGE_ON_INSTALL");
-        exec(*sys_, "CREATE DIRECTORY DOCS AS '" + (folder_ / "docs").string() + "'");
-        exec(*sys_, "GRANT READ ON DIRECTORY DOCS TO JANEZ");
-        janez_ = logon("JANEZ", "JANEZ");
-    }
-
-    void TearDown() override {
-        janez_.reset();
-        sys_.reset();
-        EngineTestDatabase::TearDown();
-    }
-
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_ / "docs" / name, std::ios::binary) << bytes;
-    }
+    BfileTest() : DirectoryTestDatabase("kalvendo-bfile-", "DOCS", "docs") {}
 
     // What the block leaves in :r, or "ORA-nnnnn" for the error it raised.
     std::string run(const std::string& block) {
@@ -40,9 +21,6 @@ protected:
             return "ORA-" + std::to_string(e.code());
         }
     }
-
-    std::unique_ptr<Session> sys_;
-    std::unique_ptr<Session> janez_;
 };
 
 TEST_F(BfileTest, LoadsAFileIntoClobAndBlobFromTheOffsetsGiven) {
