@@ -278,8 +278,11 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         if (!named) error(302, "component '" + p[index] + "' must be declared", e.pos);
         if (!best) wrongArgs(p[index]);
         e.boundArgs = bestArgs;
-        for (std::size_t i = 0; i < best->params.size(); ++i)
+        for (std::size_t i = 0; i < best->params.size(); ++i) {
+            if (e.boundArgs[i] && best->params[i].indexedTable && e.boundArgs[i]->ref.type.base != BaseType::Collection)
+                wrongArgs(p[index]);
             if (e.boundArgs[i] && best->params[i].mode != ParamMode::In) checkTarget(*e.boundArgs[i]);
+        }
         e.ref.kind = RefKind::BuiltinCall;
         e.ref.builtin = builtin;
         e.ref.builtinMember = best;

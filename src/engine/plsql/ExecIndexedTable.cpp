@@ -6,8 +6,7 @@
 namespace engine::plsql {
 
 Value Interpreter::packIndexedTable(const Expr& table, Frame& frame) {
-    if (table.ref.type.base != BaseType::Collection || !table.ref.type.collection)
-        throw PlError(6550, "ORA-06550: PLS-00306: wrong number or types of arguments in call");
+    // The checker let only a collection variable through.
     IndexedTable packed;
     packed.elementType = table.ref.type.collection->element.oraType();
     const Datum d = datumOf(table, frame);
