@@ -82,6 +82,8 @@ double numberAt(const std::string& text, std::size_t& i, bool fraction) {
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
     }
     if (i == from || text.substr(from, i - from) == ".") invalidInterval();
+    // Oracle's precisions end at nine digits before the point and nine after it.
+    if (i - from > 19) throw oraError(1873, "the leading precision of the interval is too small");
     return std::stod(text.substr(from, i - from));
 }
 

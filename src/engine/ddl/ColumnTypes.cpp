@@ -103,17 +103,18 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
         // YEAR TO MONTH one would need ADD_MONTHS wherever a column of it meets a date.
         if (p.acceptWord("YEAR")) p.failAt(3001, t.offset, "INTERVAL YEAR TO MONTH columns");
         p.expectWord("DAY");
-        int days = 2, fraction = 6;
-        if (p.acceptOperator("(")) {
-            days = static_cast<int>(p.integer());
+        auto precision = [&](int fallback) {
+            if (!p.acceptOperator("(")) return fallback;
+            const int offset = p.peek().offset;
+            const std::int64_t n = p.integer();
+            if (n < 0 || n > 9) p.failAt(30088, offset, "datetime/interval precision is out of range");
             p.expectOperator(")");
-        }
+            return static_cast<int>(n);
+        };
+        const int days = precision(2);
         p.expectWord("TO");
         p.expectWord("SECOND");
-        if (p.acceptOperator("(")) {
-            fraction = static_cast<int>(p.integer());
-            p.expectOperator(")");
-        }
+        const int fraction = precision(6);
         c.typeName = "INTERVAL DAY(" + std::to_string(days) + ") TO SECOND(" + std::to_string(fraction) + ")";
         // Its day and fraction digits are in the name only: as a NUMBER's they would limit the days.
         c.length = 11;
