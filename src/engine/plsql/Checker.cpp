@@ -67,7 +67,7 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
     switch (u.kind) {
     case UnitKind::Anonymous: checkBlock(*u.block); break;
     case UnitKind::Trigger:
-        declareCorrelations(u);
+        if (u.triggerBase.empty()) declareCorrelations(u);
         if (u.whenCondition) {
             if (!u.forEachRow && !u.compound) {
                 const SourcePos& at = u.whenCondition->pos;

@@ -356,6 +356,7 @@ struct Unit {
     // Triggers (stored and listed).
     std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
     bool forEachRow = false;
+    std::string triggerBase;            // SCHEMA or DATABASE: a DDL or database event trigger (no table)
     // COMPOUND TRIGGER: `block` holds the shared declarations and one inner block per timing
     // point, labelled with it ("BEFORE STATEMENT", "AFTER EACH ROW", ...).
     bool compound = false;

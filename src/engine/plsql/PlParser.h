@@ -90,6 +90,8 @@ private:
     // stored units (PlParserUnit.cpp)
     void parseOwnerAndName(std::string& owner, std::string& name);   // [owner.]name
     void parseTriggerHeader(Unit& unit);
+    void parseDmlTriggerEvents(Unit& unit);      // ... ON table [REFERENCING] [FOR EACH ROW]
+    void parseSystemTriggerEvents(Unit& unit);   // ... ON SCHEMA | DATABASE
     void parseCompoundBody(Unit& unit);   // COMPOUND TRIGGER ... END (PlParserCompound.cpp)
     // types (PlParserType.cpp)
     void parseTypeUnit(Unit& unit);                           // after CREATE [OR REPLACE] TYPE
