@@ -5,10 +5,10 @@
 
 #include "engine/catalog/EventTriggers.h"
 #include "engine/plsql/Interpreter.h"
-#include "engine/plsql/PlCompileError.h"
 #include "engine/server/DatabaseState.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/SessionState.h"
+#include "engine/server/TriggerUnits.h"
 
 namespace engine::plsql {
 
@@ -56,22 +56,14 @@ void PlSqlEngineImpl::fireEventTriggers(const server::DdlEvent& event, bool befo
     for (const auto& name : names) {
         // A trigger does not fire for its own creation.
         if (event.objectType == "TRIGGER" && event.owner == name.owner && event.name == name.name) continue;
-        std::shared_ptr<const CompiledUnit> unit;
-        try {
-            unit = env.loadUnit(name.owner, name.name, catalog::ObjectType::Trigger);
-        } catch (const PlCompileError&) {
-            unit.reset();
-        }
-        if (!unit)
-            throw OraError(4098, "ORA-04098: trigger '" + name.owner + "." + name.name + "' is invalid and failed re-validation");
+        std::shared_ptr<const CompiledUnit> unit = loadTrigger(env, name);
         const Unit& u = unit->unit;
         if ((u.triggerTiming == "BEFORE") != before || !namesEvent(u.triggerEvents, event.event)) continue;
         auto definer = env.runAs(unit->owner);
         try {
             Interpreter(env).runTrigger(*unit, Interpreter::TriggerCall{});
         } catch (const OraError& e) {
-            throw OraError(e.code(), e.message() + "\nORA-04088: error during execution of trigger '" + unit->qualifiedName() + "'",
-                           e.offset());
+            throw inTrigger(e, *unit);
         }
     }
 }
