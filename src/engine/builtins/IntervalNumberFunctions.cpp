@@ -1,4 +1,4 @@
-// NUMTODSINTERVAL and NUMTOYMINTERVAL: an interval is kept as a NUMBER of days (DAY TO SECOND)
+// NUMTODSINTERVAL, NUMTOYMINTERVAL, TO_DSINTERVAL and TO_YMINTERVAL: an interval is kept as a NUMBER of days (DAY TO SECOND)
 // or of months (YEAR TO MONTH), as PL/SQL keeps interval variables, so that date arithmetic
 // with the result works; EXTRACT takes such an interval apart. TO_TIMESTAMP_TZ is known, so that code using it compiles, but a value
 // with a time zone is not kept: a call names the missing feature.
@@ -58,6 +58,104 @@ Value extractFromInterval(SqlFunctionCall& call) {
     return Value::real(std::fmod(seconds, 60));
 }
 
+// TO_DSINTERVAL and TO_YMINTERVAL read the SQL form ("[+|-]days hh:mi:ss[.f]", "[+|-]years-months")
+// and the ISO 8601 one ("[-]P[nY][nM][nD][T[nH][nM][n[.f]S]]"); anything else is ORA-01867.
+struct IntervalText {
+    bool negative = false;
+    double years = 0, months = 0, days = 0, hours = 0, minutes = 0, seconds = 0;
+};
+
+[[noreturn]] void invalidInterval() { throw oraError(1867, "the interval is invalid"); }
+
+std::string trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Digits (and, where allowed, one fraction) from `i` on.
+double numberAt(const std::string& text, std::size_t& i, bool fraction) {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (fraction && i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    }
+    if (i == from || text.substr(from, i - from) == ".") invalidInterval();
+    // Oracle's precisions end at nine digits before the point and nine after it.
+    if (i - from > 19) throw oraError(1873, "the leading precision of the interval is too small");
+    return std::stod(text.substr(from, i - from));
+}
+
+IntervalText isoInterval(const std::string& text, std::size_t i, bool negative) {
+    IntervalText out;
+    out.negative = negative;
+    bool time = false, any = false;
+    while (i < text.size()) {
+        if (text[i] == 'T' && !time) {
+            time = true;
+            ++i;
+            continue;
+        }
+        const double n = numberAt(text, i, time);
+        if (i >= text.size()) invalidInterval();
+        const char unit = text[i++];
+        if (!time && unit == 'Y') out.years = n;
+        else if (!time && unit == 'M') out.months = n;
+        else if (!time && unit == 'D') out.days = n;
+        else if (time && unit == 'H') out.hours = n;
+        else if (time && unit == 'M') out.minutes = n;
+        else if (time && unit == 'S') out.seconds = n;
+        else invalidInterval();
+        any = true;
+    }
+    if (!any) invalidInterval();
+    return out;
+}
+
+IntervalText readInterval(const std::string& raw, bool dayToSecond) {
+    const std::string text = trimmed(raw);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && text[i] == 'P') return isoInterval(text, i + 1, negative);
+    IntervalText out;
+    out.negative = negative;
+    if (dayToSecond) {
+        out.days = numberAt(text, i, false);
+        if (i >= text.size() || text[i++] != ' ') invalidInterval();
+        out.hours = numberAt(text, i, false);
+        if (i >= text.size() || text[i++] != ':') invalidInterval();
+        out.minutes = numberAt(text, i, false);
+        if (i >= text.size() || text[i++] != ':') invalidInterval();
+        out.seconds = numberAt(text, i, true);
+        if (out.hours > 23) throw oraError(1850, "hour must be between 0 and 23");
+        if (out.minutes > 59) throw oraError(1851, "minutes must be between 0 and 59");
+        if (out.seconds >= 60) throw oraError(1852, "seconds must be between 0 and 59");
+    } else {
+        out.years = numberAt(text, i, false);
+        if (i >= text.size() || text[i++] != '-') invalidInterval();
+        out.months = numberAt(text, i, false);
+        if (out.months > 11) throw oraError(1843, "not a valid month");
+    }
+    if (i != text.size()) invalidInterval();
+    return out;
+}
+
+Value dayToSecondOf(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    const IntervalText t = readInterval(call.text(0), true);
+    const double seconds = ((t.days * 24 + t.hours) * 60 + t.minutes) * 60 + t.seconds;
+    return Value::real((t.negative ? -seconds : seconds) / 86400);
+}
+
+Value yearToMonthOf(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    const IntervalText t = readInterval(call.text(0), false);
+    const auto months = static_cast<std::int64_t>(t.years * 12 + t.months);
+    return Value::integer(t.negative ? -months : months);
+}
+
 Value timestampWithTimeZone(SqlFunctionCall&) { throw unimplemented("TIMESTAMP WITH TIME ZONE"); }
 
 const SqlFunctionSpec kSpecs[] = {
@@ -65,6 +163,8 @@ const SqlFunctionSpec kSpecs[] = {
     {"ORA_EXTRACT_INTERVAL", 2, 2, true, extractFromInterval},
     {"ORA_NUMTODSINTERVAL", 2, 2, true, daysInterval},
     {"ORA_NUMTOYMINTERVAL", 2, 2, true, monthsInterval},
+    {"ORA_TO_DSINTERVAL", 1, 2, true, dayToSecondOf},
+    {"ORA_TO_YMINTERVAL", 1, 1, true, yearToMonthOf},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/builtins/LobFunctions.h"
 
 #include "engine/OraError.h"
+#include "engine/builtins/BfileLocator.h"
 #include "engine/builtins/SqlFunctionFamilies.h"
 #include "engine/builtins/Utf8.h"
 
@@ -84,23 +85,33 @@ Value rawtohex(SqlFunctionCall& call) {
     return Value::text(hexOf(rawBytes(call.value(0))));
 }
 
+// A BFILE's content is read through DBMS_LOB in PL/SQL, where the directory's rights are known.
+const Value& notBfile(const Value& lob) {
+    if (bfileOf(lob)) throw unimplemented("DBMS_LOB on a BFILE in SQL");
+    return lob;
+}
+
 Value getlength(SqlFunctionCall& call) {
-    return lobLength(call.value(0));
+    return lobLength(notBfile(call.value(0)));
 }
 
 Value substr(SqlFunctionCall& call) {
-    return lobSubstr(call.value(0), optionalInteger(call, 1, kMaxAmount), optionalInteger(call, 2, 1));
+    return lobSubstr(notBfile(call.value(0)), optionalInteger(call, 1, kMaxAmount), optionalInteger(call, 2, 1));
 }
 
 Value instr(SqlFunctionCall& call) {
-    return lobInstr(call.value(0), call.value(1), optionalInteger(call, 2, 1), optionalInteger(call, 3, 1));
+    return lobInstr(notBfile(call.value(0)), call.value(1), optionalInteger(call, 2, 1), optionalInteger(call, 3, 1));
 }
 
 // An empty LOB is a plain empty value here, which reads as NULL (as DBMS_LOB.CREATETEMPORARY's).
 Value emptyLob(SqlFunctionCall&) { return Value::null(); }
 
-// Files outside the database as LOBs are not kept: the locator names the missing feature.
-Value bfilename(SqlFunctionCall&) { throw unimplemented("BFILE"); }
+// The locator only names the file: whether it exists and may be read is asked when it is opened.
+Value bfilename(SqlFunctionCall& call) {
+    if (call.isNull(0) && call.isNull(1)) return Value::null();
+    return bfileLocator({call.isNull(0) ? std::string() : call.text(0), call.isNull(1) ? std::string() : call.text(1)});
+}
+
 
 const SqlFunctionSpec kSpecs[] = {
     {"ORA_EMPTY_LOB", 0, 0, true, emptyLob},

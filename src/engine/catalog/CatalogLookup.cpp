@@ -42,11 +42,12 @@ OraType oraTypeFromName(const std::string& typeName) {
         {"CHAR", OraType::Char},         {"NCHAR", OraType::Char},       {"NUMBER", OraType::Number},
         {"INTEGER", OraType::Number},    {"FLOAT", OraType::Number},     {"DATE", OraType::Date},
         {"TIMESTAMP", OraType::Date},    {"LONG", OraType::Long},        {"CLOB", OraType::Clob},
-        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},        {"RAW", OraType::Raw},
+        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},        {"BFILE", OraType::Blob},       {"RAW", OraType::Raw},
         {"LONG RAW", OraType::LongRaw},  {"ROWID", OraType::Rowid},      {"UROWID", OraType::Rowid},
     };
     for (const auto& [name, type] : names)
         if (typeName == name) return type;
+    if (typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // kept as its days
     return OraType::Varchar2;
 }
 

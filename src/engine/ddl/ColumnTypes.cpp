@@ -99,7 +99,25 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
         }
         if (p.isWord("WITH")) p.failAt(3001, t.offset, "TIMESTAMP WITH TIME ZONE");
     } else if (word == "INTERVAL") {
-        p.failAt(3001, t.offset, "INTERVAL types");
+        // DAY TO SECOND is kept as a NUMBER of days, which date arithmetic adds as it is; a
+        // YEAR TO MONTH one would need ADD_MONTHS wherever a column of it meets a date.
+        if (p.acceptWord("YEAR")) p.failAt(3001, t.offset, "INTERVAL YEAR TO MONTH columns");
+        p.expectWord("DAY");
+        auto precision = [&](int fallback) {
+            if (!p.acceptOperator("(")) return fallback;
+            const int offset = p.peek().offset;
+            const std::int64_t n = p.integer();
+            if (n < 0 || n > 9) p.failAt(30088, offset, "datetime/interval precision is out of range");
+            p.expectOperator(")");
+            return static_cast<int>(n);
+        };
+        const int days = precision(2);
+        p.expectWord("TO");
+        p.expectWord("SECOND");
+        const int fraction = precision(6);
+        c.typeName = "INTERVAL DAY(" + std::to_string(days) + ") TO SECOND(" + std::to_string(fraction) + ")";
+        // Its day and fraction digits are in the name only: as a NUMBER's they would limit the days.
+        c.length = 11;
     } else if (word == "LONG") {
         c.typeName = p.acceptWord("RAW") ? "LONG RAW" : "LONG";
         c.length = 0;
@@ -109,6 +127,9 @@ void parseColumnType(DdlParser& p, ColumnDef& c) {
     } else if (word == "CLOB" || word == "NCLOB" || word == "BLOB") {
         c.typeName = word;
         c.length = 4000;
+    } else if (word == "BFILE") {
+        c.typeName = word;   // the locator BFILENAME gives, kept as a BLOB's bytes are
+        c.length = 530;
     } else if (word == "ROWID" || word == "UROWID") {
         c.typeName = "ROWID";
         c.length = 10;

@@ -15,10 +15,11 @@ OraType ColumnDef::oraType() const {
         {"VARCHAR2", OraType::Varchar2}, {"NVARCHAR2", OraType::Varchar2}, {"CHAR", OraType::Char},
         {"NCHAR", OraType::Char},        {"NUMBER", OraType::Number},      {"FLOAT", OraType::Number},
         {"DATE", OraType::Date},         {"LONG", OraType::Long},          {"CLOB", OraType::Clob},
-        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},          {"RAW", OraType::Raw},
+        {"NCLOB", OraType::Clob},        {"BLOB", OraType::Blob},          {"BFILE", OraType::Blob},        {"RAW", OraType::Raw},
         {"LONG RAW", OraType::LongRaw},  {"ROWID", OraType::Rowid},
     };
     auto it = types.find(typeName);
+    if (it == types.end() && typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // its days
     return it == types.end() ? OraType::Varchar2 : it->second;
 }
 

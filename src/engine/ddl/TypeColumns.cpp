@@ -11,7 +11,7 @@ void refuseTypeColumn(DdlStatement& st, const ColumnDef& column) {
     if (column.userTypeOffset < 0) return;
     // the object types Oracle supplies in every database
     static const char* const supplied[] = {"XMLTYPE", "ANYDATA", "ANYTYPE", "ANYDATASET", "URITYPE", "DBURITYPE",
-                                           "XDBURITYPE", "HTTPURITYPE", "SDO_GEOMETRY", "BFILE"};
+                                           "XDBURITYPE", "HTTPURITYPE", "SDO_GEOMETRY"};
     if (column.userTypeOwner.empty() || column.userTypeOwner == "SYS" || column.userTypeOwner == "MDSYS")
         for (const char* type : supplied)
             if (column.userType == type) throw unimplemented(column.userType + " columns", column.userTypeOffset);

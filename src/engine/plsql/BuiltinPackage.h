@@ -32,6 +32,7 @@ struct BuiltinParam {
     OraType type = OraType::Varchar2;
     ParamMode mode = ParamMode::In;
     std::optional<Value> defaultValue;  // set when the argument may be left out
+    bool indexedTable = false;          // an INDEX BY table passed whole (IndexedTable.h)
 };
 
 // One member (overloads are several members with the same name, told apart by argument types).

@@ -13,9 +13,10 @@ namespace engine::plsql {
 
 namespace {
 
-enum class Family { Character, Numeric, Date, Boolean, Other };
+enum class Family { Character, Numeric, Date, Boolean, Collection, Other };
 
 Family familyOf(const PlType& t) {
+    if (t.base == BaseType::Collection) return Family::Collection;
     if (t.isCharacter()) return Family::Character;
     if (t.isNumeric()) return Family::Numeric;
     if (t.base == BaseType::Date) return Family::Date;
@@ -265,7 +266,9 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
             named = true;
             if (!bindBuiltinArguments(e, m)) continue;
             if (m.returnType.has_value() == asStatement) continue;
-            int sc = score(e, m.params, [](const BuiltinParam& d) { return PlType::fromOra(d.type); });
+            int sc = score(e, m.params, [](const BuiltinParam& d) {
+                return d.indexedTable ? PlType::of(BaseType::Collection) : PlType::fromOra(d.type);
+            });
             if (!best || sc > bestScore) {
                 best = &m;
                 bestScore = sc;
@@ -275,8 +278,11 @@ PlType Checker::checkCall(Expr& e, bool asStatement) {
         if (!named) error(302, "component '" + p[index] + "' must be declared", e.pos);
         if (!best) wrongArgs(p[index]);
         e.boundArgs = bestArgs;
-        for (std::size_t i = 0; i < best->params.size(); ++i)
+        for (std::size_t i = 0; i < best->params.size(); ++i) {
+            if (e.boundArgs[i] && best->params[i].indexedTable && e.boundArgs[i]->ref.type.base != BaseType::Collection)
+                wrongArgs(p[index]);
             if (e.boundArgs[i] && best->params[i].mode != ParamMode::In) checkTarget(*e.boundArgs[i]);
+        }
         e.ref.kind = RefKind::BuiltinCall;
         e.ref.builtin = builtin;
         e.ref.builtinMember = best;

@@ -9,7 +9,9 @@ void Checker::checkBlock(Block& block) {
     pushScope(block.label);
     checkDecls(block.decls);
     checkStmts(block.body);
+    sequences_.push_back(Sequence{level_, &block.body, false});
     checkHandlers(block.handlers);
+    sequences_.pop_back();
     popScope();
 }
 
@@ -42,6 +44,11 @@ void Checker::checkHandlers(std::vector<Handler>& handlers) {
 }
 
 void Checker::checkStmts(std::vector<StmtPtr>& stmts) {
+    sequences_.push_back(Sequence{level_, &stmts});
+    struct Leave {
+        std::vector<Sequence>& sequences;
+        ~Leave() { sequences.pop_back(); }
+    } leave{sequences_};
     for (auto& s : stmts) {
         // A statement with embedded SQL is ignored as an SQL statement, at the place of its SQL.
         bool sql = s->sql && (s->kind == StmtKind::Sql || s->kind == StmtKind::ForCursor || s->kind == StmtKind::OpenFor);
@@ -262,8 +269,7 @@ void Checker::checkStmt(Stmt& stmt) {
             else checkExpr(*stmt.usingArgs[i]);
         }
         break;
-    case StmtKind::Goto:
-        throw PlCompileError(unimplemented("GOTO").message(), stmt.pos.offset, stmt.pos.line, stmt.pos.column, 3001);
+    case StmtKind::Goto: checkGoto(stmt); break;
     }
 }
 

@@ -67,7 +67,7 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
     switch (u.kind) {
     case UnitKind::Anonymous: checkBlock(*u.block); break;
     case UnitKind::Trigger:
-        declareCorrelations(u);
+        if (u.triggerBase.empty()) declareCorrelations(u);
         if (u.whenCondition) {
             if (!u.forEachRow && !u.compound) {
                 const SourcePos& at = u.whenCondition->pos;
@@ -508,8 +508,7 @@ PlType Checker::resolveType(const TypeRef& ref) {
         if (w == "LONG" || w == "CLOB" || w == "NCLOB") return PlType::of(BaseType::Long);
         if (w == "RAW" || w == "LONG RAW" || w == "BLOB") return PlType::of(BaseType::Varchar2, ref.length);
         if (w == "SYS_REFCURSOR") return PlType::of(BaseType::RefCursor);
-        if (w == "BFILE")
-            throw PlCompileError(unimplemented("BFILE").message(), ref.pos.offset, ref.pos.line, ref.pos.column, 3001);
+        if (w == "BFILE") return PlType::of(BaseType::Varchar2);   // its locator, held as a BLOB's bytes are
         if (const Symbol* s = lookup(w); s && s->kind == Symbol::Kind::Type) return s->type;
     }
     if (n.size() == 2 && n[0] == "UTL_FILE" && n[1] == "FILE_TYPE") return PlType::of(BaseType::FileType);

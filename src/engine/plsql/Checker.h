@@ -98,6 +98,7 @@ private:
     void checkHandlers(std::vector<Handler>& handlers);
     void checkCursorFor(Stmt& stmt);
     void checkBulkTargets(const std::vector<ExprPtr>& targets);   // BULK COLLECT INTO: collection variables
+    void checkGoto(const Stmt& stmt);   // its label within reach (CheckGoto.cpp)
     const Symbol* cursorSymbol(Expr& cursor, bool allowRefCursor);
     void checkPipeRow(Stmt& stmt);   // CheckType.cpp
 
@@ -160,6 +161,14 @@ private:
     std::shared_ptr<CompiledUnit> result_;
     std::int64_t generation_ = 0;   // the schema as of the check
     int loopDepth_ = 0;
+    // The statement sequences that enclose the statement being checked, innermost last, each
+    // with the subprogram level it belongs to: the places a GOTO may jump to.
+    struct Sequence {
+        int level;
+        const std::vector<StmtPtr>* stmts;
+        bool reachable = true;   // false: a block's own statements, seen from its exception handlers
+    };
+    std::vector<Sequence> sequences_;
     std::vector<Collected> collected_;
     // The subprograms and exceptions this unit declares, as it may still change them; those of
     // its package header are reached through const pointers only.

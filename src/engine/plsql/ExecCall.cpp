@@ -279,6 +279,7 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
         const BuiltinParam& p = m.params[i];
         const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
         if (!a) args[i] = p.defaultValue.value_or(Value());
+        else if (p.indexedTable) args[i] = packIndexedTable(*a, frame);
         else if (p.mode != ParamMode::Out) args[i] = toParamType(eval(*a, frame), a->ref.type, p.type, conversion_);
     }
     HandlerAwareContext context(env_.builtinContext(), handling_.empty() ? std::string() : sqlerrm().asText(),
@@ -287,7 +288,9 @@ Value Interpreter::callBuiltin(const Expr& e, Frame& frame) {
     Value result = e.ref.builtin->call(m, args, context);
     for (std::size_t i = 0; i < m.params.size(); ++i) {
         const ExprPtr& a = i < e.boundArgs.size() ? e.boundArgs[i] : nullptr;
-        if (a && m.params[i].mode != ParamMode::In) assign(*a, args[i], PlType::fromOra(m.params[i].type), frame);
+        if (!a || m.params[i].mode == ParamMode::In) continue;
+        if (m.params[i].indexedTable) unpackIndexedTable(*a, args[i], frame);
+        else assign(*a, args[i], PlType::fromOra(m.params[i].type), frame);
     }
     return result;
 }

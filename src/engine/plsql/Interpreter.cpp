@@ -211,9 +211,16 @@ Interpreter::Flow Interpreter::runHandlers(const std::vector<Handler>& handlers,
 }
 
 Interpreter::Flow Interpreter::execStmts(const std::vector<StmtPtr>& stmts, Frame& frame) {
-    for (const auto& s : stmts) {
-        Flow flow = execStmt(*s, frame);
-        if (flow != Flow::Normal) return flow;
+    for (std::size_t i = 0; i < stmts.size(); ++i) {
+        Flow flow = execStmt(*stmts[i], frame);
+        if (flow == Flow::Normal) continue;
+        if (flow != Flow::Goto) return flow;
+        // The checker saw to it that the label is here or in a sequence around this one.
+        auto target = std::find_if(stmts.begin(), stmts.end(), [&](const StmtPtr& s) {
+            return std::find(s->labels.begin(), s->labels.end(), gotoLabel_) != s->labels.end();
+        });
+        if (target == stmts.end()) return flow;
+        i = static_cast<std::size_t>(target - stmts.begin()) - 1;
     }
     return Flow::Normal;
 }
@@ -240,7 +247,7 @@ Interpreter::Flow Interpreter::execLoopBody(const Stmt& loop, Frame& frame, bool
         stop = !(here && flow == Flow::Continue);
         return here ? Flow::Normal : flow;
     }
-    if (flow == Flow::Return) stop = true;
+    if (flow == Flow::Return || flow == Flow::Goto) stop = true;
     return flow;
 }
 
@@ -341,7 +348,7 @@ Interpreter::Flow Interpreter::execStmtInner(const Stmt& stmt, Frame& frame) {
         else env_.rollback();
         return Flow::Normal;
     case StmtKind::Savepoint: env_.savepoint(stmt.label); return Flow::Normal;
-    case StmtKind::Goto: throw unimplemented("GOTO");
+    case StmtKind::Goto: gotoLabel_ = stmt.label; return Flow::Goto;
     }
     return Flow::Normal;
 }

@@ -49,7 +49,8 @@ public:
     bool runTrigger(const CompiledUnit& unit, const TriggerCall& call);
 
 private:
-    enum class Flow { Normal, Exit, Continue, Return };
+    // Goto: on outwards until a sequence holds the statement labelled `gotoLabel_`.
+    enum class Flow { Normal, Exit, Continue, Return, Goto };
 
     // statements (Interpreter.cpp)
     Flow execStmts(const std::vector<StmtPtr>& stmts, Frame& frame);
@@ -117,6 +118,9 @@ private:
     Value invoke(const CompiledUnit& unit, const Subprogram& sub, Frame* parent, const Expr& e, Frame& caller);
     Value resultField(const Expr& e, Value result);
     Value callBuiltin(const Expr& e, Frame& frame);
+    // An INDEX BY table argument of a built-in member, and what the member gave back into it (ExecIndexedTable.cpp).
+    Value packIndexedTable(const Expr& table, Frame& frame);
+    void unpackIndexedTable(const Expr& table, const Value& packed, Frame& frame);
     Value callStandard(const Expr& e, Frame& frame);
     Value callSqlFunction(const Expr& e, Frame& frame);
     Value callTypeMethod(const Expr& e, Frame& frame);   // ExecMethod.cpp
@@ -130,6 +134,7 @@ private:
     ConversionContext conversion_;
     BindSet* binds_ = nullptr;
     std::string exitLabel_;
+    std::string gotoLabel_;
     Value returnValue_;
     PlType returnFrom_;
     Datum returnDatum_;    // RETURN of a cursor or record

@@ -198,6 +198,7 @@ struct Stmt {
     StmtKind kind = StmtKind::Null;
     SourcePos pos;
     std::string label;                 // loop label, EXIT label, SAVEPOINT name, GOTO target
+    std::vector<std::string> labels;   // every <<label>> before the statement (GOTO targets)
     ExprPtr target;                    // Assign
     ExprPtr value;                     // Assign, Return, Exit WHEN, While, Call (the call), Raise
     std::vector<std::pair<ExprPtr, std::vector<StmtPtr>>> branches;  // If
@@ -355,6 +356,7 @@ struct Unit {
     // Triggers (stored and listed).
     std::string triggerTiming, triggerEvents, triggerTable, triggerTableOwner, referencing, whenClause;
     bool forEachRow = false;
+    std::string triggerBase;            // SCHEMA or DATABASE: a DDL or database event trigger (no table)
     // COMPOUND TRIGGER: `block` holds the shared declarations and one inner block per timing
     // point, labelled with it ("BEFORE STATEMENT", "AFTER EACH ROW", ...).
     bool compound = false;

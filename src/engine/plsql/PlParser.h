@@ -62,6 +62,7 @@ private:
     // statements (PlParserStatement.cpp)
     std::vector<StmtPtr> parseStatements(std::initializer_list<const char*> terminators);
     StmtPtr parseStatement();
+    StmtPtr parseLabelledStatement(const std::string& label);   // after its <<labels>>
     StmtPtr parseIf(SourcePos pos);
     StmtPtr parseForall(SourcePos pos);
     StmtPtr parseCaseStatement(SourcePos pos, const std::string& label);
@@ -89,6 +90,8 @@ private:
     // stored units (PlParserUnit.cpp)
     void parseOwnerAndName(std::string& owner, std::string& name);   // [owner.]name
     void parseTriggerHeader(Unit& unit);
+    void parseDmlTriggerEvents(Unit& unit);      // ... ON table [REFERENCING] [FOR EACH ROW]
+    void parseSystemTriggerEvents(Unit& unit);   // ... ON SCHEMA | DATABASE
     void parseCompoundBody(Unit& unit);   // COMPOUND TRIGGER ... END (PlParserCompound.cpp)
     // types (PlParserType.cpp)
     void parseTypeUnit(Unit& unit);                           // after CREATE [OR REPLACE] TYPE

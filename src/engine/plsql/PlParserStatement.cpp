@@ -32,11 +32,24 @@ std::vector<StmtPtr> PlParser::parseStatements(std::initializer_list<const char*
 
 StmtPtr PlParser::parseStatement() {
     Nested nested(*this);
-    std::string label;
+    // Every label before a statement names it for GOTO; the last one also names a loop or block.
+    std::vector<std::string> labels;
     while (acceptOp("<<")) {
-        label = expectName();
+        labels.push_back(expectName());
         expectOp(">>");
     }
+    // A label must precede a statement: one before END, ELSE, ELSIF, WHEN or EXCEPTION labels nothing.
+    if (!labels.empty() && (peek().is(sql::TokenKind::End) || isWord("END") || isWord("ELSE") || isWord("ELSIF") ||
+                            isWord("WHEN") || isWord("EXCEPTION")))
+        unexpected("( begin case declare exit for goto if loop mod null raise return select update while with\n"
+                   "   <an identifier> <a double-quoted delimited-identifier> <a bind variable> << continue close\n"
+                   "   current delete fetch lock insert open rollback savepoint set sql run commit forall merge pipe purge");
+    StmtPtr stmt = parseLabelledStatement(labels.empty() ? std::string() : labels.back());
+    stmt->labels = std::move(labels);
+    return stmt;
+}
+
+StmtPtr PlParser::parseLabelledStatement(const std::string& label) {
     SourcePos pos = here();
     auto stmt = std::make_shared<Stmt>();
     stmt->pos = pos;

@@ -112,8 +112,33 @@ void PlParser::parseTriggerHeader(Unit& unit) {
                                                "DDL", "GRANT", "RENAME", "REVOKE", "TRUNCATE", "ASSOCIATE",
                                                "DISASSOCIATE", "LOGON", "LOGOFF", "STARTUP", "SHUTDOWN",
                                                "SERVERERROR", "SUSPEND", "DB_ROLE_CHANGE", "CLONE", "UNPLUG"};
-    for (const char* event : systemEvents)
-        if (isWord(event)) refuse("DDL and database event triggers");
+    bool system = false;
+    for (const char* event : systemEvents) system = system || isWord(event);
+    if (system) parseSystemTriggerEvents(unit);
+    else parseDmlTriggerEvents(unit);
+    if ((isWord("FORWARD") || isWord("REVERSE")) && isWord("CROSSEDITION", 1)) refuse("crossedition triggers");
+    // Triggers of one timing fire in the order they were created, so one that FOLLOWS an existing
+    // trigger fires after it without more; PRECEDES would need an order of its own.
+    if (isWord("PRECEDES")) refuse("PRECEDES");
+    if (acceptWord("FOLLOWS")) {
+        do {
+            std::string owner, name;
+            parseOwnerAndName(owner, name);
+        } while (acceptOp(","));
+    }
+    if (!acceptWord("ENABLE")) acceptWord("DISABLE");
+    unit.descriptionEndOffset = peek().offset;
+    if (acceptWord("WHEN")) {
+        expectOp("(");
+        int from = peek().offset;
+        unit.whenCondition = parseExpression();
+        unit.whenClause = sourceBetween(from, peek().offset);
+        expectOp(")");
+    }
+}
+
+// INSERT | DELETE | UPDATE [OF columns] [OR ...] ON table [REFERENCING ...] [FOR EACH ROW]
+void PlParser::parseDmlTriggerEvents(Unit& unit) {
     do {
         if (acceptWord("INSERT")) unit.triggerEvents += unit.triggerEvents.empty() ? "INSERT" : " OR INSERT";
         else if (acceptWord("DELETE")) unit.triggerEvents += unit.triggerEvents.empty() ? "DELETE" : " OR DELETE";
@@ -143,25 +168,26 @@ void PlParser::parseTriggerHeader(Unit& unit) {
         expectWord("ROW");
         unit.forEachRow = true;
     }
-    if ((isWord("FORWARD") || isWord("REVERSE")) && isWord("CROSSEDITION", 1)) refuse("crossedition triggers");
-    // Triggers of one timing fire in the order they were created, so one that FOLLOWS an existing
-    // trigger fires after it without more; PRECEDES would need an order of its own.
-    if (isWord("PRECEDES")) refuse("PRECEDES");
-    if (acceptWord("FOLLOWS")) {
-        do {
-            std::string owner, name;
-            parseOwnerAndName(owner, name);
-        } while (acceptOp(","));
+}
+
+// event [OR event ...] ON [schema.]SCHEMA | [PLUGGABLE] DATABASE
+void PlParser::parseSystemTriggerEvents(Unit& unit) {
+    do {
+        const std::string event = expectName();
+        unit.triggerEvents += unit.triggerEvents.empty() ? event : " OR " + event;
+    } while (acceptWord("OR"));
+    expectWord("ON");
+    acceptWord("PLUGGABLE");
+    if (acceptWord("DATABASE")) {
+        unit.triggerBase = "DATABASE";
+        return;
     }
-    if (!acceptWord("ENABLE")) acceptWord("DISABLE");
-    unit.descriptionEndOffset = peek().offset;
-    if (acceptWord("WHEN")) {
-        expectOp("(");
-        int from = peek().offset;
-        unit.whenCondition = parseExpression();
-        unit.whenClause = sourceBetween(from, peek().offset);
-        expectOp(")");
+    if (!isWord("SCHEMA")) {
+        unit.triggerTableOwner = expectName();
+        expectOp(".");
     }
+    expectWord("SCHEMA");
+    unit.triggerBase = "SCHEMA";
 }
 
 } // namespace engine::plsql

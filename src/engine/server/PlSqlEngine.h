@@ -22,6 +22,14 @@ namespace engine::server {
 
 class SessionState;
 
+// A DDL statement as the DDL triggers it fires see it (ORA_SYSEVENT, ORA_DICT_OBJ_TYPE, ...).
+struct DdlEvent {
+    std::string event;        // CREATE, ALTER or DROP
+    std::string objectType;   // TABLE, PACKAGE BODY, ...
+    std::string owner;
+    std::string name;
+};
+
 class PlSqlEngine {
 public:
     virtual ~PlSqlEngine() = default;
@@ -52,6 +60,12 @@ public:
                               long long& rows, std::vector<std::vector<Value>>& returned) {
         (void)statement, (void)binds, (void)session, (void)rows, (void)returned;
         return false;
+    }
+
+    // The session's DDL and database event triggers of `event`, BEFORE or AFTER it; called
+    // without the statement lock, outside the DDL's own transaction.
+    virtual void fireEventTriggers(const DdlEvent& event, bool before, SessionState& session) {
+        (void)event, (void)before, (void)session;
     }
 
     // Rewrites "SYS.X$DB_PIPES" from the live pipes; called with the statement lock held.

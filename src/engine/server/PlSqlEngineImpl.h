@@ -28,6 +28,7 @@ public:
     void refreshPipes(sqlite3* db) override;
     bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
                       long long& rows, std::vector<std::vector<Value>>& returned) override;
+    void fireEventTriggers(const server::DdlEvent& event, bool before, server::SessionState& session) override;   // EventTriggerFiring.cpp
 
     // Adds a built-in package (DBMS_OUTPUT, ...); the engine owns it from then on.
     void addBuiltin(std::unique_ptr<BuiltinPackage> package);

@@ -30,6 +30,7 @@ struct SessionPlState {
     std::map<std::string, PackageInstance> packages;      // "OWNER.NAME"
     // RESET_PACKAGE was called: the instances go once the client's call has ended.
     bool resetPackages = false;
+    int eventTriggerDepth = 0;                            // DDL triggers running DDL that fires them again
     PreparedStatements prepared;
     std::map<std::string, std::shared_ptr<void>> builtinSlots;
     std::set<std::string> loading;                        // units being compiled now (recursion guard)

@@ -1,6 +1,7 @@
 // Queries and DML go to the compiler and the statement runner, DDL to the DDL executor with a
 // commit before and after, blocks to the PL/SQL engine, the rest to the server's own handlers.
 #include "engine/server/StatementExecutor.h"
+#include "engine/server/DdlEventOf.h"
 
 #include "engine/OraError.h"
 #include "engine/TestHooks.h"
@@ -61,12 +62,20 @@ ExecResult StatementExecutor::execute(std::string_view text, BindSet& binds) {
     case StatementKind::Query:
     case StatementKind::Dml: return runSql(text, binds);
     case StatementKind::PlSql: runPlSql(text, binds, false); break;
-    case StatementKind::Ddl:
+    case StatementKind::Ddl: {
+        // DDL triggers fire around CREATE, ALTER and DROP, in transactions of their own.
+        const auto event = db_.plsql() ? ddlEventOf(text, session_.schema) : std::nullopt;
+        if (event) db_.plsql()->fireEventTriggers(*event, true, session_);
         if (isStoredUnitDdl(text) && db_.plsql()) runPlSql(text, binds, true);
         else if (isExplainPlan(text)) runExplainPlan(text);
         else if (ddl::DdlExecutor::handles(text)) runDdl(text);
         else throw oraError(900);
+        if (event) {
+            db_.plsql()->fireEventTriggers(*event, false, session_);
+            Transaction::commit(db_, session_);
+        }
         break;
+    }
     case StatementKind::Other: {
         auto control = parseControlStatement(text);
         if (!control) throw oraError(900);

@@ -13,6 +13,7 @@
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementRunner.h"
+#include "engine/server/TriggerUnits.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -23,11 +24,6 @@ namespace {
 
 bool hasEvent(const Unit& unit, const char* event) { return unit.triggerEvents.find(event) != std::string::npos; }
 
-// Only a trigger's own errors name it; the error a trigger passes on keeps its first code.
-OraError inTrigger(const OraError& e, const CompiledUnit& unit) {
-    return OraError(e.code(), e.message() + "\nORA-04088: error during execution of trigger '" + unit.qualifiedName() + "'",
-                    e.offset());
-}
 
 using server::NestedSavepoint;
 
@@ -39,15 +35,7 @@ void TriggeredDml::collect() {
     std::vector<catalog::TriggerName> names;
     env_.locked([&] { names = catalog::enabledTriggersOn(env_.db().connection(), *statement_.targetObject); });
     for (const auto& name : names) {
-        std::shared_ptr<const CompiledUnit> unit;
-        try {
-            unit = env_.loadUnit(name.owner, name.name, catalog::ObjectType::Trigger);
-        } catch (const PlCompileError&) {
-            unit.reset();
-        }
-        if (!unit)
-            throw OraError(4098, "ORA-04098: trigger '" + name.owner + "." + name.name +
-                                     "' is invalid and failed re-validation");
+        std::shared_ptr<const CompiledUnit> unit = loadTrigger(env_, name);
         const Unit& u = unit->unit;
         if (!hasEvent(u, event)) continue;
         if (event_ == 'U' && !u.triggerUpdateColumns.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/server/UnitDdl.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/EventTriggers.h"
 #include "engine/catalog/CatalogLookup.h"
 #include "engine/catalog/DdlCatalog.h"
 #include "engine/catalog/TypeRows.h"
@@ -43,6 +44,7 @@ bool endsWithWord(const std::string& description, const std::string& word) {
 }
 
 std::string triggerType(const Unit& u) {
+    if (!u.triggerBase.empty()) return u.triggerTiming + " EVENT";
     if (u.triggerTiming == "INSTEAD OF" || u.compound) return u.triggerTiming;
     return u.triggerTiming + (u.forEachRow ? " EACH ROW" : " STATEMENT");
 }
@@ -212,12 +214,18 @@ void UnitDdl::create(const std::string& text) {
             // Without a readable header the trigger cannot name its table.
             if (type == catalog::ObjectType::Trigger && compilation.parsedOk) {
                 const Unit& u = compilation.parsed;
-                auto table = env_.findObject(u.triggerTableOwner.empty() ? owner : u.triggerTableOwner, u.triggerTable);
-                if (!table || (table->type != catalog::ObjectType::Table && table->type != catalog::ObjectType::View))
-                    throw oraError(942);
-                extra.insert(table->objectId);
                 TriggerRow trigger;
-                trigger.baseObject = table->objectId;
+                if (u.triggerBase.empty()) {
+                    auto table = env_.findObject(u.triggerTableOwner.empty() ? owner : u.triggerTableOwner, u.triggerTable);
+                    if (!table || (table->type != catalog::ObjectType::Table && table->type != catalog::ObjectType::View))
+                        throw oraError(942);
+                    extra.insert(table->objectId);
+                    trigger.baseObject = table->objectId;
+                } else {
+                    if (!u.triggerTableOwner.empty() && u.triggerTableOwner != owner)
+                        throw unimplemented("triggers on another user's schema");
+                    trigger.baseObject = u.triggerBase == "DATABASE" ? catalog::kDatabaseTriggerBase : catalog::kSchemaTriggerBase;
+                }
                 trigger.type = triggerType(u);
                 trigger.events = u.triggerEvents;
                 trigger.referencing = trimmedRight(u.referencing);

@@ -23,6 +23,8 @@ constexpr std::array kFunctions = {
     FunctionSpec{"EMPTY_BLOB", "ORA_EMPTY_LOB", 0, 0, ResultRule::Raw},
     FunctionSpec{"BFILENAME", "ORA_BFILENAME", 2, 2, ResultRule::Raw},
     FunctionSpec{"NUMTOYMINTERVAL", "ORA_NUMTOYMINTERVAL", 2, 2, ResultRule::Number},
+    FunctionSpec{"TO_DSINTERVAL", "ORA_TO_DSINTERVAL", 1, 2, ResultRule::Number},
+    FunctionSpec{"TO_YMINTERVAL", "ORA_TO_YMINTERVAL", 1, 1, ResultRule::Number},
     FunctionSpec{"DBMS_LOB.SUBSTR", "ORA_LOB_SUBSTR", 1, 3, ResultRule::PieceOfLob},
     FunctionSpec{"DBMS_LOB.INSTR", "ORA_LOB_INSTR", 2, 4, ResultRule::Number},
     FunctionSpec{"UPPER", "ORA_UPPER", 1, 1, ResultRule::Text},

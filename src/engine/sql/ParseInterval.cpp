@@ -129,10 +129,17 @@ ExprPtr Parser::parseIntervalLiteral() {
 }
 
 ExprPtr Parser::addsMonths(const std::string& op, const ExprPtr& left, const ExprPtr& right) {
-    if (right->kind != ExprKind::NumberLiteral || right->parts.size() != 1 || right->parts[0] != kYearToMonth)
+    // The functions that give a YEAR TO MONTH interval give its months too.
+    const bool monthsCall = right->kind == ExprKind::Call && right->parts.size() == 1 &&
+                            (right->parts[0] == "TO_YMINTERVAL" || right->parts[0] == "NUMTOYMINTERVAL");
+    if (!monthsCall && (right->kind != ExprKind::NumberLiteral || right->parts.size() != 1 || right->parts[0] != kYearToMonth))
         return nullptr;
     auto months = right;
-    if (op == "-") {
+    if (monthsCall && op == "-") {
+        months = makeExpr(ExprKind::Unary, right->offset);
+        months->text = "-";
+        months->args = {right};
+    } else if (op == "-") {
         months = std::make_shared<Expr>(*right);
         months->text = months->text[0] == '-' ? months->text.substr(1) : "-" + months->text;
     }

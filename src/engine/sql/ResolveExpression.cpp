@@ -421,6 +421,13 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
         if (word == "USER") return types::makeCall("ORA_USER", {}, OraType::Varchar2, offset);
         if (word == "UID") return types::makeCall("ORA_UID", {}, OraType::Number, offset);
         if (word == "SYSDATE") return types::makeCall("ORA_SYSDATE", {}, OraType::Date, offset);
+        // The event attributes a DDL trigger reads: what the server set for the statement firing it.
+        if (word == "ORA_SYSEVENT" || word == "ORA_DICT_OBJ_NAME" || word == "ORA_DICT_OBJ_TYPE" || word == "ORA_DICT_OBJ_OWNER")
+            return types::makeCall("ORA_SYS_CONTEXT",
+                                   {types::makeLiteral("'SYS$DDL_EVENT'", OraType::Varchar2, offset),
+                                    types::makeLiteral("'" + word.substr(4) + "'", OraType::Varchar2, offset)},
+                                   OraType::Varchar2, offset);
+        if (word == "ORA_LOGIN_USER") return types::makeCall("ORA_USER", {}, OraType::Varchar2, offset);
         if (word == "CONNECT_BY_ISLEAF") return resolveWalkFunction(expr, scope, clause);
         if (word == "CONNECT_BY_ISCYCLE") context_.fail(3001, offset, word);
         // TIMESTAMP values are kept as DATEs, to the second

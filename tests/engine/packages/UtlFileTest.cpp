@@ -1,33 +1,12 @@
 // Directory objects and reading server files through UTL_FILE, as stored code and blocks use them.
-#include "../EngineTestDatabase.h"
-
-#include <fstream>
+#include "DirectoryTestDatabase.h"
 
 namespace engine::testing {
 namespace {
 
-class UtlFileTest : public EngineTestDatabase {
+class UtlFileTest : public DirectoryTestDatabase {
 protected:
-    UtlFileTest() : EngineTestDatabase("kalvendo-utlfile-") {}
-
-    void SetUp() override {
-        EngineTestDatabase::SetUp();
-        std::filesystem::create_directories(folder_ / "logs");
-        sys_ = logon("SYS", "CHANGE_ON_INSTALL");
-        exec(*sys_, "CREATE DIRECTORY LOGS AS '" + (folder_ / "logs").string() + "'");
-        exec(*sys_, "GRANT READ ON DIRECTORY LOGS TO JANEZ");
-        janez_ = logon("JANEZ", "JANEZ");
-    }
-
-    void TearDown() override {
-        janez_.reset();
-        sys_.reset();
-        EngineTestDatabase::TearDown();
-    }
-
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_ / "logs" / name, std::ios::binary) << bytes;
-    }
+    UtlFileTest() : DirectoryTestDatabase("kalvendo-utlfile-", "LOGS", "logs") {}
 
     // Every line of the file joined by '|', or "ORA-nnnnn" for the error reading it raised.
     std::string readAll(Session& session, const std::string& directory, const std::string& name,
@@ -49,9 +28,6 @@ protected:
             return "ORA-" + std::to_string(e.code()) + (e.code() == 3001 ? std::string(" ") + e.what() : std::string());
         }
     }
-
-    std::unique_ptr<Session> sys_;
-    std::unique_ptr<Session> janez_;
 };
 
 TEST_F(UtlFileTest, ReadsLinesAsTheyAreWritten) {

@@ -6,6 +6,7 @@
 #include "engine/builtins/LobFunctions.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
 #include "engine/plsql/builtins/LobConversion.h"
+#include "engine/plsql/builtins/LobFiles.h"
 #include "engine/plsql/builtins/LobWriting.h"
 
 namespace engine::plsql {
@@ -26,11 +27,13 @@ DbmsLob::DbmsLob() {
     };
     for (auto& m : lobWritingMembers()) members_.push_back(std::move(m));
     for (auto& m : lobConversionMembers()) members_.push_back(std::move(m));
+    for (auto& m : lobFileMembers()) members_.push_back(std::move(m));
 }
 
 std::optional<Value> DbmsLob::constant(const std::string& name) const { return lobConstant(name); }
 
-Value DbmsLob::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext&) {
+Value DbmsLob::call(const BuiltinMember& member, std::vector<Value>& args, BuiltinContext& context) {
+    if (auto result = callLobFile(member, args, context)) return *result;
     if (member.name == "GETLENGTH") return builtins::lobLength(args.at(0));
     if (member.name == "SUBSTR") return builtins::lobSubstr(args.at(0), integerArgument(args.at(1)), integerArgument(args.at(2)));
     if (member.name == "INSTR")

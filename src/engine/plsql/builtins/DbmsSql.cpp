@@ -6,6 +6,7 @@
 #include "engine/plsql/builtins/BuiltinArguments.h"
 #include "engine/plsql/builtins/DbmsSqlCursors.h"
 #include "engine/plsql/builtins/DbmsSqlTypes.h"
+#include "engine/plsql/builtins/IndexedTable.h"
 
 namespace engine::plsql {
 
@@ -40,6 +41,19 @@ DbmsSql::DbmsSql() {
         members_.push_back(define);
         members_.push_back({"COLUMN_VALUE", {c, inParam("POSITION", N), outParam("VALUE", t)}, std::nullopt});
         members_.push_back({"VARIABLE_VALUE", {c, inParam("NAME", V), outParam("VALUE", t)}, std::nullopt});
+    }
+    // The array interface: each table type has its own overload in Oracle, told apart by the
+    // parameter's name here (the table carries its element type with it).
+    for (const char* table : {"N_TAB", "C_TAB", "D_TAB", "CL_TAB", "BL_TAB"}) {
+        members_.push_back({"BIND_ARRAY",
+                            {c, inParam("NAME", V), tableParam(table, ParamMode::In), inParam("INDEX1", N, Value::null()),
+                             inParam("INDEX2", N, Value::null())},
+                            std::nullopt});
+        members_.push_back({"DEFINE_ARRAY",
+                            {c, inParam("POSITION", N), tableParam(table, ParamMode::In), inParam("CNT", N),
+                             inParam("LOWER_BOUND", N)},
+                            std::nullopt});
+        members_.push_back({"COLUMN_VALUE", {c, inParam("POSITION", N), tableParam(table, ParamMode::InOut)}, std::nullopt});
     }
     members_.push_back({"DEFINE_COLUMN_LONG", {c, inParam("POSITION", N)}, std::nullopt});
     members_.push_back({"COLUMN_VALUE_LONG",
@@ -116,7 +130,7 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
     } else if (m == "EXECUTE") {
         return Value::integer(cursor.execute(context));
     } else if (m == "FETCH_ROWS") {
-        return Value::integer(cursor.fetch() ? 1 : 0);
+        return Value::integer(cursor.fetchRows());
     } else if (m == "EXECUTE_AND_FETCH") {
         cursor.execute(context);
         bool exact = integerArgument(args.at(1)).value_or(0) != 0;
@@ -124,7 +138,29 @@ Value DbmsSql::call(const BuiltinMember& member, std::vector<Value>& args, Built
             cursor.fetchExactlyOne();
             return Value::integer(1);
         }
-        return Value::integer(cursor.fetch() ? 1 : 0);
+        return Value::integer(cursor.fetchRows());
+    } else if (m == "BIND_ARRAY") {
+        const IndexedTable table = unpackTable(args.at(2));
+        const auto low = integerArgument(args.at(3)), high = integerArgument(args.at(4));
+        std::vector<Value> elements;
+        for (const auto& [index, value] : table.elements)
+            if ((!low || index >= *low) && (!high || index <= *high)) elements.push_back(value);
+        cursor.bindArray(textArgument(args.at(1)), table.elementType, std::move(elements));
+    } else if (m == "DEFINE_ARRAY") {
+        const auto position = integerArgument(args.at(1));
+        const auto count = integerArgument(args.at(3));
+        const auto lowerBound = integerArgument(args.at(4));
+        if (!count || *count < 1)
+            throw oraError(29253, "Invalid count argument passed to procedure dbms_sql.define_array");
+        cursor.defineArray(position ? static_cast<int>(*position) : 0, unpackTable(args.at(2)).elementType, *count,
+                           lowerBound.value_or(1));
+    } else if (m == "COLUMN_VALUE" && member.params.at(2).indexedTable) {
+        auto position = integerArgument(args.at(1));
+        IndexedTable table = unpackTable(args.at(2));
+        for (auto& [index, value] : cursor.columnValues(position ? static_cast<int>(*position) : 0, table.elementType,
+                                                         context.conversion()))
+            table.elements[index] = std::move(value);
+        args.at(2) = packTable(table);
     } else if (m.rfind("DESCRIBE_COLUMNS", 0) == 0) {
         const auto& columns = cursor.describe(context);
         args.at(1) = Value::integer(static_cast<std::int64_t>(columns.size()));

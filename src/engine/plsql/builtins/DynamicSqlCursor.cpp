@@ -70,6 +70,9 @@ void DynamicSqlCursor::parse(BuiltinContext& session, const std::string& text) {
     rows_.reset();
     row_.clear();
     hasRow_ = false;
+    arrayBinds_.clear();
+    arrayDefines_.clear();
+    batch_.clear();
 
     kind_ = sql::classifyStatement(text);
     placeholders_ = placeholdersOf(text);
@@ -88,13 +91,17 @@ void DynamicSqlCursor::parse(BuiltinContext& session, const std::string& text) {
     parsed_ = true;
 }
 
-void DynamicSqlCursor::bind(const std::string& name, OraType type, const Value& value, int maxSize) {
+std::string DynamicSqlCursor::placeholder(const std::string& name) const {
     if (!parsed_) throw oraError(1003, "no statement parsed");
     std::string key = name;
     if (!key.empty() && key[0] == ':') key.erase(0, 1);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     if (!placeholders_.count(key)) throw oraError(1006, "bind variable does not exist");
-    auto& variable = binds_.declare(key, type, maxSize);
+    return key;
+}
+
+void DynamicSqlCursor::bind(const std::string& name, OraType type, const Value& value, int maxSize) {
+    auto& variable = binds_.declare(placeholder(name), type, maxSize);
     variable.value = value;
 }
 
@@ -116,7 +123,9 @@ long long DynamicSqlCursor::execute(BuiltinContext& session) {
     rows_.reset();
     row_.clear();
     hasRow_ = false;
+    resetArrays();
     if (kind_ == StatementKind::Ddl) return 0;
+    if (!arrayBinds_.empty()) return executeArrays(session);
     ExecResult result = session.executeText(text_, binds_);
     if (result.cursor) {
         columns_ = result.cursor->columns();

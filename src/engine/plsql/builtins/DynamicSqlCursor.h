@@ -40,6 +40,16 @@ public:
     // never splits one.
     std::string columnPiece(int position, long long length, long long offset, const ConversionContext& session) const;
 
+    // The array interface (DynamicSqlArrays.cpp): BIND_ARRAY's elements, for which EXECUTE runs
+    // DML once each; DEFINE_ARRAY's batches of up to `count` rows, which FETCH_ROWS fetches and
+    // COLUMN_VALUE hands out at the indexes from `lowerBound` on, one batch after the other.
+    void bindArray(const std::string& name, OraType type, std::vector<Value> elements);
+    void defineArray(int position, OraType type, std::int64_t count, std::int64_t lowerBound);
+    // FETCH_ROWS: the rows fetched, 0 at the end (one at most without DEFINE_ARRAY).
+    long long fetchRows();
+    // The last batch's values of `position`, by the index each takes in the caller's table.
+    std::map<std::int64_t, Value> columnValues(int position, OraType wanted, const ConversionContext& session);
+
 private:
     std::string text_;
     StatementKind kind_ = StatementKind::Other;
@@ -52,6 +62,23 @@ private:
     std::unique_ptr<Cursor> rows_;
     std::vector<Value> row_;
     bool hasRow_ = false;
+
+    std::string placeholder(const std::string& name) const;   // a bind's name as the statement has it
+    long long executeArrays(BuiltinContext& session);
+    void resetArrays();   // a new execution: the batches start again at their lower bounds
+    struct ArrayBind {
+        OraType type = OraType::Varchar2;
+        std::vector<Value> elements;
+    };
+    struct ArrayDefine {
+        OraType type = OraType::Varchar2;
+        std::int64_t count = 0;
+        std::int64_t lowerBound = 0;
+        std::int64_t next = 0;   // the index the next batch's first row takes
+    };
+    std::map<std::string, ArrayBind> arrayBinds_;
+    std::map<int, ArrayDefine> arrayDefines_;
+    std::vector<std::vector<Value>> batch_;
 };
 
 } // namespace engine::plsql

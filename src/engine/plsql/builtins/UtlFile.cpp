@@ -4,6 +4,7 @@
 #include "engine/OraError.h"
 #include "engine/builtins/Windows1250.h"
 #include "engine/plsql/builtins/BuiltinArguments.h"
+#include "engine/plsql/builtins/DirectoryFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,17 +44,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The file as named, else the one entry of the folder whose name differs only in case (the
-// files were written where case does not count).
-fs::path findFile(const fs::path& folder, const std::string& name) {
-    fs::path exact = folder / name;
-    std::error_code ec;
-    if (fs::is_regular_file(exact, ec)) return exact;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (upper(entry.path().filename().string()) == upper(name) && entry.is_regular_file(ec)) return entry.path();
-    return {};
-}
-
 Value fopen(std::vector<Value>& args, BuiltinContext& context) {
     const std::string location = textArgument(args.at(0));
     const std::string fileName = textArgument(args.at(1));
@@ -62,8 +52,7 @@ Value fopen(std::vector<Value>& args, BuiltinContext& context) {
     if (mode == "W" || mode == "A" || mode == "WB" || mode == "AB") throw unimplemented("UTL_FILE write modes");
     if (mode != "R" && mode != "RB") throw oraError(29281, {});
     if (maxLineSize < 1 || maxLineSize > kLargestLineSize) throw oraError(29287, {});
-    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName.find("..") != std::string::npos)
-        throw oraError(29288, {});
+    if (!plainFileName(fileName)) throw oraError(29288, {});
     const catalog::DirectoryAccess directory = context.directory(location);
     if (!directory.exists) throw oraError(29280, {});
     if (!directory.readable) throw oraError(29289, {});
