@@ -249,6 +249,9 @@ public:
     // Shows a statement's figures: the labels and, with the statistics screen on, its page.
     void showStatistics(const StatementOutcome& outcome);
     void showOutputLines(const QStringList& lines, bool toErrorPane);
+    // Appends each line as its own paragraph.
+    void appendLines(QPlainTextEdit* pane, QStringList lines);
+    void clearPane(QPlainTextEdit* pane);
 
     // --- History ------------------------------------------------------------------------------
     void spBackClick();

@@ -60,7 +60,7 @@ void TfmWorkSheet::spExeClick() {
         emit executionFinished();
         return;
     }
-    meRespError->clear();
+    clearPane(meRespError);
     meWork->clearErrors();
     spExe->setChecked(true);
     dbmMemo->bind(nullptr, QString());
@@ -112,7 +112,8 @@ void TfmWorkSheet::launch(WorkSheetThread* worker, const QString& screen) {
     lError = true;
     setCursor(Qt::WaitCursor);
     control_.reset();
-    currdt = QDateTime::currentDateTime();
+    // The moment itself; a local-time reading would consult the zone file on every statement.
+    currdt = QDateTime::currentDateTimeUtc();
     elapsed_.start();
     tiCas->start();
     running_ = true;
@@ -164,16 +165,18 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
     iFigures = outcome.before.value_or(IoFigures{});
     dtOra = outcome.dtOra;
     showElapsedTime(true);
+    // The page the completion ends on is shown once: passing through the error page on the way
+    // to the output page costs a relayout of the pages and shows nothing.
+    QWidget* page = nullptr;
     bool failed = worker.napakaT;
     if (failed) {
         showStatementError(worker.errorL, worker.errorP, worker.errorMSG);
-        pcResp->setCurrentWidget(TabRespError);
+        page = TabRespError;
     } else {
         if (outcome.probed && !outcome.probeFailed) {
-            meRespError->clear();
-            for (const QString& line : outcome.compileErrors)
-                meRespError->appendPlainText(line);
-            pcResp->setCurrentWidget(TabRespError);
+            clearPane(meRespError);
+            showOutputLines(outcome.compileErrors, true);
+            page = TabRespError;
             failed = !outcome.compileErrors.isEmpty();
         }
         if (outcome.probeFailed)
@@ -186,26 +189,43 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
     }
     if (!failed) {
         lError = false;
-        meRespSQL->appendPlainText(main_.nizDone);
+        QStringList done{main_.nizDone};
         if (mmEchoON->isChecked()) {
             for (const QString& line : meWork->textLines())
-                meRespSQL->appendPlainText(u'>' + line);
-            meRespSQL->appendPlainText(QString());
+                done << u'>' + line;
+            done << QString();
         }
         if (lDelete || lUpdate || lInsert)
-            meRespSQL->appendPlainText(QString::number(worker.iRowsProcessed) + QStringLiteral(" rows processed"));
-        pcResp->setCurrentWidget(TabRespSQL);
+            done << QString::number(worker.iRowsProcessed) + QStringLiteral(" rows processed");
+        appendLines(meRespSQL, done);
+        page = TabRespSQL;
     }
-    if (meRespSQL->toPlainText().isEmpty())
+    if (page)
+        pcResp->setCurrentWidget(page);
+    if (meRespSQL->document()->isEmpty())
         meRespSQL->setPlainText(QStringLiteral("Statement processed"));
     showOutputLines(outcome.output, failed);
     finishExecution(outcome);
 }
 
 void TfmWorkSheet::showOutputLines(const QStringList& lines, bool toErrorPane) {
-    QPlainTextEdit* pane = toErrorPane ? meRespError : meRespSQL;
-    for (const QString& line : lines)
-        pane->appendPlainText(line);
+    appendLines(toErrorPane ? meRespError : meRespSQL, lines);
+}
+
+void TfmWorkSheet::appendLines(QPlainTextEdit* pane, QStringList lines) {
+    // One paragraph per line, as appending them one by one gives (an empty line appended to an
+    // empty pane adds nothing), in one edit: the pane lays itself out once.
+    if (pane->document()->isEmpty())
+        while (!lines.isEmpty() && lines.front().isEmpty())
+            lines.removeFirst();
+    if (!lines.isEmpty())
+        pane->appendPlainText(lines.join(u'\n'));
+}
+
+void TfmWorkSheet::clearPane(QPlainTextEdit* pane) {
+    // Clearing an empty pane still rebuilds and lays out its document.
+    if (!pane->document()->isEmpty())
+        pane->clear();
 }
 
 void TfmWorkSheet::showStatementError(quint32 errorL, quint32 errorP, const QString& message) {
