@@ -6,11 +6,15 @@
 #include <QList>
 #include <QVariantList>
 
+#include <cstddef>
+#include <vector>
+
 namespace dbaccess {
 
 // Values arrive as QVariant: NULL as a null QVariant, numbers as qlonglong or double,
 // text as QString (untrimmed), dates as QDateTime, binary data as QByteArray.
-// Callers hold the session's call lock around fetch(), not around fetchBuffered().
+// Callers hold the session's call lock around fetch() and fetchRows(), not around
+// fetchBuffered() and fetchBufferedRows().
 class CursorBackend {
 public:
     virtual ~CursorBackend() = default;
@@ -23,6 +27,14 @@ public:
         (void)row;
         return false;
     }
+
+    // Rows a batch at a time, for readers that keep them: up to `maxRows` rows appended to
+    // `values`, each as fields().size() values one after the other, with no list per row. Returns
+    // how many rows came; 0 at the end. Throws OracleError, as fetch() does.
+    virtual std::size_t fetchRows(std::vector<QVariant>& values, std::size_t maxRows);
+    // The same for the rows the back end already holds, without the call lock; 0 when the next
+    // row needs fetchRows().
+    virtual std::size_t fetchBufferedRows(std::vector<QVariant>& values, std::size_t maxRows);
 };
 
 } // namespace dbaccess

@@ -97,6 +97,7 @@ void DataSet::attach(std::shared_ptr<CursorBackend> cursor) {
 
 void DataSet::startReading(std::shared_ptr<CursorBackend> cursor) {
     fields_ = cursor->fields();
+    store_.reset(fields_.size());
     cursor_ = std::make_shared<ResultCursor>(session(), std::move(cursor));
     // The listeners hear of the open as a whole, not of its first fetch.
     std::vector<DataSetListener*> listeners;
@@ -133,6 +134,7 @@ void DataSet::resetRows() {
     cursorLent_ = false;
     fields_.clear();
     records_.clear();
+    store_.reset(0);
     editValues_.clear();
     current_ = -1;
     eof_ = bof_ = true;
@@ -156,40 +158,57 @@ void DataSet::refresh() {
 int DataSet::fetchMore(int count) {
     if (!cursor_ || cursorLent_ || count <= 0)
         return 0;
-    std::vector<QVariantList> rows;
-    QVariantList row;
-    while (static_cast<int>(rows.size()) < count && cursor_->fetch(row)) {
-        rows.push_back(std::move(row));
-        row = QVariantList();
+    // The rows go straight into the store's buffers, a batch at a time; only the records that
+    // refer to them are gathered, so that the listeners hear of the rows together.
+    std::vector<Record> fetched;
+    const int width = store_.width();
+    std::size_t wanted = static_cast<std::size_t>(count);
+    while (wanted > 0 && width > 0 && !cursor_->exhausted()) {
+        std::vector<QVariant>& buffer = store_.room(wanted);
+        const std::size_t start = buffer.size();
+        const std::size_t rows = cursor_->fetchRows(buffer, std::min(wanted, store_.freeRows(buffer)));
+        for (std::size_t i = 0; i < rows; ++i)
+            fetched.push_back(Record{buffer.data() + start + i * static_cast<std::size_t>(width)});
+        wanted -= rows;
     }
-    return appendRecords(std::move(rows));
+    return addFetched(std::move(fetched));
 }
 
 int DataSet::appendRecords(std::vector<QVariantList> rows) {
     std::vector<Record> fetched;
     fetched.reserve(rows.size());
-    for (QVariantList& values : rows) {
-        Record record;
-        record.values = std::move(values);
-        bool deleted = false;
-        if (!parked_.isEmpty())
+    for (QVariantList& values : rows)
+        fetched.push_back(Record{store_.add(std::move(values))});
+    return addFetched(std::move(fetched));
+}
+
+int DataSet::addFetched(std::vector<Record> fetched) {
+    if (!parked_.isEmpty()) {
+        std::vector<Record> kept;
+        for (Record& record : fetched) {
+            bool deleted = false;
             adoptParked(record, deleted);
-        if (!deleted)
-            fetched.push_back(std::move(record));
+            if (!deleted)
+                kept.push_back(record);
+        }
+        fetched.swap(kept);
     }
     if (fetched.empty())
         return 0;
     const int first = recordCount();
     const int last = first + static_cast<int>(fetched.size()) - 1;
     notify([&](DataSetListener& l) { l.recordsAboutToBeInserted(*this, first, last); });
-    records_.insert(records_.end(), std::make_move_iterator(fetched.begin()), std::make_move_iterator(fetched.end()));
+    if (records_.empty())
+        records_ = std::move(fetched);
+    else
+        records_.insert(records_.end(), fetched.begin(), fetched.end());
     notify([this](DataSetListener& l) { l.recordsInserted(*this); });
     // The first rows of an empty data set that arrive later make a current record.
     if (current_ < 0) {
         eof_ = false;
         setCurrent(0);
     }
-    return static_cast<int>(fetched.size());
+    return last - first + 1;
 }
 
 std::shared_ptr<ResultCursor> DataSet::lendCursor() {
@@ -296,11 +315,15 @@ void DataSet::describe() {
 }
 
 Field DataSet::field(int row, int index) const {
-    return fieldOf(index, valuesOf(row));
+    int count = 0;
+    const QVariant* values = valuesOf(row, count);
+    return fieldOf(index, values, count);
 }
 
 FieldView DataSet::fieldView(int row, int index) const {
-    return fieldViewOf(index, valuesOf(row));
+    int count = 0;
+    const QVariant* values = valuesOf(row, count);
+    return fieldViewOf(index, values, count);
 }
 
 FieldView DataSet::fieldView(int index) const {
@@ -311,9 +334,14 @@ FieldView DataSet::fieldView(const QString& name) const {
     return fieldView(current_, existingFieldIndex(name));
 }
 
-const QVariantList* DataSet::valuesOf(int row) const {
+const QVariant* DataSet::valuesOf(int row, int& count) const {
     const bool editing = row == current_ && row >= 0 && state_ != DataSetState::Browse && state_ != DataSetState::Inactive;
-    return editing ? &editValues_ : (row >= 0 && row < recordCount() ? &records_[row].values : nullptr);
+    if (editing) {
+        count = static_cast<int>(editValues_.size());
+        return editValues_.constData();
+    }
+    count = store_.width();
+    return row >= 0 && row < recordCount() ? records_[static_cast<std::size_t>(row)].values : nullptr;
 }
 
 Field DataSet::field(int index) const {
@@ -373,7 +401,8 @@ void DataSet::enterQueryByExample() {
     // The conditions are edited as the one record of the data set, as the navigator shows them.
     resetRows();
     fields_ = fields;
-    records_.emplace_back().values = conditions;
+    store_.reset(fields_.size());
+    records_.push_back(Record{store_.add(conditions)});
     editValues_ = conditions;
     current_ = 0;
     state_ = DataSetState::QueryByExample;

@@ -7,6 +7,7 @@
 #include "access/LockingMode.h"
 #include "access/QueryByExample.h"
 #include "access/Record.h"
+#include "access/RecordStore.h"
 #include "access/ResultCursor.h"
 #include "access/SqlStatement.h"
 
@@ -199,6 +200,9 @@ private:
     // Opens the data set on rows already running, such as a REF CURSOR from a block.
     void attach(std::shared_ptr<CursorBackend> cursor);
     void startReading(std::shared_ptr<CursorBackend> cursor);
+    // Makes fetched records (their values already in the store) records of the data set, after
+    // the cached changes parked for them; returns how many were kept.
+    int addFetched(std::vector<Record> fetched);
     // The statement as it runs: with the detail and query-by-example conditions.
     QString effectiveText(VariableList& variables) const;
     void resetRows();
@@ -208,8 +212,9 @@ private:
     void requireEditing(const char* what) const;
     void requireModifiable() const;
     RecordWriter writer() const;
-    // The values a field of `row` reads: the edited ones for the current record while it is edited.
-    const QVariantList* valuesOf(int row) const;
+    // The values a field of `row` reads (null when there is no such row): the edited ones for the
+    // current record while it is edited; `count` tells how many there are.
+    const QVariant* valuesOf(int row, int& count) const;
     QString rowidOf(const Record& record) const;
     // The changes of one record written to the table (apply, or a post without cached updates).
     void writeRecord(int row, const QVariantList& before, const QVariantList& after, bool inserted);
@@ -229,6 +234,7 @@ private:
 
     std::shared_ptr<ResultCursor> cursor_;
     bool cursorLent_ = false;
+    RecordStore store_;
     std::vector<Record> records_;
     int current_ = -1;
     bool eof_ = true;

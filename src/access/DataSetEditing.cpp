@@ -67,7 +67,7 @@ RecordWriter DataSet::writer() const {
 
 QString DataSet::rowidOf(const Record& record) const {
     const int index = rowidFieldIndex();
-    return index >= 0 && index < record.values.size() ? record.values[index].toString() : QString();
+    return index >= 0 && index < store_.width() && record.values ? record.values[index].toString() : QString();
 }
 
 void DataSet::setState(DataSetState state) {
@@ -121,7 +121,7 @@ void DataSet::edit() {
     const Record& record = records_[current_];
     if (lockingMode_ == LockingMode::Immediate && record.status != RecordStatus::Inserted)
         writer().lock(rowidOf(record));
-    editValues_ = record.values;
+    editValues_ = store_.list(record.values);
     setState(DataSetState::Edit);
 }
 
@@ -143,11 +143,8 @@ void DataSet::append() {
 }
 
 void DataSet::insertBlankAt(int row) {
-    Record blank;
-    for (int i = 0; i < fields_.size(); ++i)
-        blank.values << QVariant();
-    editValues_ = blank.values;
-    insertRecordAt(row, std::move(blank));
+    editValues_ = QVariantList(fields_.size());
+    insertRecordAt(row, Record{store_.add(editValues_)});
     current_ = row;
     eof_ = bof_ = false;
     setState(DataSetState::Insert);
@@ -175,14 +172,14 @@ void DataSet::writeRecord(int row, const QVariantList& before, const QVariantLis
     Record& record = records_[row];
     if (inserted) {
         const QString rowid = w.insert(after);
-        record.values = after;
+        store_.assign(record.values, after);
         record.values[rowidFieldIndex()] = rowid;
     } else {
         const QString rowid = rowidOf(record);
         if (lockingMode_ == LockingMode::Delayed)
             w.lock(rowid);
         w.update(rowid, before, after);
-        record.values = after;
+        store_.assign(record.values, after);
     }
 }
 
@@ -193,17 +190,21 @@ void DataSet::post() {
     Record& record = records_[row];
     const bool inserted = state_ == DataSetState::Insert;
     if (cachedUpdates_) {
-        if (!inserted && record.status == RecordStatus::Unmodified && record.values != editValues_) {
+        if (!inserted && record.status == RecordStatus::Unmodified && !store_.equals(record.values, editValues_)) {
+            // The values as fetched stay where they are, for the update and for a cancel.
             record.original = record.values;
+            record.values = store_.add(editValues_);
             record.status = RecordStatus::Modified;
             ++pendingRecords_;
-        } else if (inserted) {
-            record.status = RecordStatus::Inserted;
-            ++pendingRecords_;
+        } else {
+            if (inserted) {
+                record.status = RecordStatus::Inserted;
+                ++pendingRecords_;
+            }
+            store_.assign(record.values, editValues_);
         }
-        record.values = editValues_;
     } else {
-        writeRecord(row, record.values, editValues_, inserted);
+        writeRecord(row, store_.list(record.values), editValues_, inserted);
     }
     editValues_.clear();
     setState(DataSetState::Browse);
@@ -294,7 +295,7 @@ void DataSet::reread(int row) {
         removeRecordAt(row);
         return;
     }
-    records_[row].values = *values;
+    store_.assign(records_[row].values, *values);
     notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
 }
 
@@ -325,7 +326,7 @@ void DataSet::discardUpdates() {
             removeRecordAt(row);
         } else if (record.status == RecordStatus::Modified) {
             record.values = record.original;
-            record.original.clear();
+            record.original = nullptr;
             record.status = RecordStatus::Unmodified;
             --pendingRecords_;
             notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
@@ -360,14 +361,14 @@ void DataSet::parkPendingUpdates() {
     for (const Record& record : records_) {
         if (record.status == RecordStatus::Unmodified)
             continue;
-        ParkedChange change{record.status, record.original, record.values, fields_, table};
+        ParkedChange change{record.status, store_.list(record.original), store_.list(record.values), fields_, table};
         if (record.status == RecordStatus::Inserted)
             parkedInserts_.push_back(std::move(change));
         else
             parked_.insert(rowidOf(record), std::move(change));
     }
     for (const Record& record : deleted_) {
-        const QVariantList& original = record.status == RecordStatus::Modified ? record.original : record.values;
+        const QVariantList original = store_.list(record.status == RecordStatus::Modified ? record.original : record.values);
         parked_.insert(rowidOf(record), ParkedChange{RecordStatus::Unmodified, original, {}, fields_, table});
     }
     deleted_.clear();
@@ -380,7 +381,7 @@ void DataSet::adoptParked(Record& record, bool& deleted) {
         return;
     if (found->status == RecordStatus::Modified) {
         record.original = record.values;
-        record.values = found->values;
+        record.values = store_.add(found->values);
         record.status = RecordStatus::Modified;
         ++pendingRecords_;
     } else {
@@ -425,9 +426,9 @@ void DataSet::writePendingUpdates(std::vector<std::pair<int, QString>>& inserted
             RecordWriter w = writer();
             if (lockFirst)
                 w.lock(rowidOf(record));
-            w.update(rowidOf(record), record.original, record.values);
+            w.update(rowidOf(record), store_.list(record.original), store_.list(record.values));
         } else if (record.status == RecordStatus::Inserted) {
-            insertedRowids.emplace_back(row, writer().insert(record.values));
+            insertedRowids.emplace_back(row, writer().insert(store_.list(record.values)));
         }
     }
     for (const ParkedChange& change : parkedInserts_)
@@ -444,7 +445,7 @@ void DataSet::forgetPendingUpdates(const std::vector<std::pair<int, QString>>& i
         if (record.status == RecordStatus::Unmodified)
             continue;
         record.status = RecordStatus::Unmodified;
-        record.original.clear();
+        record.original = nullptr;
         --pendingRecords_;
         written.push_back(row);
     }

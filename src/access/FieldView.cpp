@@ -1,6 +1,7 @@
 // Reading a field's value as text, number, date, memo, bytes, ROWID or flag.
 #include "access/FieldView.h"
 
+#include "access/DateText.h"
 #include "access/NumberText.h"
 
 #include <cmath>
@@ -65,14 +66,13 @@ QString FieldView::asString() const {
     case QMetaType::QDateTime: {
         const QDateTime& dt = stored<QDateTime>(*value_);
         // Like the class library's date-to-text: a date at midnight is shown without its time.
+        QStringView format(*dateFormat_);
         if (dt.time() == QTime(0, 0)) {
-            QString dateOnly = *dateFormat_;
-            const qsizetype timeStart = dateOnly.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
+            const qsizetype timeStart = format.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
             if (timeStart > 0)
-                dateOnly = dateOnly.left(timeStart).trimmed();
-            return dt.toString(dateOnly);
+                format = format.left(timeStart).trimmed();
         }
-        return dt.toString(*dateFormat_);
+        return DateText::format(dt, format);
     }
     case QMetaType::QByteArray:
         return QString::fromLatin1(stored<QByteArray>(*value_));

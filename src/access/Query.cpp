@@ -42,7 +42,7 @@ void Query::close() {
 }
 
 Field Query::field(int index) const {
-    return fieldOf(index, hasRow_ ? &row_ : nullptr);
+    return fieldOf(index, hasRow_ ? row_.constData() : nullptr, static_cast<int>(row_.size()));
 }
 
 Field Query::field(const QString& name) const {
@@ -50,7 +50,7 @@ Field Query::field(const QString& name) const {
 }
 
 FieldView Query::fieldView(int index) const {
-    return fieldViewOf(index, hasRow_ ? &row_ : nullptr);
+    return fieldViewOf(index, hasRow_ ? row_.constData() : nullptr, static_cast<int>(row_.size()));
 }
 
 FieldView Query::fieldView(const QString& name) const {

@@ -1,7 +1,7 @@
 // One fetched row of a data set, as the data set keeps it, with its cached-update state.
 #pragma once
 
-#include <QVariantList>
+#include <QVariant>
 
 namespace dbaccess {
 
@@ -11,10 +11,12 @@ enum class RecordStatus {
     Inserted,     // posted with cached updates; not in the table yet
 };
 
+// The values lie in the data set's RecordStore, a row's fields one after the other; a record
+// refers to them, so records move (inserted, removed, sorted) without their values.
 struct Record {
-    QVariantList values;
+    QVariant* values = nullptr;
     RecordStatus status = RecordStatus::Unmodified;
-    QVariantList original;   // empty unless Modified
+    QVariant* original = nullptr;   // null unless Modified
 };
 
 } // namespace dbaccess

@@ -22,4 +22,22 @@ bool ResultCursor::fetch(QVariantList& row) {
     return true;
 }
 
+std::size_t ResultCursor::fetchRows(std::vector<QVariant>& values, std::size_t maxRows) {
+    if (exhausted_ || maxRows == 0)
+        return 0;
+    std::size_t count = cursor_->fetchBufferedRows(values, maxRows);
+    if (count == maxRows)
+        return count;
+    std::lock_guard lock(session_.callMutex());
+    while (count < maxRows) {
+        const std::size_t more = cursor_->fetchRows(values, maxRows - count);
+        if (more == 0) {
+            exhausted_ = true;
+            break;
+        }
+        count += more;
+    }
+    return count;
+}
+
 } // namespace dbaccess

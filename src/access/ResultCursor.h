@@ -16,6 +16,9 @@ public:
     const QList<FieldDef>& fields() const { return cursor_->fields(); }
     // The next row, or false at the end; the back end is not asked again once it reported the end.
     bool fetch(QVariantList& row);
+    // Up to `maxRows` rows appended to `values`, fields().size() values each; fewer only at the
+    // end, which then counts as reached. Returns how many rows came.
+    std::size_t fetchRows(std::vector<QVariant>& values, std::size_t maxRows);
     bool exhausted() const { return exhausted_; }
 
 private:

@@ -115,17 +115,17 @@ namespace {
 const QVariant kNull;
 }
 
-Field SqlStatement::fieldOf(int index, const QVariantList* values) const {
+Field SqlStatement::fieldOf(int index, const QVariant* values, int count) const {
     // Field copies the value once, from where it lies.
-    const FieldView view = fieldViewOf(index, values);
+    const FieldView view = fieldViewOf(index, values, count);
     return Field(view.def(), view.value(), view.dateFormat());
 }
 
-FieldView SqlStatement::fieldViewOf(int index, const QVariantList* values) const {
+FieldView SqlStatement::fieldViewOf(int index, const QVariant* values, int count) const {
     if (index < 0 || index >= fields_.size())
         throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
-    const bool present = values && index < values->size();
-    return FieldView(fields_[index], present ? (*values)[index] : kNull, session_.dateFormat());
+    const bool present = values && index < count;
+    return FieldView(fields_[index], present ? values[index] : kNull, session_.dateFormat());
 }
 
 int SqlStatement::existingFieldIndex(const QString& name) const {

@@ -53,11 +53,11 @@ public:
     int fieldIndex(const QString& name) const;   // -1 when there is none
 
 protected:
-    // The field at `index` holding its value in `values`, NULL when there is none (no row, or a
-    // short row); an index out of range throws OracleError (code 0).
-    Field fieldOf(int index, const QVariantList* values) const;
+    // The field at `index` holding its value in the `count` values at `values`, NULL when there
+    // is none (no row, or a short row); an index out of range throws OracleError (code 0).
+    Field fieldOf(int index, const QVariant* values, int count) const;
     // The same without a copy of the value: valid while `values` holds it.
-    FieldView fieldViewOf(int index, const QVariantList* values) const;
+    FieldView fieldViewOf(int index, const QVariant* values, int count) const;
     // The index of a named field; an unknown name throws OracleError (code 0).
     int existingFieldIndex(const QString& name) const;
 

@@ -85,6 +85,33 @@ TEST_P(DataSetEditingTest, CancelledUpdates_ShowTheRowsAsReadAndWriteNothing) {
     EXPECT_EQ(namesInTable(), QStringList({"ADAMS", "BLAKE", "CLARK"}));
 }
 
+// The values as read stay apart from the edited ones while more rows come in, so that a cancel
+// shows them again.
+TEST_P(DataSetEditingTest, CachedEditsBeforeMoreRowsAreFetched_KeepTheValuesAsReadForCancel) {
+    DataSet ds(*session);
+    ds.setSqlText("select e.*, e.rowid from plom.emp e order by id");
+    ds.setCachedUpdates(true);
+    ds.setReadBuffer(1);
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1);
+    for (const char* name : {"ALLEN", "AMOS"}) {
+        ds.edit();
+        ds.setFieldValue("NAME", name);
+        ds.post();
+    }
+    ds.fetchAll();
+    ASSERT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(nameOf(ds, 0), "AMOS");
+    EXPECT_EQ(nameOf(ds, 1), "BLAKE");
+    EXPECT_EQ(ds.recordStatus(0), RecordStatus::Modified);
+
+    ds.cancelUpdates();
+    EXPECT_FALSE(ds.updatesPending());
+    EXPECT_EQ(nameOf(ds, 0), "ADAMS");
+    EXPECT_EQ(nameOf(ds, 1), "BLAKE");
+    EXPECT_EQ(nameOf(ds, 2), "CLARK");
+}
+
 TEST_P(DataSetEditingTest, CachedInsertAndDelete_AreAppliedAndTheNewRecordGetsItsRowid) {
     auto ds = employees(*session, true);
     ds->deleteRecord();   // ADAMS

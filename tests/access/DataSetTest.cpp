@@ -52,6 +52,36 @@ TEST_P(DataSetTest, NextPastTheFetchedRows_FetchesTheFollowingOnes) {
     EXPECT_LT(ds->recordCount(), 10000);
 }
 
+// The records keep their values where they were read: fetching more rows and moving leave every
+// record read before as it was, and a view taken before the fetches still reads its value.
+TEST_P(DataSetTest, FetchingMore_LeavesTheRecordsReadBeforeAsTheyWere) {
+    makeTenThousandRows();
+    ds->setSql({"select a.n * 1000 + b.n * 100 + c.n * 10 + d.n as num,",
+                "       'R' || (a.n * 1000 + b.n * 100 + c.n * 10 + d.n) as label",
+                "  from digits a, digits b, digits c, digits d",
+                " order by 1"});
+    ds->setReadBuffer(7);
+    ds->open();
+    const FieldView firstLabel = ds->fieldView(0, 1);
+    const Field firstCopy = ds->field(0, 1);
+    const auto expectRows = [this](int upTo) {
+        for (int row = 0; row < upTo; ++row) {
+            ASSERT_EQ(ds->field(row, 0).asInteger(), row);
+            ASSERT_EQ(ds->fieldView(row, 1).asString(), QStringLiteral("R%1").arg(row)) << row;
+        }
+    };
+    for (int step : {1, 5, 13, 100, 1000}) {
+        ds->fetchMore(step);
+        ds->moveBy(step);
+        expectRows(ds->recordCount());
+    }
+    ds->fetchAll();
+    EXPECT_EQ(ds->recordCount(), 10000);
+    expectRows(10000);
+    EXPECT_EQ(firstLabel.asString(), QStringLiteral("R0"));
+    EXPECT_EQ(firstCopy.asString(), QStringLiteral("R0"));
+}
+
 TEST_P(DataSetTest, QueryAllRecords_FetchesEveryRowAtOpen) {
     makeTenThousandRows();
     ds->setQueryAllRecords(true);

@@ -6,6 +6,8 @@
 #include "access/JulianDay.h"
 #include "access/Query.h"
 
+#include <iterator>
+
 using namespace dbaccess;
 
 class QueryTest : public PlomSessionTest {};
@@ -552,6 +554,50 @@ TEST_P(QueryTest, ValuesOfManyRows_StayAsReadWhileLaterRowsArrive) {
         SCOPED_TRACE(id);
         EXPECT_EQ(ds.field(id - 1, 0).asInteger(), id);
         EXPECT_EQ(ds.field(id - 1, 1).asString(), textOf(id));
+    }
+}
+
+// A text the row before held too is shared rather than converted again: runs of one value, values
+// of the same length, multi-byte text, NULLs and long text must each read as stored, whether the
+// rows are read forward or kept, and a copy held from an earlier row keeps its value.
+TEST_P(QueryTest, RepeatedTextsOfConsecutiveRows_ReadEachAsStored) {
+    createTable("runs", "id number(5), s varchar2(400)");
+    const QString longText = QString(300, QLatin1Char('L'));
+    const QString texts[] = {"OK", "OK", "OK", "NO", "NO", "\u0160K", "\u0160K", "OK", QString(), "OK", "OKAY",
+                             "OK", longText, longText, longText + "!", "no", "OK"};
+    Query insert(*session);
+    insert.setSqlText("insert into runs values (:id, :s)");
+    insert.declareVariable("id", VariableType::Integer);
+    insert.declareVariable("s", VariableType::String);
+    for (int id = 0; id < static_cast<int>(std::size(texts)); ++id) {
+        insert.setVariable("id", id);
+        insert.setVariable("s", texts[id]);
+        insert.execute();
+    }
+    const QString select = "select id, s, s || '' as same from runs order by id";
+    Query q(*session);
+    q.setSqlText(select);
+    q.execute();
+    QStringList held;
+    for (const QString& text : texts) {
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.fieldView(1).asString(), text) << q.field(0).asInteger();
+        EXPECT_EQ(q.field(2).asString(), text) << q.field(0).asInteger();
+        held << q.field(1).asString();
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(held, QStringList(std::begin(texts), std::end(texts)));
+
+    DataSet ds(*session);
+    ds.setSqlText(select);
+    ds.setReadBuffer(2);
+    ds.open();
+    ds.fetchAll();
+    ASSERT_EQ(ds.recordCount(), static_cast<int>(std::size(texts)));
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        EXPECT_EQ(ds.fieldView(row, 1).asString(), texts[row]) << row;
+        EXPECT_EQ(ds.fieldView(row, 1).isNull(), texts[row].isNull()) << row;
     }
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "access/CursorBackend.h"
-#include "access/JulianDay.h"
+#include "access/embedded/EmbeddedTypes.h"
 #include "access/embedded/ResultShapeCache.h"
 
 #include <QVariant>
@@ -27,6 +27,9 @@ public:
     const QList<FieldDef>& fields() const override { return shape_->fields; }
     bool fetch(QVariantList& row) override;
     bool fetchBuffered(QVariantList& row) override;
+    // Straight from the engine into `values`, without the read-ahead batch.
+    std::size_t fetchRows(std::vector<QVariant>& values, std::size_t maxRows) override;
+    std::size_t fetchBufferedRows(std::vector<QVariant>& values, std::size_t maxRows) override;
 
     // The session logs off: the engine cursor goes before the session it reads from;
     // a later fetch fails with ORA-01012.
@@ -38,6 +41,11 @@ private:
     static constexpr std::size_t kBatchRows = 128;
 
     void handOut(QVariantList& row);
+    // Moves up to `maxRows` read-ahead rows to the end of `values`; returns how many.
+    std::size_t handOutRows(std::vector<QVariant>& values, std::size_t maxRows);
+    // Asks the engine for up to `maxRows` rows, converted into `values` from index `start` on;
+    // returns the index after the last value written. Throws OracleError.
+    std::size_t convertRows(std::vector<QVariant>& values, std::size_t start, std::size_t maxRows);
 
     std::shared_ptr<engine::Cursor> cursor_;
     std::shared_ptr<const embedded::ResultShape> shape_;
@@ -49,7 +57,7 @@ private:
     bool ended_ = false;          // the engine reported the end
     // Set by logoff, possibly on another thread while the owner reads buffered rows.
     std::atomic<bool> loggedOff_{false};
-    std::vector<JulianDayColumn> dates_;  // one for each column
+    std::vector<embedded::ColumnMemory> columns_;  // one for each column
 };
 
 } // namespace dbaccess

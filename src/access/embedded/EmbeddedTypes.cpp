@@ -204,9 +204,28 @@ void assignText(QVariant& slot, std::string_view bytes) {
     slot = QVariant(QString::fromUtf8(bytes.data(), length));
 }
 
+// Longer texts (LONG columns, messages) seldom repeat, and comparing them costs more than it saves.
+constexpr std::size_t kRememberedText = 128;
+
+// A text the row before held too is shared, not converted again.
+void assignColumnText(QVariant& slot, std::string_view bytes, ColumnMemory& memory) {
+    if (memory.hasText && bytes == memory.textBytes) {
+        slot.setValue(memory.text);
+        return;
+    }
+    assignText(slot, bytes);
+    memory.hasText = bytes.size() <= kRememberedText;
+    if (memory.hasText) {
+        memory.textBytes.assign(bytes);
+        memory.text = *static_cast<const QString*>(slot.constData());
+    } else {
+        memory.text = QString();
+    }
+}
+
 } // namespace
 
-void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::OraType type, JulianDayColumn* dates) {
+void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::OraType type, ColumnMemory& memory) {
     // setValue() writes over a value of the same type where it lies.
     switch (type) {
     case engine::OraType::Number:
@@ -216,8 +235,8 @@ void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::Ora
             return slot.setValue(value.real);
         break;
     case engine::OraType::Date:
-        if (value.isNumeric() && dates)
-            return slot.setValue(dates->toDateTime(value.asReal()));
+        if (value.isNumeric())
+            return slot.setValue(memory.dates.toDateTime(value.asReal()));
         break;
     case engine::OraType::Varchar2:
     case engine::OraType::Char:
@@ -225,12 +244,12 @@ void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::Ora
     case engine::OraType::Clob:
     case engine::OraType::Rowid:
         if (value.kind == Kind::Text)
-            return assignText(slot, value.bytes);
+            return assignColumnText(slot, value.bytes, memory);
         break;
     default:
         break;
     }
-    slot = fieldValue(value, type, dates);
+    slot = fieldValue(value, type, &memory.dates);
 }
 
 FieldDef fieldDef(const engine::ColumnDescription& column) {
