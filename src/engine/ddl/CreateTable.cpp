@@ -2,6 +2,7 @@
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/Statements.h"
 
+#include "engine/catalog/ViewRows.h"
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTableAsSelect.h"
@@ -226,6 +227,7 @@ void createTable(DdlStatement& st) {
     std::vector<ColumnDef> columns;
     std::vector<ParsedConstraint> constraints;
     std::set<std::string> seen;
+    std::vector<std::int64_t> usedTypes;
     p.expectOperator("(");
     do {
         if (auto c = parseOutOfLineConstraint(p)) {
@@ -233,13 +235,18 @@ void createTable(DdlStatement& st) {
             continue;
         }
         ColumnDef column = parseColumnDefinition(p);
-        refuseTypeColumn(st, column);
+        if (std::int64_t type = settleTypeColumn(st, column)) usedTypes.push_back(type);
         if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
         while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
         columns.push_back(std::move(column));
     } while (p.acceptOperator(","));
     p.expectOperator(")");
     std::string tablespace = parsePhysicalProperties(p);
+    std::vector<NestedTableStorage> nested;
+    while (parseTypeColumnStorage(p, columns, nested)) {
+        std::string more = parsePhysicalProperties(p);
+        if (!more.empty()) tablespace = more;
+    }
     p.expectEnd();
     if (columns.empty()) p.fail(904);
 
@@ -261,6 +268,8 @@ void createTable(DdlStatement& st) {
     for (auto& c : columns)
         if (!c.identity.empty()) constraints.push_back(makeIdentity(st, owner.id, owner.name, id, c).notNull);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
+    // a type a table uses is neither dropped nor replaced without FORCE
+    if (!usedTypes.empty()) catalog::setDependencies(st.db(), id, usedTypes);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
     for (std::size_t i = 0; i < columns.size(); ++i) table.columns[i].offset = columns[i].offset;

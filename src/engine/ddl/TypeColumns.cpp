@@ -1,5 +1,6 @@
-// Columns of object and collection types: a column of a type of the schema is a valid column
-// that this database does not keep, a name that is no type is Oracle's "invalid datatype".
+// Columns of object and collection types: a column of a type of the schema keeps its values packed
+// (ObjectValue.h, CollectionValue.h) and is named OWNER.TYPE in COL$; a name that is no type is
+// Oracle's "invalid datatype".
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/DdlStatement.h"
 
@@ -7,8 +8,10 @@
 
 namespace engine::ddl {
 
-void refuseTypeColumn(DdlStatement& st, const ColumnDef& column) {
-    if (column.userTypeOffset < 0) return;
+namespace {
+
+std::optional<ObjectRow> schemaType(DdlStatement& st, const ColumnDef& column) {
+    if (column.userTypeOffset < 0) return std::nullopt;
     // the object types Oracle supplies in every database
     static const char* const supplied[] = {"XMLTYPE", "ANYDATA", "ANYTYPE", "ANYDATASET", "URITYPE", "DBURITYPE",
                                            "XDBURITYPE", "HTTPURITYPE", "SDO_GEOMETRY", "BFILE"};
@@ -24,9 +27,82 @@ void refuseTypeColumn(DdlStatement& st, const ColumnDef& column) {
     } catch (const OraError&) {
         throw oraError(902, {}, column.userTypeOffset);
     }
-    if (st.catalog.findObject(owner->id, name.name, {catalog::ObjectType::Type}))
-        throw unimplemented("object and collection columns", column.userTypeOffset);
-    throw oraError(902, {}, column.userTypeOffset);
+    auto type = st.catalog.findObject(owner->id, name.name, {catalog::ObjectType::Type});
+    if (!type) throw oraError(902, {}, column.userTypeOffset);
+    // COL$ names the type with its owner, which the compiler reads as a type of the schema
+    return type;
+}
+
+} // namespace
+
+void refuseTypeColumn(DdlStatement& st, const ColumnDef& column) {
+    if (schemaType(st, column)) throw unimplemented("object and collection columns", column.userTypeOffset);
+}
+
+std::int64_t settleTypeColumn(DdlStatement& st, ColumnDef& column) {
+    auto type = schemaType(st, column);
+    if (!type) return 0;
+    QualifiedName name;
+    name.owner = column.userTypeOwner;
+    name.name = column.userType;
+    column.typeName = st.schemaOf(name).name + "." + type->name;
+    column.length = 0;
+    return type->id;
+}
+
+bool parseTypeColumnStorage(DdlParser& p, const std::vector<ColumnDef>& columns, std::vector<NestedTableStorage>& nested) {
+    auto typedColumn = [&](const std::string& name) -> const ColumnDef* {
+        for (const auto& c : columns)
+            if (c.name == name) return c.userTypeOffset >= 0 ? &c : nullptr;
+        return nullptr;
+    };
+    if (p.isWord("NESTED") && p.isWord("TABLE", 1)) {
+        p.next();
+        p.next();
+        int offset = p.peek().offset;
+        std::string column = p.acceptWord("COLUMN_VALUE") ? std::string("COLUMN_VALUE") : p.name(904);
+        if (column != "COLUMN_VALUE" && !typedColumn(column)) throw oraError(22863, "missing ELEMENT type", offset);
+        p.expectWord("STORE");
+        p.expectWord("AS");
+        NestedTableStorage storage;
+        storage.column = column;
+        storage.table = p.name(903);
+        if (p.isOperator("(")) p.skipParenthesized();
+        if (p.acceptWord("RETURN")) {
+            p.acceptWord("AS");
+            storage.returnType = p.acceptWord("LOCATOR") ? "LOCATOR" : (p.expectWord("VALUE"), "VALUE");
+        }
+        nested.push_back(storage);
+        return true;
+    }
+    if (p.isWord("VARRAY") && !p.isOperator("(", 1)) {
+        p.next();
+        int offset = p.peek().offset;
+        if (!typedColumn(p.name(904))) throw oraError(904, {}, offset);
+        if (p.acceptWords({"NOT", "SUBSTITUTABLE"}) || p.acceptWord("SUBSTITUTABLE")) {
+            p.expectWord("AT");
+            p.expectWord("ALL");
+            p.expectWord("LEVELS");
+        }
+        p.expectWord("STORE");
+        p.expectWord("AS");
+        if (p.acceptWord("SECUREFILE") || p.acceptWord("BASICFILE")) {}
+        p.expectWord("LOB");
+        if (!p.isOperator("(") && !p.atEnd() && !p.isWord("NESTED") && !p.isWord("VARRAY") && !p.isWord("COLUMN")) p.next();
+        if (p.isOperator("(")) p.skipParenthesized();
+        return true;
+    }
+    if (p.isWord("COLUMN") && (p.isWord("NOT", 2) || p.isWord("SUBSTITUTABLE", 2))) {
+        p.next();
+        p.name(904);
+        p.acceptWord("NOT");
+        p.expectWord("SUBSTITUTABLE");
+        p.expectWord("AT");
+        p.expectWord("ALL");
+        p.expectWord("LEVELS");
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine::ddl

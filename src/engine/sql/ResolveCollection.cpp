@@ -29,7 +29,13 @@ bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope*
     std::optional<ObjectInfo> type;
     bound::ExprPtr value;
     auto& schema = context_.schema;
-    if (x.kind == ast::ExprKind::Name && context_.names) {
+    // a collection column of a FROM item to the left (or an attribute of an object column)
+    if (x.kind == ast::ExprKind::Name && x.parts.size() >= 2) {
+        bound::ExprPtr column = findColumn(x.parts, scope, x.offset);
+        if (!column) column = attributePath(x.parts, scope, x.offset);
+        if (column && (type = typeOfValue(*column))) value = column;
+    }
+    if (!value && x.kind == ast::ExprKind::Name && context_.names) {
         if (auto scoped = context_.names->resolve(x.parts)) {
             value = types::makeNode(bound::Kind::Param, x.offset, scoped->type);
             value->paramIndex = context_.addParameter(scoped->bindName, scoped->type);
@@ -95,9 +101,11 @@ bound::ExprPtr Resolver::typeConstructor(const ast::Expr& expr, std::vector<boun
     if (expr.parts.empty() || expr.parts.size() > 2) return nullptr;
     auto object = context_.schema.findObject(expr.parts.size() == 2 ? expr.parts[0] : std::string(), expr.parts.back());
     if (!object || object->type != catalog::ObjectType::Type) return nullptr;
-    if (object->typeCode != "COLLECTION") context_.fail(3001, expr.offset, "object type constructors in SQL");
     context_.reference(object->objectId);
-    return types::makeCall("ORA_COLLECTION", std::move(args), OraType::Blob, expr.offset);
+    if (object->typeCode != "COLLECTION") return objectConstructor(*object, args, expr.offset);
+    auto e = types::makeCall("ORA_COLLECTION", std::move(args), OraType::Blob, expr.offset);
+    e->schemaType = object->owner + "." + object->name;
+    return e;
 }
 
 bound::ExprPtr Resolver::packedRows(bound::QueryPtr rows, int offset) {

@@ -121,6 +121,23 @@ private:
     // TYPE(e1, e2, ...) of a collection type of the schema, packed as one value; null for other names.
     bound::ExprPtr typeConstructor(const ast::Expr& expr, std::vector<bound::ExprPtr>& args);
 
+    // ResolveObjectValue.cpp: values of the object and collection types of the schema.
+    // ALIAS.COLUMN.ATTRIBUTE... of an object column; null when the name is no such path.
+    bound::ExprPtr attributePath(const std::vector<std::string>& parts, const Scope& scope, int offset);
+    // TYPE(a1, a2, ...) of an object type: the attributes packed as one value.
+    bound::ExprPtr objectConstructor(const ObjectInfo& type, std::vector<bound::ExprPtr>& args, int offset);
+    // TABLE(alias.column): the collection is a column of a FROM item to the left.
+    static bool readsLeftColumn(const ast::FromItem& item, const std::vector<bound::Source>& left);
+    // The type of the schema a collection expression of TABLE() has, from its bound value.
+    std::optional<ObjectInfo> typeOfValue(const bound::Expr& value);
+    // How a client is shown the values of the type (ObjectValue.h).
+    std::string typeShape(const std::string& schemaType, int depth = 0);
+public:
+    // The object and collection columns of a query for a client: as text, the way Oracle's
+    // tools show them. PL/SQL fetches them whole instead.
+    void presentObjects(bound::Query& query);
+private:
+
     CompileContext& context_;
     LockInfo locks_;
 };

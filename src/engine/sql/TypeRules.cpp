@@ -236,6 +236,7 @@ ExprPtr makeColumn(const std::string& sourceAlias, const ColumnInfo& column, int
     e->precision = column.precision;
     e->scale = column.scale;
     e->nullable = column.nullable;
+    if (column.typeName.find('.') != std::string::npos) e->schemaType = column.typeName;
     return e;
 }
 

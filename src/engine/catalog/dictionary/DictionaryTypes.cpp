@@ -41,7 +41,9 @@ WHERE t."TYPECODE" = 'COLLECTION')",
         PRECISION NUMBER, SCALE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), ATTR_NO NUMBER NOT NULL,
         INHERITED VARCHAR2(3), CHAR_USED VARCHAR2(1))",
      .query = R"(
-SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", NULL, NULL, c."TYPE_NAME",
+SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", NULL,
+       CASE WHEN instr(c."TYPE_NAME", '.') > 0 THEN substr(c."TYPE_NAME", 1, instr(c."TYPE_NAME", '.') - 1) END,
+       CASE WHEN instr(c."TYPE_NAME", '.') > 0 THEN substr(c."TYPE_NAME", instr(c."TYPE_NAME", '.') + 1) ELSE c."TYPE_NAME" END,
        CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'RAW') THEN c."LENGTH" END, c."PRECISION#", c."SCALE",
        CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'CLOB') THEN 'CHAR_CS' END, c."COL#",
        CASE WHEN c."COL#" <= (SELECT count(*) FROM "SYS.COL$" a WHERE a."OBJ#" = o."OBJ#") - t."LOCAL_ATTRIBUTES"
