@@ -160,7 +160,10 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                 assignment.columns.push_back(c->name);
             }
             ExprPtr value;
-            if (targets.size() == 1) {
+            if (!set.attributes.empty()) {
+                value = attributeAssignment(*targets[0], set.attributes, resolveExpr(*set.value, scope, Clause::Set),
+                                            set.columns[0].second);
+            } else if (targets.size() == 1) {
                 value = types::convertToColumn(resolveExpr(*set.value, scope, Clause::Set), *targets[0]);
             } else {
                 if (set.value->kind != ast::ExprKind::Subquery) context_.fail(936, set.value->offset);

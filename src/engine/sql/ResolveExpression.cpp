@@ -479,6 +479,7 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
         if (auto scoped = context_.names->resolve(parts)) {
             auto e = types::makeNode(Kind::Param, offset, scoped->type);
             e->paramIndex = context_.addParameter(scoped->bindName, scoped->type);
+            e->schemaType = scoped->schemaType;
             return e;
         }
     }

@@ -133,3 +133,43 @@ void Resolver::presentObjects(bound::Query& query) {
 }
 
 } // namespace engine::sql
+
+namespace engine::sql {
+
+bound::ExprPtr Resolver::attributeAssignment(const ColumnInfo& column,
+                                             const std::vector<std::string>& attributes, bound::ExprPtr value, int offset) {
+    // the objects on the way down, outermost first, each with the place of the next in it
+    std::vector<std::pair<bound::ExprPtr, int>> path;
+    bound::ExprPtr current = types::makeColumn(std::string(), column, offset);
+    const ColumnInfo* last = nullptr;
+    for (const auto& name : attributes) {
+        auto type = current->schemaType.empty() ? std::nullopt : schemaTypeNamed(context_.schema, current->schemaType);
+        if (!type || type->typeCode != "OBJECT") context_.fail(904, offset, sqlite::quoteIdentifier(name));
+        context_.reference(type->objectId);
+        int index = 0;
+        last = nullptr;
+        for (const auto& c : type->columns) {
+            if (c.name == name) {
+                last = &c;
+                break;
+            }
+            ++index;
+        }
+        if (!last) context_.fail(904, offset, sqlite::quoteIdentifier(name));
+        path.emplace_back(current, index);
+        auto position = types::makeLiteral(std::to_string(index), OraType::Number, offset);
+        auto read = types::makeCall("ORA_OBJECT_ATTR", {current, position}, last->type, offset);
+        if (last->typeName.find('.') != std::string::npos) read->schemaType = last->typeName;
+        current = read;
+    }
+    ColumnInfo attribute = *last;
+    bound::ExprPtr changed = types::convertToColumn(value, attribute);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        auto position = types::makeLiteral(std::to_string(it->second), OraType::Number, offset);
+        changed = types::makeCall("ORA_OBJECT_SET", {it->first, position, changed}, OraType::Blob, offset);
+        changed->schemaType = it->first->schemaType;
+    }
+    return changed;
+}
+
+} // namespace engine::sql

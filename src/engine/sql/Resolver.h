@@ -124,6 +124,9 @@ private:
     // ResolveObjectValue.cpp: values of the object and collection types of the schema.
     // ALIAS.COLUMN.ATTRIBUTE... of an object column; null when the name is no such path.
     bound::ExprPtr attributePath(const std::vector<std::string>& parts, const Scope& scope, int offset);
+    // SET alias.column.attribute... = value: the column's object with that attribute changed.
+    bound::ExprPtr attributeAssignment(const ColumnInfo& column,
+                                       const std::vector<std::string>& attributes, bound::ExprPtr value, int offset);
     // TYPE(a1, a2, ...) of an object type: the attributes packed as one value.
     bound::ExprPtr objectConstructor(const ObjectInfo& type, std::vector<bound::ExprPtr>& args, int offset);
     // TABLE(alias.column): the collection is a column of a FROM item to the left.
