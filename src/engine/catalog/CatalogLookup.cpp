@@ -146,6 +146,9 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     if (type == ObjectType::Table && alias == "main") {
         for (const BlockState& state : damagedBlocks(db_, info.objectId)) info.damagedBlocks.push_back(state.block);
         loadRowidKey(info);
+        SqliteStatement t(db_, "SELECT \"OF_TYPE\" FROM \"SYS.TAB$\" WHERE \"OBJ#\" = ?1");
+        t.bind(1, info.objectId);
+        if (t.step()) info.rowType = t.text(0);
     }
     return info;
 }

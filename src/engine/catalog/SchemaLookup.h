@@ -66,6 +66,8 @@ struct ObjectInfo {
     std::string typeCode;
     // Collection types of objects: the element type, OWNER.NAME.
     std::string elementType;
+    // Object tables: the type of their rows, OWNER.NAME.
+    std::string rowType;
 };
 
 // What makes a statement on a table touch more rows than it names.

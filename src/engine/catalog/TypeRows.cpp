@@ -43,3 +43,24 @@ void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<Metho
 }
 
 } // namespace engine::catalog
+
+namespace engine::catalog {
+
+std::string typeCodeOf(sqlite3* db, std::int64_t objectId) {
+    SqliteStatement q(db, "SELECT \"TYPECODE\" FROM \"SYS.TYPE$\" WHERE \"OBJ#\" = ?1");
+    q.bind(1, objectId);
+    return q.step() ? q.text(0) : std::string();
+}
+
+void setObjectTableType(sqlite3* db, std::int64_t tableId, const std::string& type) {
+    SqliteStatement(db, "UPDATE \"SYS.TAB$\" SET \"OF_TYPE\" = ?2 WHERE \"OBJ#\" = ?1").bind(1, tableId).bind(2, type).run();
+}
+
+void addNestedTableStorage(sqlite3* db, std::int64_t tableId, const std::string& column, const std::string& storeName,
+                           const std::string& returnType) {
+    SqliteStatement(db, "INSERT OR REPLACE INTO \"SYS.NTAB$\" (\"OBJ#\", \"COLUMN_NAME\", \"STORE_NAME\", \"RETURN_TYPE\") "
+                        "VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, tableId).bind(2, column).bind(3, storeName).bind(4, returnType).run();
+}
+
+} // namespace engine::catalog

@@ -2,6 +2,7 @@
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/Statements.h"
 
+#include "engine/catalog/TypeRows.h"
 #include "engine/catalog/ViewRows.h"
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
@@ -219,28 +220,47 @@ void createTable(DdlStatement& st) {
         }
         p.setPosition(start);
     }
-    if (!p.isOperator("(")) {
-        createTableAsSelect(st, name, owner);
-        return;
-    }
-
     std::vector<ColumnDef> columns;
     std::vector<ParsedConstraint> constraints;
-    std::set<std::string> seen;
     std::vector<std::int64_t> usedTypes;
-    p.expectOperator("(");
-    do {
-        if (auto c = parseOutOfLineConstraint(p)) {
-            constraints.push_back(std::move(*c));
-            continue;
+    std::string rowType;
+    if (p.isWord("OF")) {
+        // an object table: one column per attribute of its type
+        rowType = parseObjectTableType(st, columns, usedTypes);
+        if (p.acceptOperator("(")) {
+            do {
+                if (auto c = parseOutOfLineConstraint(p)) {
+                    constraints.push_back(std::move(*c));
+                    continue;
+                }
+                int offset = p.peek().offset;
+                std::string column = p.name(904);
+                if (std::none_of(columns.begin(), columns.end(), [&](const ColumnDef& c) { return c.name == column; }))
+                    throw oraError(904, {}, offset);
+                while (auto c = parseInlineConstraint(p, column)) constraints.push_back(std::move(*c));
+            } while (p.acceptOperator(","));
+            p.expectOperator(")");
         }
-        ColumnDef column = parseColumnDefinition(p);
-        if (std::int64_t type = settleTypeColumn(st, column)) usedTypes.push_back(type);
-        if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
-        while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
-        columns.push_back(std::move(column));
-    } while (p.acceptOperator(","));
-    p.expectOperator(")");
+        parseObjectIdentifierClause(p);
+    } else if (!p.isOperator("(")) {
+        createTableAsSelect(st, name, owner);
+        return;
+    } else {
+        std::set<std::string> seen;
+        p.expectOperator("(");
+        do {
+            if (auto c = parseOutOfLineConstraint(p)) {
+                constraints.push_back(std::move(*c));
+                continue;
+            }
+            ColumnDef column = parseColumnDefinition(p);
+            if (std::int64_t type = settleTypeColumn(st, column)) usedTypes.push_back(type);
+            if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
+            while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
+            columns.push_back(std::move(column));
+        } while (p.acceptOperator(","));
+        p.expectOperator(")");
+    }
     std::string tablespace = parsePhysicalProperties(p);
     std::vector<NestedTableStorage> nested;
     while (parseTypeColumnStorage(p, columns, nested)) {
@@ -270,6 +290,8 @@ void createTable(DdlStatement& st) {
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
     // a type a table uses is neither dropped nor replaced without FORCE
     if (!usedTypes.empty()) catalog::setDependencies(st.db(), id, usedTypes);
+    if (!rowType.empty()) catalog::setObjectTableType(st.db(), id, rowType);
+    for (const auto& storage : nested) catalog::addNestedTableStorage(st.db(), id, storage.column, storage.table, storage.returnType);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
     for (std::size_t i = 0; i < columns.size(); ++i) table.columns[i].offset = columns[i].offset;

@@ -5,6 +5,7 @@
 #include "engine/ddl/DdlStatement.h"
 
 #include "engine/OraError.h"
+#include "engine/catalog/TypeRows.h"
 
 namespace engine::ddl {
 
@@ -103,6 +104,43 @@ bool parseTypeColumnStorage(DdlParser& p, const std::vector<ColumnDef>& columns,
         return true;
     }
     return false;
+}
+
+} // namespace engine::ddl
+
+namespace engine::ddl {
+
+std::string parseObjectTableType(DdlStatement& st, std::vector<ColumnDef>& columns, std::vector<std::int64_t>& usedTypes) {
+    DdlParser& p = st.parser;
+    p.expectWord("OF");
+    QualifiedName name = p.qualifiedName(902);
+    UserRow owner = st.schemaOf(name);
+    auto type = st.catalog.findObject(owner.id, name.name, {catalog::ObjectType::Type});
+    if (!type) throw oraError(902, {}, name.offset);
+    TableModel shape = loadTable(st.db(), *type);
+    // a collection type gives no object table; a type that did not compile has no attributes
+    if (shape.columns.empty() || catalog::typeCodeOf(st.db(), type->id) != "OBJECT")
+        throw oraError(22913, "must specify table name for nested table column or attribute", name.offset);
+    usedTypes.push_back(type->id);
+    for (auto& c : shape.columns) {
+        c.offset = name.offset;
+        if (c.typeName.find('.') != std::string::npos) {
+            auto dot = c.typeName.find('.');
+            if (auto user = st.catalog.findUser(c.typeName.substr(0, dot)))
+                if (auto used = st.catalog.findObject(user->id, c.typeName.substr(dot + 1), {catalog::ObjectType::Type}))
+                    usedTypes.push_back(used->id);
+        }
+        columns.push_back(std::move(c));
+    }
+    return owner.name + "." + type->name;
+}
+
+void parseObjectIdentifierClause(DdlParser& p) {
+    if (!p.acceptWords({"OBJECT", "IDENTIFIER"})) return;
+    p.expectWord("IS");
+    if (p.acceptWords({"SYSTEM", "GENERATED"})) return;
+    p.expectWord("PRIMARY");
+    p.expectWord("KEY");
 }
 
 } // namespace engine::ddl

@@ -56,6 +56,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         }
     if (!expr.text.empty()) context_.fail(904, offset, types::quoteParts(expr.parts) + "." + expr.text);
     if (auto collection = resolveCollectionFunction(expr, scope, clause)) return collection;
+    if (auto row = rowObject(expr, scope)) return row;
     std::vector<ExprPtr> args;
     for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
     const int argc = static_cast<int>(args.size());

@@ -173,3 +173,60 @@ bound::ExprPtr Resolver::attributeAssignment(const ColumnInfo& column,
 }
 
 } // namespace engine::sql
+
+namespace engine::sql {
+
+bound::ExprPtr Resolver::rowObject(const ast::Expr& expr, const Scope& scope) {
+    const int offset = expr.offset;
+    std::string alias;
+    if (expr.kind == ast::ExprKind::Call && expr.parts.size() == 1) {
+        const std::string& name = expr.parts[0];
+        if (name == "REF" || name == "DEREF" || name == "MAKE_REF" || name == "REFTOHEX")
+            context_.fail(3001, offset, name + " (object references)");
+        if (name != "VALUE" || expr.args.size() != 1 || expr.args[0]->kind != ast::ExprKind::Name ||
+            expr.args[0]->parts.size() != 1)
+            return nullptr;
+        alias = expr.args[0]->parts[0];
+    } else if (!(expr.kind == ast::ExprKind::Name && expr.parts.size() == 1 && expr.parts[0] == "OBJECT_VALUE")) {
+        return nullptr;
+    }
+    for (const Scope* s = &scope; s; s = s->parent) {
+        if (!s->sources) continue;
+        for (const auto& source : *s->sources) {
+            if (!alias.empty() && source.oracleAlias != alias) continue;
+            if (alias.empty() && s->sources->size() != 1) context_.fail(918, offset);
+            auto table = source.objectId && !source.owner.empty() ? context_.schema.findObject(source.owner, source.name)
+                                                                    : std::nullopt;
+            if (!table || table->rowType.empty()) {
+                if (alias.empty()) return nullptr;
+                context_.fail(904, offset, sqlite::quoteIdentifier(alias));
+            }
+            std::vector<bound::ExprPtr> attributes;
+            const std::string qualifier = s->unqualifiedColumns ? std::string() : source.alias;
+            for (const auto& c : source.columns)
+                if (!c.isVirtual) attributes.push_back(sourceColumn(qualifier, source, c, offset));
+            auto e = types::makeCall("ORA_OBJECT", std::move(attributes), OraType::Blob, offset);
+            e->schemaType = table->rowType;
+            return e;
+        }
+    }
+    if (alias.empty()) return nullptr;
+    context_.fail(904, offset, sqlite::quoteIdentifier(alias));
+}
+
+std::vector<bound::ExprPtr> Resolver::objectRowValues(const bound::Source& target, const ast::Expr& value) {
+    auto table = target.owner.empty() ? std::nullopt : context_.schema.findObject(target.owner, target.name);
+    if (!table || table->rowType.empty()) return {};
+    Scope none;
+    auto object = resolveExpr(value, none, Clause::Values);
+    if (object->schemaType != table->rowType) return {};
+    if (object->kind == bound::Kind::Call && object->text == "ORA_OBJECT") return object->args;
+    std::vector<bound::ExprPtr> attributes;
+    for (std::size_t i = 0; i < table->columns.size(); ++i) {
+        auto position = types::makeLiteral(std::to_string(i), OraType::Number, value.offset);
+        attributes.push_back(types::makeCall("ORA_OBJECT_ATTR", {object, position}, table->columns[i].type, value.offset));
+    }
+    return attributes;
+}
+
+} // namespace engine::sql

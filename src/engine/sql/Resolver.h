@@ -127,6 +127,11 @@ private:
     // SET alias.column.attribute... = value: the column's object with that attribute changed.
     bound::ExprPtr attributeAssignment(const ColumnInfo& column,
                                        const std::vector<std::string>& attributes, bound::ExprPtr value, int offset);
+    // VALUE(alias) and OBJECT_VALUE of an object table's row; null for other expressions.
+    bound::ExprPtr rowObject(const ast::Expr& expr, const Scope& scope);
+    // INSERT INTO object_table VALUES (object): the object's attributes, one per column; none
+    // when the target is no object table or the value no object of its type.
+    std::vector<bound::ExprPtr> objectRowValues(const bound::Source& target, const ast::Expr& value);
     // TYPE(a1, a2, ...) of an object type: the attributes packed as one value.
     bound::ExprPtr objectConstructor(const ObjectInfo& type, std::vector<bound::ExprPtr>& args, int offset);
     // TABLE(alias.column): the collection is a column of a FROM item to the left.
