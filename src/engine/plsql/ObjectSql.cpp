@@ -19,6 +19,8 @@ Datum objectFromSql(const Value& value, const RecordType& type, const Conversion
     Datum d;
     d.fields.resize(type.fields.size());
     if (value.isNull()) return d;
+    // the object knows its type, as a constructed one does
+    d.value = Value::text(type.objectType);
     auto attributes = builtins::decodeObject(value);
     for (std::size_t i = 0; i < type.fields.size() && i < attributes.size(); ++i)
         d.fields[i] = convertForAssignment(attributes[i], PlType(), type.fields[i].type, conversion);

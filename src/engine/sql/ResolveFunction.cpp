@@ -70,6 +70,13 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
                             || (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DBMS_LOB");
     if (lobPackage && findBuiltinFunction("DBMS_LOB." + parts.back()) == nullptr) context_.fail(904, offset, types::quoteParts(parts));
     const bool named = std::any_of(expr.argNames.begin(), expr.argNames.end(), [](const std::string& n) { return !n.empty(); });
+    // alias.column[.attribute...].method(...): a member of the object's type, SELF first
+    if (parts.size() >= 3)
+        if (auto self = methodTarget({parts.begin(), parts.end() - 1}, scope, offset)) {
+            if (named) context_.fail(3001, offset, "named notation in a method call in SQL");
+            args.insert(args.begin(), self);
+            return storedCall(self->schemaType + "." + parts.back(), expr, std::move(args), OraType::Varchar2);
+        }
     if ((parts.size() != 1 && !lobPackage) || named) return resolveStoredCall(expr, std::move(args), true);
     const std::string name = lobPackage ? "DBMS_LOB." + parts.back() : parts[0];
     if (expr.withinGroup) return resolveWithinGroup(expr, std::move(args), scope, clause);

@@ -230,3 +230,25 @@ std::vector<bound::ExprPtr> Resolver::objectRowValues(const bound::Source& targe
 }
 
 } // namespace engine::sql
+
+namespace engine::sql {
+
+bound::ExprPtr Resolver::methodTarget(const std::vector<std::string>& parts, const Scope& scope, int offset) {
+    if (parts.size() < 2) return nullptr;
+    bool objectColumn = false;
+    for (const Scope* s = &scope; s && !objectColumn; s = s->parent)
+        if (s->sources)
+            for (const auto& source : *s->sources)
+                if (source.oracleAlias == parts[0])
+                    for (const auto& c : source.columns)
+                        if (c.name == parts[1] && c.typeName.find('.') != std::string::npos) objectColumn = true;
+    if (!objectColumn) return nullptr;
+    auto self = parts.size() == 2 ? findColumn(parts, scope, offset) : attributePath(parts, scope, offset);
+    if (!self || self->schemaType.empty()) return nullptr;
+    auto type = typeOfValue(*self);
+    if (!type || type->typeCode != "OBJECT") return nullptr;
+    context_.reference(type->objectId);
+    return self;
+}
+
+} // namespace engine::sql

@@ -127,6 +127,8 @@ private:
     // SET alias.column.attribute... = value: the column's object with that attribute changed.
     bound::ExprPtr attributeAssignment(const ColumnInfo& column,
                                        const std::vector<std::string>& attributes, bound::ExprPtr value, int offset);
+    // The object a method call alias.column[.attribute...].method() is made on; null for other names.
+    bound::ExprPtr methodTarget(const std::vector<std::string>& parts, const Scope& scope, int offset);
     // VALUE(alias) and OBJECT_VALUE of an object table's row; null for other expressions.
     bound::ExprPtr rowObject(const ast::Expr& expr, const Scope& scope);
     // INSERT INTO object_table VALUES (object): the object's attributes, one per column; none
