@@ -46,6 +46,27 @@ void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<Metho
 
 namespace engine::catalog {
 
+bool hasTableDependents(sqlite3* db, std::int64_t objectId) {
+    SqliteStatement q(db, "SELECT 1 FROM \"SYS.DEPENDENCY$\" d JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = d.\"D_OBJ#\" "
+                          "WHERE d.\"P_OBJ#\" = ?1 AND o.\"TYPE#\" = 2 LIMIT 1");
+    q.bind(1, objectId);
+    return q.step();
+}
+
+bool hasObjectTables(sqlite3* db, const std::string& type) {
+    SqliteStatement q(db, "SELECT 1 FROM \"SYS.TAB$\" WHERE \"OF_TYPE\" = ?1 LIMIT 1");
+    q.bind(1, type);
+    return q.step();
+}
+
+void invalidateTypeDependants(sqlite3* db, std::int64_t objectId) {
+    SqliteStatement q(db, "WITH RECURSIVE dep(id) AS (SELECT \"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" WHERE \"P_OBJ#\" = ?1 "
+                          "UNION SELECT d.\"D_OBJ#\" FROM \"SYS.DEPENDENCY$\" d JOIN dep ON d.\"P_OBJ#\" = dep.id) "
+                          "UPDATE \"SYS.OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" IN (SELECT id FROM dep) AND \"OBJ#\" <> ?1 "
+                          "AND \"TYPE#\" <> 2");
+    q.bind(1, objectId).run();
+}
+
 std::string typeCodeOf(sqlite3* db, std::int64_t objectId) {
     SqliteStatement q(db, "SELECT \"TYPECODE\" FROM \"SYS.TYPE$\" WHERE \"OBJ#\" = ?1");
     q.bind(1, objectId);
