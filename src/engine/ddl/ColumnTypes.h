@@ -22,7 +22,8 @@ std::int64_t settleTypeColumn(DdlStatement& st, ColumnDef& column);
 // OF [schema.]type of CREATE TABLE: the object table's columns (its type's attributes); adds the
 // types it uses to `usedTypes` and returns the type, OWNER.NAME.
 std::string parseObjectTableType(DdlStatement& st, std::vector<ColumnDef>& columns, std::vector<std::int64_t>& usedTypes);
-// OBJECT IDENTIFIER IS SYSTEM GENERATED | PRIMARY KEY: the row's object identifier is not kept here.
+// OBJECT IDENTIFIER IS SYSTEM GENERATED | PRIMARY KEY (the row's object identifier is not kept
+// here) and [NOT] SUBSTITUTABLE AT ALL LEVELS of an object table.
 void parseObjectIdentifierClause(DdlParser& p);
 
 // NESTED TABLE c STORE AS name: the storage table Oracle keeps a nested table column's rows in.

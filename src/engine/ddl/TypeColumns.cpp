@@ -13,6 +13,7 @@ namespace {
 
 std::optional<ObjectRow> schemaType(DdlStatement& st, const ColumnDef& column) {
     if (column.userTypeOffset < 0) return std::nullopt;
+    if (column.userType == "REF" && column.userTypeOwner.empty()) throw unimplemented("REF columns", column.userTypeOffset);
     // the object types Oracle supplies in every database
     static const char* const supplied[] = {"XMLTYPE", "ANYDATA", "ANYTYPE", "ANYDATASET", "URITYPE", "DBURITYPE",
                                            "XDBURITYPE", "HTTPURITYPE", "SDO_GEOMETRY", "BFILE"};
@@ -136,11 +137,20 @@ std::string parseObjectTableType(DdlStatement& st, std::vector<ColumnDef>& colum
 }
 
 void parseObjectIdentifierClause(DdlParser& p) {
-    if (!p.acceptWords({"OBJECT", "IDENTIFIER"})) return;
-    p.expectWord("IS");
-    if (p.acceptWords({"SYSTEM", "GENERATED"})) return;
-    p.expectWord("PRIMARY");
-    p.expectWord("KEY");
+    for (;;) {
+        if (p.acceptWords({"OBJECT", "IDENTIFIER"})) {
+            p.expectWord("IS");
+            if (p.acceptWords({"SYSTEM", "GENERATED"})) continue;
+            p.expectWord("PRIMARY");
+            p.expectWord("KEY");
+        } else if (p.acceptWords({"NOT", "SUBSTITUTABLE"}) || p.acceptWord("SUBSTITUTABLE")) {
+            p.expectWord("AT");
+            p.expectWord("ALL");
+            p.expectWord("LEVELS");
+        } else {
+            return;
+        }
+    }
 }
 
 } // namespace engine::ddl
