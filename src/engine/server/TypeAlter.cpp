@@ -74,6 +74,10 @@ void UnitDdl::alterType() {
     }
     if (accept("REPLACE")) throw unimplemented("ALTER TYPE ... REPLACE", tokens_[pos_ - 1].offset);
 
+    // a collection's limit and element type stay as created
+    for (std::size_t i = pos_; i + 1 < tokens_.size(); ++i)
+        if (tokens_[i].isWord("MODIFY") && (tokens_[i + 1].isWord("LIMIT") || tokens_[i + 1].isWord("ELEMENT")))
+            throw unimplemented("ALTER TYPE ... MODIFY " + upperWord(tokens_[i + 1]), tokens_[i].offset);
     std::string source;
     env_.locked([&] { source = UnitCatalog(env_.db().connection()).source(row->id); });
     TypeSpecEdit edit(source);
@@ -122,8 +126,6 @@ void UnitDdl::alterType() {
                     else done = edit.modifyAttribute(name, item);
                     if (!done) throw oraError(22324, "altered type has compilation errors", at.offset);
                 }
-            } else if (verb == "MODIFY" && (peek().isWord("LIMIT") || peek().isWord("ELEMENT"))) {
-                throw unimplemented("ALTER TYPE ... MODIFY " + upperWord(peek()), peek().offset);
             } else {
                 std::string spec = textUntilClauseEnd();
                 if (verb == "ADD") edit.addElement(spec, false);
