@@ -9,19 +9,6 @@
 
 namespace engine::sql {
 
-namespace {
-
-// The type of the schema `qualified` (OWNER.NAME) names, or nothing.
-std::optional<ObjectInfo> typeNamed(SchemaLookup& schema, const std::string& qualified) {
-    auto dot = qualified.find('.');
-    if (dot == std::string::npos) return std::nullopt;
-    auto object = schema.findObject(qualified.substr(0, dot), qualified.substr(dot + 1));
-    if (!object || object->type != catalog::ObjectType::Type) return std::nullopt;
-    return object;
-}
-
-} // namespace
-
 bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope* outer) {
     const ast::Expr& x = *item.collection;
     Scope none;
@@ -39,7 +26,7 @@ bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope*
         if (auto scoped = context_.names->resolve(x.parts)) {
             value = types::makeNode(bound::Kind::Param, x.offset, scoped->type);
             value->paramIndex = context_.addParameter(scoped->bindName, scoped->type);
-            type = typeNamed(schema, scoped->schemaType);
+            type = schemaTypeNamed(schema, scoped->schemaType);
         }
     }
     // CAST(... AS type) names the type itself
@@ -81,7 +68,7 @@ bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope*
                 member = p[2];
             }
             value = resolveExpr(x, scope, Clause::SelectList);
-            if (unit) type = typeNamed(schema, schema.returnTypeOf(unit->objectId, member));
+            if (unit) type = schemaTypeNamed(schema, schema.returnTypeOf(unit->objectId, member));
         }
     }
     if (!type) context_.fail(22905, x.offset);

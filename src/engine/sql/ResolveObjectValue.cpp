@@ -12,15 +12,15 @@ namespace {
 
 constexpr int kMaxTypeDepth = 16;
 
-std::optional<ObjectInfo> schemaTypeNamed(SchemaLookup& schema, const std::string& qualified) {
+} // namespace
+
+std::optional<ObjectInfo> Resolver::schemaTypeNamed(SchemaLookup& schema, const std::string& qualified) {
     auto dot = qualified.find('.');
     if (dot == std::string::npos) return std::nullopt;
     auto object = schema.findObject(qualified.substr(0, dot), qualified.substr(dot + 1));
     if (!object || object->type != catalog::ObjectType::Type) return std::nullopt;
     return object;
 }
-
-} // namespace
 
 bound::ExprPtr Resolver::attributePath(const std::vector<std::string>& parts, const Scope& scope, int offset) {
     if (parts.size() < 3) return nullptr;

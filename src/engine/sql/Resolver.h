@@ -122,6 +122,8 @@ private:
     bound::ExprPtr typeConstructor(const ast::Expr& expr, std::vector<bound::ExprPtr>& args);
 
     // ResolveObjectValue.cpp: values of the object and collection types of the schema.
+    // The type of the schema `qualified` (OWNER.NAME) names, or nothing.
+    static std::optional<ObjectInfo> schemaTypeNamed(SchemaLookup& schema, const std::string& qualified);
     // ALIAS.COLUMN.ATTRIBUTE... of an object column; null when the name is no such path.
     bound::ExprPtr attributePath(const std::vector<std::string>& parts, const Scope& scope, int offset);
     // SET alias.column.attribute... = value: the column's object with that attribute changed.
