@@ -67,6 +67,12 @@ void invalidateTypeDependants(sqlite3* db, std::int64_t objectId) {
     q.bind(1, objectId).run();
 }
 
+void addTypeDependencies(sqlite3* db, std::int64_t tableId, const std::vector<std::int64_t>& types) {
+    for (std::int64_t type : types)
+        SqliteStatement(db, "INSERT OR IGNORE INTO \"SYS.DEPENDENCY$\" (\"D_OBJ#\", \"P_OBJ#\") VALUES (?1, ?2)")
+            .bind(1, tableId).bind(2, type).run();
+}
+
 std::string typeCodeOf(sqlite3* db, std::int64_t objectId) {
     SqliteStatement q(db, "SELECT \"TYPECODE\" FROM \"SYS.TYPE$\" WHERE \"OBJ#\" = ?1");
     q.bind(1, objectId);

@@ -42,6 +42,8 @@ bool hasTableDependents(sqlite3* db, std::int64_t objectId);
 bool hasObjectTables(sqlite3* db, const std::string& type);
 // The units that use the type, directly or not, become INVALID; tables stay as they are.
 void invalidateTypeDependants(sqlite3* db, std::int64_t objectId);
+// The table uses these types (as well as those it used before).
+void addTypeDependencies(sqlite3* db, std::int64_t tableId, const std::vector<std::int64_t>& types);
 // OBJECT or COLLECTION; empty for a type that did not compile.
 std::string typeCodeOf(sqlite3* db, std::int64_t objectId);
 // An object table's type (OWNER.NAME), and the storage names of a table's nested table columns.

@@ -26,6 +26,12 @@ std::string parseObjectTableType(DdlStatement& st, std::vector<ColumnDef>& colum
 // here) and [NOT] SUBSTITUTABLE AT ALL LEVELS of an object table.
 void parseObjectIdentifierClause(DdlParser& p);
 
+struct NestedTableStorage;
+// What the dictionary keeps of a table's new columns of types: that it uses the types, and
+// where its nested table columns' rows would be stored.
+void addTypeColumnRows(sqlite3* db, std::int64_t tableId, const std::vector<std::int64_t>& usedTypes,
+                       const std::vector<NestedTableStorage>& nested);
+
 // NESTED TABLE c STORE AS name: the storage table Oracle keeps a nested table column's rows in.
 struct NestedTableStorage {
     std::string column;

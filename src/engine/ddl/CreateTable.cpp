@@ -3,7 +3,6 @@
 #include "engine/ddl/Statements.h"
 
 #include "engine/catalog/TypeRows.h"
-#include "engine/catalog/ViewRows.h"
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTableAsSelect.h"
@@ -289,9 +288,8 @@ void createTable(DdlStatement& st) {
         if (!c.identity.empty()) constraints.push_back(makeIdentity(st, owner.id, owner.name, id, c).notNull);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
     // a type a table uses is neither dropped nor replaced without FORCE
-    if (!usedTypes.empty()) catalog::setDependencies(st.db(), id, usedTypes);
+    addTypeColumnRows(st.db(), id, usedTypes, nested);
     if (!rowType.empty()) catalog::setObjectTableType(st.db(), id, rowType);
-    for (const auto& storage : nested) catalog::addNestedTableStorage(st.db(), id, storage.column, storage.table, storage.returnType);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
     for (std::size_t i = 0; i < columns.size(); ++i) table.columns[i].offset = columns[i].offset;

@@ -154,3 +154,14 @@ void parseObjectIdentifierClause(DdlParser& p) {
 }
 
 } // namespace engine::ddl
+
+namespace engine::ddl {
+
+void addTypeColumnRows(sqlite3* db, std::int64_t tableId, const std::vector<std::int64_t>& usedTypes,
+                       const std::vector<NestedTableStorage>& nested) {
+    // a type a table uses is neither dropped nor replaced without FORCE
+    catalog::addTypeDependencies(db, tableId, usedTypes);
+    for (const auto& storage : nested) catalog::addNestedTableStorage(db, tableId, storage.column, storage.table, storage.returnType);
+}
+
+} // namespace engine::ddl
