@@ -168,6 +168,8 @@ void collectStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (!*rows) *rows = new builtins::CollectionRows();
     std::vector<Value> row;
     for (int i = 0; i < argc; ++i) row.push_back(sqlite::valueOf(argv[i]));
+    // an object element is one row of its attributes, as TABLE() reads it
+    if (row.size() == 1 && builtins::isObjectValue(row[0])) row = builtins::decodeObject(row[0]);
     (*rows)->push_back(std::move(row));
 }
 

@@ -142,19 +142,24 @@ bound::ExprPtr Resolver::resolveCollectionFunction(const ast::Expr& expr, const 
         return object;
     };
     if (name == "CAST MULTISET") {
-        if (!schemaType(*expr.args[1])) context_.fail(902, expr.args[1]->offset);
-        return packedRows(resolveSubquery(*expr.args[0]->query, scope), offset);
+        auto type = schemaType(*expr.args[1]);
+        if (!type) context_.fail(902, expr.args[1]->offset);
+        auto e = packedRows(resolveSubquery(*expr.args[0]->query, scope), offset);
+        e->schemaType = type->owner + "." + type->name;
+        return e;
     }
     if (name == "COLLECT" && expr.args.size() == 1) {
         auto e = types::makeCall("ORA_COLLECT", {resolveExpr(*expr.args[0], scope, clause)}, OraType::Blob, offset);
         e->aggregate = e->aggregateCall = true;
         return e;
     }
-    if (name == "CAST" && expr.args.size() == 2 && schemaType(*expr.args[1])) {
-        auto value = resolveExpr(*expr.args[0], scope, clause);
-        value->type = OraType::Blob;
-        return value;
-    }
+    if (name == "CAST" && expr.args.size() == 2)
+        if (auto type = schemaType(*expr.args[1])) {
+            auto value = resolveExpr(*expr.args[0], scope, clause);
+            value->type = OraType::Blob;
+            value->schemaType = type->owner + "." + type->name;
+            return value;
+        }
     if (name == "MEMBER OF" || name == "SUBMULTISET" || name == "IS A SET" || name == "IS EMPTY" ||
         name.rfind("MULTISET ", 0) == 0 || name == "IS OF" || name == "TREAT")
         context_.fail(3001, offset, name + " in SQL");

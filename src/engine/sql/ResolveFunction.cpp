@@ -379,7 +379,15 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         return nullptr;
     }
     context_.reference(object->objectId);
-    return storedCall(qualified, expr, std::move(args), OraType::Varchar2);
+    auto call = storedCall(qualified, expr, std::move(args), OraType::Varchar2);
+    // a function giving an object or collection of the schema: packed as one value
+    const bool member = object->type == catalog::ObjectType::Package || object->type == catalog::ObjectType::Type;
+    const std::string returns = context_.schema.returnTypeOf(object->objectId, member ? p.back() : std::string());
+    if (returns.find('.') != std::string::npos) {
+        call->type = OraType::Blob;
+        call->schemaType = returns;
+    }
+    return call;
 }
 
 } // namespace engine::sql
