@@ -42,9 +42,6 @@ void storeMethodRows(sqlite3* db, std::int64_t objectId, const std::vector<Metho
     }
 }
 
-} // namespace engine::catalog
-
-namespace engine::catalog {
 
 bool hasTableDependents(sqlite3* db, std::int64_t objectId) {
     SqliteStatement q(db, "SELECT 1 FROM \"SYS.DEPENDENCY$\" d JOIN \"SYS.OBJ$\" o ON o.\"OBJ#\" = d.\"D_OBJ#\" "

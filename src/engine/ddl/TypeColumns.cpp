@@ -107,9 +107,6 @@ bool parseTypeColumnStorage(DdlParser& p, const std::vector<ColumnDef>& columns,
     return false;
 }
 
-} // namespace engine::ddl
-
-namespace engine::ddl {
 
 std::string parseObjectTableType(DdlStatement& st, std::vector<ColumnDef>& columns, std::vector<std::int64_t>& usedTypes) {
     DdlParser& p = st.parser;
@@ -153,9 +150,6 @@ void parseObjectIdentifierClause(DdlParser& p) {
     }
 }
 
-} // namespace engine::ddl
-
-namespace engine::ddl {
 
 void addTypeColumnRows(sqlite3* db, std::int64_t tableId, const std::vector<std::int64_t>& usedTypes,
                        const std::vector<NestedTableStorage>& nested) {

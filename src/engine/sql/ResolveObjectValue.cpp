@@ -132,9 +132,6 @@ void Resolver::presentObjects(bound::Query& query) {
     }
 }
 
-} // namespace engine::sql
-
-namespace engine::sql {
 
 bound::ExprPtr Resolver::attributeAssignment(const ColumnInfo& column,
                                              const std::vector<std::string>& attributes, bound::ExprPtr value, int offset) {
@@ -172,9 +169,6 @@ bound::ExprPtr Resolver::attributeAssignment(const ColumnInfo& column,
     return changed;
 }
 
-} // namespace engine::sql
-
-namespace engine::sql {
 
 bound::ExprPtr Resolver::rowObject(const ast::Expr& expr, const Scope& scope) {
     const int offset = expr.offset;
@@ -229,9 +223,6 @@ std::vector<bound::ExprPtr> Resolver::objectRowValues(const bound::Source& targe
     return attributes;
 }
 
-} // namespace engine::sql
-
-namespace engine::sql {
 
 bound::ExprPtr Resolver::methodTarget(const std::vector<std::string>& parts, const Scope& scope, int offset) {
     if (parts.size() < 2) return nullptr;
