@@ -47,6 +47,8 @@ OraType oraTypeFromName(const std::string& typeName) {
     };
     for (const auto& [name, type] : names)
         if (typeName == name) return type;
+    // an object or collection type of the schema (OWNER.NAME): its values travel packed
+    if (typeName.find('.') != std::string::npos) return OraType::Blob;
     if (typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // kept as its days
     return OraType::Varchar2;
 }
@@ -134,13 +136,20 @@ std::optional<ObjectInfo> CatalogLookup::objectIn(const std::string& alias, cons
     if (alias != "main") info.sqliteName = remoteView(db_, alias, info.sqliteName);
     loadColumns(alias, info);
     if (type == ObjectType::Type) {
-        SqliteStatement t(db_, "SELECT \"TYPECODE\" FROM " + quoted(alias, "SYS.TYPE$") + " WHERE \"OBJ#\" = ?1");
+        SqliteStatement t(db_, "SELECT \"TYPECODE\", \"ELEM_TYPE_OWNER\", \"ELEM_TYPE_NAME\" FROM " + quoted(alias, "SYS.TYPE$") +
+                                  " WHERE \"OBJ#\" = ?1");
         t.bind(1, info.objectId);
-        if (t.step()) info.typeCode = t.text(0);
+        if (t.step()) {
+            info.typeCode = t.text(0);
+            if (!t.isNull(1) && !t.text(1).empty()) info.elementType = t.text(1) + "." + t.text(2);
+        }
     }
     if (type == ObjectType::Table && alias == "main") {
         for (const BlockState& state : damagedBlocks(db_, info.objectId)) info.damagedBlocks.push_back(state.block);
         loadRowidKey(info);
+        SqliteStatement t(db_, "SELECT \"OF_TYPE\" FROM \"SYS.TAB$\" WHERE \"OBJ#\" = ?1");
+        t.bind(1, info.objectId);
+        if (t.step()) info.rowType = t.text(0);
     }
     return info;
 }

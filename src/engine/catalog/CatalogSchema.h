@@ -55,7 +55,15 @@ CREATE TABLE "SYS.TAB$" (
   "CORRUPT_FROM" INTEGER,                -- test hook: set while the table has damaged blocks (SYS.CORRUPT$)
   "ROWCNT" INTEGER,                      -- statistics: NUM_ROWS and LAST_ANALYZED
   "ANALYZETIME" REAL,
-  "SKIP_CORRUPT" INTEGER NOT NULL DEFAULT 0 -- scans pass over blocks marked corrupt (DBMS_REPAIR)
+  "SKIP_CORRUPT" INTEGER NOT NULL DEFAULT 0, -- scans pass over blocks marked corrupt (DBMS_REPAIR)
+  "OF_TYPE" TEXT                         -- an object table: its type, OWNER.NAME
+);
+CREATE TABLE "SYS.NTAB$" (               -- nested table columns: where Oracle would store their rows
+  "OBJ#" INTEGER NOT NULL,               -- the table
+  "COLUMN_NAME" TEXT NOT NULL,
+  "STORE_NAME" TEXT NOT NULL,            -- NESTED TABLE ... STORE AS name
+  "RETURN_TYPE" TEXT NOT NULL DEFAULT 'VALUE',
+  PRIMARY KEY ("OBJ#", "COLUMN_NAME")
 );
 CREATE TABLE "SYS.CORRUPT$" (            -- damaged blocks of tables (a test hook damages them)
   "OBJ#" INTEGER NOT NULL,

@@ -122,7 +122,7 @@ void DdlCatalog::renameObject(std::int64_t id, const std::string& name, const st
 
 void DdlCatalog::deleteObject(std::int64_t id) {
     static const char* tables[] = {"SYS.OBJ$", "SYS.COL$", "SYS.COM$", "SYS.OBJAUTH$", "SYS.TAB$", "SYS.VIEW$",
-                                   "SYS.SEQ$", "SYS.SYN$", "SYS.IND$", "SYS.ICOL$", "SYS.ERROR$"};
+                                   "SYS.SEQ$", "SYS.SYN$", "SYS.IND$", "SYS.ICOL$", "SYS.ERROR$", "SYS.NTAB$"};
     for (const char* table : tables) sqlite::deleteRows(db_, table, "OBJ#", id);
     sqlite::deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);
 }

@@ -18,7 +18,7 @@ inline constexpr const char* kIdentityOnNull = "BY DEFAULT ON NULL";
 struct ColumnInfo {
     std::string name;            // upper-cased
     OraType type = OraType::Varchar2;
-    std::string typeName;        // as declared: VARCHAR2, NUMBER, DATE, ...
+    std::string typeName;        // as declared: VARCHAR2, NUMBER, DATE, ...; OWNER.NAME for a type of the schema
     int length = 0;
     int precision = 0;           // 0 when none
     int scale = 0;
@@ -64,6 +64,10 @@ struct ObjectInfo {
     std::string rowidKeyConstraint;
     // Types of the schema: OBJECT or COLLECTION (empty for a type that does not compile).
     std::string typeCode;
+    // Collection types of objects: the element type, OWNER.NAME.
+    std::string elementType;
+    // Object tables: the type of their rows, OWNER.NAME.
+    std::string rowType;
 };
 
 // What makes a statement on a table touch more rows than it names.

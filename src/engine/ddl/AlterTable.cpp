@@ -89,13 +89,14 @@ private:
         bool list = p_.acceptOperator("(");
         std::vector<ColumnDef> columns;
         std::vector<ParsedConstraint> constraints;
+        std::vector<std::int64_t> usedTypes;
         do {
             if (auto c = parseOutOfLineConstraint(p_)) {
                 constraints.push_back(std::move(*c));
                 continue;
             }
             ColumnDef column = parseColumnDefinition(p_);
-            refuseTypeColumn(st_, column);
+            if (std::int64_t type = settleTypeColumn(st_, column)) usedTypes.push_back(type);
             if (!column.identity.empty()) {
                 bool another = false;
                 for (const auto& c : table_.columns) another |= !c.identity.empty();
@@ -110,7 +111,10 @@ private:
         } while (list && p_.acceptOperator(","));
         if (list) p_.expectOperator(")");
         parsePhysicalProperties(p_);
+        std::vector<NestedTableStorage> nested;
+        while (parseTypeColumnStorage(p_, columns, nested)) parsePhysicalProperties(p_);
         p_.expectEnd();
+        addTypeColumnRows(st_.db(), table_.object.id, usedTypes, nested);
 
         if (!columns.empty()) {
             std::vector<std::string> old = columnNames(table_);

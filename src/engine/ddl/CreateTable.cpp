@@ -2,6 +2,7 @@
 #include "engine/ddl/CreateTable.h"
 #include "engine/ddl/Statements.h"
 
+#include "engine/catalog/TypeRows.h"
 #include "engine/ddl/ColumnTypes.h"
 #include "engine/ddl/Constraints.h"
 #include "engine/ddl/CreateTableAsSelect.h"
@@ -218,28 +219,53 @@ void createTable(DdlStatement& st) {
         }
         p.setPosition(start);
     }
-    if (!p.isOperator("(")) {
-        createTableAsSelect(st, name, owner);
-        return;
-    }
-
     std::vector<ColumnDef> columns;
     std::vector<ParsedConstraint> constraints;
-    std::set<std::string> seen;
-    p.expectOperator("(");
-    do {
-        if (auto c = parseOutOfLineConstraint(p)) {
-            constraints.push_back(std::move(*c));
-            continue;
+    std::vector<std::int64_t> usedTypes;
+    std::string rowType;
+    if (p.isWord("OF")) {
+        // an object table: one column per attribute of its type
+        rowType = parseObjectTableType(st, columns, usedTypes);
+        if (p.acceptOperator("(")) {
+            do {
+                if (auto c = parseOutOfLineConstraint(p)) {
+                    constraints.push_back(std::move(*c));
+                    continue;
+                }
+                int offset = p.peek().offset;
+                std::string column = p.name(904);
+                if (std::none_of(columns.begin(), columns.end(), [&](const ColumnDef& c) { return c.name == column; }))
+                    throw oraError(904, {}, offset);
+                while (auto c = parseInlineConstraint(p, column)) constraints.push_back(std::move(*c));
+            } while (p.acceptOperator(","));
+            p.expectOperator(")");
         }
-        ColumnDef column = parseColumnDefinition(p);
-        refuseTypeColumn(st, column);
-        if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
-        while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
-        columns.push_back(std::move(column));
-    } while (p.acceptOperator(","));
-    p.expectOperator(")");
+        parseObjectIdentifierClause(p);
+    } else if (!p.isOperator("(")) {
+        createTableAsSelect(st, name, owner);
+        return;
+    } else {
+        std::set<std::string> seen;
+        p.expectOperator("(");
+        do {
+            if (auto c = parseOutOfLineConstraint(p)) {
+                constraints.push_back(std::move(*c));
+                continue;
+            }
+            ColumnDef column = parseColumnDefinition(p);
+            if (std::int64_t type = settleTypeColumn(st, column)) usedTypes.push_back(type);
+            if (!seen.insert(column.name).second) throw oraError(957, {}, column.offset);
+            while (auto c = parseInlineConstraint(p, column.name)) constraints.push_back(std::move(*c));
+            columns.push_back(std::move(column));
+        } while (p.acceptOperator(","));
+        p.expectOperator(")");
+    }
     std::string tablespace = parsePhysicalProperties(p);
+    std::vector<NestedTableStorage> nested;
+    while (parseTypeColumnStorage(p, columns, nested)) {
+        std::string more = parsePhysicalProperties(p);
+        if (!more.empty()) tablespace = more;
+    }
     p.expectEnd();
     if (columns.empty()) p.fail(904);
 
@@ -261,6 +287,9 @@ void createTable(DdlStatement& st) {
     for (auto& c : columns)
         if (!c.identity.empty()) constraints.push_back(makeIdentity(st, owner.id, owner.name, id, c).notNull);
     for (std::size_t i = 0; i < columns.size(); ++i) insertColumnRow(st.db(), id, static_cast<int>(i + 1), columns[i]);
+    // a type a table uses is neither dropped nor replaced without FORCE
+    addTypeColumnRows(st.db(), id, usedTypes, nested);
+    if (!rowType.empty()) catalog::setObjectTableType(st.db(), id, rowType);
 
     TableModel table = loadTable(st.db(), *st.catalog.objectById(id));
     for (std::size_t i = 0; i < columns.size(); ++i) table.columns[i].offset = columns[i].offset;

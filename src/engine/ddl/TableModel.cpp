@@ -19,8 +19,10 @@ OraType ColumnDef::oraType() const {
         {"LONG RAW", OraType::LongRaw},  {"ROWID", OraType::Rowid},
     };
     auto it = types.find(typeName);
-    if (it == types.end() && typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // its days
-    return it == types.end() ? OraType::Varchar2 : it->second;
+    if (it != types.end()) return it->second;
+    if (typeName.rfind("INTERVAL DAY", 0) == 0) return OraType::Number;   // its days
+    // an object or collection type of the schema, OWNER.NAME: its values are kept packed
+    return typeName.find('.') != std::string::npos ? OraType::Blob : OraType::Varchar2;
 }
 
 const char* ColumnDef::storageDeclaration() const {

@@ -98,8 +98,9 @@ std::optional<sql::ScopedName> Checker::resolve(const std::vector<std::string>& 
     if (e->ref.kind != RefKind::Variable && e->ref.kind != RefKind::PackageVariable &&
         e->ref.kind != RefKind::BuiltinConstant)
         return std::nullopt;
-    // A collection goes whole when SQL can know its type (TABLE(), a type's constructor).
-    if (e->ref.type.isWhole() && !(e->ref.type.collection && !e->ref.type.collection->schemaType.empty()))
+    // A collection or object goes whole when SQL can know its type (TABLE(), a type's constructor).
+    if (e->ref.type.isWhole() && !(e->ref.type.collection && !e->ref.type.collection->schemaType.empty()) &&
+        !(e->ref.type.record && !e->ref.type.record->objectType.empty()))
         return std::nullopt;
     std::string name = valueBind(currentSql_->binds.size());
     currentSql_->binds.push_back(e);

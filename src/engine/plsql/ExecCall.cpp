@@ -2,6 +2,7 @@
 // built-in packages, the interpreter's part of STANDARD and SQL functions.
 #include "engine/plsql/Interpreter.h"
 #include "engine/plsql/DirectFunctions.h"
+#include "engine/plsql/ObjectSql.h"
 
 #include "engine/OraError.h"
 #include "engine/plsql/BuiltinPackage.h"
@@ -190,6 +191,7 @@ Value Interpreter::callWithValues(const CompiledUnit& unit, const Subprogram& su
         if (sub.returnType.isWhole()) resultDatum_ = returnDatum_;
         // SQL (ORA_CALL) takes a collection packed as one value
         if (depth_ == 0 && sub.returnType.base == BaseType::Collection) result = collectionToSql(resultDatum_);
+        else if (depth_ == 0 && isObjectType(sub.returnType)) result = objectToSql(resultDatum_);
         else result = convertForAssignment(returnValue_, returnFrom_, sub.returnType, conversion_);
     }
     returned_ = false;

@@ -3,6 +3,8 @@
 #include "engine/plsql/Interpreter.h"
 
 #include "engine/OraError.h"
+#include "engine/builtins/ObjectValue.h"
+#include "engine/plsql/ObjectSql.h"
 #include "engine/plsql/PreparedStatements.h"
 #include "engine/sql/Lexer.h"
 
@@ -70,7 +72,9 @@ BindSet Interpreter::sqlBinds(const SqlText& sql, Frame& frame) {
     all.reserve(sql.binds.size() + sql.blockBinds.size() + (sql.isQuery ? 0 : sql.into.size()) + 1);
     for (std::size_t i = 0; i < sql.binds.size(); ++i) {
         const Expr& e = *sql.binds[i];
-        Value value = e.ref.type.base == BaseType::Collection ? collectionToSql(datumOf(e, frame)) : eval(e, frame);
+        Value value = e.ref.type.base == BaseType::Collection ? collectionToSql(datumOf(e, frame))
+                      : isObjectType(e.ref.type)              ? objectToSql(datumOf(e, frame))
+                                                              : eval(e, frame);
         all.push_back(BindVariable{valueBind(i), bindType(e), std::move(value), 0, nullptr});
     }
     for (const auto& name : sql.blockBinds) {
@@ -153,6 +157,12 @@ void Interpreter::execSql(const Stmt& stmt, Frame& frame) {
 
 void Interpreter::assignRow(const std::vector<ExprPtr>& targets, const std::vector<Value>& row,
                             const std::vector<ColumnDescription>& columns, Frame& frame) {
+    // an object column fetched whole into a variable of its type
+    if (targets.size() == 1 && columns.size() == 1 && isObjectType(targets[0]->ref.type) &&
+        (row[0].isNull() || builtins::isObjectValue(row[0]))) {
+        assignDatum(*targets[0], objectFromSql(row[0], *targets[0]->ref.type.record, conversion_), targets[0]->ref.type, frame);
+        return;
+    }
     if (targets.size() == 1 && targets[0]->ref.type.base == BaseType::Record) {
         const auto& record = *targets[0]->ref.type.record;
         if (record.fields.size() != columns.size()) throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");

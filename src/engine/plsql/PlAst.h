@@ -178,6 +178,7 @@ inline const std::string& returningBind(std::size_t n) {
 // known type goes as text.
 inline OraType bindType(const Expr& e) {
     if (e.ref.type.base == BaseType::Collection) return OraType::Blob;   // packed whole (CollectionValue.h)
+    if (e.ref.type.record && !e.ref.type.record->objectType.empty()) return OraType::Blob;   // ObjectValue.h
     OraType type = e.ref.type.oraType();
     return type == OraType::Boolean || type == OraType::Unknown ? OraType::Varchar2 : type;
 }
@@ -186,6 +187,7 @@ inline OraType bindType(const Expr& e) {
 inline sql::ScopedName scopedBind(const std::string& name, const Expr& e) {
     sql::ScopedName scoped{name, bindType(e), {}};
     if (e.ref.type.collection) scoped.schemaType = e.ref.type.collection->schemaType;
+    if (e.ref.type.record) scoped.schemaType = e.ref.type.record->objectType;
     return scoped;
 }
 

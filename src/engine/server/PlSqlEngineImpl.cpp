@@ -8,6 +8,7 @@
 #include "engine/plsql/Checker.h"
 #include "engine/plsql/ConditionalCompilation.h"
 #include "engine/plsql/Interpreter.h"
+#include "engine/plsql/ObjectSql.h"
 #include "engine/plsql/PlParser.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/TriggeredDml.h"
@@ -228,13 +229,19 @@ Value PlSqlEngineImpl::callFunction(const std::string& qualifiedName, const std:
             auto spec = e.code() == 6508 ? env.objectTypeUnit(parts[0] + "." + parts[1], false) : nullptr;
             if (!spec) throw;
             const Subprogram* declared = memberFor(*spec, parts[2], names);
-            if (!declared || declared->method != Subprogram::Method::Static || declared->returnType.isWhole()) throw invalid();
+            // a member comes from SQL with its object first (alias.column.method())
+            const bool member = declared && declared->method == Subprogram::Method::Member;
+            if (!declared || (declared->method != Subprogram::Method::Static && !member) || declared->returnType.isWhole())
+                throw invalid();
+            if (member && (args.empty() || args[0].isNull())) return Value();
             auto body = env.objectTypeUnit(parts[0] + "." + parts[1], true);
             if (!body) throw OraError(4067, "ORA-04067: not executed, type body \"" + parts[0] + "." + parts[1] + "\" does not exist");
             const Subprogram* own = body->header ? memberFor(*body->header, parts[2], names) : nullptr;
             auto impl = own ? body->implementations.find(own) : body->implementations.end();
             if (impl == body->implementations.end()) throw invalid();
             place(*declared);
+            if (member && declared->params[0].type.record)
+                values[0] = objectFromSql(args[0], *declared->params[0].type.record, env.conversion());
             Frame unitFrame;
             unitFrame.unit = body.get();
             unitFrame.slots.resize(body->frameSize);

@@ -3,6 +3,7 @@
 
 #include "engine/OraError.h"
 #include "engine/builtins/CollectionValue.h"
+#include "engine/builtins/ObjectValue.h"
 #include "engine/catalog/BlockDamage.h"
 #include "engine/catalog/DdlCatalog.h"
 #include "engine/catalog/SequenceRows.h"
@@ -152,7 +153,11 @@ void keyValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // ORA_COLLECTION(e1, e2, ...): a collection type's constructor in SQL, one element per argument.
 void collectionFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     builtins::CollectionRows rows;
-    for (int i = 0; i < argc; ++i) rows.push_back({sqlite::valueOf(argv[i])});
+    // an object element is one row of its attributes, as TABLE() reads it
+    for (int i = 0; i < argc; ++i) {
+        Value element = sqlite::valueOf(argv[i]);
+        rows.push_back(builtins::isObjectValue(element) ? builtins::decodeObject(element) : std::vector<Value>{element});
+    }
     sqlite::setResult(ctx, builtins::encodeCollection(rows));
 }
 
@@ -163,6 +168,8 @@ void collectStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (!*rows) *rows = new builtins::CollectionRows();
     std::vector<Value> row;
     for (int i = 0; i < argc; ++i) row.push_back(sqlite::valueOf(argv[i]));
+    // an object element is one row of its attributes, as TABLE() reads it
+    if (row.size() == 1 && builtins::isObjectValue(row[0])) row = builtins::decodeObject(row[0]);
     (*rows)->push_back(std::move(row));
 }
 
@@ -202,6 +209,7 @@ void registerServerFunctions(sqlite3* db, DatabaseState& state) {
     sqlite3_create_function_v2(db, "ORA_COLLECT", -1, flags, nullptr, nullptr, collectStep, collectFinal, nullptr);
     sqlite3_create_function_v2(db, "ORA_CARDINALITY", 1, pure, nullptr, cardinalityFunction, nullptr, nullptr, nullptr);
     builtins::registerCollectionRows(db);
+    builtins::registerObjectFunctions(db);
 }
 
 } // namespace engine::server

@@ -29,7 +29,7 @@ bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
         if (first.isWord("DROP") || first.isWord("ALTER")) {
             sql::Token t = lexer.next();
             return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
-                   (first.isWord("DROP") && t.isWord("TYPE"));
+                   t.isWord("TYPE");
         }
         if (!first.isWord("CREATE")) return false;
         sql::Token t = lexer.next();

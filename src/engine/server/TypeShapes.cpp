@@ -21,6 +21,12 @@ catalog::ColumnRow columnOf(const std::string& name, const PlType& type) {
     case BaseType::Date: c.typeName = "DATE"; c.length = 7; break;
     case BaseType::Rowid: c.typeName = "ROWID"; c.length = 10; break;
     case BaseType::Long: c.typeName = "CLOB"; c.length = 4000; break;
+    case BaseType::Record:
+        c.typeName = type.record && !type.record->objectType.empty() ? type.record->objectType : type.name();
+        break;
+    case BaseType::Collection:
+        c.typeName = type.collection && !type.collection->schemaType.empty() ? type.collection->schemaType : type.name();
+        break;
     default: c.typeName = type.name(); break;
     }
     return c;

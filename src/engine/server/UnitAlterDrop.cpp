@@ -49,6 +49,8 @@ void UnitDdl::alter() {
     } else if (accept("TRIGGER")) {
         type = catalog::ObjectType::Trigger;
         trigger = true;
+    } else if (accept("TYPE")) {
+        return alterType();
     } else {
         throw oraError(940, "invalid ALTER command", peek().offset);
     }

@@ -33,6 +33,10 @@ private:
     // ALTER and DROP (UnitAlterDrop.cpp)
     void alter();
     void drop();
+    // ALTER TYPE (TypeAlter.cpp)
+    void alterType();
+    // The text of one ALTER TYPE clause, up to the next clause or the dependents' clause.
+    std::string textUntilClauseEnd();
     // `ccflags`: the PLSQL_CCFLAGS to compile with; nullopt reuses the unit's own.
     void compileStored(const catalog::UnitRow& row, const std::optional<std::string>& ccflags);
 

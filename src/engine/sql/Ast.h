@@ -189,6 +189,7 @@ struct InsertStatement {
 struct Assignment {
     std::vector<std::pair<std::string, int>> columns;  // one, or several for (a, b) = (subquery)
     ExprPtr value;
+    std::vector<std::string> attributes;   // alias.column.attribute...: an object column's attribute
 };
 
 struct UpdateStatement {

@@ -60,6 +60,7 @@ struct Expr {
     bool aggregateCall = false; // this node itself calls an aggregate (Oracle's own ones included)
     std::shared_ptr<Window> window;   // an analytic call: emitted with OVER (...)
     bool virtualColumn = false; // the expression a virtual column stands for (named after the column)
+    std::string schemaType;     // a value of an object or collection type of the schema: OWNER.NAME
 
     std::string toString() const;
 };

@@ -41,6 +41,7 @@ CompiledStatement Compiler::compileStatement(const ast::Statement& statement, co
     CompiledStatement compiled;
     if (statement.type == ast::StatementType::Select) {
         bound::QueryPtr query = resolver.resolveQuery(*statement.query, nullptr, true);
+        if (!nameScope_) resolver.presentObjects(*query);
         compiled.verb = Verb::Select;
         compiled.kind = StatementKind::Query;
         compiled.sqliteSql = emitter.query(*query);

@@ -13,7 +13,7 @@ namespace engine::sql {
 struct ScopedName {
     std::string bindName;                 // the bind that carries the value
     OraType type = OraType::Unknown;
-    std::string schemaType;               // a collection of a type of the schema: OWNER.NAME
+    std::string schemaType;               // an object or collection of a type of the schema: OWNER.NAME
 };
 
 class NameScope {

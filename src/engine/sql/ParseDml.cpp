@@ -97,6 +97,7 @@ std::shared_ptr<UpdateStatement> Parser::parseUpdate() {
             if (acceptOperator(".")) {
                 offset = current().offset;
                 name = takeName(904);
+                while (acceptOperator(".")) assignment.attributes.push_back(takeName(904));
             }
             assignment.columns.emplace_back(name, offset);
         }

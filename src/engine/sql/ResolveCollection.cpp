@@ -9,19 +9,6 @@
 
 namespace engine::sql {
 
-namespace {
-
-// The type of the schema `qualified` (OWNER.NAME) names, or nothing.
-std::optional<ObjectInfo> typeNamed(SchemaLookup& schema, const std::string& qualified) {
-    auto dot = qualified.find('.');
-    if (dot == std::string::npos) return std::nullopt;
-    auto object = schema.findObject(qualified.substr(0, dot), qualified.substr(dot + 1));
-    if (!object || object->type != catalog::ObjectType::Type) return std::nullopt;
-    return object;
-}
-
-} // namespace
-
 bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope* outer) {
     const ast::Expr& x = *item.collection;
     Scope none;
@@ -29,11 +16,17 @@ bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope*
     std::optional<ObjectInfo> type;
     bound::ExprPtr value;
     auto& schema = context_.schema;
-    if (x.kind == ast::ExprKind::Name && context_.names) {
+    // a collection column of a FROM item to the left (or an attribute of an object column)
+    if (x.kind == ast::ExprKind::Name && x.parts.size() >= 2) {
+        bound::ExprPtr column = findColumn(x.parts, scope, x.offset);
+        if (!column) column = attributePath(x.parts, scope, x.offset);
+        if (column && (type = typeOfValue(*column))) value = column;
+    }
+    if (!value && x.kind == ast::ExprKind::Name && context_.names) {
         if (auto scoped = context_.names->resolve(x.parts)) {
             value = types::makeNode(bound::Kind::Param, x.offset, scoped->type);
             value->paramIndex = context_.addParameter(scoped->bindName, scoped->type);
-            type = typeNamed(schema, scoped->schemaType);
+            type = schemaTypeNamed(schema, scoped->schemaType);
         }
     }
     // CAST(... AS type) names the type itself
@@ -75,7 +68,7 @@ bound::Source Resolver::collectionSource(const ast::FromItem& item, const Scope*
                 member = p[2];
             }
             value = resolveExpr(x, scope, Clause::SelectList);
-            if (unit) type = typeNamed(schema, schema.returnTypeOf(unit->objectId, member));
+            if (unit) type = schemaTypeNamed(schema, schema.returnTypeOf(unit->objectId, member));
         }
     }
     if (!type) context_.fail(22905, x.offset);
@@ -95,9 +88,11 @@ bound::ExprPtr Resolver::typeConstructor(const ast::Expr& expr, std::vector<boun
     if (expr.parts.empty() || expr.parts.size() > 2) return nullptr;
     auto object = context_.schema.findObject(expr.parts.size() == 2 ? expr.parts[0] : std::string(), expr.parts.back());
     if (!object || object->type != catalog::ObjectType::Type) return nullptr;
-    if (object->typeCode != "COLLECTION") context_.fail(3001, expr.offset, "object type constructors in SQL");
     context_.reference(object->objectId);
-    return types::makeCall("ORA_COLLECTION", std::move(args), OraType::Blob, expr.offset);
+    if (object->typeCode != "COLLECTION") return objectConstructor(*object, args, expr.offset);
+    auto e = types::makeCall("ORA_COLLECTION", std::move(args), OraType::Blob, expr.offset);
+    e->schemaType = object->owner + "." + object->name;
+    return e;
 }
 
 bound::ExprPtr Resolver::packedRows(bound::QueryPtr rows, int offset) {
@@ -147,19 +142,24 @@ bound::ExprPtr Resolver::resolveCollectionFunction(const ast::Expr& expr, const 
         return object;
     };
     if (name == "CAST MULTISET") {
-        if (!schemaType(*expr.args[1])) context_.fail(902, expr.args[1]->offset);
-        return packedRows(resolveSubquery(*expr.args[0]->query, scope), offset);
+        auto type = schemaType(*expr.args[1]);
+        if (!type) context_.fail(902, expr.args[1]->offset);
+        auto e = packedRows(resolveSubquery(*expr.args[0]->query, scope), offset);
+        e->schemaType = type->owner + "." + type->name;
+        return e;
     }
     if (name == "COLLECT" && expr.args.size() == 1) {
         auto e = types::makeCall("ORA_COLLECT", {resolveExpr(*expr.args[0], scope, clause)}, OraType::Blob, offset);
         e->aggregate = e->aggregateCall = true;
         return e;
     }
-    if (name == "CAST" && expr.args.size() == 2 && schemaType(*expr.args[1])) {
-        auto value = resolveExpr(*expr.args[0], scope, clause);
-        value->type = OraType::Blob;
-        return value;
-    }
+    if (name == "CAST" && expr.args.size() == 2)
+        if (auto type = schemaType(*expr.args[1])) {
+            auto value = resolveExpr(*expr.args[0], scope, clause);
+            value->type = OraType::Blob;
+            value->schemaType = type->owner + "." + type->name;
+            return value;
+        }
     if (name == "MEMBER OF" || name == "SUBMULTISET" || name == "IS A SET" || name == "IS EMPTY" ||
         name.rfind("MULTISET ", 0) == 0 || name == "IS OF" || name == "TREAT")
         context_.fail(3001, offset, name + " in SQL");

@@ -133,12 +133,18 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             if (dml.query->columns.size() > targets.size()) context_.fail(913, insert.query->offset);
             for (std::size_t i = 0; i < targets.size(); ++i) padForColumn(*dml.query, i, *targets[i]);
         } else {
-            if (insert.values.size() < targets.size()) context_.fail(947, insert.valuesOffset);
-            if (insert.values.size() > targets.size()) context_.fail(913, insert.values[targets.size()]->offset);
-            Scope none;
-            for (std::size_t i = 0; i < insert.values.size(); ++i)
-                dml.values.push_back(identityOnNull(
-                    types::convertToColumn(resolveExpr(*insert.values[i], none, Clause::Values), *targets[i]), *targets[i]));
+            // an object table takes a whole object of its type as its row
+            std::vector<ExprPtr> given;
+            if (insert.columns.empty() && insert.values.size() == 1 && targets.size() > 1)
+                given = objectRowValues(dml.target, *insert.values[0]);
+            if (given.empty()) {
+                if (insert.values.size() < targets.size()) context_.fail(947, insert.valuesOffset);
+                if (insert.values.size() > targets.size()) context_.fail(913, insert.values[targets.size()]->offset);
+                Scope none;
+                for (const auto& value : insert.values) given.push_back(resolveExpr(*value, none, Clause::Values));
+            }
+            for (std::size_t i = 0; i < given.size() && i < targets.size(); ++i)
+                dml.values.push_back(identityOnNull(types::convertToColumn(given[i], *targets[i]), *targets[i]));
         }
         for (auto& [column, value] : computed) {
             dml.insertColumns.push_back(column->name);
@@ -160,7 +166,10 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                 assignment.columns.push_back(c->name);
             }
             ExprPtr value;
-            if (targets.size() == 1) {
+            if (!set.attributes.empty()) {
+                value = attributeAssignment(*targets[0], set.attributes, resolveExpr(*set.value, scope, Clause::Set),
+                                            set.columns[0].second);
+            } else if (targets.size() == 1) {
                 value = types::convertToColumn(resolveExpr(*set.value, scope, Clause::Set), *targets[0]);
             } else {
                 if (set.value->kind != ast::ExprKind::Subquery) context_.fail(936, set.value->offset);

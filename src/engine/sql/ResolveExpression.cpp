@@ -470,6 +470,8 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
     }
     if (expr.outerJoin && clause != Clause::Where) context_.fail(1705, offset, "an outer join cannot be specified on a correlation column");
     if (auto column = findColumn(parts, scope, offset)) return column;
+    if (auto attribute = attributePath(parts, scope, offset)) return attribute;
+    if (auto row = rowObject(expr, scope)) return row;
 
     const std::string& last = parts.back();
     if (parts.size() >= 2 && (last == "NEXTVAL" || last == "CURRVAL")) {
@@ -485,6 +487,7 @@ ExprPtr Resolver::resolveName(const ast::Expr& expr, const Scope& scope, Clause 
         if (auto scoped = context_.names->resolve(parts)) {
             auto e = types::makeNode(Kind::Param, offset, scoped->type);
             e->paramIndex = context_.addParameter(scoped->bindName, scoped->type);
+            e->schemaType = scoped->schemaType;
             return e;
         }
     }

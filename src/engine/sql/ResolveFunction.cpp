@@ -56,6 +56,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         }
     if (!expr.text.empty()) context_.fail(904, offset, types::quoteParts(expr.parts) + "." + expr.text);
     if (auto collection = resolveCollectionFunction(expr, scope, clause)) return collection;
+    if (auto row = rowObject(expr, scope)) return row;
     std::vector<ExprPtr> args;
     for (const auto& a : expr.args) args.push_back(resolveExpr(*a, scope, clause));
     const int argc = static_cast<int>(args.size());
@@ -69,6 +70,13 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
                             || (parts.size() == 3 && parts[0] == "SYS" && parts[1] == "DBMS_LOB");
     if (lobPackage && findBuiltinFunction("DBMS_LOB." + parts.back()) == nullptr) context_.fail(904, offset, types::quoteParts(parts));
     const bool named = std::any_of(expr.argNames.begin(), expr.argNames.end(), [](const std::string& n) { return !n.empty(); });
+    // alias.column[.attribute...].method(...): a member of the object's type, SELF first
+    if (parts.size() >= 3)
+        if (auto self = methodTarget({parts.begin(), parts.end() - 1}, scope, offset)) {
+            if (named) context_.fail(3001, offset, "named notation in a method call in SQL");
+            args.insert(args.begin(), self);
+            return storedCall(self->schemaType + "." + parts.back(), expr, std::move(args), OraType::Varchar2);
+        }
     if ((parts.size() != 1 && !lobPackage) || named) return resolveStoredCall(expr, std::move(args), true);
     const std::string name = lobPackage ? "DBMS_LOB." + parts.back() : parts[0];
     if (expr.withinGroup) return resolveWithinGroup(expr, std::move(args), scope, clause);
@@ -371,7 +379,15 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
         return nullptr;
     }
     context_.reference(object->objectId);
-    return storedCall(qualified, expr, std::move(args), OraType::Varchar2);
+    auto call = storedCall(qualified, expr, std::move(args), OraType::Varchar2);
+    // a function giving an object or collection of the schema: packed as one value
+    const bool member = object->type == catalog::ObjectType::Package || object->type == catalog::ObjectType::Type;
+    const std::string returns = context_.schema.returnTypeOf(object->objectId, member ? p.back() : std::string());
+    if (returns.find('.') != std::string::npos) {
+        call->type = OraType::Blob;
+        call->schemaType = returns;
+    }
+    return call;
 }
 
 } // namespace engine::sql

@@ -189,7 +189,8 @@ void Resolver::addFromItem(const ast::FromItem& item, SourceJoin join, const Sco
         return;
     }
     case ast::FromItem::Kind::Collection: {
-        bound::Source source = item.lateral ? lateralSource(item, outer, sources) : collectionSource(item, outer);
+        bound::Source source = item.lateral || readsLeftColumn(item, sources) ? lateralSource(item, outer, sources)
+                                                                               : collectionSource(item, outer);
         source.join = join;
         sources.push_back(std::move(source));
         return;

@@ -121,6 +121,35 @@ private:
     // TYPE(e1, e2, ...) of a collection type of the schema, packed as one value; null for other names.
     bound::ExprPtr typeConstructor(const ast::Expr& expr, std::vector<bound::ExprPtr>& args);
 
+    // ResolveObjectValue.cpp: values of the object and collection types of the schema.
+    // The type of the schema `qualified` (OWNER.NAME) names, or nothing.
+    static std::optional<ObjectInfo> schemaTypeNamed(SchemaLookup& schema, const std::string& qualified);
+    // ALIAS.COLUMN.ATTRIBUTE... of an object column; null when the name is no such path.
+    bound::ExprPtr attributePath(const std::vector<std::string>& parts, const Scope& scope, int offset);
+    // SET alias.column.attribute... = value: the column's object with that attribute changed.
+    bound::ExprPtr attributeAssignment(const ColumnInfo& column,
+                                       const std::vector<std::string>& attributes, bound::ExprPtr value, int offset);
+    // The object a method call alias.column[.attribute...].method() is made on; null for other names.
+    bound::ExprPtr methodTarget(const std::vector<std::string>& parts, const Scope& scope, int offset);
+    // VALUE(alias) and OBJECT_VALUE of an object table's row; null for other expressions.
+    bound::ExprPtr rowObject(const ast::Expr& expr, const Scope& scope);
+    // INSERT INTO object_table VALUES (object): the object's attributes, one per column; none
+    // when the target is no object table or the value no object of its type.
+    std::vector<bound::ExprPtr> objectRowValues(const bound::Source& target, const ast::Expr& value);
+    // TYPE(a1, a2, ...) of an object type: the attributes packed as one value.
+    bound::ExprPtr objectConstructor(const ObjectInfo& type, std::vector<bound::ExprPtr>& args, int offset);
+    // TABLE(alias.column): the collection is a column of a FROM item to the left.
+    static bool readsLeftColumn(const ast::FromItem& item, const std::vector<bound::Source>& left);
+    // The type of the schema a collection expression of TABLE() has, from its bound value.
+    std::optional<ObjectInfo> typeOfValue(const bound::Expr& value);
+    // How a client is shown the values of the type (ObjectValue.h).
+    std::string typeShape(const std::string& schemaType, int depth = 0);
+public:
+    // The object and collection columns of a query for a client: as text, the way Oracle's
+    // tools show them. PL/SQL fetches them whole instead.
+    void presentObjects(bound::Query& query);
+private:
+
     CompileContext& context_;
     LockInfo locks_;
 };

@@ -1,6 +1,7 @@
 // Oracle's implicit conversions between text, NUMBER and DATE, as calls of the ORA_ functions.
 #include "engine/sql/TypeRules.h"
 
+#include "engine/OraError.h"
 #include "engine/sqlite/SqliteQuote.h"
 
 #include <algorithm>
@@ -99,6 +100,12 @@ ExprPtr convertTo(ExprPtr e, OraType target) {
 }
 
 ExprPtr convertToColumn(ExprPtr e, const ColumnInfo& column) {
+    // a column of a type of the schema takes a value of that type (or NULL), never a conversion
+    if (column.typeName.find('.') != std::string::npos) {
+        if (e->schemaType == column.typeName || (e->schemaType.empty() && e->type == OraType::Unknown)) return e;
+        throw oraError(932, "expected " + column.typeName + " got " + (e->schemaType.empty() ? oraTypeName(e->type) : e->schemaType),
+                       e->offset);
+    }
     e = convertTo(e, column.type);
     if (column.type != OraType::Char || column.length <= 0 || (e->kind == Kind::Literal && !isStringLiteral(e))) return e;
     auto padded = makeCall("ORA_CHAR_PAD", {e, makeLiteral(std::to_string(column.length), OraType::Number, e->offset)},
@@ -236,6 +243,7 @@ ExprPtr makeColumn(const std::string& sourceAlias, const ColumnInfo& column, int
     e->precision = column.precision;
     e->scale = column.scale;
     e->nullable = column.nullable;
+    if (column.typeName.find('.') != std::string::npos) e->schemaType = column.typeName;
     return e;
 }
 

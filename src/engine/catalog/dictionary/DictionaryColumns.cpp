@@ -15,7 +15,10 @@ namespace {
     "        GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, CHAR_USED VARCHAR2(1)"
 #define KV_TAB_COLUMNS_SELECT \
     "\n" \
-    "SELECT o.\"OWNER#\", o.\"OWNER\", o.\"NAME\", c.\"NAME\", c.\"TYPE_NAME\", NULL, NULL,\n" \
+    "SELECT o.\"OWNER#\", o.\"OWNER\", o.\"NAME\", c.\"NAME\",\n" \
+    "       CASE WHEN instr(c.\"TYPE_NAME\", '.') > 0 THEN substr(c.\"TYPE_NAME\", instr(c.\"TYPE_NAME\", '.') + 1)\n" \
+    "            ELSE c.\"TYPE_NAME\" END, NULL,\n" \
+    "       CASE WHEN instr(c.\"TYPE_NAME\", '.') > 0 THEN substr(c.\"TYPE_NAME\", 1, instr(c.\"TYPE_NAME\", '.') - 1) END,\n" \
     "       COALESCE(c.\"LENGTH\", CASE c.\"TYPE_NAME\" WHEN 'NUMBER' THEN 22 WHEN 'DATE' THEN 7 ELSE 0 END),\n" \
     "       c.\"PRECISION#\", c.\"SCALE\", CASE c.\"NULLABLE\" WHEN 0 THEN 'N' ELSE 'Y' END, c.\"COL#\",\n" \
     "       length(c.\"DEFAULT$\"), c.\"DEFAULT$\", NULL, NULL, NULL, NULL, NULL, NULL,\n" \

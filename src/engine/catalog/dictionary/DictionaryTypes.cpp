@@ -22,6 +22,19 @@ SELECT o."OWNER#", o."OWNER", o."NAME", printf('%032X', o."OBJ#"), t."TYPECODE",
        NULL
 FROM "SYS.INT$OBJ" o JOIN "SYS.TYPE$" t ON t."OBJ#" = o."OBJ#")",
      .userOmits = "OWNER"},
+    // Nested table columns, named by the storage table of their STORE AS.
+    {.suffix = "NESTED_TABLES",
+     .columns = R"(OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLE_TYPE_OWNER VARCHAR2(128),
+        TABLE_TYPE_NAME VARCHAR2(128), PARENT_TABLE_NAME VARCHAR2(128), PARENT_TABLE_COLUMN VARCHAR2(4000),
+        STORAGE_SPEC VARCHAR2(30), RETURN_TYPE VARCHAR2(20), ELEMENT_SUBSTITUTABLE VARCHAR2(25))",
+     .query = R"(
+SELECT o."OWNER#", o."OWNER", n."STORE_NAME",
+       CASE WHEN instr(c."TYPE_NAME", '.') > 0 THEN substr(c."TYPE_NAME", 1, instr(c."TYPE_NAME", '.') - 1) END,
+       CASE WHEN instr(c."TYPE_NAME", '.') > 0 THEN substr(c."TYPE_NAME", instr(c."TYPE_NAME", '.') + 1) ELSE c."TYPE_NAME" END,
+       o."NAME", n."COLUMN_NAME", 'USER_SPECIFIED', n."RETURN_TYPE", 'N'
+FROM "SYS.INT$OBJ" o JOIN "SYS.NTAB$" n ON n."OBJ#" = o."OBJ#"
+LEFT JOIN "SYS.COL$" c ON c."OBJ#" = o."OBJ#" AND c."NAME" = n."COLUMN_NAME")",
+     .userOmits = "OWNER"},
     {.suffix = "COLL_TYPES",
      .columns = R"(OWNER VARCHAR2(128) NOT NULL, TYPE_NAME VARCHAR2(128) NOT NULL, COLL_TYPE VARCHAR2(128) NOT NULL,
         UPPER_BOUND NUMBER, ELEM_TYPE_MOD VARCHAR2(7), ELEM_TYPE_OWNER VARCHAR2(128), ELEM_TYPE_NAME VARCHAR2(128),
@@ -41,7 +54,9 @@ WHERE t."TYPECODE" = 'COLLECTION')",
         PRECISION NUMBER, SCALE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), ATTR_NO NUMBER NOT NULL,
         INHERITED VARCHAR2(3), CHAR_USED VARCHAR2(1))",
      .query = R"(
-SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", NULL, NULL, c."TYPE_NAME",
+SELECT o."OWNER#", o."OWNER", o."NAME", c."NAME", NULL,
+       CASE WHEN instr(c."TYPE_NAME", '.') > 0 THEN substr(c."TYPE_NAME", 1, instr(c."TYPE_NAME", '.') - 1) END,
+       CASE WHEN instr(c."TYPE_NAME", '.') > 0 THEN substr(c."TYPE_NAME", instr(c."TYPE_NAME", '.') + 1) ELSE c."TYPE_NAME" END,
        CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'RAW') THEN c."LENGTH" END, c."PRECISION#", c."SCALE",
        CASE WHEN c."TYPE_NAME" IN ('VARCHAR2', 'CHAR', 'CLOB') THEN 'CHAR_CS' END, c."COL#",
        CASE WHEN c."COL#" <= (SELECT count(*) FROM "SYS.COL$" a WHERE a."OBJ#" = o."OBJ#") - t."LOCAL_ATTRIBUTES"
