@@ -277,14 +277,19 @@ double DatabaseState::now() {
 }
 
 void DatabaseState::schemaChanged() {
-    ++generation_;
-    compiled_.clear();
-    lookupCache_.clear();
-    prepared_.clear();
+    ++relationsGeneration_;
+    unitsChanged();
     namesById_.clear();
     idsByName_.clear();
     lastKey_ = 0;
     highestRowids_.clear();
+}
+
+void DatabaseState::unitsChanged() {
+    ++generation_;
+    compiled_.clear();
+    lookupCache_.clear();
+    prepared_.clear();
 }
 
 std::int64_t DatabaseState::newRowid(std::int64_t objectId) {
@@ -340,10 +345,10 @@ const std::set<std::int64_t>& DatabaseState::liveObjects(const char* liveTable, 
 
 void DatabaseState::refreshLiveState(const std::vector<std::int64_t>& referencedObjects) {
     if (referencedObjects.empty()) return;
-    if (liveCacheGeneration_ != generation_) {
+    if (liveCacheGeneration_ != relationsGeneration_) {
         liveObjects(catalog::kSessionRowsTable, sessionViews_);
         liveObjects(catalog::kPipeRowsTable, pipeViews_);
-        liveCacheGeneration_ = generation_;
+        liveCacheGeneration_ = relationsGeneration_;
     }
     bool sessions = false, pipes = false;
     for (auto id : referencedObjects) {
@@ -542,7 +547,7 @@ void DatabaseState::lockTouchedRow(SessionState& s, std::int64_t table, std::int
 }
 
 void DatabaseState::loadTableKeys() {
-    if (keysGeneration_ == generation_) return;
+    if (keysGeneration_ == relationsGeneration_) return;
     keysByName_.clear();
     namesByKey_.clear();
     viewKeys_.clear();
@@ -554,7 +559,7 @@ void DatabaseState::loadTableKeys() {
     for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
     uniqueKeys_ = catalog::uniqueKeyColumns(db_);
     lastKey_ = 0;
-    keysGeneration_ = generation_;
+    keysGeneration_ = relationsGeneration_;
 }
 
 std::int64_t DatabaseState::tableKey(const char* sqliteName) {

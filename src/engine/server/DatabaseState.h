@@ -110,6 +110,10 @@ public:
     // Bumped by every DDL: compiled statements and name caches are dropped.
     std::int64_t schemaGeneration() const { return generation_.load(); }
     void schemaChanged();
+    // DDL of stored code only (procedures, functions, packages, triggers): tables, views and
+    // their keys stay as they were, so the table keys, the views over live state and the row-id
+    // marks are kept; what names may resolve to is dropped as after any DDL.
+    void unitsChanged();
 
     // OBJ# <-> SQLite table of schema objects (statement lock held).
     std::string sqliteNameOf(std::int64_t objectId);
@@ -205,6 +209,7 @@ private:
     std::set<std::int64_t> viewKeys_;
     catalog::UniqueKeyColumns uniqueKeys_;           // by table key
     std::int64_t keysGeneration_ = 0;
+    std::int64_t relationsGeneration_ = 1;           // bumped by DDL that may change tables or views
     std::vector<std::string> outsideTables_;        // table key -1, -2, ...
     const std::string noTable_;
     std::string lastKeyName_;                        // the table the hook saw last, and its key

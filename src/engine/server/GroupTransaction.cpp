@@ -2,6 +2,7 @@
 #include "engine/server/GroupTransaction.h"
 
 #include "engine/server/DatabaseState.h"
+#include "engine/server/PreparedPool.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/UndoLog.h"
 #include "engine/sqlite/SqliteError.h"
@@ -18,6 +19,13 @@ OraError rolledBack(const OraError& cause) {
     return OraError(2091, "ORA-02091: transaction rolled back\n" + cause.message());
 }
 
+// BEGIN and COMMIT run for every group: prepared once and kept with the connection's pool.
+int stepPooled(DatabaseState& db, std::string_view sql) {
+    PooledStatement statement(db.prepared(), sql);
+    int rc = sqlite3_step(statement.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 } // namespace
 
 void GroupTransaction::begin() {
@@ -30,7 +38,7 @@ void GroupTransaction::begin() {
         }
         lost(OraError(600, "ORA-00600: internal error code, arguments: [group transaction ended by SQLite]"), nullptr);
     }
-    int rc = sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
+    int rc = stepPooled(db_, "BEGIN");
     if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(conn, rc);
     open_ = true;
     alone_ = false;
@@ -50,7 +58,7 @@ void GroupTransaction::commit() {
             UndoLog::spill(db_, *session);
             for (TransactionState* caller : session->suspended) UndoLog::spill(db_, *caller);
         }
-        int rc = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+        int rc = stepPooled(db_, "COMMIT");
         if (rc != SQLITE_OK) throw sqlite::oraErrorFromSqlite(conn, rc);
     } catch (const OraError& cause) {
         // A group that cannot be made durable is given up whole, never left half open.

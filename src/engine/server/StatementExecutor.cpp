@@ -22,25 +22,28 @@
 
 namespace engine::server {
 
-bool StatementExecutor::isStoredUnitDdl(std::string_view text) {
+bool StatementExecutor::isStoredUnitDdl(std::string_view text) { return !storedUnitKind(text).empty(); }
+
+std::string StatementExecutor::storedUnitKind(std::string_view text) {
     try {
         sql::Lexer lexer(text);
         sql::Token first = lexer.next();
-        if (first.isWord("DROP") || first.isWord("ALTER")) {
-            sql::Token t = lexer.next();
-            return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") ||
-                   t.isWord("TYPE");
-        }
-        if (!first.isWord("CREATE")) return false;
+        auto kindOf = [](const sql::Token& t) -> std::string {
+            for (const char* kind : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+                if (t.isWord(kind)) return kind;
+            return "";
+        };
+        if (first.isWord("DROP") || first.isWord("ALTER")) return kindOf(lexer.next());
+        if (!first.isWord("CREATE")) return "";
         sql::Token t = lexer.next();
         if (t.isWord("OR")) {
-            if (!lexer.next().isWord("REPLACE")) return false;
+            if (!lexer.next().isWord("REPLACE")) return "";
             t = lexer.next();
         }
         if (t.isWord("EDITIONABLE") || t.isWord("NONEDITIONABLE")) t = lexer.next();
-        return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TRIGGER") || t.isWord("TYPE");
+        return kindOf(t);
     } catch (const OraError&) {
-        return false;
+        return "";
     }
 }
 
@@ -171,7 +174,11 @@ void StatementExecutor::runPlSql(std::string_view text, BindSet& binds, bool uni
         engine->executeUnitDdl(text, session);
         {
             StatementLock lock(db_, &session_);
-            db_.schemaChanged();
+            // A type may stand behind tables and their columns; code stands behind none.
+            if (storedUnitKind(text) == "TYPE")
+                db_.schemaChanged();
+            else
+                db_.unitsChanged();
         }
         Transaction::commit(db_, session_);
         return;

@@ -3,6 +3,7 @@
 
 #include "engine/Session.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine::server {
@@ -20,6 +21,8 @@ public:
 
     // CREATE [OR REPLACE] PROCEDURE / FUNCTION / PACKAGE / TRIGGER / TYPE.
     static bool isStoredUnitDdl(std::string_view text);
+    // "PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER" or "TYPE" for DDL of a stored unit, else "".
+    static std::string storedUnitKind(std::string_view text);
     static bool isExplainPlan(std::string_view text);
 
 private:
