@@ -9,6 +9,7 @@
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <cctype>
+#include <map>
 
 namespace engine::catalog {
 
@@ -357,7 +358,37 @@ std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId) {
     q.bind(1, tableId);
     std::vector<TriggerName> triggers;
     while (q.step()) triggers.push_back({q.integer(0), q.text(1), q.text(2)});
-    return triggers;
+    if (triggers.size() < 2) return triggers;
+    // A trigger fires after those it FOLLOWS; otherwise oldest first. Oracle keeps the order only
+    // among triggers of one timing point, and the server fires each point's triggers in this order.
+    SqliteStatement d(db, "SELECT d.\"OBJ#\", d.\"P_TRGOWNER\", d.\"P_TRGNAME\" FROM \"SYS.TRIGGERDEP$\" d "
+                          "JOIN \"SYS.TRIGGER$\" t ON t.\"OBJ#\" = d.\"OBJ#\" WHERE t.\"BASEOBJECT\" = ?1");
+    d.bind(1, tableId);
+    std::multimap<std::int64_t, std::pair<std::string, std::string>> after;
+    while (d.step()) after.emplace(d.integer(0), std::make_pair(d.text(1), d.text(2)));
+    if (after.empty()) return triggers;
+    std::vector<TriggerName> ordered;
+    std::vector<bool> placed(triggers.size(), false);
+    auto waits = [&](const TriggerName& t) {
+        auto [from, to] = after.equal_range(t.objectId);
+        for (auto it = from; it != to; ++it)
+            for (std::size_t j = 0; j < triggers.size(); ++j)
+                if (!placed[j] && triggers[j].owner == it->second.first && triggers[j].name == it->second.second) return true;
+        return false;
+    };
+    while (ordered.size() < triggers.size()) {
+        std::size_t next = triggers.size();
+        for (std::size_t i = 0; i < triggers.size() && next == triggers.size(); ++i)
+            if (!placed[i] && !waits(triggers[i])) next = i;
+        // A cycle cannot be made one CREATE at a time, but a replaced trigger may close one: the
+        // oldest of the rest then goes first.
+        if (next == triggers.size())
+            for (std::size_t i = 0; i < triggers.size() && next == triggers.size(); ++i)
+                if (!placed[i]) next = i;
+        placed[next] = true;
+        ordered.push_back(triggers[next]);
+    }
+    return ordered;
 }
 
 } // namespace engine::catalog

@@ -83,7 +83,7 @@ struct TriggerName {
     std::string name;
 };
 
-// The enabled triggers on `tableId`, oldest first (the order they fire in).
+// The enabled triggers on `tableId` in the order they fire: after those they FOLLOW, else oldest first.
 std::vector<TriggerName> enabledTriggersOn(sqlite3* db, std::int64_t tableId);
 
 // The engine's type for a catalog type name (VARCHAR2, NUMBER, LONG RAW, ...).

@@ -181,6 +181,13 @@ CREATE TABLE "SYS.TRIGGER$" (
   "BODY" TEXT,
   "ENABLED" INTEGER NOT NULL DEFAULT 1
 );
+CREATE TABLE "SYS.TRIGGERDEP$" (        -- a trigger's FOLLOWS clause: it fires after these
+  "OBJ#" INTEGER NOT NULL,
+  "P_TRGOWNER" TEXT NOT NULL,
+  "P_TRGNAME" TEXT NOT NULL,
+  "FLAG" TEXT NOT NULL DEFAULT 'FOLLOWS',
+  PRIMARY KEY ("OBJ#", "P_TRGOWNER", "P_TRGNAME")
+);
 CREATE TABLE "SYS.ARGUMENT$" (
   "OBJ#" INTEGER NOT NULL,               -- the procedure, function or package
   "PROCEDURE$" TEXT,                     -- member name for packages

@@ -223,7 +223,8 @@ void DdlCatalog::setTriggersEnabled(std::int64_t tableId, bool enabled) {
 }
 
 void DdlCatalog::deleteTrigger(std::int64_t triggerId) {
-    for (const char* table : {"SYS.TRIGGER$", "SYS.SOURCE$", "SYS.ERROR$"}) sqlite::deleteRows(db_, table, "OBJ#", triggerId);
+    for (const char* table : {"SYS.TRIGGER$", "SYS.TRIGGERDEP$", "SYS.SOURCE$", "SYS.ERROR$"})
+        sqlite::deleteRows(db_, table, "OBJ#", triggerId);
     deleteObject(triggerId);
 }
 

@@ -147,6 +147,11 @@ void UnitCatalog::storeTrigger(std::int64_t id, const TriggerRow& t) {
                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     s.bind(1, id).bind(2, t.baseObject).bind(3, t.type).bind(4, t.events).bind(5, t.referencing)
         .bind(6, t.whenClause).bind(7, t.description).bind(8, t.body).bind(9, static_cast<std::int64_t>(t.enabled ? 1 : 0)).run();
+    deleteRows(db_, "SYS.TRIGGERDEP$", "OBJ#", id);
+    for (const auto& [owner, name] : t.follows) {
+        SqliteStatement d(db_, "INSERT OR IGNORE INTO \"SYS.TRIGGERDEP$\" (\"OBJ#\", \"P_TRGOWNER\", \"P_TRGNAME\") VALUES (?1, ?2, ?3)");
+        d.bind(1, id).bind(2, owner).bind(3, name).run();
+    }
 }
 
 void UnitCatalog::setTriggerEnabled(std::int64_t id, bool enabled) {
@@ -161,14 +166,21 @@ std::optional<std::int64_t> UnitCatalog::triggerBaseObject(std::int64_t id) cons
     return std::nullopt;
 }
 
+std::string UnitCatalog::triggerTiming(std::int64_t id) const {
+    SqliteStatement q(db_, "SELECT \"TRIGGER_TYPE\" FROM \"SYS.TRIGGER$\" WHERE \"OBJ#\" = ?1");
+    q.bind(1, id);
+    return q.step() ? q.text(0) : std::string();
+}
+
 void UnitCatalog::deleteCodeRows(std::int64_t id) {
-    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.ARGUMENT$"}) deleteRows(db_, table, "OBJ#", id);
+    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.TRIGGER$", "SYS.TRIGGERDEP$", "SYS.ARGUMENT$"})
+        deleteRows(db_, table, "OBJ#", id);
     deleteUnitSettings(db_, id);
 }
 
 void UnitCatalog::drop(std::int64_t id) {
     invalidateDependants(id);
-    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.OBJAUTH$", "SYS.COL$", "SYS.TYPE$", "SYS.METHOD$",
+    for (const char* table : {"SYS.SOURCE$", "SYS.ERROR$", "SYS.ARGUMENT$", "SYS.TRIGGER$", "SYS.TRIGGERDEP$", "SYS.OBJAUTH$", "SYS.COL$", "SYS.TYPE$", "SYS.METHOD$",
                               "SYS.OBJ$"})
         deleteRows(db_, table, "OBJ#", id);
     deleteRows(db_, "SYS.DEPENDENCY$", "D_OBJ#", id);

@@ -43,6 +43,7 @@ struct TriggerRow {
     std::string description;
     std::string body;
     bool enabled = true;       // false when created with DISABLE
+    std::vector<std::pair<std::string, std::string>> follows;   // owner and name of each it FOLLOWS
 };
 
 // One ARGUMENT$ row: a parameter (or a function's result at position 0) of a unit or package member.
@@ -87,6 +88,8 @@ public:
     void setTriggerEnabled(std::int64_t id, bool enabled);
     // The table or view trigger `id` is defined on.
     std::optional<std::int64_t> triggerBaseObject(std::int64_t id) const;
+    // The TRIGGER_TYPE of trigger `id` (BEFORE EACH ROW, COMPOUND, ...); empty when it has no row.
+    std::string triggerTiming(std::int64_t id) const;
     // Removes the source, errors, trigger and arguments of `id`, leaving the object itself.
     void deleteCodeRows(std::int64_t id);
     // Removes the unit and what hangs on it (source, errors, arguments, trigger, grants).

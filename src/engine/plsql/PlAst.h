@@ -363,6 +363,9 @@ struct Unit {
     // point, labelled with it ("BEFORE STATEMENT", "AFTER EACH ROW", ...).
     bool compound = false;
     std::vector<std::string> triggerUpdateColumns;   // UPDATE OF a, b
+    // FOLLOWS [owner.]trigger, ...: owner (empty: the trigger's own) and name of each.
+    std::vector<std::pair<std::string, std::string>> triggerFollows;
+    bool triggerPrecedes = false;       // PRECEDES given: only reverse crossedition triggers take it
     ExprPtr whenCondition;              // WHEN (...), over NEW and OLD
     int bodyOffset = 0;                 // where a trigger's body (DECLARE/BEGIN) begins
     int descriptionEndOffset = 0;       // where a trigger's WHEN clause (or its body) begins

@@ -117,13 +117,13 @@ void PlParser::parseTriggerHeader(Unit& unit) {
     if (system) parseSystemTriggerEvents(unit);
     else parseDmlTriggerEvents(unit);
     if ((isWord("FORWARD") || isWord("REVERSE")) && isWord("CROSSEDITION", 1)) refuse("crossedition triggers");
-    // Triggers of one timing fire in the order they were created, so one that FOLLOWS an existing
-    // trigger fires after it without more; PRECEDES would need an order of its own.
-    if (isWord("PRECEDES")) refuse("PRECEDES");
-    if (acceptWord("FOLLOWS")) {
+    // The referenced triggers are checked when the trigger is stored: the parser knows no catalog.
+    if (acceptWord("FOLLOWS") || acceptWord("PRECEDES")) {
+        unit.triggerPrecedes = tokens_[pos_ - 1].isWord("PRECEDES");
         do {
             std::string owner, name;
             parseOwnerAndName(owner, name);
+            unit.triggerFollows.emplace_back(owner, name);
         } while (acceptOp(","));
     }
     if (!acceptWord("ENABLE")) acceptWord("DISABLE");

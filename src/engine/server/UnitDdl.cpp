@@ -43,6 +43,29 @@ bool endsWithWord(const std::string& description, const std::string& word) {
     return previousWord != "ON";
 }
 
+// The triggers a new trigger FOLLOWS, as Oracle checks them: they exist, are on the same table
+// and fire at the same timing point (a compound trigger shares each timing point it has).
+std::vector<std::pair<std::string, std::string>> orderedAfter(sqlite3* conn, const Unit& u, const std::string& owner,
+                                                              const catalog::TriggerRow& trigger) {
+    // Oracle leaves PRECEDES to reverse crossedition triggers, which this engine does not make.
+    if (u.triggerPrecedes) throw oraError(25025, "cannot specify PRECEDES clause");
+    std::vector<std::pair<std::string, std::string>> follows;
+    UnitCatalog units(conn);
+    for (const auto& [refOwner, refName] : u.triggerFollows) {
+        const std::string o = refOwner.empty() ? owner : refOwner;
+        auto referenced = units.find(o, refName, catalog::ObjectType::Trigger);
+        if (!referenced) throw oraError(4080, "trigger '" + refName + "' does not exist");
+        const auto base = units.triggerBaseObject(referenced->id);
+        if (!base) throw oraError(4080, "trigger '" + refName + "' does not exist");
+        if (*base != trigger.baseObject) throw oraError(25021, "cannot reference a trigger defined on another table");
+        const std::string type = units.triggerTiming(referenced->id);
+        if (type != trigger.type && type != "COMPOUND" && trigger.type != "COMPOUND")
+            throw oraError(25022, "cannot reference a trigger of a different type");
+        follows.emplace_back(o, refName);
+    }
+    return follows;
+}
+
 std::string triggerType(const Unit& u) {
     if (!u.triggerBase.empty()) return u.triggerTiming + " EVENT";
     if (u.triggerTiming == "INSTEAD OF" || u.compound) return u.triggerTiming;
@@ -237,6 +260,7 @@ void UnitDdl::create(const std::string& text) {
                 // The header parser takes an ENABLE or DISABLE as the description's last word.
                 trigger.enabled = !endsWithWord(trigger.description, "DISABLE");
                 trigger.body = compiled.substr(u.bodyOffset);
+                trigger.follows = orderedAfter(conn, u, owner, trigger);
                 catalog.storeTrigger(row.id, trigger);
             }
             env_.recordOutcome(row, compilation, extra);

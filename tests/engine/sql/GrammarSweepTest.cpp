@@ -182,8 +182,10 @@ const Sweep kSweep[] = {
     {"CREATE OR REPLACE TRIGGER sweep_err AFTER SERVERERROR ON SCHEMA BEGIN NULL; END;", "triggers"},
     {"CREATE OR REPLACE TRIGGER sweep_t1 BEFORE INSERT ON bonus FOR EACH ROW BEGIN NULL; END;", nullptr},
     {"CREATE OR REPLACE TRIGGER sweep_t2 BEFORE INSERT ON bonus FOR EACH ROW FOLLOWS sweep_t1 BEGIN NULL; END;", nullptr},
-    {"CREATE OR REPLACE TRIGGER sweep_t3 BEFORE INSERT ON bonus FOR EACH ROW PRECEDES sweep_t1 BEGIN NULL; END;",
-     "PRECEDES"},
+    // PRECEDES is valid only in a reverse crossedition trigger.
+    {"CREATE OR REPLACE TRIGGER sweep_t3 BEFORE INSERT ON bonus FOR EACH ROW REVERSE CROSSEDITION PRECEDES sweep_t1 "
+     "BEGIN NULL; END;",
+     "crossedition"},
     {"DROP TRIGGER sweep_t1", nullptr},
     {"DROP TRIGGER sweep_t2", nullptr},
     {"CREATE OR REPLACE TYPE sweep_t AS OBJECT (n NUMBER)", "object types"},
