@@ -177,14 +177,14 @@ bool DataSetModel::setCurrentRow(int row) {
     if (!dataSet_ || row == currentRow() || row < 0)
         return dataSet_ && row == currentRow();
     // Leaving an edited row posts it, handlers included; the move waits for the post's answer.
-    if (!postOrDefer([this, row] { setCurrentRow(row); }))
+    if (!postOrRetry([this, row] { setCurrentRow(row); }))
         return false;
     return guarded([&] { dataSet_->setRecNo(row + 1); }) && currentRow() == row;
 }
 
 int DataSetModel::moveCurrentBy(int distance) {
     int moved = 0;
-    if (distance != 0 && postOrDefer([this, distance] { moveCurrentBy(distance); }))
+    if (distance != 0 && postOrRetry([this, distance] { moveCurrentBy(distance); }))
         guarded([&] { moved = dataSet_->moveBy(distance); });
     return moved;
 }
@@ -198,25 +198,18 @@ bool DataSetModel::editing() const {
     return now == DataSetState::Edit || now == DataSetState::Insert;
 }
 
-bool DataSetModel::post(std::function<void()> then) {
-    if (!postOrDefer(then))
-        return false;
-    if (then)
-        then();
-    return true;
+bool DataSetModel::post() {
+    return postOrRetry({});
 }
 
-bool DataSetModel::postOrDefer(std::function<void()> deferred) {
+bool DataSetModel::postOrRetry(std::function<void()> retry) {
     if (!dataSet_)
         return false;
     // A row whose edit waits for its lock keeps the current record until the edit has begun.
     if (waitingEdit_)
         return false;
     if (write_) {
-        afterWrite([this, deferred = std::move(deferred)] {
-            if (postOrDefer(deferred) && deferred)
-                deferred();
-        });
+        afterWrite(std::move(retry));
         return false;
     }
     if (!editing())
@@ -229,7 +222,7 @@ bool DataSetModel::postOrDefer(std::function<void()> deferred) {
         return false;
     if (!editing())
         return true;   // the handler ended the edit itself
-    return writeRecord(&dbaccess::DataSet::takePost, &dbaccess::DataSet::finishPost, false, std::move(deferred));
+    return writeRecord(&dbaccess::DataSet::takePost, &dbaccess::DataSet::finishPost, false, std::move(retry));
 }
 
 bool DataSetModel::writeRecord(TakeWrite take, FinishWrite finish, bool deletion, std::function<void()> then) {
@@ -327,7 +320,7 @@ bool DataSetModel::appendRecord() {
 }
 
 bool DataSetModel::addRecord(void (dbaccess::DataSet::*add)()) {
-    if (!postOrDefer([this, add] { addRecord(add); }) || !guarded([&] { (dataSet_->*add)(); }))
+    if (!postOrRetry([this, add] { addRecord(add); }) || !guarded([&] { (dataSet_->*add)(); }))
         return false;
     if (events_.afterInsert)
         events_.afterInsert();
@@ -413,11 +406,11 @@ bool DataSetModel::deleteRecord() {
 }
 
 bool DataSetModel::refresh() {
-    return postOrDefer([this] { refresh(); }) && guarded([&] { dataSet_->refresh(); });
+    return postOrRetry([this] { refresh(); }) && guarded([&] { dataSet_->refresh(); });
 }
 
 bool DataSetModel::enterQueryByExample() {
-    return postOrDefer([this] { enterQueryByExample(); }) && guarded([&] { dataSet_->enterQueryByExample(); });
+    return postOrRetry([this] { enterQueryByExample(); }) && guarded([&] { dataSet_->enterQueryByExample(); });
 }
 
 bool DataSetModel::executeQueryByExample() {

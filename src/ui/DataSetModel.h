@@ -86,10 +86,15 @@ public:
     int moveCurrentBy(int distance);
     dbaccess::DataSetState state() const;
     // Ends editing: editors hand over what they hold (updatingRecord), the before-handler may
-    // refuse, the record is written, the after-handler runs, then `then`. True when it is all done
-    // now (or nothing was being edited); false when refused, or while the write runs on the
-    // worker (writing()): `then` follows only once it has succeeded.
-    bool post(std::function<void()> then = {});
+    // refuse, the record is written, the after-handler runs. True when it is all done now (or
+    // nothing was being edited); false when refused, or while the write runs on the worker
+    // (writing()).
+    bool post();
+    // The same for a command that goes on after the post: true, go on now; false, stop here. When
+    // the post went to the worker (or waits for another write), `retry` runs once it has
+    // succeeded: the command comes again and finds the record posted. It never runs after a refusal.
+    //     if (!model->postOrRetry([this] { btCompileClick(); })) return;
+    bool postOrRetry(std::function<void()> retry);
     // Drops what was typed. A write still waiting for the session is given up first; one the
     // server is working on is broken (it fails, and the record stays in edit) and false returned.
     bool cancel();
@@ -180,9 +185,6 @@ private:
     bool addRecord(void (dbaccess::DataSet::*add)());
     bool editLocksRow() const;
     bool beginEdit();
-    // post() for the model's own commands: true when posted now (`deferred` is not run then);
-    // when the post goes to the worker, `deferred` follows once it has succeeded.
-    bool postOrDefer(std::function<void()> deferred);
     using TakeWrite = std::shared_ptr<dbaccess::RecordWrite> (dbaccess::DataSet::*)();
     using FinishWrite = void (dbaccess::DataSet::*)(const dbaccess::RecordWrite&);
     // Takes the server's part of a post or deletion from the data set and runs it on the worker

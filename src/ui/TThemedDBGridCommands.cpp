@@ -159,11 +159,8 @@ void TThemedDBGrid::sortRows(int column, Qt::SortOrder order) {
         fetchAll([this, column, order] { sortRows(column, order); });
         return;
     }
-    // A post that goes to the server comes back to the sort once it has succeeded.
-    if (model_->writing() || model_->state() == DataSetState::Edit || model_->state() == DataSetState::Insert) {
-        model_->post([this, column, order] { sortRows(column, order); });
+    if (!model_->postOrRetry([this, column, order] { sortRows(column, order); }))
         return;
-    }
     const int rows = model_->rowCount();
     auto keys = std::make_shared<std::vector<QVariant>>();
     keys->reserve(static_cast<std::size_t>(rows));

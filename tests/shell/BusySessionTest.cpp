@@ -9,6 +9,7 @@
 #include "shell/TfmSistemskiParametri.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/DataSetModel.h"
+#include "ui/DataSetNavigator.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/WindowOpeners.h"
 
@@ -345,6 +346,77 @@ TEST_F(BusySession, AnEditThatLocksItsRowWaitsForTheSessionAndBeginsOnceItIsFree
     EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Browse);
     EXPECT_NE(editor->quSisPar.field(field).asString(), "8");
     other->rollback();
+}
+
+// A grid's post and deletion go to the server from a worker: while another window's statement
+// holds the session the window thread goes on, the record stays in edit with the value typed (a
+// move off it waits for the post's answer), and each is written once the session is free.
+TEST_F(BusySession, APostAndADeletionInAGridWaitForTheSessionOnAWorker) {
+    QPointer<shell::TfmSistemskiParametri> editor =
+        qobject_cast<shell::TfmSistemskiParametri*>(main->windowOpeners.open(QStringLiteral("fmSistemskiParametri")));
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_TRUE(uitest::waitUntil([&] { return editor->sessionWorkIdle(); }, 60000));
+    ASSERT_GT(editor->quSisPar.recordCount(), 2);
+    ui::DataSetModel& rows = *editor->DBGrid2->dataModel();
+    ASSERT_TRUE(rows.setCurrentRow(0));
+    const QString field = QStringLiteral("PARAM_VRED1");
+    const auto rowid = [&] { return editor->quSisPar.field(editor->quSisPar.rowidFieldIndex()).asString(); };
+    const auto stored = [&](const QString& row) {
+        dbaccess::Query read(main->osOracle);
+        read.setSqlText(QStringLiteral("select param_vred1 from orvi_util.sistemski_parametri where rowid = :r"));
+        read.declareVariable(QStringLiteral("r"), dbaccess::VariableType::Rowid);
+        read.setVariable(QStringLiteral("r"), row);
+        read.execute();
+        return read.eof() ? QStringLiteral("(gone)") : read.field(0).asString();
+    };
+    const QString edited = rowid();
+    // The session is free: the edit begins (and locks its row) at once.
+    ASSERT_TRUE(rows.setFieldText(field, QStringLiteral("77")));
+    ASSERT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Edit);
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("posting an edited row"));
+        EXPECT_FALSE(rows.post()) << "the post goes to the worker";
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(rows.writing());
+        EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Edit) << "the record waits in edit";
+        EXPECT_EQ(editor->quSisPar.field(field).asString(), "77");
+        EXPECT_EQ(editor->DBGrid2->viewport()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(rows.setFieldText(field, QStringLiteral("78"))) << "no typing into a record on its way";
+
+        watch.step(QStringLiteral("moving off the row being posted"));
+        EXPECT_FALSE(rows.setCurrentRow(1));
+        turn(100);
+        expectNotBlocked(watch);
+        EXPECT_EQ(rows.currentRow(), 0) << "the move waits for the post's answer";
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::written(rows));
+    EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Browse);
+    EXPECT_EQ(rows.currentRow(), 1) << "the move followed the post";
+    EXPECT_NE(editor->DBGrid2->viewport()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(stored(edited), "77");
+
+    const int before = editor->quSisPar.recordCount();
+    const QString doomed = rowid();
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("deleting a row"));
+        dialogs.answerMessage(DialogResult::Yes, QStringLiteral("Delete record?"));
+        editor->dbnSisPar->click(ui::DataSetNavigator::Button::Delete);
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(editor->DBGrid1->dataModel()->writing());
+        EXPECT_EQ(editor->quSisPar.recordCount(), before) << "the row stays until the server took its deletion";
+        EXPECT_EQ(editor->DBGrid1->viewport()->cursor().shape(), Qt::BusyCursor);
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::written(*editor->DBGrid1->dataModel()));
+    EXPECT_EQ(editor->quSisPar.recordCount(), before - 1);
+    EXPECT_EQ(stored(doomed), "(gone)");
 }
 
 // A menu command that counts its tables before it opens its window counts them on the worker,
