@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace ui {
 
 using dbaccess::DataSetState;
@@ -29,6 +31,9 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), write
     editRetry_.setSingleShot(true);
     editRetry_.setInterval(kFetchRetryMs);
     connect(&editRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingEdit);
+    commandRetry_.setSingleShot(true);
+    commandRetry_.setInterval(kFetchRetryMs);
+    connect(&commandRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingCommand);
 }
 
 DataSetModel::~DataSetModel() {
@@ -44,6 +49,7 @@ void DataSetModel::setDataSet(dbaccess::DataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
     dropWaitingEdit();
+    dropWaitingCommand();
     dropWrite();
     beginResetModel();
     if (dataSet_)
@@ -300,6 +306,7 @@ QString DataSetModel::holderName() const {
 
 bool DataSetModel::cancel() {
     dropWaitingEdit();
+    dropWaitingCommand();
     if (write_) {
         // The statements under way cannot be taken back: they are broken, and fail.
         if (write_->reach->reached()) {
@@ -308,6 +315,9 @@ bool DataSetModel::cancel() {
         }
         dropWrite();
     }
+    // Leaving query by example reads the rows again under the conditions that were in force.
+    if (state() == DataSetState::QueryByExample && !sessionFree([this] { cancel(); }))
+        return false;
     return guarded([&] { dataSet_->cancel(); });
 }
 
@@ -406,7 +416,39 @@ bool DataSetModel::deleteRecord() {
 }
 
 bool DataSetModel::refresh() {
-    return postOrRetry([this] { refresh(); }) && guarded([&] { dataSet_->refresh(); });
+    return postOrRetry([this] { refresh(); }) && sessionFree([this] { refresh(); }) && guarded([&] { dataSet_->refresh(); });
+}
+
+bool DataSetModel::sessionFree(std::function<void()> retry) {
+    if (!dataSet_ || !dataSet_->session().isHeldElsewhere())
+        return true;
+    const bool wasWaiting = commandWaiting();
+    waitingCommand_ = std::move(retry);
+    commandRetry_.start();
+    if (!wasWaiting)
+        emit commandWaitingChanged(true);
+    return false;
+}
+
+void DataSetModel::retryWaitingCommand() {
+    if (!waitingCommand_)
+        return;
+    if (dataSet_ && dataSet_->session().isHeldElsewhere()) {
+        commandRetry_.start();
+        return;
+    }
+    const std::function<void()> command = std::exchange(waitingCommand_, nullptr);
+    emit commandWaitingChanged(false);
+    if (dataSet_)
+        command();
+}
+
+void DataSetModel::dropWaitingCommand() {
+    commandRetry_.stop();
+    if (!waitingCommand_)
+        return;
+    waitingCommand_ = nullptr;
+    emit commandWaitingChanged(false);
 }
 
 bool DataSetModel::enterQueryByExample() {
@@ -414,7 +456,7 @@ bool DataSetModel::enterQueryByExample() {
 }
 
 bool DataSetModel::executeQueryByExample() {
-    return !write_ && guarded([&] { dataSet_->executeQueryByExample(); });
+    return !write_ && sessionFree([this] { executeQueryByExample(); }) && guarded([&] { dataSet_->executeQueryByExample(); });
 }
 
 void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QString& text) {
@@ -654,6 +696,7 @@ void DataSetModel::stateChanged(dbaccess::DataSet&) {
 
 void DataSetModel::dataSetDestroyed(dbaccess::DataSet&) {
     dropWaitingEdit();
+    dropWaitingCommand();
     dropWrite();
     beginResetModel();
     dataSet_ = nullptr;

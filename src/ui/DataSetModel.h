@@ -117,7 +117,12 @@ public:
     // Deletes the current record once the before-handler agrees; true when it is done now, false
     // when refused or while the deletion runs on the worker (see post).
     bool deleteRecord();
+    // Reads the rows again. While another window's work holds the session it waits for it on a
+    // timer (commandWaiting), and false is returned; so do executing a query by example and
+    // leaving one with cancel, which read the rows again too. The reading itself still runs on
+    // the window thread.
     bool refresh();
+    bool commandWaiting() const { return static_cast<bool>(waitingCommand_); }
     // Query by example: the one row of conditions, and the data set opened again narrowed by them.
     bool enterQueryByExample();
     bool executeQueryByExample();
@@ -156,6 +161,8 @@ signals:
     void updatingRecord();
     // An edit starts or stops waiting for the session to lock its row.
     void editWaitingChanged(bool waiting);
+    // A refresh or query waits for the session held by another window's work, or has stopped waiting.
+    void commandWaitingChanged(bool waiting);
     // A post or deletion starts or stops running on the worker.
     void writingChanged(bool writing);
     // It ended: `written` when the server took it (after what waited for it has followed).
@@ -196,6 +203,10 @@ private:
     void afterWrite(std::function<void()> retry);
     // The data set goes: a write still waiting is given up, the outcome of one under way dropped.
     void dropWrite();
+    // True when the session is free now; otherwise `retry` comes again once it is.
+    bool sessionFree(std::function<void()> retry);
+    void retryWaitingCommand();
+    void dropWaitingCommand();
     // The window the model's work is done for (Session::reserve).
     QString holderName() const;
     void retryWaitingEdit();
@@ -234,6 +245,8 @@ private:
     };
     std::optional<PendingWrite> write_;
     StatementRunner* writer_;
+    std::function<void()> waitingCommand_;
+    QTimer commandRetry_;
     DataSetEvents events_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

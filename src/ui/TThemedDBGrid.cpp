@@ -145,16 +145,17 @@ TThemedDBGrid::TThemedDBGrid(QWidget* parent, GridDeclaration declared)
     connect(model_, &DataSetModel::currentRowChanged, this, &TThemedDBGrid::followModelRow);
     connect(model_, &DataSetModel::dataSetStateChanged, indicators_->viewport(), qOverload<>(&QWidget::update));
     connect(model_, &DataSetModel::errorOccurred, this, &TThemedDBGrid::errorOccurred);
-    // An edit waiting for the session to lock its row, and a record on its way to the server,
-    // show as the busy cursor over the rows.
+    // An edit waiting for the session to lock its row, a record on its way to the server and a
+    // refresh waiting for the session show as the busy cursor over the rows.
     const auto showBusy = [this] {
-        if (model_->editWaiting() || model_->writing())
+        if (model_->editWaiting() || model_->writing() || model_->commandWaiting())
             viewport()->setCursor(Qt::BusyCursor);
         else
             viewport()->unsetCursor();
     };
     connect(model_, &DataSetModel::editWaitingChanged, this, showBusy);
     connect(model_, &DataSetModel::writingChanged, this, showBusy);
+    connect(model_, &DataSetModel::commandWaitingChanged, this, showBusy);
     buildRowStatus();
     titles_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(titles_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
