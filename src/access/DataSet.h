@@ -8,6 +8,7 @@
 #include "access/QueryByExample.h"
 #include "access/Record.h"
 #include "access/RecordStore.h"
+#include "access/RecordWrite.h"
 #include "access/ResultCursor.h"
 #include "access/SqlStatement.h"
 
@@ -141,6 +142,16 @@ public:
     void cancel();
     // Deletes the current record (at once, or as a cached update).
     void deleteRecord();
+    // post() and deleteRecord() in halves, for a window that has a worker make the statements:
+    // take... checks the state as they do and returns the server's part (null when there is no
+    // record to post or delete; an edit being deleted is cancelled first); the record stays as it
+    // is until finish..., after RecordWrite::run (when it needsServer), puts the outcome into the
+    // records. Nothing may move the data set in between; an outcome that no longer fits the
+    // records (they were read again meanwhile) changes nothing.
+    std::shared_ptr<RecordWrite> takePost();
+    void finishPost(const RecordWrite& write);
+    std::shared_ptr<RecordWrite> takeDeletion();
+    void finishDeletion(const RecordWrite& write);
     // Reads the current record again from its table by ROWID; a row that is gone leaves the
     // data set. Records with pending cached changes are left as they are.
     void refreshRecord();
@@ -216,9 +227,11 @@ private:
     // current record while it is edited; `count` tells how many there are.
     const QVariant* valuesOf(int row, int& count) const;
     QString rowidOf(const Record& record) const;
-    // The changes of one record written to the table (apply, or a post without cached updates).
-    void writeRecord(int row, const QVariantList& before, const QVariantList& after, bool inserted);
     std::optional<QVariantList> reselect(const QString& rowid);
+    // The same as a function that needs nothing of the data set, for a worker.
+    RecordWrite::Reselect reselector() const;
+    // Whether the outcome of `write` still belongs to the record it was taken from.
+    bool fits(const RecordWrite& write) const;
     void reread(int row);
     void insertRecordAt(int row, Record record);
     void insertBlankAt(int row);

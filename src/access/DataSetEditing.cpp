@@ -167,54 +167,98 @@ void DataSet::setFieldValue(const QString& name, const QVariant& value) {
     setFieldValue(existingFieldIndex(name), value);
 }
 
-void DataSet::writeRecord(int row, const QVariantList& before, const QVariantList& after, bool inserted) {
-    const RecordWriter w = writer();
-    Record& record = records_[row];
-    if (inserted) {
-        const QString rowid = w.insert(after);
-        store_.assign(record.values, after);
-        record.values[rowidFieldIndex()] = rowid;
-    } else {
-        const QString rowid = rowidOf(record);
-        if (lockingMode_ == LockingMode::Delayed)
-            w.lock(rowid);
-        w.update(rowid, before, after);
-        store_.assign(record.values, after);
+namespace {
+
+// Runs the server's part of a write at once; what was written before a later step failed still
+// goes into the records.
+template <class Finish>
+void writeNow(RecordWrite& write, Finish finish) {
+    try {
+        write.run();
+    } catch (...) {
+        if (write.written())
+            finish(write);
+        throw;
     }
+    finish(write);
 }
 
+} // namespace
+
 void DataSet::post() {
+    if (const std::shared_ptr<RecordWrite> write = takePost())
+        writeNow(*write, [this](const RecordWrite& w) { finishPost(w); });
+}
+
+std::shared_ptr<RecordWrite> DataSet::takePost() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return nullptr;
+    const Record& record = records_[current_];
+    std::shared_ptr<RecordWrite> write(new RecordWrite(RecordWrite::Kind::Post, session(), writer()));
+    write->row_ = current_;
+    write->inserted_ = state_ == DataSetState::Insert;
+    if (!write->inserted_)
+        write->rowid_ = rowidOf(record);
+    write->before_ = store_.list(record.values);
+    write->after_ = editValues_;
+    if (!cachedUpdates_) {
+        write->write_ = true;
+        write->lock_ = !write->inserted_ && lockingMode_ == LockingMode::Delayed;
+        write->commit_ = commitOnPost_;
+        if (refreshAfterPost_)
+            write->reselect_ = reselector();
+    }
+    return write;
+}
+
+bool DataSet::fits(const RecordWrite& write) const {
+    const int row = write.row_;
+    if (row != current_ || row < 0 || row >= recordCount())
+        return false;
+    if (write.kind_ == RecordWrite::Kind::Post) {
+        if (state_ != (write.inserted_ ? DataSetState::Insert : DataSetState::Edit))
+            return false;
+        return write.inserted_ || rowidOf(records_[row]) == write.rowid_;
+    }
+    return state_ == DataSetState::Browse && rowidOf(records_[row]) == write.rowid_;
+}
+
+void DataSet::finishPost(const RecordWrite& write) {
+    if (!fits(write))
         return;
-    const int row = current_;
+    const int row = write.row_;
     Record& record = records_[row];
-    const bool inserted = state_ == DataSetState::Insert;
-    if (cachedUpdates_) {
-        if (!inserted && record.status == RecordStatus::Unmodified && !store_.equals(record.values, editValues_)) {
+    if (!write.write_) {
+        // Cached updates: the change waits for apply.
+        if (!write.inserted_ && record.status == RecordStatus::Unmodified && !store_.equals(record.values, write.after_)) {
             // The values as fetched stay where they are, for the update and for a cancel.
             record.original = record.values;
-            record.values = store_.add(editValues_);
+            record.values = store_.add(write.after_);
             record.status = RecordStatus::Modified;
             ++pendingRecords_;
         } else {
-            if (inserted) {
+            if (write.inserted_) {
                 record.status = RecordStatus::Inserted;
                 ++pendingRecords_;
             }
-            store_.assign(record.values, editValues_);
+            store_.assign(record.values, write.after_);
         }
     } else {
-        writeRecord(row, store_.list(record.values), editValues_, inserted);
+        store_.assign(record.values, write.after_);
+        if (write.inserted_)
+            record.values[rowidFieldIndex()] = write.insertedRowid_;
     }
     editValues_.clear();
     setState(DataSetState::Browse);
     notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
-    if (cachedUpdates_)
+    if (!write.reread_)
         return;
-    if (refreshAfterPost_)
-        reread(row);
-    if (commitOnPost_)
-        session().commit();
+    if (!*write.reread_) {
+        removeRecordAt(row);
+        return;
+    }
+    store_.assign(records_[row].values, **write.reread_);
+    notify([&](DataSetListener& l) { l.recordChanged(*this, row); });
 }
 
 void DataSet::cancel() {
@@ -241,52 +285,72 @@ void DataSet::cancel() {
 }
 
 void DataSet::deleteRecord() {
+    if (const std::shared_ptr<RecordWrite> write = takeDeletion())
+        writeNow(*write, [this](const RecordWrite& w) { finishDeletion(w); });
+}
+
+std::shared_ptr<RecordWrite> DataSet::takeDeletion() {
     if (state_ == DataSetState::Insert) {
         cancel();
-        return;
+        return nullptr;
     }
     if (state_ == DataSetState::QueryByExample)
-        return;
+        return nullptr;
     if (state_ == DataSetState::Edit)
         cancel();
     if (records_.empty())
-        return;
+        return nullptr;
     requireModifiable();
     const Record& record = records_[current_];
+    std::shared_ptr<RecordWrite> write(new RecordWrite(RecordWrite::Kind::Deletion, session(), writer()));
+    write->row_ = current_;
+    write->rowid_ = rowidOf(record);
     if (record.status != RecordStatus::Inserted) {
-        const bool lockNow = cachedUpdates_ ? lockingMode_ == LockingMode::Immediate : lockingMode_ != LockingMode::None;
-        if (lockNow)
-            writer().lock(rowidOf(record));
-        if (cachedUpdates_)
-            deleted_.push_back(record);
-        else
-            writer().remove(rowidOf(record));
+        write->lock_ = cachedUpdates_ ? lockingMode_ == LockingMode::Immediate : lockingMode_ != LockingMode::None;
+        write->write_ = !cachedUpdates_;
+        write->commit_ = !cachedUpdates_ && commitOnPost_;
     }
-    removeRecordAt(current_);
-    if (!cachedUpdates_ && commitOnPost_)
-        session().commit();
+    return write;
+}
+
+void DataSet::finishDeletion(const RecordWrite& write) {
+    if (!fits(write))
+        return;
+    const int row = write.row_;
+    if (!write.write_ && records_[row].status != RecordStatus::Inserted)
+        deleted_.push_back(records_[row]);
+    removeRecordAt(row);
 }
 
 std::optional<QVariantList> DataSet::reselect(const QString& rowid) {
+    return reselector()(rowid);
+}
+
+RecordWrite::Reselect DataSet::reselector() const {
     const SelectText select(sqlText());
-    if (!select.isQuery() || select.table().isEmpty() || rowid.isEmpty())
-        return std::nullopt;
+    if (!select.isQuery() || select.table().isEmpty())
+        return [](const QString&) { return std::optional<QVariantList>(); };
     VariableList variables = variables_;
     if (masterLink_ && masterLink_->detailFields().isEmpty())
         masterLink_->bind(variables);
     const QString text = SelectText(effectiveText(variables))
                              .withCondition(select.rowidReference() + QStringLiteral(" = :") + rowidVariable);
-    variables.declare(rowidVariable, VariableType::Rowid).value = rowid;
-    const StatementKind kind = kind_;
-    ExecOutcome outcome = run(text, variables);
-    kind_ = kind;
-    if (!outcome.cursor)
-        return std::nullopt;
-    ResultCursor cursor(session(), std::move(outcome.cursor));
-    QVariantList row;
-    if (!cursor.fetch(row))
-        return std::nullopt;
-    return row;
+    Session& on = session();
+    // Holds nothing of the data set: it may run on a worker after the data set is gone.
+    return [&on, text, variables](const QString& rowid) -> std::optional<QVariantList> {
+        if (rowid.isEmpty())
+            return std::nullopt;
+        VariableList bound = variables;
+        bound.declare(rowidVariable, VariableType::Rowid).value = rowid;
+        ExecOutcome outcome = runOn(on, text, bound);
+        if (!outcome.cursor)
+            return std::nullopt;
+        ResultCursor cursor(on, std::move(outcome.cursor));
+        QVariantList row;
+        if (!cursor.fetch(row))
+            return std::nullopt;
+        return row;
+    };
 }
 
 void DataSet::reread(int row) {

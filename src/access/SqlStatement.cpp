@@ -87,6 +87,11 @@ ExecOutcome SqlStatement::run(const QString& text, VariableList& variables) {
     return outcome;
 }
 
+ExecOutcome SqlStatement::runOn(Session& session, const QString& text, VariableList& variables) {
+    StatementShape shape;
+    return session.execute(text, variables, shape);
+}
+
 QList<FieldDef> SqlStatement::describeText() {
     const QString text = sqlText();
     if (shape_.kind == StatementKind::Unknown)

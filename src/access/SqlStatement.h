@@ -65,6 +65,8 @@ protected:
     ExecOutcome run();
     // Runs another text (the statement with conditions added) with its own set of variables.
     ExecOutcome run(const QString& text, VariableList& variables);
+    // The same without a statement object, for work handed to another thread.
+    static ExecOutcome runOn(Session& session, const QString& text, VariableList& variables);
     QList<FieldDef> describeText();
     // The cursor a Cursor variable received from the last run, or null.
     std::shared_ptr<CursorBackend> cursorOf(const QString& name) const;

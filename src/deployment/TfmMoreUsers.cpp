@@ -375,7 +375,7 @@ void TfmMoreUsers::openInstallations(std::function<void()> then) {
 
 void TfmMoreUsers::openInstUsers() {
     // Typed but unposted rows are posted first; a refused post keeps the list as it is.
-    if (dbgUpor->dataSet() == &quInstUpor && !dbgUpor->dataModel()->post())
+    if (dbgUpor->dataSet() == &quInstUpor && !dbgUpor->dataModel()->postOrRetry([this] { openInstUsers(); }))
         return;
     const std::optional<Installation> selected = dbgInst->dataSet() == &quInst ? selectedInstallation() : std::nullopt;
     dbgUpor->setDataSet(nullptr);

@@ -125,7 +125,7 @@ void TfmMoreUsers::brBrisanjeClick() {
     if (isRunning() || !quInstal.isOpen() || quInstal.isEmpty())
         return;
     // A row still being typed is posted (or refused) first: the deletion works on stored rows.
-    if (!dbUsers->dataModel()->post() || isRunning())
+    if (!dbUsers->dataModel()->postOrRetry([this] { brBrisanjeClick(); }) || isRunning())
         return;
     if (!main_.sporocilo(QStringLiteral("BRISANJE UPORABNIKA - PAZITE !!!")))
         return;

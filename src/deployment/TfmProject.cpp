@@ -433,9 +433,14 @@ void TfmProject::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    // A comment or a row still being typed is kept, as moving to another row would keep it.
+    // A comment or a row still being typed is kept, as moving to another row would keep it; the
+    // window closes once the server has taken it.
     commentHandOver();
-    dbgProject->dataModel()->post();
+    ui::DataSetModel* rows = dbgProject->dataModel();
+    if (!rows->postOrRetry([this] { close(); }) && rows->writing()) {
+        e->ignore();
+        return;
+    }
     search.stop();
     compiler.stop();
     QDialog::closeEvent(e);

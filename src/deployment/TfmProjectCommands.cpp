@@ -46,7 +46,7 @@ void TfmProject::tbInsertClick() {
 }
 
 void TfmProject::addFiles(const QStringList& localPaths) {
-    if (rowsShown() && !dbgProject->dataModel()->post())
+    if (rowsShown() && !dbgProject->dataModel()->postOrRetry([this, localPaths] { addFiles(localPaths); }))
         return;
     const platform::WindowsPath drives = platform::WindowsPath::fromEnvironment();
     std::vector<ProjectRows::File> files;
@@ -119,7 +119,7 @@ void TfmProject::btCompileAllClick() {
         return;
     }
     // The rows are read whole before the grid shows them.
-    if (!rowsShown() || !dbgProject->dataModel()->post())
+    if (!rowsShown() || !dbgProject->dataModel()->postOrRetry([this] { btCompileAllClick(); }))
         return;
     QStringList files;
     compileRows_.clear();
@@ -205,7 +205,7 @@ void TfmProject::tbVersionClick() {
 }
 
 void TfmProject::tbCreateScriptClick() {
-    if (!dbgProject->dataModel()->post())
+    if (!dbgProject->dataModel()->postOrRetry([this] { tbCreateScriptClick(); }))
         return;
     if (!sessionWork_->admitClick(main_.osOracle))
         return;

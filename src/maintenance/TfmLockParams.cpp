@@ -126,8 +126,9 @@ void TfmLock::btSaveParamClick() {
                         showMessage(QStringLiteral("Za shranjevanje parametrov je potrebna prijava."));
                         return;
                     }
-                    if (quLocking.state() == dbaccess::DataSetState::Edit || quLocking.state() == dbaccess::DataSetState::Insert)
-                        ThemedDBGrid1->dataModel()->post();
+                    // The row being typed is written first; the parameters follow once the server took it.
+                    if (!ThemedDBGrid1->dataModel()->postOrRetry([this] { btSaveParamClick(); }) && ThemedDBGrid1->dataModel()->writing())
+                        return;
                     const QList<QPair<int, QString>> modeRows = modeRowsToWrite();
                     FLockingModeParams.clear();
                     const QList<QPair<QString, QString>> parameters = {

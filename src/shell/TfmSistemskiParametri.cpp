@@ -366,7 +366,7 @@ void TfmSistemskiParametri::btNovPartnerClick() {
     // A row still being typed is written first, on this thread as the grid posts it, once the
     // session is free; the copy then runs on the worker, and the partner's rows are read again.
     sessionWork_->whenFree(main_.osOracle, [this, partner = edPartner->text()] {
-        if (DBGrid2->dataSet() == &quSisPar && !DBGrid2->dataModel()->post())
+        if (DBGrid2->dataSet() == &quSisPar && !DBGrid2->dataModel()->postOrRetry([this] { btNovPartnerClick(); }))
             return;
         sessionWork_->post(main_.osOracle, [this, partner] { SystemParameters::copyDefinitions(main_.osOracle, partner); }, {},
                            [this](const dbaccess::OracleError& error) { ui::showMessage(main_.dialogs(), error.message()); });

@@ -6,6 +6,7 @@
 #include "ui/CommitButtons.h"
 #include "ui/DataSetNavigator.h"
 #include "ui/NamedWidgets.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
 #include "workspace/Workspace.h"
@@ -51,6 +52,7 @@ TfmSQLPart::TfmSQLPart(workspace::Workspace& main, QWidget* parent)
     commitButtons_ = new ui::CommitButtons(btCommit, btRollback, this);
     commitButtons_->setTarget(&main_.osOracle, {&quDyn});
     commitButtons_->follow(dgResult->dataModel());
+    sessionWork_ = new ui::SessionQueue(*this, main_);
     connectHandlers();
     FormCreate();
 }
@@ -353,15 +355,23 @@ void TfmSQLPart::enableCommitButtons(bool enabled) {
 }
 
 void TfmSQLPart::btCommitClick() {
-    try {
-        commitButtons_->commit();
-    } catch (const dbaccess::OracleError& error) {
-        ui::showError(main_.dialogs(), error.message());
-    }
+    if (!sessionWork_->admitClick(main_.osOracle))
+        return;
+    // Commit posts the grid's edits, which belong to the window thread: it waits there for the
+    // session instead of on it.
+    sessionWork_->whenFree(main_.osOracle, [this] {
+        try {
+            commitButtons_->commit();
+        } catch (const dbaccess::OracleError& error) {
+            ui::showError(main_.dialogs(), error.message());
+        }
+    });
 }
 
 void TfmSQLPart::btRollbackClick() {
-    commitButtons_->rollback();
+    if (!sessionWork_->admitClick(main_.osOracle))
+        return;
+    sessionWork_->whenFree(main_.osOracle, [this] { commitButtons_->rollback(); });
 }
 
 void TfmSQLPart::mmExitClick() {

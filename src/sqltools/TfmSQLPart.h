@@ -25,6 +25,7 @@ class Workspace;
 namespace ui {
 class CodeEditor;
 class CommitButtons;
+class SessionQueue;
 class DataSetNavigator;
 class TThemedDBGrid;
 }
@@ -163,6 +164,8 @@ private:
 
     workspace::Workspace& main_;
     ui::CommitButtons* commitButtons_ = nullptr;
+    // Commit and Rollback wait there for another window's statement on the main session.
+    ui::SessionQueue* sessionWork_ = nullptr;
     ui::StatementRunner runner_;
     bool running_ = false;
     bool editorHadFocus_ = false;   // when the run began

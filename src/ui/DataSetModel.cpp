@@ -3,6 +3,13 @@
 
 #include "access/Session.h"
 #include "ui/FieldText.h"
+#include "ui/SessionQueue.h"
+#include "ui/SessionReach.h"
+#include "ui/StatementRunner.h"
+
+#include <QWidget>
+
+#include <utility>
 
 namespace ui {
 
@@ -14,16 +21,26 @@ namespace {
 constexpr int kFetchRetryMs = 100;
 }
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), writer_(new StatementRunner(this)) {
+    connect(writer_, &StatementRunner::succeeded, this, [this](quint64 run) { writeEnded(run, nullptr); });
+    connect(writer_, &StatementRunner::failed, this,
+            [this](quint64 run, const dbaccess::OracleError& error) { writeEnded(run, &error); });
     fetchRetry_.setSingleShot(true);
     fetchRetry_.setInterval(kFetchRetryMs);
     connect(&fetchRetry_, &QTimer::timeout, this, [this] { fetchMore(QModelIndex()); });
     editRetry_.setSingleShot(true);
     editRetry_.setInterval(kFetchRetryMs);
     connect(&editRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingEdit);
+    commandRetry_.setSingleShot(true);
+    commandRetry_.setInterval(kFetchRetryMs);
+    connect(&commandRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingCommand);
 }
 
 DataSetModel::~DataSetModel() {
+    // A write still waiting for the session goes without breaking the call of the window that
+    // holds it; one under way is broken as the runner ends.
+    if (write_ && write_->reach->giveUp())
+        writer_->spareSession();
     if (dataSet_)
         dataSet_->removeListener(this);
 }
@@ -32,6 +49,8 @@ void DataSetModel::setDataSet(dbaccess::DataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
     dropWaitingEdit();
+    dropWaitingCommand();
+    dropWrite();
     beginResetModel();
     if (dataSet_)
         dataSet_->removeListener(this);
@@ -163,15 +182,15 @@ int DataSetModel::currentRow() const {
 bool DataSetModel::setCurrentRow(int row) {
     if (!dataSet_ || row == currentRow() || row < 0)
         return dataSet_ && row == currentRow();
-    // Leaving an edited row posts it, handlers included.
-    if (!post())
+    // Leaving an edited row posts it, handlers included; the move waits for the post's answer.
+    if (!postOrRetry([this, row] { setCurrentRow(row); }))
         return false;
     return guarded([&] { dataSet_->setRecNo(row + 1); }) && currentRow() == row;
 }
 
 int DataSetModel::moveCurrentBy(int distance) {
     int moved = 0;
-    if (distance != 0 && post())
+    if (distance != 0 && postOrRetry([this, distance] { moveCurrentBy(distance); }))
         guarded([&] { moved = dataSet_->moveBy(distance); });
     return moved;
 }
@@ -186,11 +205,19 @@ bool DataSetModel::editing() const {
 }
 
 bool DataSetModel::post() {
+    return postOrRetry({});
+}
+
+bool DataSetModel::postOrRetry(std::function<void()> retry) {
     if (!dataSet_)
         return false;
     // A row whose edit waits for its lock keeps the current record until the edit has begun.
     if (waitingEdit_)
         return false;
+    if (write_) {
+        afterWrite(std::move(retry));
+        return false;
+    }
     if (!editing())
         return true;
     updateFailed_ = false;
@@ -201,15 +228,96 @@ bool DataSetModel::post() {
         return false;
     if (!editing())
         return true;   // the handler ended the edit itself
-    if (!guarded([&] { dataSet_->post(); }))
+    return writeRecord(&dbaccess::DataSet::takePost, &dbaccess::DataSet::finishPost, false, std::move(retry));
+}
+
+bool DataSetModel::writeRecord(TakeWrite take, FinishWrite finish, bool deletion, std::function<void()> then) {
+    std::shared_ptr<dbaccess::RecordWrite> write;
+    if (!guarded([&] { write = (dataSet_->*take)(); }))
         return false;
-    if (events_.afterPost)
-        events_.afterPost();
-    return true;
+    if (!write || !write->needsServer()) {
+        if (write && !guarded([&] { (dataSet_->*finish)(*write); }))
+            return false;
+        writeDone(deletion, {});
+        return true;
+    }
+    std::vector<std::function<void()>> follow;
+    if (then)
+        follow.push_back(std::move(then));
+    dbaccess::Session& session = dataSet_->session();
+    auto reach = std::make_shared<SessionReach>();
+    const quint64 run = writer_->run(session, SessionReach::reaching(reach, session, holderName(), [write] { write->run(); }));
+    write_ = PendingWrite{run, std::move(write), std::move(reach), finish, deletion, std::move(follow)};
+    emit writingChanged(true);
+    return false;
+}
+
+void DataSetModel::writeEnded(quint64 run, const dbaccess::OracleError* error) {
+    if (!write_ || write_->run != run)
+        return;
+    PendingWrite ended = std::move(*write_);
+    write_.reset();
+    emit writingChanged(false);
+    if (!dataSet_) {
+        emit writeFinished(false);
+        return;
+    }
+    // A write that failed after the row was written (its commit) still shows in the record.
+    if (ended.write->written())
+        guarded([&] { (dataSet_->*ended.finish)(*ended.write); });
+    if (error) {
+        emit errorOccurred(*error);
+        emit writeFinished(false);
+        return;
+    }
+    writeDone(ended.deletion, std::move(ended.then));
+    emit writeFinished(true);
+}
+
+void DataSetModel::writeDone(bool deletion, std::vector<std::function<void()>> then) {
+    const auto& after = deletion ? events_.afterDelete : events_.afterPost;
+    if (after)
+        after();
+    for (const std::function<void()>& next : then)
+        next();
+}
+
+void DataSetModel::afterWrite(std::function<void()> retry) {
+    if (write_ && retry)
+        write_->then.push_back(std::move(retry));
+}
+
+void DataSetModel::dropWrite() {
+    if (!write_)
+        return;
+    if (write_->reach->giveUp())
+        writer_->spareSession();
+    writer_->forget();
+    write_.reset();
+    emit writingChanged(false);
+}
+
+QString DataSetModel::holderName() const {
+    for (QObject* owner = parent(); owner; owner = owner->parent())
+        if (auto* widget = qobject_cast<QWidget*>(owner))
+            return SessionQueue::holderName(*widget->window());
+    return QString();
 }
 
 bool DataSetModel::cancel() {
     dropWaitingEdit();
+    dropWaitingCommand();
+    if (write_) {
+        // The statements under way cannot be taken back: they are broken, and fail.
+        if (write_->reach->reached()) {
+            writer_->cancel();
+            return false;
+        }
+        dropWrite();
+    }
+    // Leaving query by example reads the rows again under the conditions that were in force.
+    if (state() == DataSetState::QueryByExample && !sessionFree([this] { cancel(); }))
+        return false;
     return guarded([&] { dataSet_->cancel(); });
 }
 
@@ -222,7 +330,7 @@ bool DataSetModel::appendRecord() {
 }
 
 bool DataSetModel::addRecord(void (dbaccess::DataSet::*add)()) {
-    if (!post() || !guarded([&] { (dataSet_->*add)(); }))
+    if (!postOrRetry([this, add] { addRecord(add); }) || !guarded([&] { (dataSet_->*add)(); }))
         return false;
     if (events_.afterInsert)
         events_.afterInsert();
@@ -237,6 +345,8 @@ bool DataSetModel::editLocksRow() const {
 
 bool DataSetModel::editRecord() {
     if (!dataSet_)
+        return false;
+    if (write_)
         return false;
     if (editing())
         return true;
@@ -294,7 +404,7 @@ bool DataSetModel::beginEdit() {
 }
 
 bool DataSetModel::deleteRecord() {
-    if (!dataSet_)
+    if (!dataSet_ || write_)
         return false;
     if (state() == DataSetState::Insert)
         return cancel();
@@ -302,23 +412,51 @@ bool DataSetModel::deleteRecord() {
         return false;
     if (events_.beforeDelete && !events_.beforeDelete())
         return false;
-    if (!guarded([&] { dataSet_->deleteRecord(); }))
-        return false;
-    if (events_.afterDelete)
-        events_.afterDelete();
-    return true;
+    return writeRecord(&dbaccess::DataSet::takeDeletion, &dbaccess::DataSet::finishDeletion, true, {});
 }
 
 bool DataSetModel::refresh() {
-    return post() && guarded([&] { dataSet_->refresh(); });
+    return postOrRetry([this] { refresh(); }) && sessionFree([this] { refresh(); }) && guarded([&] { dataSet_->refresh(); });
+}
+
+bool DataSetModel::sessionFree(std::function<void()> retry) {
+    if (!dataSet_ || !dataSet_->session().isHeldElsewhere())
+        return true;
+    const bool wasWaiting = commandWaiting();
+    waitingCommand_ = std::move(retry);
+    commandRetry_.start();
+    if (!wasWaiting)
+        emit commandWaitingChanged(true);
+    return false;
+}
+
+void DataSetModel::retryWaitingCommand() {
+    if (!waitingCommand_)
+        return;
+    if (dataSet_ && dataSet_->session().isHeldElsewhere()) {
+        commandRetry_.start();
+        return;
+    }
+    const std::function<void()> command = std::exchange(waitingCommand_, nullptr);
+    emit commandWaitingChanged(false);
+    if (dataSet_)
+        command();
+}
+
+void DataSetModel::dropWaitingCommand() {
+    commandRetry_.stop();
+    if (!waitingCommand_)
+        return;
+    waitingCommand_ = nullptr;
+    emit commandWaitingChanged(false);
 }
 
 bool DataSetModel::enterQueryByExample() {
-    return post() && guarded([&] { dataSet_->enterQueryByExample(); });
+    return postOrRetry([this] { enterQueryByExample(); }) && guarded([&] { dataSet_->enterQueryByExample(); });
 }
 
 bool DataSetModel::executeQueryByExample() {
-    return guarded([&] { dataSet_->executeQueryByExample(); });
+    return !write_ && sessionFree([this] { executeQueryByExample(); }) && guarded([&] { dataSet_->executeQueryByExample(); });
 }
 
 void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QString& text) {
@@ -327,7 +465,8 @@ void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QStri
 }
 
 bool DataSetModel::setCurrentValue(int fieldAt, const QVariant& value) {
-    if (!editRecord())
+    // The record being written takes no typing until the server has answered.
+    if (write_ || !editRecord())
         return false;
     if (waitingEdit_) {
         waitingEdit_->values.emplace_back(fieldAt, value);
@@ -407,7 +546,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const int fieldAt = fieldIndex(index.column());
-    if (!index.isValid() || !dataSet_ || fieldAt < 0 || readOnly_)
+    if (!index.isValid() || !dataSet_ || fieldAt < 0 || readOnly_ || write_)
         return flags;
     const dbaccess::FieldDef& def = dataSet_->fieldDefs()[fieldAt];
     const bool qbe = state() == DataSetState::QueryByExample;
@@ -520,7 +659,7 @@ void DataSetModel::recordsReordered(dbaccess::DataSet&) {
 }
 
 bool DataSetModel::applySortOrder(int column, Qt::SortOrder sortOrder, const std::vector<int>& order) {
-    if (column < 0 || column >= columns_.size() || !post())
+    if (column < 0 || column >= columns_.size() || write_ || !post())
         return false;
     reordering_ = &order;
     const bool done = guarded([&] { dataSet_->reorderRecords(order); });
@@ -557,6 +696,8 @@ void DataSetModel::stateChanged(dbaccess::DataSet&) {
 
 void DataSetModel::dataSetDestroyed(dbaccess::DataSet&) {
     dropWaitingEdit();
+    dropWaitingCommand();
+    dropWrite();
     beginResetModel();
     dataSet_ = nullptr;
     resetting_ = 0;

@@ -12,11 +12,16 @@
 #include <QList>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace ui {
+
+class SessionReach;
+class StatementRunner;
 
 // The model holds no rows of its own: it reads the data set's fetched records, so a query of a
 // million rows costs what its first page costs until the user scrolls, and canFetchMore/fetchMore
@@ -25,6 +30,13 @@ namespace ui {
 // data-aware window). What the data set refuses comes back as errorOccurred, for the window to show.
 // Changes made through the model (by a grid, a navigator or a data-aware edit) run the window's
 // row handlers (setEvents); one model serves every view of its data set.
+//
+// A post or a deletion that goes to the server runs on a worker of the model's (waiting, without
+// blocking, for a session that another window's work holds), in the name of the window the model
+// belongs to; meanwhile the record stays as it is (in edit, with the values typed) and takes no
+// typing, writing() holds and the grid shows busy. A refused write leaves the record as it was
+// and comes as errorOccurred; what waits for the write (a move to another row, an insert, a
+// window's own continuation given to post) follows only once it has succeeded.
 //
 // A data set that a worker opens or fetches must not be attached meanwhile: the model hears of
 // every change on the thread that makes it. Attach it (setDataSet) when the worker is done.
@@ -65,16 +77,29 @@ public:
     dbaccess::FieldView fieldView(int row, int column) const;
 
     // The data set's current record (-1: none) and moving it, which posts an edited record; a
-    // refused post leaves the current row where it was and returns false.
+    // refused post leaves the current row where it was. True when the row is current now; a move
+    // behind a post that goes to the server follows once the post has succeeded.
     int currentRow() const;
     bool setCurrentRow(int row);
-    // Moves the current record by `distance` rows, fetching as needed; returns how far it moved.
+    // Moves the current record by `distance` rows, fetching as needed; returns how far it moved
+    // now (0 while it waits for a post, which it follows once the post has succeeded).
     int moveCurrentBy(int distance);
     dbaccess::DataSetState state() const;
     // Ends editing: editors hand over what they hold (updatingRecord), the before-handler may
-    // refuse, the record is written, the after-handler runs. True when nothing was being edited.
+    // refuse, the record is written, the after-handler runs. True when it is all done now (or
+    // nothing was being edited); false when refused, or while the write runs on the worker
+    // (writing()).
     bool post();
+    // The same for a command that goes on after the post: true, go on now; false, stop here. When
+    // the post went to the worker (or waits for another write), `retry` runs once it has
+    // succeeded: the command comes again and finds the record posted. It never runs after a refusal.
+    //     if (!model->postOrRetry([this] { btCompileClick(); })) return;
+    bool postOrRetry(std::function<void()> retry);
+    // Drops what was typed. A write still waiting for the session is given up first; one the
+    // server is working on is broken (it fails, and the record stays in edit) and false returned.
     bool cancel();
+    // A post or deletion is on its way to the server.
+    bool writing() const { return write_.has_value(); }
 
     // The window's row handlers; replaces those set before.
     void setEvents(DataSetEvents events) { events_ = std::move(events); }
@@ -89,8 +114,15 @@ public:
     // errorOccurred. Posting and moving are refused while the edit waits; cancel gives it up.
     bool editRecord();
     bool editWaiting() const { return waitingEdit_.has_value(); }
+    // Deletes the current record once the before-handler agrees; true when it is done now, false
+    // when refused or while the deletion runs on the worker (see post).
     bool deleteRecord();
+    // Reads the rows again. While another window's work holds the session it waits for it on a
+    // timer (commandWaiting), and false is returned; so do executing a query by example and
+    // leaving one with cancel, which read the rows again too. The reading itself still runs on
+    // the window thread.
     bool refresh();
+    bool commandWaiting() const { return static_cast<bool>(waitingCommand_); }
     // Query by example: the one row of conditions, and the data set opened again narrowed by them.
     bool enterQueryByExample();
     bool executeQueryByExample();
@@ -129,6 +161,12 @@ signals:
     void updatingRecord();
     // An edit starts or stops waiting for the session to lock its row.
     void editWaitingChanged(bool waiting);
+    // A refresh or query waits for the session held by another window's work, or has stopped waiting.
+    void commandWaitingChanged(bool waiting);
+    // A post or deletion starts or stops running on the worker.
+    void writingChanged(bool writing);
+    // It ended: `written` when the server took it (after what waited for it has followed).
+    void writeFinished(bool written);
 
 private:
     void dataSetAboutToReset(dbaccess::DataSet&) override;
@@ -154,6 +192,23 @@ private:
     bool addRecord(void (dbaccess::DataSet::*add)());
     bool editLocksRow() const;
     bool beginEdit();
+    using TakeWrite = std::shared_ptr<dbaccess::RecordWrite> (dbaccess::DataSet::*)();
+    using FinishWrite = void (dbaccess::DataSet::*)(const dbaccess::RecordWrite&);
+    // Takes the server's part of a post or deletion from the data set and runs it on the worker
+    // (at once when the server has nothing to do); the window's after-handler follows it.
+    bool writeRecord(TakeWrite take, FinishWrite finish, bool deletion, std::function<void()> then);
+    void writeDone(bool deletion, std::vector<std::function<void()>> then);
+    void writeEnded(quint64 run, const dbaccess::OracleError* error);
+    // `retry` follows once the write under way has succeeded.
+    void afterWrite(std::function<void()> retry);
+    // The data set goes: a write still waiting is given up, the outcome of one under way dropped.
+    void dropWrite();
+    // True when the session is free now; otherwise `retry` comes again once it is.
+    bool sessionFree(std::function<void()> retry);
+    void retryWaitingCommand();
+    void dropWaitingCommand();
+    // The window the model's work is done for (Session::reserve).
+    QString holderName() const;
     void retryWaitingEdit();
     void dropWaitingEdit();
     // Puts an already converted value into the current record, starting an edit first.
@@ -179,6 +234,19 @@ private:
     };
     std::optional<WaitingEdit> waitingEdit_;
     QTimer editRetry_;
+    // A post or deletion on the worker, and what follows it once it has succeeded.
+    struct PendingWrite {
+        quint64 run = 0;
+        std::shared_ptr<dbaccess::RecordWrite> write;
+        std::shared_ptr<SessionReach> reach;
+        FinishWrite finish = nullptr;
+        bool deletion = false;
+        std::vector<std::function<void()>> then;
+    };
+    std::optional<PendingWrite> write_;
+    StatementRunner* writer_;
+    std::function<void()> waitingCommand_;
+    QTimer commandRetry_;
     DataSetEvents events_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -6,6 +6,7 @@
 #include <QAction>
 
 #include <limits>
+#include <utility>
 
 namespace ui {
 
@@ -65,7 +66,14 @@ void DataSetNavigator::setModel(DataSetModel* model) {
                           << connect(model_, &DataSetModel::dataSetStateChanged, this, update)
                           << connect(model_, &QAbstractItemModel::modelReset, this, update)
                           << connect(model_, &QAbstractItemModel::rowsInserted, this, update)
-                          << connect(model_, &QAbstractItemModel::rowsRemoved, this, update);
+                          << connect(model_, &QAbstractItemModel::rowsRemoved, this, update)
+                          << connect(model_, &DataSetModel::writingChanged, this, update)
+                          << connect(model_, &DataSetModel::writeFinished, this, [this](bool written) {
+                                 // A press whose write went to the worker counts once the server took it.
+                                 const std::optional<Button> pressed = std::exchange(pendingClick_, std::nullopt);
+                                 if (pressed && written)
+                                     emit clicked(*pressed);
+                             });
     }
     updateButtons();
 }
@@ -86,10 +94,13 @@ bool DataSetNavigator::buttonEnabled(Button button) const {
 void DataSetNavigator::click(Button button) {
     if (!buttonVisible(button) || !buttonEnabled(button) || !model_)
         return;
+    const bool wasWriting = model_->writing();
     const bool done = perform(button);
     updateButtons();
     if (done)
         emit clicked(button);
+    else if (!wasWriting && model_ && model_->writing())
+        pendingClick_ = button;
 }
 
 bool DataSetNavigator::perform(Button button) {
@@ -131,7 +142,8 @@ void DataSetNavigator::updateButtons() {
     const bool active = data && data->isOpen();
     const DataSetState state = model_ ? model_->state() : DataSetState::Inactive;
     const bool editing = state == DataSetState::Edit || state == DataSetState::Insert;
-    const bool modifiable = active && data->canModify() && !model_->readOnly();
+    // A record on its way to the server takes no other record command meanwhile.
+    const bool modifiable = active && data->canModify() && !model_->readOnly() && !model_->writing();
     const int row = active ? model_->currentRow() : -1;
     const int rows = active ? model_->rowCount() : 0;
     const bool up = active && row > 0;
@@ -145,7 +157,7 @@ void DataSetNavigator::updateButtons() {
     enable(Button::Delete, modifiable && rows > 0);
     enable(Button::Edit, modifiable && !editing);
     enable(Button::Post, modifiable && editing);
-    enable(Button::Cancel, modifiable && editing);
+    enable(Button::Cancel, active && data->canModify() && !model_->readOnly() && editing);
     enable(Button::Refresh, active && !editing);
     enable(Button::EnterQuery, active && !editing);
     enable(Button::ExecuteQuery, state == DataSetState::QueryByExample);

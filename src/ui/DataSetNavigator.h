@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 
@@ -48,7 +49,8 @@ public:
     void click(Button button);
 
 signals:
-    // After a button's command has succeeded: the window's own reaction to the press.
+    // After a button's command has succeeded: the window's own reaction to the press (for a post
+    // or deletion that went to the worker, once the server has taken it).
     void clicked(ui::DataSetNavigator::Button button);
 
 private:
@@ -60,6 +62,7 @@ private:
     std::array<std::function<bool()>, 12> commands_{};
     std::function<bool()> confirmDelete_;
     QList<QMetaObject::Connection> modelConnections_;
+    std::optional<Button> pendingClick_;
 };
 
 } // namespace ui

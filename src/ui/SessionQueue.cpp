@@ -3,14 +3,12 @@
 
 #include "access/Session.h"
 #include "platform/Dialogs.h"
+#include "ui/SessionReach.h"
 #include "workspace/Workspace.h"
 
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
-
-#include <chrono>
-#include <thread>
 
 namespace ui {
 
@@ -18,8 +16,6 @@ namespace {
 // How often the busy state is brought up to date while a piece runs: often enough that the
 // status follows the session, seldom enough to cost nothing.
 constexpr int kBusyCheckMs = 200;
-// How often a waiting worker tries the session again: a closed window's worker ends this soon.
-constexpr auto kReachRetry = std::chrono::milliseconds(5);
 }
 
 SessionQueue::SessionQueue(QWidget& window, workspace::Workspace& main) : QObject(&window), window_(window), main_(main) {
@@ -36,11 +32,8 @@ SessionQueue::~SessionQueue() {
 }
 
 void SessionQueue::giveUpWaiting() {
-    const std::shared_ptr<Reach> reach = current_.reach;
-    if (!reach)
-        return;
-    reach->givenUp = true;
-    if (!reach->reached)
+    const std::shared_ptr<SessionReach> reach = current_.reach;
+    if (reach && reach->giveUp())
         runner_.spareSession();
 }
 
@@ -71,24 +64,10 @@ void SessionQueue::startNext() {
     current_ = std::move(pending_.front());
     pending_.pop_front();
     dbaccess::Session* session = current_.session;
-    current_.reach = std::make_shared<Reach>();
-    runner_.run(*session, [session, work = current_.work, holder = holderName(window_), reach = current_.reach] {
-        // Waits for the session without taking part in its call, so that a window closed
-        // meanwhile lets its worker go without breaking anyone's statement.
-        for (;;) {
-            const dbaccess::Session::Reservation reservation(*session, holder, std::try_to_lock);
-            if (reservation.owns()) {
-                reach->reached = true;
-                if (reach->givenUp)
-                    return;
-                work();
-                return;
-            }
-            if (reach->givenUp)
-                return;
-            std::this_thread::sleep_for(kReachRetry);
-        }
-    });
+    current_.reach = std::make_shared<SessionReach>();
+    // Waits for the session without taking part in its call, so that a window closed meanwhile
+    // lets its worker go without breaking anyone's statement.
+    runner_.run(*session, SessionReach::reaching(current_.reach, *session, holderName(window_), current_.work));
     showBusy();
     busyCheck_->start();
 }

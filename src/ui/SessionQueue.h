@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,6 +25,8 @@ class Workspace;
 }
 
 namespace ui {
+
+class SessionReach;
 
 // Each piece runs on a worker with the session reserved in the window's name, and its outcome
 // comes back on the window thread in the order the pieces were posted. Nothing here waits on the
@@ -79,18 +80,12 @@ signals:
     void idle();
 
 private:
-    // Shared with the worker: a piece still waiting for its session can be given up without
-    // breaking the call of the window that holds the session.
-    struct Reach {
-        std::atomic<bool> givenUp{false};
-        std::atomic<bool> reached{false};
-    };
     struct Piece {
         dbaccess::Session* session;
         Work work;
         Done done;
         Failed failed;
-        std::shared_ptr<Reach> reach;
+        std::shared_ptr<SessionReach> reach;
     };
     void giveUpWaiting();
     void startNext();

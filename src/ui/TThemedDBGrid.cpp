@@ -145,13 +145,17 @@ TThemedDBGrid::TThemedDBGrid(QWidget* parent, GridDeclaration declared)
     connect(model_, &DataSetModel::currentRowChanged, this, &TThemedDBGrid::followModelRow);
     connect(model_, &DataSetModel::dataSetStateChanged, indicators_->viewport(), qOverload<>(&QWidget::update));
     connect(model_, &DataSetModel::errorOccurred, this, &TThemedDBGrid::errorOccurred);
-    // An edit waiting for the session to lock its row shows as the busy cursor over the rows.
-    connect(model_, &DataSetModel::editWaitingChanged, this, [this](bool waiting) {
-        if (waiting)
+    // An edit waiting for the session to lock its row, a record on its way to the server and a
+    // refresh waiting for the session show as the busy cursor over the rows.
+    const auto showBusy = [this] {
+        if (model_->editWaiting() || model_->writing() || model_->commandWaiting())
             viewport()->setCursor(Qt::BusyCursor);
         else
             viewport()->unsetCursor();
-    });
+    };
+    connect(model_, &DataSetModel::editWaitingChanged, this, showBusy);
+    connect(model_, &DataSetModel::writingChanged, this, showBusy);
+    connect(model_, &DataSetModel::commandWaitingChanged, this, showBusy);
     buildRowStatus();
     titles_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(titles_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -483,7 +487,8 @@ void TThemedDBGrid::wheelEvent(QWheelEvent* event) {
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     }
     const DataSetState state = model_->state();
-    if (state == DataSetState::Edit || state == DataSetState::Insert)
+    // A record on its way to the server is not dropped by a turn of the wheel: the move waits for it.
+    if ((state == DataSetState::Edit || state == DataSetState::Insert) && !model_->writing())
         model_->cancel();
     // Some platforms turn the wheel with a modifier into a sideways wheel.
     const QPoint delta = event->angleDelta();

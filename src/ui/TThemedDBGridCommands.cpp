@@ -159,7 +159,7 @@ void TThemedDBGrid::sortRows(int column, Qt::SortOrder order) {
         fetchAll([this, column, order] { sortRows(column, order); });
         return;
     }
-    if (!model_->post())
+    if (!model_->postOrRetry([this, column, order] { sortRows(column, order); }))
         return;
     const int rows = model_->rowCount();
     auto keys = std::make_shared<std::vector<QVariant>>();

@@ -1,5 +1,6 @@
 // Tests of the installation records editor: the name filter, the refusal during a transaction, the operating-system template and the required fields.
 #include "DeploymentFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "deployment/TfmInstUsers.h"
 #include "ui/DataMemo.h"
@@ -93,6 +94,7 @@ TEST_F(TfmInstUsersTest, OperatingSystemTemplateGoesOnlyIntoAnEmptyRecordBeingEd
     EXPECT_EQ(window.quInstUsers.field(QStringLiteral("INST_OS")).asString(),
               QStringLiteral("OS                   :   \r\nHARD DISK    :   \r\nMEMORY        :  \r\n"));
     window.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*window.DBNavigator1->model()));
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from orvi_util.orvi_inst where inst_desc='ABC' and inst_os like 'OS %'")), 1);
 
     window.edUpor->setText(QStringLiteral("XYZ"));
@@ -111,10 +113,12 @@ TEST_F(TfmInstUsersTest, PostNeedsNameAndInstanceAndIsCommitted) {
     window.dsInstUsers->setFieldText(QStringLiteral("INST_DESC"), QStringLiteral("NOVA"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("INST_INSTANCE"));
     window.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*window.DBNavigator1->model()));
     EXPECT_EQ(window.quInstUsers.state(), dbaccess::DataSetState::Insert);
 
     window.dsInstUsers->setFieldText(QStringLiteral("INST_INSTANCE"), QStringLiteral("NV1"));
     window.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*window.DBNavigator1->model()));
     EXPECT_EQ(window.quInstUsers.state(), dbaccess::DataSetState::Browse);
     EXPECT_EQ(dbaCount(QStringLiteral("select count(*) from orvi_util.orvi_inst where inst_desc='NOVA'")), 1);
     EXPECT_FALSE(main->osOracle.inTransaction());

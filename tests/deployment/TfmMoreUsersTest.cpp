@@ -2,6 +2,7 @@
 // password changes, rights, application users, the import, the deletion of an installation, and an
 // installation made here run by the multi-installation run.
 #include "MoreUsersFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "deployment/ScriptDriver.h"
 #include "deployment/TfmMoreUsers.h"
@@ -46,6 +47,7 @@ protected:
         type(w.DBEGesloFaktur, passFaktur);
         type(w.dbeIme, QStringLiteral("Tretja"));
         w.DBNavigator1->click(Button::Post);
+        EXPECT_TRUE(uitest::written(*w.DBNavigator1->model()));
         EXPECT_TRUE(waitForOperation(w));
         EXPECT_TRUE(waitForOperation(w));
         return w;
@@ -178,6 +180,7 @@ TEST_F(TfmMoreUsersTest, NewInstallation_WithAQuoteOrBlankInAnOwnerField_IsRefus
         type(w.*c.edit, QString::fromLatin1(c.value));
         dialogs.answerMessage(DialogResult::Ok, QStringLiteral("NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU ") + c.field);
         w.DBNavigator1->click(Button::Post);
+        EXPECT_TRUE(uitest::written(*w.DBNavigator1->model()));
         EXPECT_TRUE(waitForOperation(w));
         EXPECT_FALSE(w.isRunning());
         EXPECT_EQ(w.quInstal.state(), dbaccess::DataSetState::Insert) << c.field;
@@ -195,12 +198,14 @@ TEST_F(TfmMoreUsersTest, EditPost_ChangesThePasswordOfTheChangedOwnerOnly) {
     EXPECT_EQ(w.trenStateUser, "EDIT");
     EXPECT_EQ(w.trenStaroGesloPlom, "IZAS2");
     w.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator1->model()));
     EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(stored(2, "fullname"), "Preimenovana");
     EXPECT_EQ(logonError("IZAS2", "IZAS2"), 0) << "a changed name changes no password";
 
     type(w.DBEGesloPlom, "NOVO2");
     w.DBNavigator1->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator1->model()));
     EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(w.trenStateUser, "EDIT");
     EXPECT_EQ(logonError("IZAS2", "NOVO2"), 0);
@@ -241,6 +246,7 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
         EXPECT_EQ(w.quInstUpor.field("USERINDEX").asInteger(), 2);
         users->setFieldText("USERNAME", name);
         w.DBNavigator2->click(Button::Post);
+        EXPECT_TRUE(uitest::written(*w.DBNavigator2->model()));
         EXPECT_TRUE(waitForOperation(w));
     };
 
@@ -267,7 +273,9 @@ TEST_F(TfmMoreUsersTest, UsersRows_MakeLoginsAndRefuseANameOfAnotherInstallation
     ASSERT_GE(stari, 0);
     ASSERT_TRUE(users->setCurrentRow(stari));
     users->setFieldText("USERNAME", "STARI");
-    EXPECT_TRUE(users->post());
+    users->post();
+    ASSERT_TRUE(uitest::written(*users));
+    EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Browse);
 
     dialogs.answerMessage(DialogResult::Ok, "NEDOVOLJEN ZNAK (ime je črka, nato črke, števke, _, $ ali #) V POLJU USERNAME");
@@ -290,10 +298,12 @@ TEST_F(TfmMoreUsersTest, UsersRows_ARowWithoutANameIsNeverStored) {
     dialogs.answerMessage(DialogResult::Ok, "Izbrani uporabnik že obstaja ! Index: 2  ADMIN");
     w.dbgUpor->dataModel()->setFieldText("USERNAME", "ADMIN");
     w.DBNavigator2->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator2->model()));
     EXPECT_TRUE(waitForOperation(w));
     // The name is emptied; posting the row as it is now is refused by the name rule.
     dialogs.answerMessage(DialogResult::Ok, "POLJE USERNAME NE SME BITI PRAZNO");
     w.DBNavigator2->click(Button::Post);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator2->model()));
     EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(static_cast<int>(installationUsers(2).size()), before);
     EXPECT_EQ(w.quInstUpor.state(), dbaccess::DataSetState::Insert);
@@ -312,6 +322,7 @@ TEST_F(TfmMoreUsersTest, UsersRows_DeletionDropsTheUserUnlessItIsConnected) {
     auto connected = logon("NOVAK", "NOVAK");
     dialogs.answerMessage(DialogResult::Ok, "Delete record?").answerMessage(DialogResult::Ok, "ORA-01940");
     w.DBNavigator2->click(Button::Delete);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator2->model()));
     EXPECT_TRUE(waitForOperation(w));
     EXPECT_EQ(installationUsers(2), QStringList{"NOVAK"});
     EXPECT_TRUE(userExists("NOVAK"));
@@ -319,10 +330,12 @@ TEST_F(TfmMoreUsersTest, UsersRows_DeletionDropsTheUserUnlessItIsConnected) {
     connected.reset();
     dialogs.answerMessage(DialogResult::Cancel, "Delete record?");
     w.DBNavigator2->click(Button::Delete);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator2->model()));
     EXPECT_TRUE(waitForOperation(w));
     EXPECT_TRUE(userExists("NOVAK"));
     dialogs.answerMessage(DialogResult::Ok, "Delete record?");
     w.DBNavigator2->click(Button::Delete);
+    EXPECT_TRUE(uitest::written(*w.DBNavigator2->model()));
     EXPECT_TRUE(waitForOperation(w));
     EXPECT_TRUE(installationUsers(2).isEmpty());
     EXPECT_FALSE(userExists("NOVAK"));

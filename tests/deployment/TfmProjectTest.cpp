@@ -1,5 +1,6 @@
 // The project window against the embedded database: adding files, alias rows and Find path, compile-all, the search and the script builder.
 #include "ProjectFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "deployment/ProjectScript.h"
 #include "deployment/ScriptParser.h"
@@ -75,7 +76,7 @@ TEST_F(TfmProjectTest, AddedFilesKeepTheirFolderAsAnAliasOrAsChosen) {
     EXPECT_EQ(w.meFileCont->lineText(0), QStringLiteral("-- outside"));
 
     w.tbDeleteClick();
-
+    EXPECT_TRUE(uitest::written(*w.dbgProject->dataModel()));
     settle();
     EXPECT_EQ(rowsOf(QStringLiteral("TESTP")), QStringList{QStringLiteral("1 p_one #SRC PROCEDURE desc")})
         << "deleted at once, without a question, and committed";
@@ -115,7 +116,9 @@ TEST_F(TfmProjectTest, AliasRowsAndFindPath) {
     ASSERT_TRUE(model->insertRecord());
     model->setFieldText(QStringLiteral("NAME"), QStringLiteral("OUT"));
     model->setFieldText(QStringLiteral("FILE_DIR"), QStringLiteral("#drive\\izhod"));
-    ASSERT_TRUE(model->post());
+    model->post();
+    ASSERT_TRUE(uitest::written(*model));
+    ASSERT_EQ(model->state(), dbaccess::DataSetState::Browse);
     EXPECT_TRUE(rowsOf(QStringLiteral("DIRECTORY")).contains(QStringLiteral("-1000 #OUT #DRIVE\\IZHOD ALL")));
 
     addRow(QStringLiteral("TESTP"), 1, QStringLiteral("P_PATH"), QStringLiteral("c:\\kalvendo\\src"), QStringLiteral("ALL"));

@@ -1,5 +1,6 @@
 // The monitoring, table-size and analysis panels, and the jobs they start.
 #include "JobPanelFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "maintenance/TFmDolTabel.h"
 #include "maintenance/TfmAly.h"
@@ -169,6 +170,7 @@ TEST_F(JobPanelsTest, ParametersArePostedByRowidAndCommitted) {
     emit w.DBEdit3->textEdited(w.DBEdit3->text());
     ASSERT_TRUE(w.onParam->buttonEnabled(ui::DataSetNavigator::Button::Post));
     w.onParam->click(ui::DataSetNavigator::Button::Post);
+    EXPECT_TRUE(uitest::written(*w.onParam->model()));
     EXPECT_EQ(dbaValue(QStringLiteral("select ts_tablespaces from orvi_util.imon_param")), "PLOM_PR");
 
     maintenance::TFmDolTabel t(*main);
@@ -177,6 +179,7 @@ TEST_F(JobPanelsTest, ParametersArePostedByRowidAndCommitted) {
     t.DBComboBox1->setCurrentIndex(0);
     t.DBMemo1->setPlainText(QStringLiteral("PR107PAR"));
     t.onParam->click(ui::DataSetNavigator::Button::Post);
+    EXPECT_TRUE(uitest::written(*t.onParam->model()));
     ASSERT_TRUE(settle(t));
     EXPECT_EQ(dbaValue(QStringLiteral("select dt_day || ' ' || dt_view_tables from orvi_util.imon_param")), "PONEDELJEK PR107PAR");
     // Cancel gives the field its value back.

@@ -9,6 +9,7 @@
 #include "shell/TfmSistemskiParametri.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/DataSetModel.h"
+#include "ui/DataSetNavigator.h"
 #include "ui/TThemedDBGrid.h"
 #include "workspace/WindowOpeners.h"
 
@@ -61,6 +62,14 @@ protected:
     static void turn(int ms) { busywatch::turn(ms); }
     static void expectNotBlocked(const BlockWatch& watch) { busywatch::expectNotBlocked(watch); }
     static void expectBroken(SessionHold& hold) { busywatch::expectBroken(hold); }
+
+    // The system parameters' editor, with its rows read (null when it did not open).
+    shell::TfmSistemskiParametri* openSystemParameters() {
+        auto* editor = qobject_cast<shell::TfmSistemskiParametri*>(main->windowOpeners.open(QStringLiteral("fmSistemskiParametri")));
+        if (editor)
+            EXPECT_TRUE(uitest::waitUntil([editor] { return editor->sessionWorkIdle(); }, 60000));
+        return editor;
+    }
 
     sqltools::TfmWorkSheet& openWorkSheet() {
         auto* sheet = qobject_cast<sqltools::TfmWorkSheet*>(main->windowOpeners.open(QStringLiteral("WorkSheet")));
@@ -301,10 +310,8 @@ TEST_F(BusySession, TheReadsAfterALogonWaitForAStatementThatTookTheSessionMeanwh
 // session the edit waits for it without blocking, begins once the lock is got with what was typed
 // meanwhile, and a row that another session holds is still refused with the server's error.
 TEST_F(BusySession, AnEditThatLocksItsRowWaitsForTheSessionAndBeginsOnceItIsFree) {
-    QPointer<shell::TfmSistemskiParametri> editor =
-        qobject_cast<shell::TfmSistemskiParametri*>(main->windowOpeners.open(QStringLiteral("fmSistemskiParametri")));
+    QPointer<shell::TfmSistemskiParametri> editor = openSystemParameters();
     ASSERT_FALSE(editor.isNull());
-    ASSERT_TRUE(uitest::waitUntil([&] { return editor->sessionWorkIdle(); }, 60000));
     ASSERT_GT(editor->quSisPar.recordCount(), 0);
     ui::DataSetModel& rows = *editor->DBGrid2->dataModel();
     ASSERT_TRUE(rows.setCurrentRow(0));
@@ -345,6 +352,107 @@ TEST_F(BusySession, AnEditThatLocksItsRowWaitsForTheSessionAndBeginsOnceItIsFree
     EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Browse);
     EXPECT_NE(editor->quSisPar.field(field).asString(), "8");
     other->rollback();
+}
+
+// A grid's post and deletion go to the server from a worker: while another window's statement
+// holds the session the window thread goes on, the record stays in edit with the value typed (a
+// move off it waits for the post's answer), and each is written once the session is free.
+TEST_F(BusySession, APostAndADeletionInAGridWaitForTheSessionOnAWorker) {
+    QPointer<shell::TfmSistemskiParametri> editor = openSystemParameters();
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_GT(editor->quSisPar.recordCount(), 2);
+    ui::DataSetModel& rows = *editor->DBGrid2->dataModel();
+    ASSERT_TRUE(rows.setCurrentRow(0));
+    const QString field = QStringLiteral("PARAM_VRED1");
+    const auto rowid = [&] { return editor->quSisPar.field(editor->quSisPar.rowidFieldIndex()).asString(); };
+    const auto stored = [&](const QString& row) {
+        dbaccess::Query read(main->osOracle);
+        read.setSqlText(QStringLiteral("select param_vred1 from orvi_util.sistemski_parametri where rowid = :r"));
+        read.declareVariable(QStringLiteral("r"), dbaccess::VariableType::Rowid);
+        read.setVariable(QStringLiteral("r"), row);
+        read.execute();
+        return read.eof() ? QStringLiteral("(gone)") : read.field(0).asString();
+    };
+    const QString edited = rowid();
+    // The session is free: the edit begins (and locks its row) at once.
+    ASSERT_TRUE(rows.setFieldText(field, QStringLiteral("77")));
+    ASSERT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Edit);
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("posting an edited row"));
+        EXPECT_FALSE(rows.post()) << "the post goes to the worker";
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(rows.writing());
+        EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Edit) << "the record waits in edit";
+        EXPECT_EQ(editor->quSisPar.field(field).asString(), "77");
+        EXPECT_EQ(editor->DBGrid2->viewport()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(rows.setFieldText(field, QStringLiteral("78"))) << "no typing into a record on its way";
+
+        watch.step(QStringLiteral("moving off the row being posted"));
+        EXPECT_FALSE(rows.setCurrentRow(1));
+        turn(100);
+        expectNotBlocked(watch);
+        EXPECT_EQ(rows.currentRow(), 0) << "the move waits for the post's answer";
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::written(rows));
+    EXPECT_EQ(editor->quSisPar.state(), dbaccess::DataSetState::Browse);
+    EXPECT_EQ(rows.currentRow(), 1) << "the move followed the post";
+    EXPECT_NE(editor->DBGrid2->viewport()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(stored(edited), "77");
+
+    const int before = editor->quSisPar.recordCount();
+    const QString doomed = rowid();
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("deleting a row"));
+        dialogs.answerMessage(DialogResult::Yes, QStringLiteral("Delete record?"));
+        editor->dbnSisPar->click(ui::DataSetNavigator::Button::Delete);
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(editor->DBGrid1->dataModel()->writing());
+        EXPECT_EQ(editor->quSisPar.recordCount(), before) << "the row stays until the server took its deletion";
+        EXPECT_EQ(editor->DBGrid1->viewport()->cursor().shape(), Qt::BusyCursor);
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::written(*editor->DBGrid1->dataModel()));
+    EXPECT_EQ(editor->quSisPar.recordCount(), before - 1);
+    EXPECT_EQ(stored(doomed), "(gone)");
+}
+
+// A grid's refresh reads the rows again on the window thread: while another window's statement
+// holds the session it waits for it on a timer, shown busy, and reads once the session is free.
+TEST_F(BusySession, AGridsRefreshWaitsForTheSessionWithoutBlocking) {
+    QPointer<shell::TfmSistemskiParametri> editor = openSystemParameters();
+    ASSERT_FALSE(editor.isNull());
+    ui::DataSetModel& rows = *editor->DBGrid1->dataModel();
+    const int before = editor->quSisPar.recordCount();
+    auto other = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    dbaccess::Query remove(*other);
+    remove.setSqlText(QStringLiteral("delete from orvi_util.sistemski_parametri where rowid = :r"));
+    remove.declareVariable(QStringLiteral("r"), dbaccess::VariableType::Rowid);
+    remove.setVariable(QStringLiteral("r"), editor->quSisPar.field(editor->quSisPar.rowidFieldIndex()).asString());
+    remove.execute();
+    ASSERT_EQ(remove.rowsProcessed(), 1);
+    other->commit();
+    {
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("refreshing a grid"));
+        EXPECT_FALSE(rows.refresh());
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_TRUE(rows.commandWaiting());
+        EXPECT_EQ(editor->DBGrid1->viewport()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_EQ(editor->quSisPar.recordCount(), before) << "the rows wait for the session";
+        expectBroken(hold);
+    }
+    ASSERT_TRUE(uitest::waitUntil([&] { return !rows.commandWaiting(); }, 60000));
+    EXPECT_EQ(editor->quSisPar.recordCount(), before - 1);
+    EXPECT_NE(editor->DBGrid1->viewport()->cursor().shape(), Qt::BusyCursor);
 }
 
 // A menu command that counts its tables before it opens its window counts them on the worker,

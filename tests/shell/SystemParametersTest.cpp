@@ -167,6 +167,7 @@ TEST_F(SystemParametersTest, RefusedValueStopsOnlyThatPost) {
     editor.dbeParVred1->setText(QStringLiteral("4"));
     ASSERT_TRUE(editor.DBGrid2->dataModel()->setFieldText(QStringLiteral("PARAM_VRED1"), QStringLiteral("4")));
     editor.DBNVnos->click(Button::Post);
+    ASSERT_TRUE(uitest::written(*editor.DBGrid2->dataModel()));
     EXPECT_EQ(editor.quSisPar.state(), dbaccess::DataSetState::Browse);
     EXPECT_EQ(committedRows(QStringLiteral("KALV"))[QStringLiteral("STEVILO_DECIMALK")], "N||1|4");
 }
@@ -203,6 +204,7 @@ TEST_F(SystemParametersTest, NewDefinitionGetsItsDefaults) {
     editor.dbeParTip->choose(1);
     editor.DBGrid1->dataModel()->setFieldText(QStringLiteral("PARAM_VNOS_VREDNOSTI"), QStringLiteral("12"));
     editor.dbnSisPar->click(Button::Post);
+    ASSERT_TRUE(uitest::written(*editor.DBGrid1->dataModel()));
     EXPECT_EQ(committedRows(QStringLiteral("SETUP"))[QStringLiteral("NOV")], "N||12|") << "the type is stored as its letter";
 }
 

@@ -1,5 +1,6 @@
 // The browser's D A T A page, saved selections and foreign-key scripts, driven through the handlers on the embedded database.
 #include "TableStruFixture.h"
+#include "../ui/UiTestSupport.h"
 
 #include "platform/IniFile.h"
 #include "ui/DataMemo.h"
@@ -105,20 +106,24 @@ TEST_F(TableStruData, EditsAreCommittedAtOnceAndDeleteAsks) {
     const int naziv = fieldColumn(w, "NAZIV");
     ASSERT_TRUE(model->setData(model->index(0, naziv), "Vijak M8", Qt::EditRole));
     w.OracleNavigator1->click(ui::DataSetNavigator::Button::Post);
+    EXPECT_TRUE(uitest::written(*w.OracleNavigator1->model()));
     EXPECT_EQ(dbaRows("select naziv from PLOM.ARTIKLI where sifra_artikla=100"), QStringList{"Vijak M8"});
 
     w.OracleNavigator1->click(ui::DataSetNavigator::Button::Insert);
     ASSERT_TRUE(model->setData(model->index(w.quData.recNo() - 1, fieldColumn(w, "SIFRA_ARTIKLA")), "500", Qt::EditRole));
     ASSERT_TRUE(model->setData(model->index(w.quData.recNo() - 1, naziv), "Nov", Qt::EditRole));
     w.OracleNavigator1->click(ui::DataSetNavigator::Button::Post);
+    EXPECT_TRUE(uitest::written(*w.OracleNavigator1->model()));
     EXPECT_FALSE(w.quData.field("ROWID").asString().isEmpty());
     EXPECT_EQ(dbaRows("select naziv from PLOM.ARTIKLI where sifra_artikla=500"), QStringList{"Nov"});
 
     dialogs.answerMessage(platform::DialogResult::No, "Delete");
     w.OracleNavigator1->click(ui::DataSetNavigator::Button::Delete);
+    EXPECT_TRUE(uitest::written(*w.OracleNavigator1->model()));
     EXPECT_EQ(dbaRows("select count(*) from PLOM.ARTIKLI where sifra_artikla=500"), QStringList{"1"});
     dialogs.answerMessage(platform::DialogResult::Yes, "Delete");
     w.OracleNavigator1->click(ui::DataSetNavigator::Button::Delete);
+    EXPECT_TRUE(uitest::written(*w.OracleNavigator1->model()));
     EXPECT_EQ(dbaRows("select count(*) from PLOM.ARTIKLI where sifra_artikla=500"), QStringList{"0"});
 }
 

@@ -1,5 +1,6 @@
 // DataSetLineEdit: the current record's field, typing that starts an edit, the text handed over at the post.
 #include "GridFixture.h"
+#include "UiTestSupport.h"
 
 #include "ui/DataSetLineEdit.h"
 #include "ui/DataSetModel.h"
@@ -50,7 +51,9 @@ TEST_F(DataSetLineEditTest, ShowsTheCurrentRecordAndHandsTypedTextOverAtThePost)
     EXPECT_EQ(staff->state(), DataSetState::Edit);
     EXPECT_EQ(seenAtEdit, "BLAKE") << "the edit starts before the typed text reaches the record";
     EXPECT_EQ(name.text(), "BLACK");
-    ASSERT_TRUE(model.post());
+    EXPECT_FALSE(model.post()) << "the post goes to the server from a worker";
+    ASSERT_TRUE(uitest::written(model));
+    EXPECT_EQ(staff->state(), DataSetState::Browse);
     EXPECT_EQ(staff->field("NAME").asString(), "BLACK");
     Query stored(*session);
     stored.setSqlText("select name from emp where id = 3");

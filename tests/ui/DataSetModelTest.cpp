@@ -134,6 +134,7 @@ TEST_F(DataSetModelTest, RefusedChanges_ComeBackAsErrorsAndLeaveTheRowsAsTheyWer
     // The key of another row: the post at the move fails and the current row stays.
     ASSERT_TRUE(model.setData(model.index(0, 0), "2"));
     EXPECT_FALSE(model.setCurrentRow(3));
+    ASSERT_TRUE(uitest::written(model));
     EXPECT_EQ(errors.count(), 1);
     EXPECT_EQ(model.currentRow(), 0);
     EXPECT_EQ(model.state(), DataSetState::Edit);
@@ -325,7 +326,10 @@ TEST_F(DataSetModelTest, RowEvents_RunAroundChangesMadeThroughTheModelAndBeforeH
 
     // A typed cell starts the edit (the handler sees the old value); moving off the row posts it.
     ASSERT_TRUE(model.setData(model.index(0, 2), "ABEL"));
-    ASSERT_TRUE(model.setCurrentRow(1));
+    EXPECT_FALSE(model.setCurrentRow(1)) << "the move waits for the post's answer";
+    EXPECT_EQ(model.currentRow(), 0);
+    ASSERT_TRUE(uitest::written(model));
+    EXPECT_EQ(model.currentRow(), 1);
     EXPECT_EQ(events, (QStringList{"afterEdit:ADAMS", "beforePost", "afterPost"}));
     EXPECT_EQ(stored("name = 'ABEL'"), 1);
 
@@ -338,7 +342,9 @@ TEST_F(DataSetModelTest, RowEvents_RunAroundChangesMadeThroughTheModelAndBeforeH
     EXPECT_EQ(model.state(), DataSetState::Edit);
     EXPECT_EQ(stored("name = 'ALAN'"), 0);
     allowPost = true;
-    EXPECT_TRUE(model.insertRecord()) << "insert posts the edited row first";
+    EXPECT_FALSE(model.insertRecord()) << "insert posts the edited row first, and waits for it";
+    ASSERT_TRUE(uitest::written(model));
+    EXPECT_EQ(model.state(), DataSetState::Insert);
     EXPECT_EQ(events, (QStringList{"afterEdit:ALLEN", "beforePost", "beforePost", "beforePost", "afterPost", "afterInsert"}));
     EXPECT_TRUE(model.cancel());
 
@@ -347,7 +353,8 @@ TEST_F(DataSetModelTest, RowEvents_RunAroundChangesMadeThroughTheModelAndBeforeH
     allowDelete = false;
     EXPECT_FALSE(model.deleteRecord());
     allowDelete = true;
-    EXPECT_TRUE(model.deleteRecord());
+    EXPECT_FALSE(model.deleteRecord()) << "the deletion goes to the server from a worker";
+    ASSERT_TRUE(uitest::written(model));
     EXPECT_EQ(events, (QStringList{"beforeDelete", "beforeDelete", "afterDelete"}));
     EXPECT_EQ(stored("1 = 1"), 4);
 

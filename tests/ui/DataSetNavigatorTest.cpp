@@ -1,5 +1,6 @@
 // DataSetNavigator: buttons that follow the data set's state, commands through the model's row handlers, the delete confirmation.
 #include "GridFixture.h"
+#include "UiTestSupport.h"
 
 #include "ui/DataSetModel.h"
 #include "ui/DataSetNavigator.h"
@@ -78,6 +79,8 @@ TEST_F(DataSetNavigatorTest, CommandsRunTheRowHandlersAndDeleteAsksFirst) {
     staff->setFieldValue("ID", 9);
     staff->setFieldValue("NAME", "NEW");
     navigator.click(Button::Post);
+    EXPECT_EQ(clicked, QList<Button>{Button::Insert}) << "a press counts once the server took the post";
+    ASSERT_TRUE(uitest::written(model));
     EXPECT_EQ(events, (QStringList{"afterInsert", "beforePost", "beforePost", "afterPost"}));
     EXPECT_EQ(clicked, (QList<Button>{Button::Insert, Button::Post}));
 
@@ -87,6 +90,7 @@ TEST_F(DataSetNavigatorTest, CommandsRunTheRowHandlersAndDeleteAsksFirst) {
     EXPECT_EQ(staff->recordCount(), 6);
     answer = true;
     navigator.click(Button::Delete);
+    ASSERT_TRUE(uitest::written(model));
     EXPECT_EQ(staff->recordCount(), 5);
     EXPECT_EQ(events.last(), "afterDelete");
 

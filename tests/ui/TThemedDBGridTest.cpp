@@ -1,6 +1,7 @@
 // TThemedDBGrid: wheel steps, the pending edit the wheel cancels, width write-back, title mouse state,
 // the indicator images of the two declarations, and the current row shared with the data set.
 #include "GridFixture.h"
+#include "UiTestSupport.h"
 
 #include "access/DataSet.h"
 #include "ui/ThemedGridHeader.h"
@@ -316,6 +317,7 @@ TEST_F(TThemedDBGridTest, RecordKeys_InsertAppendAtTheEndAndDeleteOnlyWhenConfir
     EXPECT_EQ(staff.recordCount(), 5);
     answer = true;
     press(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_TRUE(uitest::written(*grid->dataModel()));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(staff.recordCount(), 4);
     EXPECT_EQ(staff.field("NAME").asString(), "ALLEN");

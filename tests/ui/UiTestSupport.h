@@ -25,4 +25,11 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     return true;
 }
 
+// A post or deletion of a data-set model, which the model sends to the server from a worker, has
+// been answered (`model` is a ui::DataSetModel or anything with writing()).
+template <class Model>
+bool written(const Model& model) {
+    return waitUntil([&model] { return !model.writing(); }, 60000);
+}
+
 } // namespace uitest
