@@ -96,6 +96,23 @@ const Sweep kSweep[] = {
     {"SELECT t.* FROM emp t WHERE ename IS NOT NULL", nullptr},
     {"SELECT a.ename FROM emp a LEFT JOIN dept b PARTITION BY (b.loc) ON a.deptno = b.deptno",
      "partitioned outer join"},
+    {"SELECT FIRST_VALUE(sal) RESPECT NULLS OVER (ORDER BY sal) FROM emp", nullptr},
+    {"SELECT FIRST_VALUE(sal IGNORE NULLS) OVER (ORDER BY sal) FROM emp", "IGNORE NULLS"},
+    {"SELECT LAST_VALUE(sal) IGNORE NULLS OVER (ORDER BY sal) FROM emp", "IGNORE NULLS"},
+    {"SELECT NTH_VALUE(sal, 2) FROM FIRST OVER (ORDER BY sal) FROM emp", "NTH_VALUE"},
+    {"SELECT N'abc', nq'[it's]' FROM dual", nullptr},
+    {"SELECT SYSTIMESTAMP AT TIME ZONE 'UTC' FROM dual", "AT TIME ZONE"},
+    {"SELECT SYSTIMESTAMP AT LOCAL FROM dual", "AT LOCAL"},
+    {"SELECT TO_NUMBER('x' DEFAULT 0 ON CONVERSION ERROR) FROM dual", "ON CONVERSION ERROR"},
+    {"SELECT CAST('x' AS NUMBER DEFAULT 0 ON CONVERSION ERROR) FROM dual", "ON CONVERSION ERROR"},
+    {"SELECT VALIDATE_CONVERSION('x' AS NUMBER) FROM dual", "VALIDATE_CONVERSION"},
+    {"SELECT LISTAGG(ename, ',' ON OVERFLOW TRUNCATE) WITHIN GROUP (ORDER BY ename) FROM emp", "ON OVERFLOW"},
+    {"SELECT ename FROM emp WHERE LNNVL(sal > 1000)", "LNNVL"},
+    {"SELECT TRANSLATE('abc' USING CHAR_CS) FROM dual", "USING CHAR_CS"},
+    {"SELECT ename FROM emp ORDER BY ename COLLATE BINARY_CI", "COLLATE"},
+    {"SELECT ename FROM emp WHERE sal IS NOT NAN", "IS NAN"},
+    {"SELECT ename FROM emp WHERE ename IS JSON", "IS JSON"},
+    {"DECLARE t TIMESTAMP; BEGIN t := SYSTIMESTAMP AT TIME ZONE 'UTC'; END;", "AT TIME ZONE"},
     // DML
     {"INSERT INTO bonus (ename, sal) SELECT ename, sal FROM emp", nullptr},
     {"INSERT ALL INTO bonus (ename) VALUES (ename) INTO bonus (ename, job) VALUES (ename, job) SELECT ename, job FROM emp",
@@ -106,6 +123,8 @@ const Sweep kSweep[] = {
     {"BEGIN DBMS_ERRLOG.CREATE_ERROR_LOG('bonus'); END;", nullptr},
     {"INSERT INTO bonus (ename) VALUES ('X') LOG ERRORS INTO err$_bonus ('tag') REJECT LIMIT UNLIMITED", nullptr},
     {"DELETE FROM bonus WHERE ename = 'X' LOG ERRORS REJECT LIMIT 5", nullptr},
+    {"INSERT INTO bonus (ename, sal) VALUES ('D', DEFAULT)", "DEFAULT as a value"},
+    {"UPDATE bonus SET sal = DEFAULT", "DEFAULT as a value"},
     {"UPDATE emp SET sal = sal WHERE empno = 7369", nullptr},
     {"UPDATE emp e SET (sal, comm) = (SELECT e.sal, e.comm FROM dual) WHERE empno = 7369", nullptr},
     {"DELETE FROM bonus WHERE ename = 'X'", nullptr},
@@ -281,6 +300,8 @@ TEST_F(GrammarSweep, EveryValidStatementRunsOrNamesWhatIsMissing) {
                     break;
                 }
         if (got == "runs") continue;
+        // an anonymous block reports where it stopped first (ORA-06550), then what stopped it
+        if (got.rfind("ORA-06550", 0) == 0 && got.find('\n') != std::string::npos) got = got.substr(got.find('\n') + 1);
         const std::string unimplemented = "ORA-03001: unimplemented feature: ";
         const std::string construct = sweep.construct ? sweep.construct : "";
         const bool named = construct.rfind("ORA-", 0) == 0
