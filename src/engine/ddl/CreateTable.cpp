@@ -91,13 +91,28 @@ std::string parsePhysicalProperties(DdlParser& p) {
             p.next();
             p.skipParenthesized();
         } else if (p.acceptWord("PCTFREE") || p.acceptWord("PCTUSED") || p.acceptWord("INITRANS") ||
-                   p.acceptWord("MAXTRANS")) {
+                   p.acceptWord("MAXTRANS") || p.acceptWord("FREELISTS") || p.acceptWords({"FREELIST", "GROUPS"})) {
             p.integer();
         } else if (p.acceptWord("LOGGING") || p.acceptWord("NOLOGGING") || p.acceptWord("CACHE") ||
                    p.acceptWord("NOCACHE") || p.acceptWord("NOCOMPRESS") || p.acceptWord("MONITORING") ||
-                   p.acceptWord("NOMONITORING") || p.acceptWord("NOPARALLEL") || p.acceptWord("NOROWDEPENDENCIES")) {
-        } else if (p.acceptWord("COMPRESS") || p.acceptWord("PARALLEL")) {
+                   p.acceptWord("NOMONITORING") || p.acceptWord("NOPARALLEL") || p.acceptWord("NOROWDEPENDENCIES") ||
+                   p.acceptWord("ROWDEPENDENCIES") || p.acceptWords({"NO", "INMEMORY"})) {
+        } else if (p.acceptWord("COMPRESS") || p.acceptWords({"ROW", "STORE", "COMPRESS"}) ||
+                   p.acceptWords({"COLUMN", "STORE", "COMPRESS"})) {
+            // how blocks are packed: the rows read the same
             if (p.peek().is(TokenKind::Number)) p.next();
+            else if (p.acceptWord("FOR")) {
+                while (p.acceptWord("OLTP") || p.acceptWord("ALL") || p.acceptWord("OPERATIONS") || p.acceptWord("QUERY") ||
+                       p.acceptWord("ARCHIVE") || p.acceptWord("LOW") || p.acceptWord("HIGH")) {}
+            } else if (!p.acceptWord("BASIC") && !p.acceptWord("ADVANCED")) {
+                if (p.acceptWord("QUERY") || p.acceptWord("ARCHIVE")) {
+                    if (!p.acceptWord("LOW")) p.acceptWord("HIGH");
+                }
+            }
+        } else if (p.acceptWord("INMEMORY") || p.acceptWord("PARALLEL")) {
+            if (p.peek().is(TokenKind::Number)) p.next();
+        } else if (p.acceptWord("RESULT_CACHE")) {
+            p.skipParenthesized();
         } else if (p.acceptWords({"ON", "COMMIT"})) {
             if (!p.acceptWord("DELETE")) p.expectWord("PRESERVE");
             p.expectWord("ROWS");
@@ -191,11 +206,20 @@ ColumnDef parseColumnDefinition(DdlParser& p) {
     c.name = p.name(904);
     if (parseVirtualColumn(p, c)) return c;
     parseColumnType(p, c);
+    if (p.isWord("COLLATE")) {
+        // every column compares its bytes: only the binary collation is kept
+        p.next();
+        if (!p.acceptWord("BINARY")) throw unimplemented("column collations", p.peek().offset);
+    }
+    p.acceptWord("VISIBLE");
+    if (p.isWord("INVISIBLE")) throw unimplemented("invisible columns", p.peek().offset);
     if (parseVirtualColumn(p, c)) return c;
     if (p.acceptWord("GENERATED")) {
         parseIdentityClause(p, c);
         return c;
     }
+    if (p.isWord("DEFAULT") && p.isWord("ON", 1) && p.isWord("NULL", 2))
+        throw unimplemented("DEFAULT ON NULL", p.peek(1).offset);
     c.defaultText = parseDefault(p);
     return c;
 }

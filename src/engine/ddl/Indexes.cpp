@@ -87,6 +87,11 @@ void createIndex(DdlStatement& st, bool unique) {
     p.expectOperator("(");
     do {
         int offset = p.peek().offset;
+        if (p.peek(1).isOperator("(") || !p.peek(1).isOperator(",") && !p.peek(1).isOperator(")") &&
+                                              !p.isWord("ASC", 1) && !p.isWord("DESC", 1)) {
+            // an expression rather than a column: UPPER(name), a.b of a bitmap join index
+            throw unimplemented(p.peek(1).isOperator(".") ? "bitmap join indexes" : "function-based indexes", offset);
+        }
         std::string column = p.name(904);
         if (!table.column(column)) throw oraError(904, "\"" + column + "\"", offset);
         // a virtual column's stored place is always NULL: an index would need its expression
@@ -103,7 +108,20 @@ void createIndex(DdlStatement& st, bool unique) {
         else if (p.acceptWord("PCTFREE") || p.acceptWord("INITRANS") || p.acceptWord("MAXTRANS")) p.integer();
         else if (p.acceptWord("LOGGING") || p.acceptWord("NOLOGGING") || p.acceptWord("COMPUTE") ||
                  p.acceptWord("STATISTICS") || p.acceptWord("ONLINE") || p.acceptWord("REVERSE") ||
-                 p.acceptWord("PARALLEL") || p.acceptWord("NOPARALLEL") || p.acceptWord("NOCOMPRESS")) {}
+                 p.acceptWord("NOPARALLEL") || p.acceptWord("NOCOMPRESS") || p.acceptWord("VISIBLE") ||
+                 p.acceptWord("INVISIBLE") || p.acceptWord("NOSORT") || p.acceptWord("SORT")) {}
+        else if (p.acceptWord("PARALLEL")) { if (p.peek().is(sql::TokenKind::Number)) p.next(); }
+        else if (p.acceptWord("COMPRESS")) {
+            // key compression packs the index's blocks, it finds the same rows
+            if (p.peek().is(sql::TokenKind::Number)) p.next();
+            else if (p.acceptWord("ADVANCED")) { if (!p.acceptWord("LOW")) p.acceptWord("HIGH"); }
+        }
+        else if (p.acceptWord("LOCAL")) {
+            // the table's partitions are one table here, so a local index is one index
+            if (p.isOperator("(")) p.skipParenthesized();
+        }
+        else if (p.isWord("GLOBAL") && p.isWord("PARTITION", 1)) throw unimplemented("partitioned indexes", p.peek().offset);
+        else if (p.isWord("INDEXTYPE")) throw unimplemented("domain indexes", p.peek().offset);
         else p.expectEnd();
     }
     if (indexOnColumns(table, spec.columns)) throw oraError(1408, "such column list already indexed", indexName.offset);

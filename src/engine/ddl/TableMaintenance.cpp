@@ -52,7 +52,19 @@ void truncateTable(DdlStatement& st) {
     DdlParser& p = st.parser;
     p.expectWord("TABLE");
     QualifiedName name = p.qualifiedName(903);
-    if (p.acceptWord("DROP") || p.acceptWord("REUSE")) p.expectWord("STORAGE");
+    // no materialized view logs are kept, so there is none to preserve or purge
+    if (p.acceptWord("PRESERVE") || p.acceptWord("PURGE")) {
+        p.expectWord("MATERIALIZED");
+        p.expectWord("VIEW");
+        p.expectWord("LOG");
+    }
+    if (p.acceptWord("DROP")) {
+        p.acceptWord("ALL");
+        p.expectWord("STORAGE");
+    } else if (p.acceptWord("REUSE")) {
+        p.expectWord("STORAGE");
+    }
+    if (p.isWord("CASCADE")) throw unimplemented("TRUNCATE TABLE ... CASCADE", p.peek().offset);
     p.expectEnd();
     ObjectRow table = st.requireTable(name);
     st.requireSchemaPrivilege(st.schemaOf(name), "DROP ANY TABLE", name.offset);

@@ -101,7 +101,7 @@ bool runUnkeptStatement(DdlParser& p) {
     if (p.acceptWord("PURGE")) {
         // Dropped tables and indexes are gone at once, as with the recycle bin switched off: the
         // bin is always empty.
-        if (p.acceptWord("RECYCLEBIN") || p.acceptWord("DBA_RECYCLEBIN")) {
+        if (p.acceptWord("RECYCLEBIN") || p.acceptWord("DBA_RECYCLEBIN") || p.acceptWord("USER_RECYCLEBIN")) {
             p.expectEnd();
             return true;
         }

@@ -100,6 +100,12 @@ Token Lexer::next() {
     };
     if (!more()) return finish(TokenKind::End, "");
 
+    // N'...' and NQ'[...]': national character literals, kept as the same text
+    if ((c == 'n' || c == 'N') &&
+        (peek(1) == '\'' || ((peek(1) == 'q' || peek(1) == 'Q') && peek(2) == '\'' && more(3)))) {
+        advance();
+        c = peek();
+    }
     if (isIdentStart(c)) {
         // q'[...]' quoting
         if ((c == 'q' || c == 'Q') && peek(1) == '\'' && more(2)) {

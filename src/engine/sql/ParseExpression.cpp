@@ -152,6 +152,8 @@ ExprPtr Parser::parsePredicate() {
         advance();
         auto e = makeExpr(ExprKind::IsNull, offset);
         e->negated = acceptWord("NOT");
+        if (current().isWord("NAN") || current().isWord("INFINITE")) fail(3001, current(), "IS NAN and IS INFINITE");
+        if (current().isWord("JSON")) fail(3001, current(), "IS JSON");
         expectWord("NULL", 908);
         e->args.push_back(left);
         return e;
@@ -257,6 +259,10 @@ ExprPtr Parser::parseTerm() {
             deeper.another();
             call->args = {left, parseUnary()};
             left = call;
+        } else if (t.isWord("AT") && (peek(1).isWord("LOCAL") || (peek(1).isWord("TIME") && peek(2).isWord("ZONE")))) {
+            fail(3001, t, "AT TIME ZONE and AT LOCAL");
+        } else if (t.isWord("COLLATE") && !plsql_) {
+            fail(3001, t, "COLLATE");
         } else {
             return left;
         }
@@ -359,6 +365,7 @@ ExprPtr Parser::parsePrimary() {
             return parseNameOrCall();
         // SQL inside PL/SQL: `row.a` is a field of a record that PL/SQL let the code call ROW.
         if (plsqlNames_ && !isPlSqlReservedWord(t.text) && peek(1).isOperator(".")) return parseNameOrCall();
+        if (t.text == "DEFAULT" && !plsql_) fail(3001, t, "DEFAULT as a value in INSERT and UPDATE");
         fail(936, t);
     case TokenKind::Operator:
         if (t.isOperator("(")) {
@@ -486,6 +493,7 @@ ExprPtr Parser::parseNameOrCall() {
         auto type = makeExpr(ExprKind::StringLiteral, current().offset);
         type->text = advance().text;
         while (!current().isOperator(")")) {
+            if (current().isWord("DEFAULT")) fail(3001, current(), "DEFAULT ... ON CONVERSION ERROR");
             if (acceptOperator("(")) {
                 type->text += "(";
                 do {
@@ -527,6 +535,7 @@ ExprPtr Parser::parseNameOrCall() {
             }
             e->argNames.push_back(name);
             e->args.push_back(parseCondition());
+            refuseUnkeptArgumentClause(*e);
         } while (acceptOperator(","));
     } else {
         // a stored function's arguments may be named (f(p => 1)) in SQL too
@@ -542,7 +551,9 @@ ExprPtr Parser::parseNameOrCall() {
                 fail(907, current());   // a positional argument after a named one
             }
             e->argNames.push_back(name);
+            if (e->parts.size() == 1 && e->parts[0] == "LNNVL") fail(3001, current(), "LNNVL");
             e->args.push_back(parseArithmetic());
+            refuseUnkeptArgumentClause(*e);
         } while (acceptOperator(","));
         if (!named) e->argNames.clear();
     }
@@ -636,7 +647,27 @@ void Parser::parseJsonObject(Expr& call) {
     expectOperator(")", 907);
 }
 
+// Clauses Oracle allows inside a built-in's parentheses that are not kept: named, not a syntax error.
+void Parser::refuseUnkeptArgumentClause(const Expr& call) const {
+    const Token& t = current();
+    if (t.isWord("DEFAULT") && !peek(1).isOperator(",") && !peek(1).isOperator(")"))
+        fail(3001, t, "DEFAULT ... ON CONVERSION ERROR");
+    if (t.isWord("ON") && peek(1).isWord("OVERFLOW")) fail(3001, t, "LISTAGG ... ON OVERFLOW");
+    if ((t.isWord("IGNORE") || t.isWord("RESPECT")) && peek(1).isWord("NULLS")) fail(3001, t, "IGNORE NULLS");
+    if (t.isWord("USING") && (peek(1).isWord("CHAR_CS") || peek(1).isWord("NCHAR_CS"))) fail(3001, t, "USING CHAR_CS");
+    if (t.isWord("AS")) fail(3001, t, call.parts.empty() ? std::string("AS") : call.parts.back() + " ... AS");
+}
+
 void Parser::parseCallTail(Expr& call) {
+    // FIRST_VALUE(x) RESPECT NULLS OVER (...): respecting nulls is what every window function does
+    if (current().isWord("FROM") && (peek(1).isWord("FIRST") || peek(1).isWord("LAST")) &&
+        (peek(2).isWord("OVER") || peek(2).isWord("IGNORE") || peek(2).isWord("RESPECT")))
+        fail(3001, current(), "NTH_VALUE ... FROM FIRST/LAST");
+    if (current().isWord("RESPECT") && peek(1).isWord("NULLS") && peek(2).isWord("OVER")) {
+        advance();
+        advance();
+    }
+    if (current().isWord("IGNORE") && peek(1).isWord("NULLS")) fail(3001, current(), "IGNORE NULLS");
     if (current().isWord("WITHIN") && peek(1).isWord("GROUP")) {
         advance();
         advance();

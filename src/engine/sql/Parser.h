@@ -86,6 +86,7 @@ private:
     ast::ExprPtr parseIntervalLiteral();
     // `left + right` or `left - right` where right is a year-to-month literal: ADD_MONTHS; else null.
     static ast::ExprPtr addsMonths(const std::string& op, const ast::ExprPtr& left, const ast::ExprPtr& right);
+    void refuseUnkeptArgumentClause(const ast::Expr& call) const;
     void parseCallTail(ast::Expr& call);
     void parseFieldOfCall(ast::Expr& call);
     static const char* unrunFunctionFamily(const std::string& name);
