@@ -185,7 +185,10 @@ std::optional<QStringList> VersionCheck::readFile(const QString& localPath) {
 }
 
 bool VersionCheck::writeFile(const QString& localPath, const QStringList& lines) {
-    return platform::TextFile::write(localPath, lines);
+    // Made from the database whenever asked, so it is not waited for on the disk; the old file
+    // stays whole until the new one replaces it.
+    return platform::TextFile::write(localPath, lines, platform::TextEncoding::Windows1250,
+                                     platform::TextFile::Durability::Replaceable);
 }
 
 } // namespace deployment
