@@ -65,6 +65,8 @@ void VersionCheck::collect(const QString& owner, const QString& typeList) {
     index_.clear();
 
     open(quObjekti, queries::verObjects(), owner);
+    records_.reserve(static_cast<std::size_t>(quObjekti.recordCount()));
+    index_.reserve(quObjekti.recordCount());
     for (int row = 0; row < quObjekti.recordCount(); ++row) {
         const QString type = quObjekti.field(row, 0).asString();
         if (!typeInList(type, typeList))
