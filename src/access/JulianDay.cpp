@@ -45,10 +45,19 @@ QDateTime JulianDay::toDateTime(double julianDay) { return toDateTime(secondOf(j
 
 QDateTime JulianDayColumn::toDateTime(double julianDay) {
     const JulianDay::Second second = JulianDay::secondOf(julianDay);
-    if (second != second_) {
-        second_ = second;
-        dateTime_ = JulianDay::toDateTime(second);
+    if (second == second_)
+        return dateTime_;
+    second_ = second;
+    const qint64 key = second.day * static_cast<qint64>(kSecondsPerDay) + second.second;
+    const auto kept = built_.constFind(key);
+    if (kept != built_.constEnd()) {
+        dateTime_ = *kept;
+        return dateTime_;
     }
+    if (built_.size() >= kKept)
+        built_.clear();
+    dateTime_ = JulianDay::toDateTime(second);
+    built_.insert(key, dateTime_);
     return dateTime_;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 
 namespace dbaccess {
 
@@ -25,15 +26,20 @@ public:
 
 // The DATE values of one column of fetched rows as QDateTimes. Building a local QDateTime asks the
 // C library for the time zone's rules every time, and with TZ unset it reads the zone file again;
-// the rows of a log or a report hold one value many times over, mostly one row after another, so
-// the last one built is copied for as long as the value stays.
+// the rows of a log or a report hold one value many times over, often one row after another and
+// often a few days' values in turn, so each value built is kept and copied when it comes again.
 class JulianDayColumn {
 public:
     QDateTime toDateTime(double julianDay);
 
 private:
+    // Enough for the days of a year at several times each; a column of ever new values starts
+    // again instead of growing.
+    static constexpr qsizetype kKept = 4096;
+
     JulianDay::Second second_;
     QDateTime dateTime_;
+    QHash<qint64, QDateTime> built_;   // by second since QDate's day zero
 };
 
 } // namespace dbaccess

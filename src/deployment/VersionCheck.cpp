@@ -65,6 +65,8 @@ void VersionCheck::collect(const QString& owner, const QString& typeList) {
     index_.clear();
 
     open(quObjekti, queries::verObjects(), owner);
+    records_.reserve(static_cast<std::size_t>(quObjekti.recordCount()));
+    index_.reserve(quObjekti.recordCount());
     for (int row = 0; row < quObjekti.recordCount(); ++row) {
         const QString type = quObjekti.field(row, 0).asString();
         if (!typeInList(type, typeList))
@@ -185,7 +187,10 @@ std::optional<QStringList> VersionCheck::readFile(const QString& localPath) {
 }
 
 bool VersionCheck::writeFile(const QString& localPath, const QStringList& lines) {
-    return platform::TextFile::write(localPath, lines);
+    // Made from the database whenever asked, so it is not waited for on the disk; the old file
+    // stays whole until the new one replaces it.
+    return platform::TextFile::write(localPath, lines, platform::TextEncoding::Windows1250,
+                                     platform::TextFile::Durability::Replaceable);
 }
 
 } // namespace deployment

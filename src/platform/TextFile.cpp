@@ -1,6 +1,7 @@
 // Reads and writes text files the way the program's Windows class library does: byte-order marks, Windows-1250, any line end.
 #include "platform/TextFile.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/Windows1250Codec.h"
 
 #include <QFile>
@@ -107,25 +108,28 @@ TextEncoding TextFile::encodingToHold(const QString& text, TextEncoding wanted) 
     return TextEncoding::Utf8Bom;
 }
 
-bool TextFile::writeText(const QString& path, const QString& text, TextEncoding encoding) {
-    // Written aside and renamed, so that a failed write never leaves half a settings file.
+bool TextFile::writeText(const QString& path, const QString& text, TextEncoding encoding, Durability durability) {
+    const QByteArray bytes = encode(text, encoding);
+    if (durability == Durability::Replaceable)
+        return FileReplacement::replace(path, bytes);
+    // Written aside, synced and renamed, so that neither a failed write nor a power cut leaves
+    // half a settings file.
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = encode(text, encoding);
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();
 }
 
-bool TextFile::write(const QString& path, const QStringList& lines, TextEncoding encoding) {
+bool TextFile::write(const QString& path, const QStringList& lines, TextEncoding encoding, Durability durability) {
     QString text;
     for (const QString& line : lines) {
         text += line;
         text += QLatin1String("\r\n");
     }
-    return writeText(path, text, encoding);
+    return writeText(path, text, encoding, durability);
 }
 
 } // namespace platform

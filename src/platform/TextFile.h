@@ -13,6 +13,13 @@ namespace platform {
 
 class TextFile {
 public:
+    // How far a write goes before it returns. Either way the file is written aside and renamed
+    // over the old one, so a failed write never leaves half a file.
+    enum class Durability {
+        OnDisk,      // synced to the disk first: settings and what the user wrote
+        Replaceable, // handed to the system: a file made again from the database whenever asked
+    };
+
     struct Content {
         QStringList lines;
         TextEncoding encoding; // what the file was found to be, so that a rewrite can keep it
@@ -41,11 +48,13 @@ public:
 
     // Lines are written each followed by CR LF. False when the file cannot be written.
     static bool write(const QString& path, const QStringList& lines,
-                      TextEncoding encoding = TextEncoding::Windows1250);
+                      TextEncoding encoding = TextEncoding::Windows1250,
+                      Durability durability = Durability::OnDisk);
 
     // The text as it stands, without adding line ends.
     static bool writeText(const QString& path, const QString& text,
-                          TextEncoding encoding = TextEncoding::Windows1250);
+                          TextEncoding encoding = TextEncoding::Windows1250,
+                          Durability durability = Durability::OnDisk);
 
     static QByteArray encode(const QString& text, TextEncoding encoding);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -94,6 +95,30 @@ TEST(TextFile, WrittenFileReadsBackInEveryEncoding) {
         ASSERT_TRUE(content.has_value());
         EXPECT_EQ(content->lines, lines) << static_cast<int>(e);
         EXPECT_EQ(content->encoding, e);
+    }
+}
+
+// Both ways of writing replace the old file whole, keep what the owner allowed on it, follow a
+// link to the file it names, and leave nothing beside it; neither leaves a trace where it cannot write.
+TEST(TextFile, EveryDurabilityReplacesTheFileWholeAndLeavesNothingAside) {
+    for (TextFile::Durability durability : {TextFile::Durability::OnDisk, TextFile::Durability::Replaceable}) {
+        SCOPED_TRACE(static_cast<int>(durability));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("PLOM.VER");
+        writeBytes(path, QByteArray("an older and much longer content\r\n"));
+        const auto allowed = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(path, allowed));
+        const QString link = dir.filePath("link.ver");
+        ASSERT_TRUE(QFile::link(path, link));
+
+        ASSERT_TRUE(TextFile::write(link, {"PROCEDURE#P#V01.00#", "FUNCTION#F#V01.02#"}, TextEncoding::Windows1250, durability));
+        EXPECT_EQ(readBytes(path), QByteArray("PROCEDURE#P#V01.00#\r\nFUNCTION#F#V01.02#\r\n"));
+        EXPECT_EQ(QFile::permissions(path) & QFileDevice::Permissions(0x7077), allowed);   // owner, group, others
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+
+        EXPECT_FALSE(TextFile::write(dir.filePath("no/such/folder/f.txt"), {"x"}, TextEncoding::Windows1250, durability));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/server/RowId.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -82,3 +83,35 @@ TEST_F(ServerFunctions, SysdateAndObjectTimesAreWholeSecondsAsAClientBindsThem) 
 }
 
 } // namespace
+
+// The rows of one INSERT ... SELECT get row ids one after another, whether SQLite inserts each
+// row as it reads it or reads the whole query first (it reads the target itself): ids with gaps
+// cost every later lookup through an index a search from the root.
+TEST_F(ServerFunctions, RowsOfOneInsertSelectGetRowIdsOneAfterAnother) {
+    auto s = logon("plom", "plom");
+    exec(*s, "create table t (x number)");
+    exec(*s, "insert into t values (0)");
+    const struct {
+        const char* insert;
+        const char* inserted;   // the rows the insert added
+        std::size_t count;
+    } cases[] = {
+        {"insert into t select level from dual connect by level <= 300", "select rowid from t where x between 1 and 300", 300},
+        {"insert into t select x + 1000 from t", "select rowid from t where x >= 1000", 301},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insert);
+        exec(*s, c.insert);
+        std::vector<std::int64_t> ids;
+        for (const std::string& text : rows(*s, c.inserted)) {
+            auto id = engine::server::decodeRowId(text);
+            ASSERT_TRUE(id.has_value()) << text;
+            ids.push_back(id->rowid);
+        }
+        ASSERT_EQ(ids.size(), c.count);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+        EXPECT_EQ(ids.back() - ids.front() + 1, static_cast<std::int64_t>(c.count));
+    }
+    EXPECT_EQ(rows(*s, "select count(*) from t"), std::vector<std::string>{"602"});
+}
