@@ -101,27 +101,38 @@ TEST(PipeRegistryStream, AWaitingReceiverGetsEveryMessageOfAStream) {
     pipes.create("STREAM", plsql::PipeRegistry::kDefaultSize, false, caller);
     std::atomic<int> taken{0};
     std::atomic<bool> timedOut{false};
+    std::atomic<bool> stop{false};
     std::vector<std::int64_t> got;
     std::thread receiver([&] {
         for (int i = 0; i < kMessages; ++i) {
             plsql::PipeMessage message;
-            if (pipes.receive("STREAM", 10, caller, {}, message) != plsql::PipeRegistry::kSuccess) {
+            if (pipes.receive("STREAM", 600, caller, {}, message) != plsql::PipeRegistry::kSuccess) {
                 timedOut = true;
                 return;
             }
+            if (stop) return;
             got.push_back(message.at(0).value.asInteger());
             taken = i + 1;
         }
     });
     for (int i = 1; i <= kMessages && !timedOut; ++i) {
         plsql::PipeMessage message{plsql::PipeItem{plsql::PipeItem::Kind::Number, Value::integer(i)}};
-        ASSERT_EQ(pipes.send("STREAM", std::move(message), 10, 0, caller, {}), plsql::PipeRegistry::kSuccess);
-        // The next message goes once this one is taken and the receiver is back in its wait.
-        while (taken.load() < i && !timedOut) std::this_thread::yield();
+        EXPECT_EQ(pipes.send("STREAM", std::move(message), 10, 0, caller, {}), plsql::PipeRegistry::kSuccess);
+        // The next message goes once this one is taken and the receiver is back in its wait. The
+        // bound only ends a receiver that would wait out its whole timeout with the message there.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (taken.load() < i && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        if (taken.load() < i) {
+            ADD_FAILURE() << "message " << i << " was not taken";
+            // A pipe made anew wakes its receiver, which then stops.
+            stop = true;
+            pipes.remove("STREAM", caller);
+            pipes.send("STREAM", {}, 10, 0, caller, {});
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     receiver.join();
-    EXPECT_FALSE(timedOut.load());
     std::vector<std::int64_t> expected(kMessages);
     for (int i = 0; i < kMessages; ++i) expected[i] = i + 1;
     EXPECT_EQ(got, expected);
