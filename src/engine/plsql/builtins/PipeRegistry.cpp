@@ -12,6 +12,12 @@ namespace {
 
 // A wait looks at the caller's break this often.
 constexpr auto kBreakPoll = std::chrono::milliseconds(20);
+// A pipe streams while its messages follow each other within kStreamWindow. Its receivers then
+// look again every kStreamPoll instead of being woken for each message: waking a sleeping thread
+// costs the sender more than the message itself, and a receiver that comes back takes what
+// arrived meanwhile without any wake. The first message after a pause still wakes at once.
+constexpr auto kStreamWindow = std::chrono::milliseconds(5);
+constexpr auto kStreamPoll = std::chrono::milliseconds(1);
 
 OraError privilegeError() { return oraError(23322, "Privilege error accessing pipe"); }
 
@@ -36,9 +42,13 @@ bool PipeRegistry::mayUse(const Pipe& pipe, const PipeCaller& caller) {
     return !pipe.ownerId || caller.sysdba || *pipe.ownerId == caller.userId;
 }
 
-template <class Ready>
+bool PipeRegistry::streaming(const Pipe& pipe, std::chrono::steady_clock::time_point now) {
+    return pipe.lastSend && now - *pipe.lastSend < kStreamWindow;
+}
+
+template <class Ready, class Step>
 bool PipeRegistry::waitFor(std::unique_lock<std::mutex>& lock, double timeoutSeconds, const BreakCheck& checkBreak,
-                           Ready ready) {
+                           Ready ready, Step step) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
                                              std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
@@ -46,7 +56,7 @@ bool PipeRegistry::waitFor(std::unique_lock<std::mutex>& lock, double timeoutSec
         if (ready()) return true;
         const auto now = clock::now();
         if (now >= deadline) return false;
-        changed_.wait_for(lock, std::min<clock::duration>(kBreakPoll, deadline - now));
+        changed_.wait_for(lock, std::min<clock::duration>(step(now), deadline - now));
         if (checkBreak) {
             lock.unlock();
             checkBreak();
@@ -103,6 +113,7 @@ void PipeRegistry::purge(const std::string& name, const PipeCaller& caller) {
 int PipeRegistry::send(const std::string& name, PipeMessage message, double timeoutSeconds, std::int64_t maxSize,
                        const PipeCaller& caller, const BreakCheck& checkBreak) {
     const std::int64_t size = sizeOf(message);
+    bool wake = true;
     {
         std::unique_lock lock(mutex_);
         auto it = pipes_.find(name);
@@ -119,14 +130,18 @@ int PipeRegistry::send(const std::string& name, PipeMessage message, double time
             if (found == pipes_.end()) found = pipes_.emplace(name, Pipe{}).first;
             const Pipe& pipe = found->second;
             return pipe.messages.empty() || pipe.used + size <= pipe.limit;
-        });
+        }, [](auto) { return kBreakPoll; });
         if (!fits) return kTimedOut;
         Pipe& pipe = pipes_.at(name);
         if (!mayUse(pipe, caller)) throw privilegeError();
         pipe.messages.push_back(std::move(message));
         pipe.used += size;
+        const auto now = std::chrono::steady_clock::now();
+        // The receivers of a streaming pipe look again on their own (see kStreamPoll).
+        wake = !streaming(pipe, now);
+        pipe.lastSend = now;
     }
-    changed_.notify_all();
+    if (wake) changed_.notify_all();
     return kSuccess;
 }
 
@@ -140,10 +155,17 @@ int PipeRegistry::receive(const std::string& name, double timeoutSeconds, const 
         ++it->second.waiters;
         bool got = false;
         try {
-            got = waitFor(lock, timeoutSeconds, checkBreak, [&] {
-                auto found = pipes_.find(name);
-                return found != pipes_.end() && !found->second.messages.empty();
-            });
+            got = waitFor(
+                lock, timeoutSeconds, checkBreak,
+                [&] {
+                    auto found = pipes_.find(name);
+                    return found != pipes_.end() && !found->second.messages.empty();
+                },
+                [&](std::chrono::steady_clock::time_point now) -> std::chrono::steady_clock::duration {
+                    auto found = pipes_.find(name);
+                    if (found != pipes_.end() && streaming(found->second, now)) return kStreamPoll;
+                    return kBreakPoll;
+                });
         } catch (...) {
             if (auto found = pipes_.find(name); found != pipes_.end()) --found->second.waiters;
             dropIfIdle(name);

@@ -4,6 +4,7 @@
 
 #include "engine/Value.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -76,12 +77,17 @@ private:
         std::int64_t used = 0;
         int waiters = 0;   // sessions waiting to receive keep an implicit pipe
         std::deque<PipeMessage> messages;
+        std::optional<std::chrono::steady_clock::time_point> lastSend;
     };
 
     static bool mayUse(const Pipe& pipe, const PipeCaller& caller);
+    // Whether messages follow each other so closely that receivers poll rather than wait for a wake.
+    static bool streaming(const Pipe& pipe, std::chrono::steady_clock::time_point now);
     // Waits for `ready` until the timeout, breaking off for the caller's break; false on timeout.
-    template <class Ready>
-    bool waitFor(std::unique_lock<std::mutex>& lock, double timeoutSeconds, const BreakCheck& checkBreak, Ready ready);
+    // `step(now)` says how long one wait may sleep before `ready` is asked again.
+    template <class Ready, class Step>
+    bool waitFor(std::unique_lock<std::mutex>& lock, double timeoutSeconds, const BreakCheck& checkBreak, Ready ready,
+                 Step step);
     void dropIfIdle(const std::string& name);
 
     std::mutex mutex_;
