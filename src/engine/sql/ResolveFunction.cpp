@@ -1,4 +1,5 @@
 // Binding of function calls: built-ins onto ORA_ functions, aggregates, and stored functions.
+#include "engine/sql/OracleFunctionNames.h"
 #include "engine/sql/Resolver.h"
 
 #include "engine/sql/FunctionTable.h"
@@ -375,6 +376,8 @@ ExprPtr Resolver::resolveStoredCall(const ast::Expr& expr, std::vector<ExprPtr> 
             return storedCall("SYS." + p[p.size() - 2] + "." + p.back(), expr, std::move(args), *type);
     if (!object || !context_.schema.mayAccess(*object, "EXECUTE")) {
         if (auto constructed = typeConstructor(expr, args)) return constructed;
+        // Oracle's own function, one this database does not compute: a missing feature, not a typo.
+        if (mustExist && p.size() == 1 && isOracleSqlFunction(p[0])) context_.fail(3001, expr.offset, p[0] + " function");
         if (mustExist) context_.fail(904, expr.offset, types::quoteParts(p));
         return nullptr;
     }

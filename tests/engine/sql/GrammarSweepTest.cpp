@@ -108,6 +108,12 @@ const Sweep kSweep[] = {
     {"SELECT VALIDATE_CONVERSION('x' AS NUMBER) FROM dual", "VALIDATE_CONVERSION"},
     {"SELECT LISTAGG(ename, ',' ON OVERFLOW TRUNCATE) WITHIN GROUP (ORDER BY ename) FROM emp", "ON OVERFLOW"},
     {"SELECT ename FROM emp WHERE LNNVL(sal > 1000)", "LNNVL"},
+    // Oracle's built-in functions this database does not compute name themselves; a name nobody
+    // defined stays Oracle's invalid identifier.
+    {"SELECT ORA_HASH(ename) FROM emp", "ORA_HASH function"},
+    {"SELECT WIDTH_BUCKET(sal, 0, 5000, 5) FROM emp", "WIDTH_BUCKET function"},
+    {"SELECT STATS_MODE(deptno) FROM emp", "STATS_MODE function"},
+    {"SELECT no_such_function(sal) FROM emp", "ORA-00904"},
     {"SELECT TRANSLATE('abc' USING CHAR_CS) FROM dual", "USING CHAR_CS"},
     {"SELECT ename FROM emp ORDER BY ename COLLATE BINARY_CI", "COLLATE"},
     {"SELECT ename FROM emp WHERE sal IS NOT NAN", "IS NAN"},
