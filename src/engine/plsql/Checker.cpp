@@ -60,7 +60,7 @@ std::shared_ptr<const CompiledUnit> Checker::check(const Unit& parsed, const std
     Unit& u = result_->unit;
     scopes_.clear();
     collected_.clear();
-    // A package names its own items with its name (pkg.item) in its specification and body alike.
+    // A package names its own items with its name (pkg.item) in its declaration part (the spec) and body alike.
     pushScope(u.kind == UnitKind::Package || u.kind == UnitKind::PackageBody ? u.name : std::string());
     level_ = 0;
     frameSizes_ = {0};

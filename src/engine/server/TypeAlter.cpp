@@ -1,6 +1,6 @@
-// ALTER TYPE: COMPILE of the specification or body, and the type's evolution (attributes and
-// method specifications added, dropped or modified, FINAL and INSTANTIABLE), which compiles the
-// changed specification and invalidates the units that use the type. Tables keep their rows:
+// ALTER TYPE: COMPILE of the type or its body, and the type's evolution (attributes and method
+// declarations added, dropped or modified, FINAL and INSTANTIABLE), which compiles the changed
+// type declaration again and invalidates the units that use the type. Tables keep their rows:
 // an attribute that their stored objects would lose or read differently is refused by name.
 #include "engine/server/UnitDdl.h"
 

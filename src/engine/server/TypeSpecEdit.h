@@ -1,5 +1,5 @@
-// The source of an object type's specification, changed as ALTER TYPE asks: attributes and
-// method specifications added, dropped or modified, FINAL and INSTANTIABLE set. The type is then
+// The source of an object type's declaration (its spec), changed as ALTER TYPE asks: attributes and
+// method declarations added, dropped or modified, FINAL and INSTANTIABLE set. The type is then
 // compiled again from the changed source, which the dictionary keeps as its text.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The types DBMS_SQL declares in its specification (DESC_REC, DESC_TAB and the tables of
+// The types DBMS_SQL declares in its package spec (DESC_REC, DESC_TAB and the tables of
 // values), and the rows DESCRIBE_COLUMNS fills a DESC_TAB with.
 #pragma once
 
