@@ -2,6 +2,8 @@
 // that puts our time beside SQLite's time for the same work.
 #pragma once
 
+#include "access/LocalTimeZone.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -211,6 +213,7 @@ inline int runAndReport(int argc, char** argv, const std::vector<Comparison>& co
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    dbaccess::nameLocalTimeZone();   // the measured work converts dates as the program does
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(comparisons, sides);

@@ -8,6 +8,7 @@
 // straight through the call interface without the back end, and taken out of the client figure.
 #include "BenchSupport.h"
 
+#include "access/LocalTimeZone.h"
 #include "access/Environment.h"
 #include "access/Query.h"
 #include "access/Session.h"
@@ -171,9 +172,7 @@ void registerSides(const std::string& name, const std::function<void(benchmark::
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program runs: the local time zone named, so that the C library reads it once.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    dbaccess::nameLocalTimeZone();   // as the program does
     const int rows = bench::rowCount(100000, 1000);
     const int inserts = bench::rowCount(10000, 100);
     std::printf("Preparing %d rows of five columns on each path...\n", rows);

@@ -1,5 +1,6 @@
 // The table browser's D A T A page on a large table: the first rows, scrolling to the end and a
 // server-side filter, each beside reading the same rows through the access layer.
+#include "access/LocalTimeZone.h"
 #include "BenchSupport.h"
 #include "BigTable.h"
 
@@ -129,6 +130,7 @@ void measure(workspace::Workspace& main, int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    dbaccess::nameLocalTimeZone();   // dates convert as in the program
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     for (const int rows : {bench::rowCount(1000000, 1000), bench::rowCount(100000, 100)}) {

@@ -1,5 +1,6 @@
 // The data grid's model over a large query: the time to its first page and the memory it holds then,
 // beside reading every row of the same query through the access layer into a vector.
+#include "access/LocalTimeZone.h"
 #include "BenchSupport.h"
 #include "BigTable.h"
 
@@ -193,6 +194,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    dbaccess::nameLocalTimeZone();   // dates convert as in the program
     try {
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))

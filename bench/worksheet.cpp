@@ -1,5 +1,6 @@
 // The SQL worksheet's Execute: the first page of a large query beside reading all its rows, and the
 // cost of one statement through Execute and its completion beside the same statement run directly.
+#include "access/LocalTimeZone.h"
 #include "BenchSupport.h"
 #include "BigTable.h"
 
@@ -256,6 +257,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    dbaccess::nameLocalTimeZone();   // dates convert as in the program
     try {
         QApplication app(argc, argv);
         benchmark::Initialize(&argc, argv);

@@ -29,16 +29,7 @@ JulianDay::Second JulianDay::secondOf(double julianDay) {
 }
 
 QDateTime JulianDay::toDateTime(Second second) {
-    // The last one built on this thread is copied while the value recurs: a statement run again
-    // and again reads the same SYSDATE many times within its second, and building a local
-    // QDateTime reads the time zone each time.
-    thread_local Second last;
-    thread_local QDateTime built;
-    if (!(second == last)) {
-        built = QDateTime(QDate::fromJulianDay(second.day), QTime(0, 0).addSecs(second.second));
-        last = second;
-    }
-    return built;
+    return QDateTime(QDate::fromJulianDay(second.day), QTime(0, 0).addSecs(second.second));
 }
 
 QDateTime JulianDay::toDateTime(double julianDay) { return toDateTime(secondOf(julianDay)); }

@@ -1,5 +1,6 @@
 // Program entry point: creates the application object and the main window, and runs the message loop until the main window closes.
 #include "access/Environment.h"
+#include "access/LocalTimeZone.h"
 #include "deployment/ErrorsDriver.h"
 #include "deployment/GrantDriver.h"
 #include "deployment/ScriptDriver.h"
@@ -54,10 +55,7 @@ int main(int argc, char** argv) {
         std::fputs(text->toLocal8Bit().constData(), stdout);
         return 0;
     }
-    // Every DATE value fetched becomes a local date and time. With TZ unset the C library reads
-    // the zone file again for each one; the same zone, named, is read once.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    dbaccess::nameLocalTimeZone();
     // Without a display standard error is the unattended run's report; the platform's notices
     // while the application starts are kept off it too.
     if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
