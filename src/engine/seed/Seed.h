@@ -14,4 +14,8 @@ namespace engine::seed {
 // naming the failing statement.
 void seedSchemas(Session& sys);
 
+// On a file an earlier version made: creates the types Oracle supplies in SYS that the file
+// lacks, with their public synonyms and grants. Commits when it added any.
+void seedMissingSuppliedTypes(Session& sys);
+
 } // namespace engine::seed

@@ -19,6 +19,7 @@
 #include "engine/catalog/SessionRows.h"
 #include "engine/catalog/StorageNames.h"
 #include "engine/catalog/UndoRows.h"
+#include "engine/catalog/dictionary/Dictionary.h"
 #include "engine/server/PlSqlEngineImpl.h"
 #include "engine/seed/Seed.h"
 #include "engine/seed/servercode/ServerCode.h"
@@ -113,7 +114,10 @@ void DatabaseState::open() {
     links_.attach(db_);
     if (!created_) sqlite::execSql(db_, "PRAGMA journal_mode=WAL");
     // A file an earlier version made gets the catalog tables and columns this version reads.
-    if (!created_) catalog::upgradeCatalog(db_);
+    if (!created_) {
+        catalog::upgradeCatalog(db_);
+        catalog::upgradeDictionary(db_);
+    }
     // Every SQLite commit is synced, so that a COMMIT survives a power loss; statements between
     // commits pay nothing for it. Constraints are DDL's triggers, not SQLite's foreign keys. The
     // log is cut back after a checkpoint once it grew past 64 MB.
@@ -137,6 +141,7 @@ void DatabaseState::open() {
         nextSid_ = static_cast<int>(next);
     }
     if (created_) seedNewDatabase();
+    else seedWhatTheFileLacks();
     {
         StatementLock lock(*this, nullptr);
         // A new instance starts unrestricted.
@@ -208,6 +213,11 @@ void DatabaseState::seedNewDatabase() {
     sqlite::execSql(db_, "PRAGMA synchronous=FULL");
     catalog::deleteProperty(db_, "CREATION");
     group_.commit();
+}
+
+void DatabaseState::seedWhatTheFileLacks() {
+    auto sys = createSession("SYS", catalog::kSysUserId, true, ClientInfo{"", "", "kalvendo seed"});
+    seed::seedMissingSuppliedTypes(*sys);
 }
 
 void DatabaseState::recover() {

@@ -158,6 +158,8 @@ private:
     void checkExistingFile();
     void createCatalogFile();
     void seedNewDatabase();
+    // A file an earlier version made gets the supplied objects this version seeds.
+    void seedWhatTheFileLacks();
     void registerFunctions();
     void recover();
     void refreshSessions();

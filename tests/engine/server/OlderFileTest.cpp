@@ -2,6 +2,8 @@
 // and takes them on: nothing in it is lost, and the new features work on it.
 #include "ServerFixture.h"
 
+#include "engine/catalog/dictionary/Dictionary.h"
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -46,6 +48,61 @@ TEST_F(OlderFile, GetsTheCatalogPartsItLacksAndKeepsItsRows) {
     EXPECT_EQ(rows(*s, "select id, a from t_id"), std::vector<std::string>{"1|x"});
     exec(*s, "create or replace procedure p_new is begin null; end;");
     EXPECT_EQ(rows(*s, "select status from user_objects where object_name = 'P_NEW'"), std::vector<std::string>{"VALID"});
+}
+
+TEST_F(OlderFile, GetsTheDictionaryViewsItLacksAndTheirNewDefinitions) {
+    {
+        // Nor had it the list types Oracle supplies in SYS.
+        auto sys = logon("sys", "change_on_install");
+        exec(*sys, "drop public synonym odcinumberlist");
+        exec(*sys, "drop type sys.odcinumberlist");
+    }
+    db_.reset();
+    const std::string path = file("older.kdb");
+    std::filesystem::copy_file(file("db.kdb"), path);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    // A fresh file is in step: nothing to add or rebuild.
+    EXPECT_EQ(catalog::upgradeDictionary(raw), 0);
+    // The earlier version had no trigger ordering views and a USER_TAB_COMMENTS of two columns.
+    char* message = nullptr;
+    const int rc = sqlite3_exec(
+        raw,
+        "DROP VIEW \"SYS.USER_TRIGGER_ORDERING\"; DROP VIEW \"SYS.ALL_TRIGGER_ORDERING\";"
+        "DROP VIEW \"SYS.DBA_TRIGGER_ORDERING\"; DROP VIEW \"SYS.INT$DBA_TRIGGER_ORDERING\";"
+        "DELETE FROM \"SYS.SYN$\" WHERE \"OBJ#\" IN (SELECT \"OBJ#\" FROM \"SYS.OBJ$\" WHERE \"NAME\" LIKE '%TRIGGER_ORDERING');"
+        "DELETE FROM \"SYS.OBJAUTH$\" WHERE \"OBJ#\" IN (SELECT \"OBJ#\" FROM \"SYS.OBJ$\" WHERE \"NAME\" LIKE '%TRIGGER_ORDERING');"
+        "DELETE FROM \"SYS.COL$\" WHERE \"OBJ#\" IN (SELECT \"OBJ#\" FROM \"SYS.OBJ$\" WHERE \"NAME\" LIKE '%TRIGGER_ORDERING');"
+        "DELETE FROM \"SYS.OBJ$\" WHERE \"NAME\" LIKE '%TRIGGER_ORDERING';"
+        "DROP VIEW \"SYS.USER_TAB_COMMENTS\";"
+        "CREATE VIEW \"SYS.USER_TAB_COMMENTS\" (\"TABLE_NAME\", \"COMMENTS\") AS SELECT 'OLD', 'OLD';"
+        "DELETE FROM \"SYS.COL$\" WHERE \"OBJ#\" = (SELECT \"OBJ#\" FROM \"SYS.OBJ$\" WHERE \"NAME\" = 'USER_TAB_COMMENTS' "
+        "AND \"OWNER#\" = 0) AND \"NAME\" NOT IN ('TABLE_NAME', 'COMMENTS');",
+        nullptr, nullptr, &message);
+    ASSERT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_close(raw);
+
+    {
+        Server other;
+        auto db = other.open(path);
+        auto s = db->logon("plom", "plom");
+        exec(*s, "create table t_c (a number)");
+        exec(*s, "comment on table t_c is 'kept'");
+        EXPECT_EQ(rows(*s, "select table_type, comments from user_tab_comments where table_name = 'T_C'"),
+                  std::vector<std::string>{"TABLE|kept"});
+        exec(*s, "create trigger t_c1 before insert on t_c for each row begin null; end;");
+        exec(*s, "create trigger t_c2 before insert on t_c for each row follows t_c1 begin null; end;");
+        EXPECT_EQ(rows(*s, "select trigger_name, referenced_trigger_name from user_trigger_ordering"),
+                  std::vector<std::string>{"T_C2|T_C1"});
+        EXPECT_EQ(rows(*s, "select column_value from table(odcinumberlist(1, 2))"), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(rows(*s, "select count(*) from user_tab_columns where table_name = 'USER_TAB_COMMENTS'"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(rows(*s, "select count(*) from all_tab_columns where owner = 'SYS' and table_name = 'USER_TAB_COMMENTS'"),
+                  std::vector<std::string>{"3"});
+    }
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(catalog::upgradeDictionary(raw), 0);
+    sqlite3_close(raw);
 }
 
 } // namespace

@@ -14,4 +14,9 @@ namespace engine::catalog {
 // V$INSTANCE.LOGINS is RESTRICTED while PROPS$ RESTRICTED is 'YES'.
 void installDictionary(sqlite3* db);
 
+// On a file an earlier version made: adds the dictionary views, helper views and system-table
+// entries the file lacks, and rebuilds each view whose definition this version changed, in one
+// transaction. Returns how many it added or rebuilt; a file already in step is left untouched.
+int upgradeDictionary(sqlite3* db);
+
 } // namespace engine::catalog

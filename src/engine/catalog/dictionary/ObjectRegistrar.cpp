@@ -77,6 +77,29 @@ void ObjectRegistrar::grantToPublic(std::int64_t objectId, const std::string& pr
     insertGrant_.execute();
 }
 
+std::optional<std::int64_t> ObjectRegistrar::findObject(int ownerId, const std::string& name, ObjectType type) {
+    SqliteStatement find(db_, R"(SELECT "OBJ#" FROM "SYS.OBJ$" WHERE "OWNER#" = ?1 AND "NAME" = ?2 AND "TYPE#" = ?3)",
+                         OnFailure::InternalError);
+    find.bind(1, static_cast<std::int64_t>(ownerId)).bind(2, name).bind(3, static_cast<std::int64_t>(type));
+    if (!find.step()) return std::nullopt;
+    return find.integer(0);
+}
+
+std::vector<std::string> ObjectRegistrar::columnNames(std::int64_t objectId) {
+    SqliteStatement read(db_, R"(SELECT "NAME" FROM "SYS.COL$" WHERE "OBJ#" = ?1 ORDER BY "COL#")", OnFailure::InternalError);
+    read.bind(1, objectId);
+    std::vector<std::string> names;
+    while (read.step()) names.push_back(read.text(0));
+    return names;
+}
+
+void ObjectRegistrar::replaceColumns(std::int64_t objectId, const std::vector<ColumnDeclaration>& columns) {
+    SqliteStatement drop(db_, R"(DELETE FROM "SYS.COL$" WHERE "OBJ#" = ?1)", OnFailure::InternalError);
+    drop.bind(1, objectId);
+    drop.execute();
+    addColumns(objectId, columns);
+}
+
 void ObjectRegistrar::recordNextObjectNumber() {
     SqliteStatement store(db_, R"(INSERT OR REPLACE INTO "SYS.PROPS$" ("NAME", "VALUE$") VALUES ('NEXT_OBJ#', ?1))");
     store.bind(1, std::to_string(nextObjectId_));
