@@ -1,5 +1,6 @@
 // "Recompile All" of the errors window over a schema of invalid units, through the window's logic as the
-// window runs it (each compile on a worker thread), beside the same statements in a plain loop.
+// window runs it (each compile a run of the window's statement runner, on its long-lived worker, its
+// outcome back through the event loop), beside the same statements in a plain loop.
 #include "BenchSupport.h"
 
 #include "access/DataSet.h"
@@ -7,7 +8,10 @@
 #include "access/Query.h"
 #include "access/Session.h"
 #include "deployment/InvalidObjects.h"
-#include "ui/StatementThread.h"
+#include "ui/StatementRunner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <QTemporaryDir>
 
@@ -97,8 +101,8 @@ void invalidListing(dbaccess::DataSet& listing) {
                                                QStringLiteral("INVALID"), QStringLiteral("%"));
 }
 
-// The window's way: the listing, each object compiled and looked up on a worker of its own, the
-// relisting.
+// The window's way: the listing, each object compiled and looked up by a run of the statement
+// runner, the next one started once the outcome is back on this thread, the relisting.
 void BM_RecompileAllWindow(benchmark::State& state) {
     Schema& schema = Schema::instance();
     dbaccess::Session& session = schema.session();
@@ -108,14 +112,16 @@ void BM_RecompileAllWindow(benchmark::State& state) {
         state.ResumeTiming();
 
         deployment::InvalidObjects logic(session);
+        ui::StatementRunner runner;
+        QEventLoop outcome;
+        QObject::connect(&runner, &ui::StatementRunner::finished, &outcome, &QEventLoop::quit);
         dbaccess::DataSet quInvalid(session);
         invalidListing(quInvalid);
         quInvalid.open();
         for (const deployment::ObjectRef& object : deployment::InvalidObjects::objectsOf(quInvalid)) {
             deployment::CompileResult result;
-            ui::FunctionThread worker([&] { result = logic.compile(object); });
-            worker.start();
-            worker.wait();
+            runner.run(session, [&] { result = logic.compile(object); });
+            outcome.exec();
             if (result.outcome != deployment::CompileOutcome::Valid)
                 throw std::runtime_error("a unit did not compile: " + object.name.toStdString());
         }
@@ -183,6 +189,8 @@ BENCHMARK(guardedPlain)->Name("BM_RecompileAllPlain")->Iterations(3)->Unit(bench
 } // namespace
 
 int main(int argc, char** argv) {
+    // The runner hands each outcome back through this thread's event loop, as to the window.
+    QCoreApplication app(argc, argv);
     try {
         std::printf("%d units: %d packages with bodies, %d procedures, %d functions, %d triggers, %d views\n", units(),
                     packages(), procedures(), functions(), triggers(), views());

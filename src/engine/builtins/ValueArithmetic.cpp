@@ -19,10 +19,22 @@ constexpr double kNumberLimit = 1e126;
 
 double realOf(const Value& v) { return v.asReal(); }
 
+// A double that is a whole number of 2^-k (k at most 10) with no more than 15 significant
+// digits in all is written exactly by those digits: rounded to 15 of them it is unchanged, and
+// needs no trip through its decimal text (the common case: sums of prices and quantities).
+bool keepsItsDigits(double value) {
+    double scaled = value;
+    double limit = 1e15;
+    for (int k = 0; k <= 10; ++k, scaled *= 2, limit /= 10)
+        if (std::trunc(scaled) == scaled) return std::fabs(value) < limit;
+    return false;
+}
+
 } // namespace
 
 Value cleanNumber(double value) {
     if (!std::isfinite(value) || std::fabs(value) >= kNumberLimit) throw oraError(1426);
+    if (keepsItsDigits(value)) return storedNumber(value);
     return storedNumber(DecimalNumber::fromDouble(value));
 }
 
