@@ -153,12 +153,14 @@ TEST_F(TfmRefreshTest, RunCopiesUpdatesAndDeletesThenRollbackAndCommit) {
     EXPECT_TRUE(window->btCommit->isEnabled());
     EXPECT_TRUE(window->btRollback->isEnabled());
     window->btRollbackClick();
+    settle();
     EXPECT_FALSE(window->btCommit->isEnabled());
     EXPECT_EQ(counters(), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(dbaValue(QStringLiteral("select count(*) from plom.rf_t")), QStringLiteral("11"));
 
     ASSERT_TRUE(runToEnd());
     window->btCommitClick();
+    settle();
     EXPECT_EQ(dbaValue(QStringLiteral("select count(*) || '/' || min(name) || '/' || max(id) from plom.rf_t")), QStringLiteral("250/name 1/250"));
 }
 
