@@ -539,23 +539,26 @@ void TfmRefresh::setTransactionButtons() {
 }
 
 void TfmRefresh::btCommitClick() {
-    if (running()) return;
-    try {
-        osOracleThread.commit();
-    } catch (const dbaccess::OracleError& e) {
-        ui::showError(main_.dialogs(), e.message());
-    }
-    setTransactionButtons();
+    settleRefresh(true);
 }
 
 void TfmRefresh::btRollbackClick() {
-    if (running()) return;
-    try {
-        osOracleThread.rollback();
-    } catch (const dbaccess::OracleError& e) {
-        ui::showError(main_.dialogs(), e.message());
-    }
-    setTransactionButtons();
+    settleRefresh(false);
+}
+
+void TfmRefresh::settleRefresh(bool commit) {
+    if (running() || !sessionWork_->isIdle()) return;
+    // The commit of a large refresh takes its time: it runs on the worker, and the buttons come
+    // back with the session's answer.
+    btCommit->setEnabled(false);
+    btRollback->setEnabled(false);
+    sessionWork_->post(
+        osOracleThread, [this, commit] { commit ? osOracleThread.commit() : osOracleThread.rollback(); },
+        [this] { setTransactionButtons(); },
+        [this](const dbaccess::OracleError& e) {
+            ui::showError(main_.dialogs(), e.message());
+            setTransactionButtons();
+        });
 }
 
 void TfmRefresh::Button1Click() { close(); }

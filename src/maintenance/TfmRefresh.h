@@ -129,6 +129,8 @@ public:
     void btRunSkriptClick();
     void btCommitClick();
     void btRollbackClick();
+    // Commit or Rollback of the refresh session, on the worker.
+    void settleRefresh(bool commit);
     void Button1Click();
     // Reads a refresh file and generates each of its blocks; false when the file cannot be read.
     bool readRefreshFile(const QString& fileName);

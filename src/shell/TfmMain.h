@@ -232,6 +232,8 @@ private:
     void buildMenu();
     void buildToolBar();
     void buildClientArea();
+    // ALTER SYSTEM ENABLE or DISABLE RESTRICTED SESSION, on the activation's worker.
+    void switchRestrictedSession(const QString& word);
     void setMenuCaptionsSlovenian();
     void setToolHintsSlovenian();
     void readSettingsFile();

@@ -8,6 +8,7 @@
 #include "sqltools/MasterVariableScanner.h"
 #include "sqltools/SelectListEditor.h"
 #include "ui/CommitButtons.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/NamedWidgets.h"
 #include "ui/WindowMessages.h"
@@ -79,6 +80,13 @@ TfmMasterDetail::TfmMasterDetail(workspace::Workspace& main, QWidget* parent)
     commitButtons_->setTarget(&main.osOracle, {&quD1, &quD2, &quD3});
     for (int number = 1; number <= 3; ++number)
         commitButtons_->follow(gridOf(number)->dataModel());
+    sessionWork_ = new ui::SessionQueue(*this, main);
+    // A commit on its way keeps the levels from being read again under it, as a job does.
+    connect(commitButtons_, &ui::CommitButtons::settlingChanged, this, [this](bool settling) {
+        setBusy(settling);
+        if (!isWorking())
+            emit workFinished();
+    });
 
     dlgOpen.defaultExtension = QStringLiteral("MDQ");
     dlgOpen.filter = QStringLiteral("Master/Detail FILES |*.mdq");
@@ -269,6 +277,10 @@ bool TfmMasterDetail::eventFilter(QObject* watched, QEvent* e) {
     else if (watched == cbMaster && e->type() == QEvent::FocusOut)
         cbMasterExit();
     return QWidget::eventFilter(watched, e);
+}
+
+bool TfmMasterDetail::isWorking() const {
+    return runner_.isRunning() || loading_ || commitButtons_->settling();
 }
 
 dbaccess::DataSet& TfmMasterDetail::level(int number) {
@@ -857,15 +869,11 @@ void TfmMasterDetail::finishLoad() {
 // --- Commit and Rollback --------------------------------------------------------------------------------
 
 void TfmMasterDetail::spCommitClick() {
-    try {
-        commitButtons_->commit();
-    } catch (const dbaccess::OracleError& error) {
-        ui::showError(main_.dialogs(), error.message());
-    }
+    commitButtons_->commit(*sessionWork_, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
 }
 
 void TfmMasterDetail::spRollbackClick() {
-    commitButtons_->rollback();
+    commitButtons_->rollback(*sessionWork_);
 }
 
 } // namespace sqltools

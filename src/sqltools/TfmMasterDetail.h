@@ -28,6 +28,7 @@ class Workspace;
 
 namespace ui {
 class CommitButtons;
+class SessionQueue;
 class TThemedDBGrid;
 }
 
@@ -125,7 +126,7 @@ public:
     void spRollbackClick();
     void spLiveClick();
 
-    bool isWorking() const { return runner_.isRunning() || loading_; }
+    bool isWorking() const;
     dbaccess::DataSet& level(int number);
     ui::TThemedDBGrid* gridOf(int number) const;
 
@@ -160,6 +161,7 @@ private:
     workspace::Workspace& main_;
     ui::StatementRunner runner_;
     ui::CommitButtons* commitButtons_ = nullptr;
+    ui::SessionQueue* sessionWork_ = nullptr;   // Commit and Rollback
     std::function<void(const std::optional<dbaccess::OracleError>&)> done_;
     std::optional<dbaccess::OracleError> lastError_;
     // The link each detail level gets at its next Execute: master data set and master fields.

@@ -354,24 +354,16 @@ void TfmSQLPart::enableCommitButtons(bool enabled) {
     commitButtons_->enableCommitButtons(enabled);
 }
 
+bool TfmSQLPart::sessionWorkIdle() const {
+    return sessionWork_->isIdle();
+}
+
 void TfmSQLPart::btCommitClick() {
-    if (!sessionWork_->admitClick(main_.osOracle))
-        return;
-    // Commit posts the grid's edits, which belong to the window thread: it waits there for the
-    // session instead of on it.
-    sessionWork_->whenFree(main_.osOracle, [this] {
-        try {
-            commitButtons_->commit();
-        } catch (const dbaccess::OracleError& error) {
-            ui::showError(main_.dialogs(), error.message());
-        }
-    });
+    commitButtons_->commit(*sessionWork_, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
 }
 
 void TfmSQLPart::btRollbackClick() {
-    if (!sessionWork_->admitClick(main_.osOracle))
-        return;
-    sessionWork_->whenFree(main_.osOracle, [this] { commitButtons_->rollback(); });
+    commitButtons_->rollback(*sessionWork_);
 }
 
 void TfmSQLPart::mmExitClick() {

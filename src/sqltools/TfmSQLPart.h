@@ -56,6 +56,8 @@ public:
 
     // A statement or a run-all is under way.
     bool isRunning() const { return running_ || lIzvediVse; }
+    // No queued database work (Commit, Rollback) is waiting or running.
+    bool sessionWorkIdle() const;
     // The automatic run met a failed statement, an unreadable statement file or an unwritable
     // results file.
     bool autoFailed() const { return autoFailed_; }

@@ -295,23 +295,11 @@ bool TfmWorkSheet::hasOwnWork() const {
 }
 
 void TfmWorkSheet::btCommitClick() {
-    if (!sessionWork_->admitClick(*currDataBase))
-        return;
-    // Commit posts the grid's edits, which belong to the window thread: it waits there for the
-    // session instead of on it.
-    sessionWork_->whenFree(*currDataBase, [this] {
-        try {
-            commitButtons_->commit();
-        } catch (const dbaccess::OracleError& error) {
-            ui::showError(main_.dialogs(), error);
-        }
-    });
+    commitButtons_->commit(*sessionWork_, [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error); });
 }
 
 void TfmWorkSheet::btRollbackClick() {
-    if (!sessionWork_->admitClick(*currDataBase))
-        return;
-    sessionWork_->whenFree(*currDataBase, [this] { commitButtons_->rollback(); });
+    commitButtons_->rollback(*sessionWork_);
 }
 
 } // namespace sqltools

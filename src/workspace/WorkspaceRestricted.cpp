@@ -2,7 +2,7 @@
 #include "workspace/Workspace.h"
 
 #include "access/OracleError.h"
-#include "workspace/WorkspaceQueries.h"
+#include "workspace/RestrictedSession.h"
 
 namespace workspace {
 
@@ -18,29 +18,14 @@ void Workspace::setRestrictedSession(const QString& mode) {
         return;
     }
     try {
-        quTemporary.deleteVariables();
-        quTemporary.setSqlText(queries::restrictedSession(word));
-        quTemporary.execute();
+        RestrictedSession::set(quTemporary, word);
     } catch (const dbaccess::OracleError&) {
         dialogs().messageBox(refused);
     }
 }
 
 void Workspace::listUnrestrictedSessions(const QString& kind, QString& list) {
-    quRestricted.close();
-    quRestricted.setSql(queries::unrestrictedSessions());
-    quRestricted.deleteVariables();
-    quRestricted.declareVariable(QStringLiteral("grupa"), dbaccess::VariableType::String);
-    quRestricted.setVariable(QStringLiteral("grupa"), QStringLiteral("ZDR"));
-    quRestricted.open();
-    list.clear();
-    for (bool more = !quRestricted.isEmpty(); more; quRestricted.next(), more = !quRestricted.eof()) {
-        list += quRestricted.field(QStringLiteral("USERNAME")).asString() + u' '
-            + quRestricted.field(QStringLiteral("PROGRAM")).asString() + u' '
-            + quRestricted.field(QStringLiteral("TERMINAL")).asString() + u' '
-            + quRestricted.field(QStringLiteral("OSUSER")).asString() + QStringLiteral("\r\n");
-    }
-    quRestricted.close();
+    list = RestrictedSession::unrestrictedSessions(quRestricted);
     if (kind != QStringLiteral("K")) {
         platform::MessageRequest request;
         request.text = list;

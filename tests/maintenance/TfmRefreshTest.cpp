@@ -2,6 +2,7 @@
 // counters, errors inside and outside the block, the transaction buttons, closing, and the files.
 #include "MaintenanceFixture.h"
 #include "../platform/QtPrinters.h"
+#include "../shell/SessionHold.h"
 
 #include "maintenance/RefreshDriver.h"
 #include "maintenance/TfmRefresh.h"
@@ -153,13 +154,38 @@ TEST_F(TfmRefreshTest, RunCopiesUpdatesAndDeletesThenRollbackAndCommit) {
     EXPECT_TRUE(window->btCommit->isEnabled());
     EXPECT_TRUE(window->btRollback->isEnabled());
     window->btRollbackClick();
+    settle();
     EXPECT_FALSE(window->btCommit->isEnabled());
     EXPECT_EQ(counters(), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(dbaValue(QStringLiteral("select count(*) from plom.rf_t")), QStringLiteral("11"));
 
     ASSERT_TRUE(runToEnd());
     window->btCommitClick();
+    settle();
     EXPECT_EQ(dbaValue(QStringLiteral("select count(*) || '/' || min(name) || '/' || max(id) from plom.rf_t")), QStringLiteral("250/name 1/250"));
+}
+
+// The commit of a large refresh takes its time: Commit waits for the refresh session on the worker
+// (here a statement holds it), the window goes on turning, and the buttons follow the answer.
+TEST_F(TfmRefreshTest, CommitWaitsForTheRefreshSessionOnTheWorker) {
+    openWindow();
+    ASSERT_TRUE(runToEnd());
+    ASSERT_TRUE(window->btCommit->isEnabled());
+    {
+        SessionHold hold(window->osOracleThread, QStringLiteral("the refresh"));
+        BlockWatch watch(window->osOracleThread);
+        watch.step(QStringLiteral("Commit of the refresh"));
+        window->btCommitClick();
+        busywatch::turn(300);
+        busywatch::expectNotBlocked(watch);
+        EXPECT_FALSE(window->sessionWorkIdle()) << "the commit waits for the session";
+        EXPECT_FALSE(window->btCommit->isEnabled());
+        busywatch::expectBroken(hold);
+    }
+    settle();
+    EXPECT_FALSE(window->btCommit->isEnabled());
+    EXPECT_FALSE(window->osOracleThread.inTransaction());
+    EXPECT_NE(dbaValue(QStringLiteral("select count(*) from plom.rf_t")), QStringLiteral("11")) << "committed, not rolled back";
 }
 
 TEST_F(TfmRefreshTest, InsertErrorIsListedAndTheRunGoesOn) {

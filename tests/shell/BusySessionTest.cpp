@@ -8,6 +8,7 @@
 #include "shell/TfmConnect.h"
 #include "shell/TfmSistemskiParametri.h"
 #include "sqltools/TfmWorkSheet.h"
+#include "ui/CodeEditor.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetNavigator.h"
 #include "ui/TThemedDBGrid.h"
@@ -18,12 +19,18 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using platform::DialogResult;
 
@@ -226,6 +233,60 @@ TEST_F(BusySession, DisconnectAndConnectWaitForTheWindowThatHoldsTheSession) {
     EXPECT_TRUE(main->osOracle.isConnected());
     EXPECT_TRUE(main->tbWorkSheet->isEnabled());
     EXPECT_FALSE(main->ORACLEVersionAll.isEmpty());
+}
+
+// Commit and Rollback of a worksheet whose statement left work on the main session: while another
+// window's statement holds the session the click asks whether to wait; given up it does nothing,
+// waiting it runs on the worker once the session is free, and the window's work is settled.
+TEST_F(BusySession, CommitAndRollbackAskWhetherToWaitAndSettleOnTheWorker) {
+    {
+        auto dba = logon(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        dbaccess::Query create(*dba);
+        create.setSqlText(QStringLiteral("create table plom.busy_t (a number)"));
+        create.execute();
+    }
+    sqltools::TfmWorkSheet& sheet = openWorkSheet();
+    ASSERT_TRUE(uitest::waitUntil([&] { return sheet.sessionWorkIdle(); }, 60000));
+    struct Click {
+        const char* what;
+        void (sqltools::TfmWorkSheet::*click)();
+        int rows;   // in the table afterwards
+    };
+    const Click clicks[] = {{"Rollback", &sqltools::TfmWorkSheet::btRollbackClick, 0},
+                            {"Commit", &sqltools::TfmWorkSheet::btCommitClick, 1}};
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.what);
+        sheet.meWork->setText(QStringLiteral("insert into plom.busy_t values (1)"));
+        sheet.spExe->click();
+        ASSERT_TRUE(uitest::waitUntil([&] { return !sheet.isRunning(); }, 60000));
+        ASSERT_TRUE(sheet.btCommit->isEnabled());
+        SessionHold hold(main->osOracle, kHolder);
+        BlockWatch watch(main->osOracle);
+        watch.step(QString::fromLatin1(c.what) + QStringLiteral(", given up"));
+        dialogs.answerMessage(DialogResult::No, kHolder);
+        (sheet.*c.click)();
+        EXPECT_TRUE(sheet.sessionWorkIdle()) << "a click given up queues nothing";
+        EXPECT_TRUE(sheet.btCommit->isEnabled());
+
+        watch.step(QString::fromLatin1(c.what) + QStringLiteral(", waiting"));
+        dialogs.answerMessage(DialogResult::Yes, kHolder);
+        (sheet.*c.click)();
+        turn(300);
+        expectNotBlocked(watch);
+        EXPECT_FALSE(sheet.sessionWorkIdle()) << "it waits for the session";
+        EXPECT_TRUE(sheet.laSession->text().contains(kHolder)) << sheet.laSession->text().toStdString();
+        EXPECT_FALSE(sheet.btCommit->isEnabled()) << "no second click while one is on its way";
+        EXPECT_TRUE(main->osOracle.inTransaction()) << "nothing is settled before the session is free";
+        expectBroken(hold);
+        ASSERT_TRUE(uitest::waitUntil([&] { return sheet.sessionWorkIdle(); }, 60000));
+        EXPECT_FALSE(sheet.btCommit->isEnabled());
+        EXPECT_FALSE(main->osOracle.inTransaction());
+        auto other = logon(QStringLiteral("PLOM"), QStringLiteral("PLOM"));
+        dbaccess::Query count(*other);
+        count.setSqlText(QStringLiteral("select count(*) from plom.busy_t"));
+        count.execute();
+        EXPECT_EQ(count.field(0).asString(), QString::number(c.rows));
+    }
 }
 
 // Every window kind of the opener registry, opened and activated while another window's
@@ -582,6 +643,89 @@ TEST_F(BusySession, ClosingWithOpenWorkWaitsForTheSessionThenCommitsAndCloses) {
     read.setSqlText(QStringLiteral("select val1_107 from plom.pr107par where attr_007 = 'aiPhone'"));
     read.execute();
     EXPECT_EQ(read.field(0).asString(), "CLOSE");
+}
+
+} // namespace
+
+namespace {
+
+// --- The main window's menus ------------------------------------------------------------------
+
+// A command of the main window's menu bar and the questions it asks while another window's
+// statement holds the main session, in order. Asked whether to wait, it gives up (No), so that
+// nothing stays queued behind the test.
+struct MenuCommand {
+    const char* action;
+    std::vector<std::pair<DialogResult, QString>> answers;
+};
+
+std::vector<MenuCommand> menuCommands() {
+    const std::pair<DialogResult, QString> giveUp{DialogResult::No, kHolder};
+    return {
+        {"mmNormal", {}}, {"mmMasterDetail", {}}, {"mmScript", {}}, {"Project1", {}}, {"mmVersionCheck", {}},
+        {"mmInstalations", {}}, {"mmEditPL", {}}, {"mmExecScript", {}}, {"mmTabStru", {}}, {"mmPLSQLStru", {}},
+        {"mmGrantRevokerights", {}}, {"mmStatus", {}}, {"mmSorvaneLOGactivities", {}}, {"mmShowSORVANElog", {}},
+        {"mmShowOraclesfile", {}}, {"mmPipe", {}}, {"mmSistemskiParametri", {}}, {"mmLongLogin", {}},
+        {"mmRefreshTables", {}}, {"mmCompare2", {}}, {"mmChecktables", {}}, {"mmRepairtables", {}},
+        {"mmConstraints", {}}, {"mmSearchfordisabledtriggers", {}}, {"mmSQLUtil", {}}, {"mmTablesreccount", {}},
+        {"mmSistem", {}}, {"mmGenerateProc", {}}, {"mmInstalationsformoreusers", {}}, {"mmLock", {}}, {"mmAudit", {}},
+        {"mmKocka", {}}, {"mmAnalyzeTable", {}},
+        {"mmMonitor", {giveUp}},
+        {"mmTableLength", {giveUp}},
+        {"mmRestrictedEnable", {{DialogResult::Yes, QStringLiteral("preprečiti prijave")}, giveUp}},
+        {"mmRestrictedDisable", {{DialogResult::Yes, QStringLiteral("omogočiti vsem")}, giveUp}},
+        {"mmShowSession", {giveUp}},
+    };
+}
+
+// The commands of the menu bar that are not rows above, and why.
+const std::map<QString, const char*> kMenuCommandsElsewhere = {
+    {QStringLiteral("mmConnect"), "DisconnectAndConnectWaitForTheWindowThatHoldsTheSession"},
+    {QStringLiteral("mmDisconnect"), "DisconnectAndConnectWaitForTheWindowThatHoldsTheSession"},
+    {QStringLiteral("mmActivateLargeRB"), "LargeRBWaitsForTheSessionAndTicksOnceTheServerHasAnswered"},
+    {QStringLiteral("mmExit"), "ClosingWithOpenWorkWaitsForTheSessionThenCommitsAndCloses"},
+    {QStringLiteral("mmSetup"), "a modal dialog (exec), which this test cannot drive"},
+    {QStringLiteral("mmUserComments"), "a modal dialog (exec) over the comments file, no session"},
+    {QStringLiteral("mmAbout"), "the program's information, no session"},
+};
+
+class BusySessionMenu : public BusySession, public ::testing::WithParamInterface<MenuCommand> {};
+
+TEST_P(BusySessionMenu, TheCommandRunsWithoutWaitingForTheHeldSession) {
+    const MenuCommand& command = GetParam();
+    // The logon of the fixture is the connect command's: its commands are enabled as after one.
+    main->enableConnectedActions(true);
+    auto* action = main->menuBar()->findChild<QAction*>(QString::fromLatin1(command.action));
+    ASSERT_NE(action, nullptr);
+    // Some commands show only after a setting or the connect command finds their tables.
+    action->setVisible(true);
+    ASSERT_TRUE(action->isEnabled());
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    for (const auto& [result, text] : command.answers)
+        dialogs.answerMessage(result, text);
+    watch.step(QStringLiteral("menu command ") + QString::fromLatin1(command.action));
+    action->trigger();
+    turn(300);
+    expectNotBlocked(watch);
+    EXPECT_TRUE(main->activationIdle()) << "a command given up queues nothing";
+    expectBroken(hold);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, BusySessionMenu, ::testing::ValuesIn(menuCommands()),
+                         [](const ::testing::TestParamInfo<MenuCommand>& info) { return std::string(info.param.action); });
+
+// A command added to the menus gets a row above (or a reason here).
+TEST_F(BusySession, EveryMenuCommandIsDrivenByTheMenuCheck) {
+    QStringList rows;
+    for (const MenuCommand& command : menuCommands())
+        rows << QString::fromLatin1(command.action);
+    for (QAction* action : main->menuBar()->findChildren<QAction*>()) {
+        if (action->isSeparator() || action->menu() || action->objectName().isEmpty())
+            continue;
+        EXPECT_TRUE(rows.contains(action->objectName()) || kMenuCommandsElsewhere.count(action->objectName()))
+            << action->objectName().toStdString() << " has no row in the menu check";
+    }
 }
 
 } // namespace

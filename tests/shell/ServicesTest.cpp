@@ -1,4 +1,5 @@
 // Tests of the main window's database services: one statement, table probe, parameter reads, report header, large rollback segment, restricted session.
+#include "../ui/UiTestSupport.h"
 #include "TfmMainFixture.h"
 
 #include "access/OracleError.h"
@@ -218,6 +219,7 @@ TEST_F(ServicesTest, ClosingTheProgramSwitchesALargeRollbackSegmentOfTheCommandL
 TEST_F(ServicesTest, RestrictedSessionKeepsOutUsersWithoutTheRightUntilItIsLifted) {
     dialogs.answerMessage(DialogResult::Yes, QStringLiteral("preprečiti prijave"));
     main->mmRestrictedEnableClick();
+    ASSERT_TRUE(uitest::waitUntil([this] { return main->activationIdle(); }, 60000)) << "the command runs on the worker";
     try {
         logon(QStringLiteral("JANEZ"), QStringLiteral("JANEZ"));
         ADD_FAILURE() << "a user without RESTRICTED SESSION logged on";
@@ -228,10 +230,12 @@ TEST_F(ServicesTest, RestrictedSessionKeepsOutUsersWithoutTheRightUntilItIsLifte
 
     dialogs.answerMessage(DialogResult::No, QStringLiteral("omogočiti vsem uporabnikom"));
     main->mmRestrictedDisableClick();
+    ASSERT_TRUE(uitest::waitUntil([this] { return main->activationIdle(); }, 60000)) << "the command runs on the worker";
     EXPECT_THROW(logon(QStringLiteral("JANEZ"), QStringLiteral("JANEZ")), dbaccess::OracleError) << "No keeps it";
 
     dialogs.answerMessage(DialogResult::Yes, QStringLiteral("omogočiti vsem uporabnikom"));
     main->mmRestrictedDisableClick();
+    ASSERT_TRUE(uitest::waitUntil([this] { return main->activationIdle(); }, 60000)) << "the command runs on the worker";
     EXPECT_NO_THROW(logon(QStringLiteral("JANEZ"), QStringLiteral("JANEZ")));
 }
 
@@ -266,6 +270,7 @@ TEST_F(ServicesTest, UnrestrictedSessionsAreThoseWithoutTheGroupsRestrictedRight
 
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("JANEZ "));
     main->mmShowSessionClick();
+    ASSERT_TRUE(uitest::waitUntil([this] { return main->activationIdle(); }, 60000)) << "the command runs on the worker";
 }
 
 TEST_F(ServicesTest, UnrestrictedSessionListFailureIsShown) {
@@ -273,6 +278,7 @@ TEST_F(ServicesTest, UnrestrictedSessionListFailureIsShown) {
     logonMain(QStringLiteral("JANEZ"), QStringLiteral("JANEZ"));
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-00942"));
     main->mmShowSessionClick();
+    ASSERT_TRUE(uitest::waitUntil([this] { return main->activationIdle(); }, 60000)) << "the command runs on the worker";
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
     }
 
     bool waitIdle() {
-        return uitest::waitUntil([this] { return !window || !window->isRunning(); }, 60000);
+        return uitest::waitUntil([this] { return !window || (!window->isRunning() && window->sessionWorkIdle()); }, 60000);
     }
 
     QString memo() const { return window->MeResult->toPlainText(); }

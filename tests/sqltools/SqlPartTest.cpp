@@ -99,6 +99,7 @@ TEST_F(SqlPartTest, AFailureShowsItsLayoutAndRunAllGoesOnFromTheCaret) {
     EXPECT_EQ(lines[6], QStringLiteral("insert into no_such_table values (2)"));
     EXPECT_TRUE(w.btCommit->isEnabled()) << "the insert opened a transaction";
     w.btRollback->click();
+    ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(dbaRows(QStringLiteral("select n from plom.sp_t")).isEmpty());
 }
 
@@ -126,6 +127,7 @@ TEST_F(SqlPartTest, ARowidResultReachesTheTableOnlyAtCommit) {
     EXPECT_TRUE(w.btCommit->isEnabled()) << "editing enables Commit";
     EXPECT_EQ(dbaRows(QStringLiteral("select name from plom.sp_t")), QStringList{"one"});
     w.btCommit->click();
+    ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(w.btCommit->isEnabled());
     EXPECT_EQ(dbaRows(QStringLiteral("select name from plom.sp_t")), QStringList{"changed"});
 }

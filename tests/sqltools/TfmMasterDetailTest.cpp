@@ -1,6 +1,7 @@
 // Tests of the master-detail window: linked levels following the master, editing by ROWID until Commit, input variables, and saving and loading definitions.
 #include "../platform/QtPrinters.h"
 #include "../shell/DrivesFixture.h"
+#include "../shell/SessionHold.h"
 #include "../ui/UiTestSupport.h"
 
 #include "access/Query.h"
@@ -178,12 +179,14 @@ TEST_F(MasterDetailWindow, ARowidEditReachesTheTableOnlyAtCommit) {
     EXPECT_TRUE(w.spCommit->isEnabled());
     EXPECT_EQ(otherRows("select name from plom.md_m where a = 1"), QStringList{"first"});
     w.spCommitClick();
+    ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(otherRows("select name from plom.md_m where a = 1"), QStringList{"changed"});
     EXPECT_FALSE(w.spCommit->isEnabled());
 
     ASSERT_TRUE(model->setData(model->index(0, nameColumn), QStringLiteral("undone")));
     ASSERT_TRUE(model->setCurrentRow(1));
     w.spRollbackClick();
+    ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(column(w.quD1, "NAME").first(), "changed");
     EXPECT_EQ(otherRows("select name from plom.md_m where a = 1"), QStringList{"changed"});
 
@@ -193,9 +196,52 @@ TEST_F(MasterDetailWindow, ARowidEditReachesTheTableOnlyAtCommit) {
     ASSERT_TRUE(model->setCurrentRow(1));
     dialogs.answerMessage(DialogResult::Ok, "ORA-01407");
     w.spCommitClick();
+    ASSERT_TRUE(waitIdle(w));
     EXPECT_TRUE(w.spCommit->isEnabled());
     EXPECT_TRUE(w.quD1.updatesPending());
     EXPECT_EQ(otherRows("select name from plom.md_m order by a"), QStringList({"changed", "second"}));
+}
+
+// Commit writes the cached edits and commits on a worker: while another session's row lock keeps
+// the write waiting the window goes on turning and takes no second Commit, and a record typed into
+// again meanwhile keeps its new value as a change still to commit.
+TEST_F(MasterDetailWindow, ACommitWaitingForALockedRowLeavesTheWindowTurning) {
+    auto& w = open();
+    w.tbD1Click();
+    design(w, "MD_M", "select t.*, t.rowid from md_m t order by a");
+    ui::DataSetModel* model = w.dbgD1->dataModel();
+    const int nameColumn = modelColumn(model, fieldAt(w.quD1, "NAME"));
+    ASSERT_GE(nameColumn, 0);
+    ASSERT_TRUE(model->setData(model->index(0, nameColumn), QStringLiteral("changed")));
+    ASSERT_TRUE(model->setCurrentRow(1));
+    dbaccess::Query lock(*other);
+    lock.setSqlText(QStringLiteral("update plom.md_m set name = name where a = 1"));
+    lock.execute();
+    {
+        BlockWatch watch(main->osOracle);
+        watch.step(QStringLiteral("Commit waiting for a row another session holds"));
+        w.spCommitClick();
+        busywatch::turn(300);
+        busywatch::expectNotBlocked(watch);
+        EXPECT_TRUE(w.isWorking()) << "the write waits for the row";
+        EXPECT_FALSE(w.spCommit->isEnabled());
+        watch.step(QStringLiteral("typing while the commit waits"));
+        ASSERT_TRUE(model->setCurrentRow(0));
+        ASSERT_TRUE(model->setData(model->index(0, nameColumn), QStringLiteral("again")));
+        ASSERT_TRUE(model->setCurrentRow(1));
+        busywatch::expectNotBlocked(watch);
+    }
+    other->rollback();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(otherRows("select name from plom.md_m where a = 1"), QStringList{"changed"});
+    EXPECT_EQ(w.quD1.recordStatus(0), dbaccess::RecordStatus::Modified) << "typed after the commit took the row";
+    EXPECT_EQ(column(w.quD1, "NAME").first(), "again");
+
+    w.spCommitClick();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(otherRows("select name from plom.md_m where a = 1"), QStringList{"again"});
+    EXPECT_EQ(w.quD1.recordStatus(0), dbaccess::RecordStatus::Unmodified);
+    EXPECT_FALSE(w.quD1.updatesPending());
 }
 
 TEST_F(MasterDetailWindow, MasterVariablesAreTypedInTheBottomPanel) {

@@ -91,11 +91,14 @@ TEST_F(WorkSheetExecute, ARowidResultKeepsItsEditsUntilCommitAndRollbackDropsThe
     EXPECT_EQ(dbaRows(QStringLiteral("select name from plom.ws_t where id = 1")), QStringList{"name 1"});
 
     w.btRollback->click();
+
+    settle(w);
     EXPECT_FALSE(w.btCommit->isEnabled());
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), "name 1") << "Rollback shows the rows as read";
 
     ASSERT_TRUE(model->setData(model->index(2, 1), QStringLiteral("kept")));
     w.btCommit->click();
+    settle(w);
     EXPECT_FALSE(w.btCommit->isEnabled());
     EXPECT_EQ(dbaRows(QStringLiteral("select name from plom.ws_t order by id")), (QStringList{"name 1", "name 2", "kept"}));
 
@@ -112,6 +115,7 @@ TEST_F(WorkSheetExecute, AFailedCommitKeepsTheChangesAndTheButtons) {
     ASSERT_TRUE(model->post());
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("ORA-12899"));
     w.btCommit->click();
+    settle(w);
     EXPECT_TRUE(w.btCommit->isEnabled());
     EXPECT_TRUE(w.statements().quDynWork.updatesPending());
     EXPECT_EQ(dbaRows(QStringLiteral("select name from plom.ws_t where id = 1")), QStringList{"name 1"});
@@ -127,6 +131,7 @@ TEST_F(WorkSheetExecute, AnUpdateReportsItsRowsAndOpensTheTransaction) {
     EXPECT_TRUE(w.btRollback->isEnabled());
     EXPECT_TRUE(main->SessionInTransaction());
     w.btRollback->click();
+    settle(w);
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from plom.ws_t where name = 'x'")), QStringList{"0"});
     EXPECT_FALSE(main->SessionInTransaction());
 }
@@ -202,6 +207,7 @@ TEST_F(WorkSheetExecute, StatisticsShowTheSessionsFigureChanges) {
     EXPECT_EQ(w.laBlockChanges->text().toLongLong(), after[1].toLongLong() - before[1].toLongLong());
     EXPECT_EQ(w.pcResp->currentWidget(), w.tabSesStat);
     w.btRollback->click();
+    settle(w);
 }
 
 TEST_F(WorkSheetExecute, WithoutDictionaryRightsEachStatementSaysSoAndStatisticsStopOnce) {

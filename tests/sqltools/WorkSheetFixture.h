@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         for (QPointer<sqltools::TfmWorkSheet>& sheet : sheets)
             if (sheet) {
-                EXPECT_TRUE(uitest::waitUntil([&] { return !sheet->isRunning() && sheet->sessionWorkIdle(); }, 60000));
+                EXPECT_TRUE(uitest::waitUntil([&] { return !sheet || (!sheet->isRunning() && sheet->sessionWorkIdle()); }, 60000));
                 delete sheet.data();
             }
         dba.reset();

@@ -77,6 +77,7 @@ TEST_F(WorkSheetHistory, SaveIsRefusedWhileTheSessionHoldsATransaction) {
     settle(w);
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from orvi_util.orvi_hist where hist_user = 'PLOM'")), QStringList{"0"});
     w.btRollback->click();
+    settle(w);
 }
 
 TEST_F(WorkSheetHistory, AWrappedStoreLoadsThePointersCommandAsTheNewest) {
@@ -140,6 +141,7 @@ TEST_F(WorkSheetHistory, UpdateChangesTheChosenSlotUntilCommit) {
     settle(w);
     EXPECT_TRUE(w.btCommit->isEnabled()) << "the change waits for Commit";
     w.btCommit->click();
+    settle(w);
     EXPECT_EQ(stored(1), "select 'new' from dual");
 }
 
@@ -170,6 +172,7 @@ TEST_F(WorkSheetHistory, DeleteClosesTheGapInRingOrder) {
         settle(*w);
         EXPECT_TRUE(w->btCommit->isEnabled()) << c.name;
         w->btCommit->click();
+        settle(*w);
         EXPECT_EQ(stored(0), QString::number(c.newPointer)) << c.name;
         const QStringList after = {stored(1), stored(2), stored(3), stored(4), stored(5), stored(100)};
         EXPECT_EQ(after, c.expected) << c.name;

@@ -86,6 +86,7 @@ TEST_F(WorkSheetOwnership, TheOtherWindowsRowSurvivesAndIsSettledOnlyByItsOwner)
         } else {
             owner->btRollbackClick();
         }
+        ASSERT_TRUE(uitest::waitUntil([&owner] { return owner->sessionWorkIdle(); }, 60000));
         EXPECT_EQ(rows(), expected);
         EXPECT_FALSE(main->osOracle.inTransaction());
         EXPECT_FALSE(owner->btCommit->isEnabled());

@@ -65,6 +65,7 @@ TEST_F(WorkSheetTools, ExplainIsRefusedInATransactionAndEnablesCommit) {
     EXPECT_TRUE(w.btCommit->isEnabled());
     EXPECT_TRUE(w.btRollback->isEnabled());
     w.btRollback->click();
+    settle(w);
     EXPECT_EQ(dbaRows(QStringLiteral("select count(*) from plom.ws_e2")), QStringList{"0"});
 }
 
@@ -127,6 +128,7 @@ TEST_F(WorkSheetTools, AJpegLoadedWithRowidReadsBackByteForByteAfterCommit) {
     viewer->btExitClick();
     EXPECT_TRUE(w.btCommit->isEnabled());
     w.btCommit->click();
+    settle(w);
 
     dbaccess::DataSet back(*dba);
     back.setSqlText(QStringLiteral("select pict from plom.ws_pict where id = 1"));
@@ -147,6 +149,7 @@ TEST_F(WorkSheetTools, ADamagedJpegIsRefusedWithTheLibrarysError) {
     EXPECT_TRUE(w.statements().quDynWork.field(0).isNull()) << "nothing was stored";
     viewer->close();
     w.btRollback->click();
+    settle(w);
 }
 
 TEST_F(WorkSheetTools, TextModeLoadsAFileIntoAnEditableMemoColumn) {
@@ -162,6 +165,7 @@ TEST_F(WorkSheetTools, TextModeLoadsAFileIntoAnEditableMemoColumn) {
     viewer->LoadButtonClick();
     viewer->close();
     w.btCommit->click();
+    settle(w);
     EXPECT_EQ(dbaRows(QStringLiteral("select note from plom.ws_pict")), QStringList{"line one\r\nline two\r\n"});
 }
 
