@@ -167,9 +167,17 @@ void Interpreter::assignRow(const std::vector<ExprPtr>& targets, const std::vect
         const auto& record = *targets[0]->ref.type.record;
         if (record.fields.size() != columns.size()) throw oraError(6504, "PL/SQL: Return types of Result Set variables or query do not match");
         Datum d;
+        d.fields.reserve(columns.size());
         for (std::size_t i = 0; i < columns.size(); ++i)
             d.fields.push_back(convertForAssignment(row[i], PlType::fromOra(columns[i].type), record.fields[i].type, conversion_));
-        assignDatum(*targets[0], d, targets[0]->ref.type, frame);
+        // A plain record variable takes the converted fields as they are (a FETCH per row in a
+        // loop): converting them once more to the same field types would change nothing.
+        const Expr& target = *targets[0];
+        if (target.kind != ExprKind::Bind && target.ref.kind != RefKind::CollectionElement && record.objectType.empty()) {
+            slot(target.ref, frame).fields = std::move(d.fields);
+            return;
+        }
+        assignDatum(target, d, target.ref.type, frame);
         return;
     }
     if (targets.size() != columns.size())

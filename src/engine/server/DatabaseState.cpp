@@ -291,7 +291,7 @@ void DatabaseState::schemaChanged() {
     unitsChanged();
     namesById_.clear();
     idsByName_.clear();
-    lastKey_ = 0;
+    forgetRecentKeys();
     highestRowids_.clear();
 }
 
@@ -472,8 +472,8 @@ void DatabaseState::onPreupdate(int op, const char* dbName, const char* table, s
                                 std::int64_t newRowid) {
     if (op == SQLITE_INSERT && !highestRowids_.empty() && std::strcmp(dbName, "main") == 0) {
         // Every insert raises the mark newRowid hands out above, whoever makes it.
-        if (auto key = keysByName_.find(std::string_view(table)); key != keysByName_.end())
-            if (auto it = highestRowids_.find(key->second); it != highestRowids_.end() && newRowid > it->second)
+        if (auto key = knownKey(table))
+            if (auto it = highestRowids_.find(*key); it != highestRowids_.end() && newRowid > it->second)
                 it->second = newRowid;
     }
     // Changes are recorded past a lock conflict too: a statement that is not interrupted runs on,
@@ -568,24 +568,32 @@ void DatabaseState::loadTableKeys() {
     }
     for (std::size_t i = 0; i < outsideTables_.size(); ++i) keysByName_.emplace(outsideTables_[i], -static_cast<std::int64_t>(i) - 1);
     uniqueKeys_ = catalog::uniqueKeyColumns(db_);
-    lastKey_ = 0;
+    forgetRecentKeys();
     keysGeneration_ = relationsGeneration_;
+}
+
+std::optional<std::int64_t> DatabaseState::knownKey(const char* sqliteName) {
+    for (const auto& recent : recentKeys_)
+        if (recent.key != 0 && std::strcmp(recent.name.c_str(), sqliteName) == 0) return recent.key;
+    auto it = keysByName_.find(std::string_view(sqliteName));
+    if (it == keysByName_.end()) return std::nullopt;
+    RecentKey& recent = recentKeys_[nextRecentKey_];
+    nextRecentKey_ = (nextRecentKey_ + 1) % recentKeys_.size();
+    recent.name = it->first;
+    recent.key = it->second;
+    return recent.key;
 }
 
 std::int64_t DatabaseState::tableKey(const char* sqliteName) {
     // Called from the pre-update hook, where SQLite allows no statement: the keys are loaded
     // before the statement runs (loadTableKeys), and a table not among them is outside the
     // dictionary.
-    if (lastKey_ != 0 && lastKeyName_ == sqliteName) return lastKey_;
+    if (auto key = knownKey(sqliteName)) return *key;
     std::string_view name(sqliteName);
-    auto it = keysByName_.find(name);
-    if (it == keysByName_.end()) {
-        outsideTables_.emplace_back(name);
-        it = keysByName_.emplace(outsideTables_.back(), -static_cast<std::int64_t>(outsideTables_.size())).first;
-    }
-    lastKeyName_ = name;
-    lastKey_ = it->second;
-    return lastKey_;
+    outsideTables_.emplace_back(name);
+    const std::int64_t key = -static_cast<std::int64_t>(outsideTables_.size());
+    keysByName_.emplace(outsideTables_.back(), key);
+    return key;
 }
 
 const std::string& DatabaseState::tableName(std::int64_t key) {

@@ -13,12 +13,14 @@
 #include "engine/server/PreparedPool.h"
 #include "engine/server/StatementCache.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -214,8 +216,19 @@ private:
     std::int64_t relationsGeneration_ = 1;           // bumped by DDL that may change tables or views
     std::vector<std::string> outsideTables_;        // table key -1, -2, ...
     const std::string noTable_;
-    std::string lastKeyName_;                        // the table the hook saw last, and its key
-    std::int64_t lastKey_ = 0;
+    // The tables the hook saw last and their keys (0: none): a loop's statements change a few
+    // tables in turn, and comparing a short name is cheaper than hashing it.
+    struct RecentKey {
+        std::string name;
+        std::int64_t key = 0;
+    };
+    std::array<RecentKey, 4> recentKeys_;
+    std::size_t nextRecentKey_ = 0;
+    void forgetRecentKeys() {
+        for (auto& recent : recentKeys_) recent.key = 0;
+    }
+    // The key of a table of the dictionary (or one already met outside it); none for another.
+    std::optional<std::int64_t> knownKey(const char* sqliteName);
     std::int64_t liveCacheGeneration_ = 0;
     std::set<std::int64_t> sessionViews_;
     std::set<std::int64_t> pipeViews_;

@@ -186,6 +186,17 @@ std::size_t QueryCursor::fetchMany(std::vector<Value>& values, std::size_t max) 
             for (std::size_t i = 0; i < count; ++i) out.push_back(Value::of(refs[i]));
         }
     } copy(values);
+    // A buffered row is handed out once: its values move rather than being copied (a FOR UPDATE
+    // cursor opened for each row of a loop reads its row this way).
+    if (session_ && max > 0 && buffered_) {
+        CallScope call(*session_);
+        std::size_t count = 0;
+        for (; count < max && next_ < rows_.size(); ++count) {
+            auto& row = rows_[next_++];
+            values.insert(values.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+        }
+        if (count > 0 || !pendingError_) return count;
+    }
     return fetchInto(copy, max);
 }
 

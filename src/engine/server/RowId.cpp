@@ -7,8 +7,9 @@ namespace {
 
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-void put(std::string& out, std::uint64_t value, int chars) {
-    for (int i = chars - 1; i >= 0; --i) out += kAlphabet[(value >> (6 * i)) & 63];
+char* put(char* out, std::uint64_t value, int chars) {
+    for (int i = chars - 1; i >= 0; --i) *out++ = kAlphabet[(value >> (6 * i)) & 63];
+    return out;
 }
 
 int digit(char c) {
@@ -20,7 +21,7 @@ int digit(char c) {
     return -1;
 }
 
-bool take(const std::string& text, int from, int chars, std::uint64_t& value) {
+bool take(std::string_view text, int from, int chars, std::uint64_t& value) {
     value = 0;
     for (int i = from; i < from + chars; ++i) {
         int d = digit(text[i]);
@@ -32,22 +33,25 @@ bool take(const std::string& text, int from, int chars, std::uint64_t& value) {
 
 } // namespace
 
-std::string encodeRowId(std::int64_t objectId, std::int64_t rowid) {
+void encodeRowId(std::int64_t objectId, std::int64_t rowid, char (&out)[kRowIdLength]) {
     auto bits = static_cast<std::uint64_t>(rowid);
     std::uint64_t slot = bits & 0xfff;                 // 12 bits of the 18 the slot has
     std::uint64_t block = (bits >> 12) & 0xfffffffffULL; // 36 bits
     std::uint64_t file = 1 + (bits >> 48);             // 16 bits, never 0 as in Oracle
-    std::string out;
-    out.reserve(18);
-    put(out, static_cast<std::uint64_t>(objectId), 6);
-    put(out, file, 3);
-    put(out, block, 6);
-    put(out, slot, 3);
-    return out;
+    char* at = put(out, static_cast<std::uint64_t>(objectId), 6);
+    at = put(at, file, 3);
+    at = put(at, block, 6);
+    put(at, slot, 3);
 }
 
-std::optional<DecodedRowId> decodeRowId(const std::string& text) {
-    if (text.size() != 18) return std::nullopt;
+std::string encodeRowId(std::int64_t objectId, std::int64_t rowid) {
+    char text[kRowIdLength];
+    encodeRowId(objectId, rowid, text);
+    return std::string(text, kRowIdLength);
+}
+
+std::optional<DecodedRowId> decodeRowId(std::string_view text) {
+    if (text.size() != kRowIdLength) return std::nullopt;
     std::uint64_t object, file, block, slot;
     if (!take(text, 0, 6, object) || !take(text, 6, 3, file) || !take(text, 9, 6, block) || !take(text, 15, 3, slot))
         return std::nullopt;

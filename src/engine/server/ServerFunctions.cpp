@@ -26,14 +26,15 @@ void fail(sqlite3_context* ctx, const OraError& error) { sqlite3_result_error(ct
 
 void rowidFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string text = encodeRowId(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]));
-    sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    char text[kRowIdLength];
+    encodeRowId(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), text);
+    sqlite3_result_text(ctx, text, static_cast<int>(kRowIdLength), SQLITE_TRANSIENT);
 }
 
 void rowidNumFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string text(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
-    auto decoded = decodeRowId(text);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    auto decoded = decodeRowId(std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
     if (!decoded) return fail(ctx, oraError(1410, "invalid ROWID"));
     sqlite3_result_int64(ctx, decoded->rowid);
 }

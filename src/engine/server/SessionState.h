@@ -9,6 +9,7 @@
 #include "engine/builtins/SessionContexts.h"
 #include "engine/plsql/builtins/OutputBuffer.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -52,14 +53,14 @@ struct StatementWork {
     // Takes `mode` on the row's table, then the row itself; false, with the conflict recorded,
     // when another session holds either.
     bool lockRow(LockManager& locks, int sid, const RowKey& key, TableLockMode mode) {
-        // A statement changing many rows of a table asks for the table's mode once.
-        if (!tableLocked_ || tableLocked_->sid != sid || tableLocked_->table != key.table ||
-            static_cast<int>(tableLocked_->mode) < static_cast<int>(mode)) {
+        // A statement changing many rows of a table asks for the table's mode once (and for the
+        // mode of the table's key values once).
+        if (!holdsTable(sid, key.table, mode)) {
             if (int holder = locks.tryLockTable(sid, key.table, mode)) {
                 conflict = LockConflict{holder, true, RowKey{key.table, 0}, mode};
                 return false;
             }
-            tableLocked_ = TableLocked{sid, key.table, mode};
+            tableHeld(sid, key.table, mode);
         }
         if (int holder = locks.tryLockRow(sid, key, lockMarks)) {
             conflict = LockConflict{holder, false, key, mode};
@@ -77,24 +78,38 @@ struct StatementWork {
     // The locks were given back another way (the transaction ended): nothing left to give back.
     void forgetLocks() {
         lockMarks.clear();
-        tableLocked_.reset();
+        tableLocked_.fill(TableLocked{});
     }
 
     void clear() {
         recording = false;
         changes.clear();
         lockMarks.clear();
-        tableLocked_.reset();
+        tableLocked_.fill(TableLocked{});
         conflict.reset();
     }
 
+    // The statement took `mode` on the table itself: its rows need not ask again.
+    void tableHeld(int sid, std::int64_t table, TableLockMode mode) {
+        if (tableLocked_[0].sid != sid || tableLocked_[0].table != table) tableLocked_[1] = tableLocked_[0];
+        tableLocked_[0] = TableLocked{sid, table, mode};
+    }
+
 private:
+    bool holdsTable(int sid, std::int64_t table, TableLockMode mode) const {
+        for (const auto& held : tableLocked_)
+            if (held.sid == sid && held.sid != 0 && held.table == table && static_cast<int>(held.mode) >= static_cast<int>(mode))
+                return true;
+        return false;
+    }
+
     struct TableLocked {
         int sid = 0;
         std::int64_t table = 0;
         TableLockMode mode = TableLockMode::RowShare;
     };
-    std::optional<TableLocked> tableLocked_;
+    // The two tables asked for last: a changed row's table and the space of its key values.
+    std::array<TableLocked, 2> tableLocked_{};
 };
 
 // Counters behind V$SESS_IO; plausible rather than exact.

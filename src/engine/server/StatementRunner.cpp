@@ -130,9 +130,12 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
         db_.refreshLiveState(statement.referencedObjects);
         db_.loadTableKeys();
         db_.protectConsistentCursors(&statement);
-        if (statement.targetObject)
+        if (statement.targetObject) {
             if (int holder = db_.locks().tryLockTable(session_.txId, *statement.targetObject, TableLockMode::RowExclusive))
                 work.conflict = LockConflict{holder, true, RowKey{*statement.targetObject, 0}, TableLockMode::RowExclusive};
+            else
+                work.tableHeld(session_.txId, *statement.targetObject, TableLockMode::RowExclusive);
+        }
         // a MERGE runs its statements one after the other, as one statement
         if (statement.verb == sql::Verb::Merge) {
             completed = true;

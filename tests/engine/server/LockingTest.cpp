@@ -125,6 +125,21 @@ TEST_F(Locking, ExclusiveTableLockMakesOthersWaitForItOrFail) {
     EXPECT_EQ(rows(*second, "select a from plom.t where id = 2"), std::vector<std::string>{"3"});
 }
 
+// A statement asks for its own table's lock once; a row its trigger changes in another table
+// still asks for that table's.
+TEST_F(Locking, TriggerRowsInAnotherTableWaitForThatTablesLock) {
+    exec(*first, "create table trail (id number, note varchar2(10))");
+    exec(*first, "create trigger t_trail after update on t for each row begin insert into trail values (:new.id, 'u'); end;");
+    exec(*first, "grant all on t to system");
+    exec(*first, "lock table trail in exclusive mode");
+    auto update = runAsync(*second, "update plom.t set a = a + 1 where id = 2");
+    EXPECT_TRUE(waits(*second, update));
+    first->commit();
+    EXPECT_EQ(update.get(), 0);
+    second->commit();
+    EXPECT_EQ(rows(*first, "select id || note from trail"), std::vector<std::string>{"2u"});
+}
+
 TEST_F(Locking, WaitingUpdateProceedsAfterTheHolderCommits) {
     exec(*first, "update t set a = 10 where id = 1");
     auto update = runAsync(*second, "update plom.t set a = a + 1 where id = 1");
