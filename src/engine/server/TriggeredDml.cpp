@@ -10,6 +10,7 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/NestedSavepoint.h"
 #include "engine/server/RowId.h"
+#include "engine/server/RowRejects.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementRunner.h"
@@ -17,6 +18,8 @@
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace engine::plsql {
 
@@ -167,24 +170,39 @@ void TriggeredDml::applyRows(const std::vector<std::vector<Value>>& touched, Bin
             ++count;
             continue;
         }
-        fire(true, true, false, &newRow, &oldRow, rowid);
-        if (event_ == 'D') readReturning(rowid.asInteger());
-        if (event_ == 'D') {
-            apply->bind(1, rowid);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) apply->bind(static_cast<int>(i) + 1, newRow[i]);
-            if (event_ == 'U') apply->bind(static_cast<int>(n) + 1, rowid);
-        }
-        if (int rc = sqlite3_step(apply->handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            OraError error = server::dmlFailure(db, rc, statement_);
+        // LOG ERRORS: the row's change and what its row triggers did stand or fall together
+        std::optional<server::NestedSavepoint> rowSavepoint;
+        if (rejects_) rowSavepoint.emplace(env_.db(), env_.sessionState(), server::kRowSavepoint);
+        const std::size_t returnedBefore = returned.size();
+        const Value touchedRowid = rowid;
+        try {
+            fire(true, true, false, &newRow, &oldRow, rowid);
+            if (event_ == 'D') readReturning(rowid.asInteger());
+            if (event_ == 'D') {
+                apply->bind(1, rowid);
+            } else {
+                for (std::size_t i = 0; i < n; ++i) apply->bind(static_cast<int>(i) + 1, newRow[i]);
+                if (event_ == 'U') apply->bind(static_cast<int>(n) + 1, rowid);
+            }
+            if (int rc = sqlite3_step(apply->handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+                OraError error = server::dmlFailure(db, rc, statement_);
+                apply->reset();
+                throw error;
+            }
             apply->reset();
-            throw error;
+            if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
+            if (event_ != 'D') readReturning(rowid.asInteger());
+            fire(false, true, false, &newRow, &oldRow, rowid);
+        } catch (const OraError& error) {
+            // a lock conflict is waited out and the statement run again, not logged
+            if (!rejects_ || env_.sessionState().work.conflict) throw;
+            returned.resize(returnedBefore);
+            rowSavepoint.reset();
+            rejects_->reject(error, touchedRowid, event_ == 'D' ? oldRow : newRow);
+            continue;
         }
-        apply->reset();
-        if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
-        if (event_ != 'D') readReturning(rowid.asInteger());
+        if (rowSavepoint) rowSavepoint->release();
         ++count;
-        fire(false, true, false, &newRow, &oldRow, rowid);
     }
 }
 
