@@ -97,6 +97,12 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     auto& group = db_.group();
     work.clear();
     loggedErrors_.clear();
+    struct LogFor {
+        std::vector<LoggedError>*& slot;
+        std::vector<LoggedError>* outer;
+        ~LogFor() { slot = outer; }
+    } logFor{session_.loggedErrors, session_.loggedErrors};
+    session_.loggedErrors = &loggedErrors_;
     const bool alone = !statement.shortStatement;
     if (alone) {
         group.commit();
