@@ -49,7 +49,8 @@ void TriggeredDml::collect() {
         }
         Trigger t;
         t.unit = unit;
-        t.instead = u.triggerTiming == "INSTEAD OF";
+        // a compound trigger on a view has its INSTEAD OF EACH ROW section
+        t.instead = u.triggerTiming == "INSTEAD OF" || (u.compound && compoundSection(u, 4));
         t.before = u.triggerTiming == "BEFORE";
         t.row = u.forEachRow || t.instead;
         t.compound = u.compound;
@@ -61,10 +62,10 @@ void TriggeredDml::collect() {
 void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow,
                         const Value& rowid) {
     for (const auto& t : triggers_) {
-        if (t.compound ? instead : t.instead != instead || (!instead && (t.before != before || t.row != row))) continue;
+        if (t.instead != instead || (!t.compound && !instead && (t.before != before || t.row != row))) continue;
         Interpreter::TriggerCall call;
         if (t.compound) {
-            call.point = before ? (row ? 1 : 0) : (row ? 2 : 3);
+            call.point = instead ? 4 : before ? (row ? 1 : 0) : (row ? 2 : 3);
             call.state = t.state.get();
         }
         call.event = event_;
