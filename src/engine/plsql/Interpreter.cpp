@@ -70,7 +70,7 @@ bool Interpreter::runTrigger(const CompiledUnit& unit, const TriggerCall& call) 
         // live on in `state` until its last.
         if (section && fresh) initDecls(unit.unit.block->decls, frame);
         // A compound trigger's WHEN holds back its row sections only.
-        const bool rowPoint = !section || call.point == 1 || call.point == 2;
+        const bool rowPoint = !section || call.point == 1 || call.point == 2 || call.point == 4;
         if (rowPoint && unit.unit.whenCondition && !condition(*unit.unit.whenCondition, frame).value_or(false))
             return false;
         if (!section) {

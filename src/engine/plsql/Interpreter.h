@@ -42,7 +42,8 @@ public:
         std::vector<Value>* oldRow = nullptr;
         Value rowid;   // the row's ROWID, NULL before an INSERT has written it
         // A compound trigger: the timing point (0 BEFORE STATEMENT, 1 BEFORE EACH ROW, 2 AFTER
-        // EACH ROW, 3 AFTER STATEMENT) and the frame of its declarations, kept for one statement.
+        // EACH ROW, 3 AFTER STATEMENT, 4 INSTEAD OF EACH ROW) and the frame of its declarations,
+        // kept for one statement.
         int point = -1;
         Frame* state = nullptr;
     };

@@ -373,7 +373,8 @@ struct Unit {
 };
 
 // The section of a compound trigger's body for one timing point (0 BEFORE STATEMENT, 1 BEFORE
-// EACH ROW, 2 AFTER EACH ROW, 3 AFTER STATEMENT), or null when it has none (PlParserCompound.cpp).
+// EACH ROW, 2 AFTER EACH ROW, 3 AFTER STATEMENT, 4 INSTEAD OF EACH ROW on a view), or null when
+// it has none (PlParserCompound.cpp).
 const Block* compoundSection(const Unit& unit, int point);
 
 } // namespace engine::plsql

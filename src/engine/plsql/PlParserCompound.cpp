@@ -8,7 +8,8 @@ namespace engine::plsql {
 
 namespace {
 
-const char* const timingPoints[] = {"BEFORE STATEMENT", "BEFORE EACH ROW", "AFTER EACH ROW", "AFTER STATEMENT"};
+const char* const timingPoints[] = {"BEFORE STATEMENT", "BEFORE EACH ROW", "AFTER EACH ROW", "AFTER STATEMENT",
+                                    "INSTEAD OF EACH ROW"};
 
 } // namespace
 
@@ -19,7 +20,13 @@ void PlParser::parseCompoundBody(Unit& unit) {
     outer->pos = here();
     // Reads a timing point's name (BEFORE STATEMENT, AFTER EACH ROW, ...), or gives "" without moving.
     auto timingPoint = [&]() -> std::string {
-        if (isWord("INSTEAD") && isWord("OF", 1)) refuse("INSTEAD OF EACH ROW sections of compound triggers");
+        if (isWord("INSTEAD") && isWord("OF", 1)) {
+            advance();
+            advance();
+            expectWord("EACH");
+            expectWord("ROW");
+            return "INSTEAD OF EACH ROW";
+        }
         if (!isWord("BEFORE") && !isWord("AFTER")) return {};
         if (!isWord("STATEMENT", 1) && !isWord("EACH", 1)) return {};
         std::string name = advance().isWord("BEFORE") ? "BEFORE" : "AFTER";

@@ -11,34 +11,12 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-
 namespace engine::server {
 
-namespace {
-
-constexpr int kRowSavepoint = 9999;   // apart from the savepoints of nested statements
-
-} // namespace
-
-Value ErrorLoggedDml::queryValue(const std::string& sql, const BindSet& binds) {
-    sqlite::SqliteStatement q(db_.connection(), sql);
-    bindParameters(q.handle(), statement_, binds);
-    return q.step() ? q.value(0) : Value::null();
-}
-
 bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vector<Value>>& returned,
-                         std::vector<LoggedError>& logged) {
+                         RowRejects& rejects) {
     const sql::RowPlan& plan = *statement_.rowPlan;
-    const sql::ErrorLog& log = *statement_.errorLog;
     const char op = statement_.verb == sql::Verb::Insert ? 'I' : statement_.verb == sql::Verb::Update ? 'U' : 'D';
-    const Value tag = log.tagSql.empty() ? Value::null() : queryValue(log.tagSql, binds);
-    long long limit = -1;   // UNLIMITED
-    if (!log.limitSql.empty()) {
-        Value v = queryValue(log.limitSql, binds);
-        if (v.isNull()) throw oraError(1722);
-        limit = static_cast<long long>(std::floor(v.asReal()));
-    }
 
     std::vector<std::vector<Value>> touched;
     {
@@ -67,7 +45,6 @@ bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vecto
         }
         returning->reset();
     };
-    long long failed = 0;
     for (const auto& row : touched) {
         if (session_.breakRequested.load()) throw oraError(1013);
         Value rowid;
@@ -97,16 +74,7 @@ bool ErrorLoggedDml::run(BindSet& binds, long long& rows, std::vector<std::vecto
             OraError error = dmlFailure(db, rc, statement_);
             apply.reset();
             returned.resize(returnedBefore);
-            LoggedError entry;
-            entry.insertSql = log.insertSql;
-            entry.values = {Value::integer(error.code()), Value::text(error.message()),
-                            op == 'I' || !statement_.targetObject
-                                ? Value::null()
-                                : Value::text(encodeRowId(*statement_.targetObject, rowid.asInteger())),
-                            Value::text(std::string(1, op)), tag};
-            entry.values.insert(entry.values.end(), values.begin(), values.end());
-            logged.push_back(std::move(entry));
-            if (limit >= 0 && ++failed > limit) throw error;
+            rejects.reject(error, rowid, values);
             continue;   // the savepoint undoes what the row's change began
         }
         apply.reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Binds.h"
+#include "engine/server/RowRejects.h"
 #include "engine/sql/CompiledStatement.h"
 
 #include <string>
@@ -14,23 +15,16 @@ namespace engine::server {
 class DatabaseState;
 class SessionState;
 
-// A row of the error logging table, waiting to be written.
-struct LoggedError {
-    std::string insertSql;
-    std::vector<Value> values;
-};
-
 class ErrorLoggedDml {
 public:
     ErrorLoggedDml(DatabaseState& db, SessionState& session, const sql::CompiledStatement& statement)
         : db_(db), session_(session), statement_(statement) {}
 
     // True when it ran to its end, false when a lock conflict stopped it. Throws the error of the
-    // row past the reject limit. Failed rows are added to `logged` either way.
-    bool run(BindSet& binds, long long& rows, std::vector<std::vector<Value>>& returned, std::vector<LoggedError>& logged);
+    // row past the reject limit. Failed rows go to `rejects` either way.
+    bool run(BindSet& binds, long long& rows, std::vector<std::vector<Value>>& returned, RowRejects& rejects);
 
 private:
-    Value queryValue(const std::string& sql, const BindSet& binds);
 
     DatabaseState& db_;
     SessionState& session_;

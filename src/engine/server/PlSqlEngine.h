@@ -21,6 +21,7 @@ class Session;
 namespace engine::server {
 
 class SessionState;
+class RowRejects;
 
 // A DDL statement as the DDL triggers it fires see it (ORA_SYSEVENT, ORA_DICT_OBJ_TYPE, ...).
 struct DdlEvent {
@@ -56,9 +57,11 @@ public:
     // fires the triggers around it. Returns false when none of them applies to the statement,
     // which the caller then runs itself. Called with the statement lock held and the changes
     // being recorded; the rows changed come back in `rows`, RETURNING values in `returned`.
+    // With `rejects` (LOG ERRORS), a row whose change or row trigger fails is undone and logged.
     virtual bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, SessionState& session,
-                              long long& rows, std::vector<std::vector<Value>>& returned) {
-        (void)statement, (void)binds, (void)session, (void)rows, (void)returned;
+                              long long& rows, std::vector<std::vector<Value>>& returned,
+                              RowRejects* rejects = nullptr) {
+        (void)statement, (void)binds, (void)session, (void)rows, (void)returned, (void)rejects;
         return false;
     }
 

@@ -263,9 +263,10 @@ Value PlSqlEngineImpl::callFunction(const std::string& qualifiedName, const std:
 }
 
 bool PlSqlEngineImpl::runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
-                                   long long& rows, std::vector<std::vector<Value>>& returned) {
+                                   long long& rows, std::vector<std::vector<Value>>& returned,
+                                   server::RowRejects* rejects) {
     SessionEnvironment env(*this, session, stateFor(session.sid), true);
-    return TriggeredDml(env, statement).run(binds, rows, returned);
+    return TriggeredDml(env, statement, rejects).run(binds, rows, returned);
 }
 
 void PlSqlEngineImpl::sessionEnded(int sid) {

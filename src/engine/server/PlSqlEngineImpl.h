@@ -27,7 +27,8 @@ public:
     void sessionEnded(int sid) override;
     void refreshPipes(sqlite3* db) override;
     bool runTriggered(const sql::CompiledStatement& statement, BindSet& binds, server::SessionState& session,
-                      long long& rows, std::vector<std::vector<Value>>& returned) override;
+                      long long& rows, std::vector<std::vector<Value>>& returned,
+                      server::RowRejects* rejects = nullptr) override;
     void fireEventTriggers(const server::DdlEvent& event, bool before, server::SessionState& session) override;   // EventTriggerFiring.cpp
 
     // Adds a built-in package (DBMS_OUTPUT, ...); the engine owns it from then on.

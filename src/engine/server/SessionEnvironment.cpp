@@ -220,7 +220,7 @@ void SessionEnvironment::checkMutating(const sql::CompiledStatement& statement) 
 long long SessionEnvironment::dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) {
     checkMutating(*statement);
     if (nested_) {
-        if (statement->errorLog) throw unimplemented("DML error logging inside triggers and functions called from SQL");
+        if (statement->errorLog) return errorLoggedDml(*statement, binds);
         if (statement->verb == sql::Verb::Merge) {
             long long rows = 0;
             for (const auto& part : statement->parts) rows += dml(part, binds);

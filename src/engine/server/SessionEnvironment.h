@@ -62,6 +62,8 @@ public:
     std::shared_ptr<OpenCursor> query(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds,
                                       std::size_t maxRows) override;
     long long dml(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds) override;
+    // LOG ERRORS in a statement a trigger or a function called from SQL runs (NestedErrorLoggedDml.cpp)
+    long long errorLoggedDml(const sql::CompiledStatement& statement, BindSet& binds);
     ExecResult executeText(const std::string& text, BindSet& binds) override;
     void commit() override;
     void rollback() override;

@@ -25,6 +25,7 @@ namespace engine::server {
 
 class DatabaseState;
 class QueryCursor;
+struct LoggedError;
 
 // A change seen by the pre-update hook: what undoes it.
 struct UndoEntry {
@@ -218,6 +219,9 @@ public:
     std::chrono::steady_clock::time_point lastCallChange = std::chrono::steady_clock::now();
 
     StatementWork work;
+    // LOG ERRORS rows of the running DML statement and of the statements its triggers and
+    // functions run, written once it has ended (null outside a DML statement).
+    std::vector<LoggedError>* loggedErrors = nullptr;
     IoStatistics io;
     std::set<QueryCursor*> openCursors;
     // Views being compiled again on their first use, innermost last: a view met again while it

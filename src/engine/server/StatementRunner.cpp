@@ -97,6 +97,12 @@ bool StatementRunner::tryDml(const sql::CompiledStatement& statement, BindSet& b
     auto& group = db_.group();
     work.clear();
     loggedErrors_.clear();
+    struct LogFor {
+        std::vector<LoggedError>*& slot;
+        std::vector<LoggedError>* outer;
+        ~LogFor() { slot = outer; }
+    } logFor{session_.loggedErrors, session_.loggedErrors};
+    session_.loggedErrors = &loggedErrors_;
     const bool alone = !statement.shortStatement;
     if (alone) {
         group.commit();
@@ -197,7 +203,11 @@ bool StatementRunner::stepDml(const sql::CompiledStatement& statement, BindSet& 
     auto& work = session_.work;
     if (statement.errorLog) {
         work.recording = true;
-        const bool ran = ErrorLoggedDml(db_, session_, statement).run(binds, rows, returned, loggedErrors_);
+        RowRejects rejects(db_, statement, binds, loggedErrors_);
+        // a table with triggers has each row changed with its row triggers around it
+        const bool ran = (statement.rowPlan && db_.plsql() &&
+                          db_.plsql()->runTriggered(statement, binds, session_, rows, returned, &rejects)) ||
+                         ErrorLoggedDml(db_, session_, statement).run(binds, rows, returned, rejects);
         work.recording = false;
         return ran && !work.conflict;
     }

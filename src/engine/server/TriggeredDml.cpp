@@ -10,6 +10,7 @@
 #include "engine/server/DatabaseState.h"
 #include "engine/server/NestedSavepoint.h"
 #include "engine/server/RowId.h"
+#include "engine/server/RowRejects.h"
 #include "engine/server/SessionEnvironment.h"
 #include "engine/server/SessionState.h"
 #include "engine/server/StatementRunner.h"
@@ -17,6 +18,8 @@
 #include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace engine::plsql {
 
@@ -46,7 +49,8 @@ void TriggeredDml::collect() {
         }
         Trigger t;
         t.unit = unit;
-        t.instead = u.triggerTiming == "INSTEAD OF";
+        // a compound trigger on a view has its INSTEAD OF EACH ROW section
+        t.instead = u.triggerTiming == "INSTEAD OF" || (u.compound && compoundSection(u, 4));
         t.before = u.triggerTiming == "BEFORE";
         t.row = u.forEachRow || t.instead;
         t.compound = u.compound;
@@ -58,10 +62,10 @@ void TriggeredDml::collect() {
 void TriggeredDml::fire(bool before, bool row, bool instead, std::vector<Value>* newRow, std::vector<Value>* oldRow,
                         const Value& rowid) {
     for (const auto& t : triggers_) {
-        if (t.compound ? instead : t.instead != instead || (!instead && (t.before != before || t.row != row))) continue;
+        if (t.instead != instead || (!t.compound && !instead && (t.before != before || t.row != row))) continue;
         Interpreter::TriggerCall call;
         if (t.compound) {
-            call.point = before ? (row ? 1 : 0) : (row ? 2 : 3);
+            call.point = instead ? 4 : before ? (row ? 1 : 0) : (row ? 2 : 3);
             call.state = t.state.get();
         }
         call.event = event_;
@@ -167,24 +171,39 @@ void TriggeredDml::applyRows(const std::vector<std::vector<Value>>& touched, Bin
             ++count;
             continue;
         }
-        fire(true, true, false, &newRow, &oldRow, rowid);
-        if (event_ == 'D') readReturning(rowid.asInteger());
-        if (event_ == 'D') {
-            apply->bind(1, rowid);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) apply->bind(static_cast<int>(i) + 1, newRow[i]);
-            if (event_ == 'U') apply->bind(static_cast<int>(n) + 1, rowid);
-        }
-        if (int rc = sqlite3_step(apply->handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            OraError error = server::dmlFailure(db, rc, statement_);
+        // LOG ERRORS: the row's change and what its row triggers did stand or fall together
+        std::optional<server::NestedSavepoint> rowSavepoint;
+        if (rejects_) rowSavepoint.emplace(env_.db(), env_.sessionState(), server::kRowSavepoint);
+        const std::size_t returnedBefore = returned.size();
+        const Value touchedRowid = rowid;
+        try {
+            fire(true, true, false, &newRow, &oldRow, rowid);
+            if (event_ == 'D') readReturning(rowid.asInteger());
+            if (event_ == 'D') {
+                apply->bind(1, rowid);
+            } else {
+                for (std::size_t i = 0; i < n; ++i) apply->bind(static_cast<int>(i) + 1, newRow[i]);
+                if (event_ == 'U') apply->bind(static_cast<int>(n) + 1, rowid);
+            }
+            if (int rc = sqlite3_step(apply->handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+                OraError error = server::dmlFailure(db, rc, statement_);
+                apply->reset();
+                throw error;
+            }
             apply->reset();
-            throw error;
+            if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
+            if (event_ != 'D') readReturning(rowid.asInteger());
+            fire(false, true, false, &newRow, &oldRow, rowid);
+        } catch (const OraError& error) {
+            // a lock conflict is waited out and the statement run again, not logged
+            if (!rejects_ || env_.sessionState().work.conflict) throw;
+            returned.resize(returnedBefore);
+            rowSavepoint.reset();
+            rejects_->reject(error, touchedRowid, event_ == 'D' ? oldRow : newRow);
+            continue;
         }
-        apply->reset();
-        if (event_ == 'I') rowid = Value::integer(sqlite3_last_insert_rowid(db));
-        if (event_ != 'D') readReturning(rowid.asInteger());
+        if (rowSavepoint) rowSavepoint->release();
         ++count;
-        fire(false, true, false, &newRow, &oldRow, rowid);
     }
 }
 

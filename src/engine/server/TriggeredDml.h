@@ -10,16 +10,23 @@
 #include <memory>
 #include <vector>
 
+namespace engine::server {
+class RowRejects;
+}
+
 namespace engine::plsql {
 
 class SessionEnvironment;
 
 class TriggeredDml {
 public:
-    TriggeredDml(SessionEnvironment& env, const sql::CompiledStatement& statement)
-        : env_(env), statement_(statement), plan_(*statement.rowPlan) {}
+    // With `rejects` (LOG ERRORS), each row is changed with its row triggers under a savepoint of
+    // its own, and a row that fails there is undone and passed to `rejects`.
+    TriggeredDml(SessionEnvironment& env, const sql::CompiledStatement& statement, server::RowRejects* rejects = nullptr)
+        : env_(env), statement_(statement), plan_(*statement.rowPlan), rejects_(rejects) {}
 
-    // False when no enabled trigger applies to the statement. Throws the first error; what the
+    // False when no enabled trigger applies to the statement. Throws the first error (with
+    // `rejects`, that of a statement trigger or of the row past the reject limit); what the
     // statement and its triggers changed is then undone by the caller's statement savepoint.
     bool run(BindSet& binds, long long& rows, std::vector<std::vector<Value>>& returned);
 
@@ -41,6 +48,7 @@ private:
     SessionEnvironment& env_;
     const sql::CompiledStatement& statement_;
     const sql::RowPlan& plan_;
+    server::RowRejects* rejects_;
     char event_ = 'I';
     std::vector<Trigger> triggers_;
 };

@@ -24,10 +24,6 @@ TableTarget Parser::parseTarget(bool allowAlias) {
     return target;
 }
 
-void Parser::refuseErrorLogging() {
-    if (current().isWord("LOG") && peek(1).isWord("ERRORS")) fail(3001, current(), "DML error logging");
-}
-
 std::optional<Returning> Parser::parseReturning() {
     if (!current().isWord("RETURNING") && !current().isWord("RETURN")) return std::nullopt;
     advance();

@@ -67,7 +67,8 @@ std::vector<Statement> Parser::parseMultitableInsert() {
                 } while (acceptOperator(","));
                 expectOperator(")", 907);
             }
-            refuseErrorLogging();
+            // each INTO clause logs its own failed rows, into its own table, under its own limit
+            clause.insert->errorLogging = parseErrorLogging();
             // FIRST: no earlier WHEN held; ELSE: none held at all
             ExprPtr condition = when;
             if (first || isElse)

@@ -126,7 +126,6 @@ private:
     std::shared_ptr<ast::DeleteStatement> parseDelete();
     ast::TableTarget parseTarget(bool allowAlias);
     std::optional<ast::Returning> parseReturning();
-    void refuseErrorLogging();   // LOG ERRORS INTO ...
     std::shared_ptr<ast::ErrorLogging> parseErrorLogging();   // ParseErrorLogging.cpp; null when none
 
     // One more level of nesting while it lives; fails once the statement nests too deep.

@@ -52,8 +52,9 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                                        : statement.del    ? statement.del->errorLogging.get()
                                                           : nullptr;
     if (logging) {
-        // each row is changed on its own so that a failing one can be logged and passed over
-        if (dml.rowByRow || dml.targetIsView) context_.fail(3001, logging->offset, "DML error logging on a table with triggers");
+        // each row is changed on its own (with its row triggers, if any) so that a failing one
+        // can be logged and passed over
+        if (dml.targetIsView) context_.fail(3001, logging->offset, "DML error logging on a view");
         dml.rowByRow = true;
     }
     // a view takes DML only through its INSTEAD OF triggers

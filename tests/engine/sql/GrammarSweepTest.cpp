@@ -129,6 +129,9 @@ const Sweep kSweep[] = {
     {"BEGIN DBMS_ERRLOG.CREATE_ERROR_LOG('bonus'); END;", nullptr},
     {"INSERT INTO bonus (ename) VALUES ('X') LOG ERRORS INTO err$_bonus ('tag') REJECT LIMIT UNLIMITED", nullptr},
     {"DELETE FROM bonus WHERE ename = 'X' LOG ERRORS REJECT LIMIT 5", nullptr},
+    {"INSERT ALL INTO bonus (ename) VALUES (ename) LOG ERRORS INTO err$_bonus ('all') REJECT LIMIT UNLIMITED "
+     "SELECT ename FROM emp",
+     nullptr},
     {"INSERT INTO bonus (ename, sal) VALUES ('D', DEFAULT)", "DEFAULT as a value"},
     {"UPDATE bonus SET sal = DEFAULT", "DEFAULT as a value"},
     {"UPDATE emp SET sal = sal WHERE empno = 7369", nullptr},
