@@ -13,7 +13,35 @@ using namespace engine::testing;
 
 namespace {
 
-class OlderFile : public ServerFixture {};
+class OlderFile : public ServerFixture {
+protected:
+    // Closes the fixture's database and makes a copy of its file to be aged by hand.
+    std::string closedCopy() {
+        db_.reset();
+        const std::string path = file("older.kdb");
+        std::filesystem::copy_file(file("db.kdb"), path);
+        return path;
+    }
+
+    // Runs plain SQLite on the closed file, as an earlier version would have left it.
+    static void age(const std::string& path, const char* sql) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        char* message = nullptr;
+        const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &message);
+        EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(raw);
+    }
+
+    static int dictionaryChanges(const std::string& path) {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        const int changes = catalog::upgradeDictionary(raw);
+        sqlite3_close(raw);
+        return changes;
+    }
+};
 
 TEST_F(OlderFile, GetsTheCatalogPartsItLacksAndKeepsItsRows) {
     {
@@ -22,22 +50,13 @@ TEST_F(OlderFile, GetsTheCatalogPartsItLacksAndKeepsItsRows) {
         exec(*s, "insert into kept values (42)");
         exec(*s, "commit");
     }
-    db_.reset();
-    const std::string path = file("older.kdb");
-    std::filesystem::copy_file(file("db.kdb"), path);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::string path = closedCopy();
     // What a file of the earlier version lacks: the last column of the column rows (taken out of
     // the table's definition, as SQLite's own DROP COLUMN would check every view) and a catalog table.
-    char* message = nullptr;
-    const int rc = sqlite3_exec(raw,
-                                "PRAGMA writable_schema=ON;"
-                                "UPDATE sqlite_master SET sql = replace(sql, substr(sql, instr(sql, '\"IDENTITY$\"'), "
-                                "instr(sql, 'PRIMARY KEY') - instr(sql, '\"IDENTITY$\"')), '') WHERE name = 'SYS.COL$';"
-                                "PRAGMA writable_schema=OFF; DROP TABLE \"SYS.SETTINGS$\";",
-                                nullptr, nullptr, &message);
-    ASSERT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_close(raw);
+    age(path, "PRAGMA writable_schema=ON;"
+              "UPDATE sqlite_master SET sql = replace(sql, substr(sql, instr(sql, '\"IDENTITY$\"'), "
+              "instr(sql, 'PRIMARY KEY') - instr(sql, '\"IDENTITY$\"')), '') WHERE name = 'SYS.COL$';"
+              "PRAGMA writable_schema=OFF; DROP TABLE \"SYS.SETTINGS$\";");
 
     Server other;
     auto db = other.open(path);
@@ -57,17 +76,11 @@ TEST_F(OlderFile, GetsTheDictionaryViewsItLacksAndTheirNewDefinitions) {
         exec(*sys, "drop public synonym odcinumberlist");
         exec(*sys, "drop type sys.odcinumberlist");
     }
-    db_.reset();
-    const std::string path = file("older.kdb");
-    std::filesystem::copy_file(file("db.kdb"), path);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::string path = closedCopy();
     // A fresh file is in step: nothing to add or rebuild.
-    EXPECT_EQ(catalog::upgradeDictionary(raw), 0);
+    EXPECT_EQ(dictionaryChanges(path), 0);
     // The earlier version had no trigger ordering views and a USER_TAB_COMMENTS of two columns.
-    char* message = nullptr;
-    const int rc = sqlite3_exec(
-        raw,
+    age(path,
         "DROP VIEW \"SYS.USER_TRIGGER_ORDERING\"; DROP VIEW \"SYS.ALL_TRIGGER_ORDERING\";"
         "DROP VIEW \"SYS.DBA_TRIGGER_ORDERING\"; DROP VIEW \"SYS.INT$DBA_TRIGGER_ORDERING\";"
         "DELETE FROM \"SYS.SYN$\" WHERE \"OBJ#\" IN (SELECT \"OBJ#\" FROM \"SYS.OBJ$\" WHERE \"NAME\" LIKE '%TRIGGER_ORDERING');"
@@ -77,10 +90,7 @@ TEST_F(OlderFile, GetsTheDictionaryViewsItLacksAndTheirNewDefinitions) {
         "DROP VIEW \"SYS.USER_TAB_COMMENTS\";"
         "CREATE VIEW \"SYS.USER_TAB_COMMENTS\" (\"TABLE_NAME\", \"COMMENTS\") AS SELECT 'OLD', 'OLD';"
         "DELETE FROM \"SYS.COL$\" WHERE \"OBJ#\" = (SELECT \"OBJ#\" FROM \"SYS.OBJ$\" WHERE \"NAME\" = 'USER_TAB_COMMENTS' "
-        "AND \"OWNER#\" = 0) AND \"NAME\" NOT IN ('TABLE_NAME', 'COMMENTS');",
-        nullptr, nullptr, &message);
-    ASSERT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_close(raw);
+        "AND \"OWNER#\" = 0) AND \"NAME\" NOT IN ('TABLE_NAME', 'COMMENTS');");
 
     {
         Server other;
@@ -100,9 +110,7 @@ TEST_F(OlderFile, GetsTheDictionaryViewsItLacksAndTheirNewDefinitions) {
         EXPECT_EQ(rows(*s, "select count(*) from all_tab_columns where owner = 'SYS' and table_name = 'USER_TAB_COMMENTS'"),
                   std::vector<std::string>{"3"});
     }
-    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(catalog::upgradeDictionary(raw), 0);
-    sqlite3_close(raw);
+    EXPECT_EQ(dictionaryChanges(path), 0);
 }
 
 } // namespace
