@@ -44,6 +44,17 @@ protected:
     static int lastError(const std::optional<OracleError>& error) { return error ? error->code() : 0; }
 };
 
+// The departments and their staff behind the gate, linked as master and detail.
+struct Linked {
+    explicit Linked(Session& session) : dept(session), staff(session) {
+        dept.setSqlText("select * from dept order by deptno");
+        staff.setSqlText("select e.*, e.rowid from emp e where gate.pass(deptno) = deptno order by id");
+        staff.setMaster(&dept, QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
+    }
+    DataSet dept;
+    DataSet staff;
+};
+
 // What makes a grid read its rows again, and the rows it then shows.
 struct ReadCase {
     const char* what;
@@ -78,11 +89,9 @@ TEST_F(GridReadTest, TheWindowThreadGoesOnWhileAGridReadsAndCancelBreaksTheQuery
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        DataSet dept(*session);
-        dept.setSqlText("select * from dept order by deptno");
-        DataSet staff(*session);
-        staff.setSqlText("select e.*, e.rowid from emp e where gate.pass(deptno) = deptno order by id");
-        staff.setMaster(&dept, QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
+        Linked linked(*session);
+        DataSet& dept = linked.dept;
+        DataSet& staff = linked.staff;
         TThemedDBGrid masterGrid;
         TThemedDBGrid grid;
         std::optional<OracleError> error;
@@ -142,11 +151,9 @@ TEST_F(GridReadTest, TheWindowThreadGoesOnWhileAGridReadsAndCancelBreaksTheQuery
 // Moves of the master that follow each other faster than the detail's rows come end with the
 // detail of the last master row, a move back to the row whose rows are shown included.
 TEST_F(GridReadTest, AQuickSeriesOfMasterMovesEndsWithTheDetailOfTheLastRow) {
-    DataSet dept(*session);
-    dept.setSqlText("select * from dept order by deptno");
-    DataSet staff(*session);
-    staff.setSqlText("select e.*, e.rowid from emp e where gate.pass(deptno) = deptno order by id");
-    staff.setMaster(&dept, QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
+    Linked linked(*session);
+    DataSet& dept = linked.dept;
+    DataSet& staff = linked.staff;
     dept.open();
     staff.open();
     TThemedDBGrid masterGrid;
