@@ -55,32 +55,83 @@ QString DataSet::effectiveText(VariableList& variables) const {
 }
 
 void DataSet::open() {
-    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    runRead(*takeOpen());
+}
+
+void DataSet::runRead(RecordRead& read) {
     try {
-        resetRows();
-        if (masterLink_ && masterLink_->detailFields().isEmpty())
-            masterLink_->bind(variables_);
-        ExecOutcome outcome;
-        if ((masterLink_ && !masterLink_->detailFields().isEmpty()) || !example_.isEmpty()) {
-            VariableList variables = variables_;
-            const QString text = effectiveText(variables);
-            outcome = run(text, variables);
-        } else {
-            outcome = run();
-        }
-        rowsProcessed_ = outcome.rowsProcessed;
-        open_ = true;
-        state_ = DataSetState::Browse;
-        if (outcome.cursor)
-            startReading(std::move(outcome.cursor));
+        read.run();
     } catch (...) {
-        notify([this](DataSetListener& l) { l.dataSetReset(*this); });
+        failRead(read);
         throw;
     }
+    finishRead(read);
+}
+
+std::shared_ptr<RecordRead> DataSet::takeOpen() {
+    const bool ownVariables = masterLink_ && masterLink_->detailFields().isEmpty();
+    if (ownVariables)
+        masterLink_->bind(variables_);
+    std::shared_ptr<RecordRead> read;
+    if ((masterLink_ && !ownVariables) || !example_.isEmpty()) {
+        VariableList variables = variables_;
+        const QString text = effectiveText(variables);
+        read.reset(new RecordRead(session(), text, std::move(variables)));
+    } else {
+        read.reset(new RecordRead(session(), sqlText(), variables_));
+        read->ownText_ = true;
+        read->shape_ = shape();
+    }
+    read->firstRows_ = queryAllRecords_ ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(readBuffer_);
+    read->generation_ = generation_;
+    if (masterLink_)
+        read->masterValues_ = masterLink_->masterValues();
+    return read;
+}
+
+bool DataSet::finishRead(RecordRead& read) {
+    if (read.generation_ != generation_)
+        return false;
+    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    resetRows();
+    kind_ = read.outcome_.kind;
+    if (read.ownText_) {
+        shape() = read.shape_;
+        // A block's OUT values land in the variables, as they do when it runs at once.
+        if (kind_ != StatementKind::Query)
+            variables_ = read.variables_;
+    }
+    rowsProcessed_ = read.outcome_.rowsProcessed;
+    open_ = true;
+    state_ = DataSetState::Browse;
+    if (read.cursor_) {
+        fields_ = read.fields_;
+        store_ = std::move(read.store_);
+        cursor_ = read.cursor_;
+        // The listeners hear of the open as a whole, not of its first rows.
+        std::vector<DataSetListener*> listeners;
+        listeners.swap(listeners_);
+        addFetched(std::move(read.records_));
+        listeners_.swap(listeners);
+        current_ = records_.empty() ? -1 : 0;
+        bof_ = true;
+        eof_ = records_.empty();
+    }
     if (masterLink_) {
-        masterLink_->markBound();
+        masterLink_->markBound(read.masterValues_);
         masterLink_->setFollowing(true);
     }
+    notify([this](DataSetListener& l) { l.dataSetReset(*this); });
+    if (read.keepRecNo_ > 1)
+        setRecNo(read.keepRecNo_);
+    return true;
+}
+
+void DataSet::failRead(const RecordRead& read) {
+    if (read.generation_ != generation_)
+        return;
+    notify([this](DataSetListener& l) { l.dataSetAboutToReset(*this); });
+    resetRows();
     notify([this](DataSetListener& l) { l.dataSetReset(*this); });
 }
 
@@ -118,6 +169,7 @@ void DataSet::startReading(std::shared_ptr<CursorBackend> cursor) {
 }
 
 void DataSet::close() {
+    ++generation_;
     if (masterLink_ && !masterLink_->closingForMaster())
         masterLink_->setFollowing(false);
     if (!open_ && records_.empty() && state_ == DataSetState::Inactive)
@@ -128,6 +180,7 @@ void DataSet::close() {
 }
 
 void DataSet::resetRows() {
+    ++generation_;
     // Cached changes outlive the rows they were made on, until they are applied or cancelled.
     parkPendingUpdates();
     cursor_.reset();
@@ -145,33 +198,26 @@ void DataSet::resetRows() {
 }
 
 void DataSet::refresh() {
+    if (const std::shared_ptr<RecordRead> read = takeRefresh())
+        runRead(*read);
+}
+
+std::shared_ptr<RecordRead> DataSet::takeRefresh() {
     // A REF CURSOR cannot be run again; its rows stay as they are.
     if (attached_)
-        return;
+        return nullptr;
     checkBrowseMode();
     const int keep = recNo();
-    open();
-    if (keep > 1)
-        setRecNo(keep);
+    std::shared_ptr<RecordRead> read = takeOpen();
+    read->keepRecNo_ = keep;
+    read->firstRows_ = std::max(read->firstRows_, static_cast<std::size_t>(std::max(keep, 0)));
+    return read;
 }
 
 int DataSet::fetchMore(int count) {
     if (!cursor_ || cursorLent_ || count <= 0)
         return 0;
-    // The rows go straight into the store's buffers, a batch at a time; only the records that
-    // refer to them are gathered, so that the listeners hear of the rows together.
-    std::vector<Record> fetched;
-    const int width = store_.width();
-    std::size_t wanted = static_cast<std::size_t>(count);
-    while (wanted > 0 && width > 0 && !cursor_->exhausted()) {
-        std::vector<QVariant>& buffer = store_.room(wanted);
-        const std::size_t start = buffer.size();
-        const std::size_t rows = cursor_->fetchRows(buffer, std::min(wanted, store_.freeRows(buffer)));
-        for (std::size_t i = 0; i < rows; ++i)
-            fetched.push_back(Record{buffer.data() + start + i * static_cast<std::size_t>(width)});
-        wanted -= rows;
-    }
-    return addFetched(std::move(fetched));
+    return addFetched(RecordRead::fetch(*cursor_, store_, static_cast<std::size_t>(count)));
 }
 
 int DataSet::appendRecords(std::vector<QVariantList> rows) {
@@ -370,6 +416,14 @@ void DataSet::setMaster(DataSet* master, const QString& masterFields, const QStr
     masterLink_->setFollowing(open_);
 }
 
+void DataSet::reopenForMaster() {
+    const std::vector<DataSetListener*> listeners = listeners_;
+    for (DataSetListener* listener : listeners)
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end() && listener->reopenForMaster(*this))
+            return;
+    open();
+}
+
 DataSet* DataSet::master() const {
     return masterLink_ ? masterLink_->master() : nullptr;
 }
@@ -410,8 +464,13 @@ void DataSet::enterQueryByExample() {
 }
 
 void DataSet::executeQueryByExample() {
+    if (const std::shared_ptr<RecordRead> read = takeQueryByExample())
+        runRead(*read);
+}
+
+std::shared_ptr<RecordRead> DataSet::takeQueryByExample() {
     if (state_ != DataSetState::QueryByExample)
-        return;
+        return nullptr;
     QList<ExampleCondition> example;
     for (int i = 0; i < fields_.size() && i < editValues_.size(); ++i) {
         const QString condition = editValues_[i].toString().trimmed();
@@ -419,7 +478,7 @@ void DataSet::executeQueryByExample() {
             example.append({fields_[i].name, condition});
     }
     example_ = example;
-    open();
+    return takeOpen();
 }
 
 } // namespace dbaccess

@@ -7,6 +7,7 @@
 #include "access/LockingMode.h"
 #include "access/QueryByExample.h"
 #include "access/Record.h"
+#include "access/RecordRead.h"
 #include "access/RecordStore.h"
 #include "access/RecordWrite.h"
 #include "access/ResultCursor.h"
@@ -49,6 +50,18 @@ public:
     bool isOpen() const { return open_; }
     // Closes and opens again, keeping the current record number where the rows allow.
     void refresh();
+    // open(), refresh() and executeQueryByExample() in halves, for a window that has a worker run
+    // the query: take... does what comes before the query (a refresh posts an edited record, query
+    // by example takes the conditions) and returns the query with its variables (null when there
+    // is nothing to read: a refresh of rows from a REF CURSOR, or no query by example under way);
+    // the old rows stay as they are until finishRead, after RecordRead::run, puts the new ones in
+    // (or failRead, after it failed, closes the data set as a failed open does). An open or close
+    // in between wins: the outcome of the read taken before it changes nothing (false).
+    std::shared_ptr<RecordRead> takeOpen();
+    std::shared_ptr<RecordRead> takeRefresh();
+    std::shared_ptr<RecordRead> takeQueryByExample();
+    bool finishRead(RecordRead& read);
+    void failRead(const RecordRead& read);
     qint64 rowsProcessed() const { return rowsProcessed_; }
 
     int readBuffer() const { return readBuffer_; }
@@ -152,6 +165,17 @@ public:
     void finishPost(const RecordWrite& write);
     std::shared_ptr<RecordWrite> takeDeletion();
     void finishDeletion(const RecordWrite& write);
+    // A post or deletion taken for the server is under way until its finish...: one data set may be
+    // shown by several views (two grids), and none of them may type into the record on its way
+    // (setFieldValue refuses) nor take another write of it. What waits for the write (a move
+    // off the row in any view, a post asked for meanwhile) is given to afterWrite and follows in
+    // order once it has ended, told whether the write succeeded.
+    bool writeUnderWay() const { return writeUnderWay_; }
+    void afterWrite(std::function<void(bool succeeded)> next);
+    void endWrite(bool succeeded);
+    // Before a post takes the record's values: every view hands over what its editors still hold.
+    // False when one of them could not (a text that is no valid value).
+    bool handOverTyped();
     // Reads the current record again from its table by ROWID; a row that is gone leaves the
     // data set. Records with pending cached changes are left as they are.
     void refreshRecord();
@@ -171,6 +195,9 @@ public:
     // to the query and the variables are declared as needed; without them the query names the
     // variables itself.
     void setMaster(DataSet* master, const QString& masterFields, const QString& detailFields = QString());
+    // Opens again for the master's current record: a view that reads on a worker takes the
+    // query there (DataSetListener::reopenForMaster), otherwise it runs at once.
+    void reopenForMaster();
     DataSet* master() const;
     QString masterFields() const;
     QString detailFields() const;
@@ -210,6 +237,8 @@ private:
 
     // Opens the data set on rows already running, such as a REF CURSOR from a block.
     void attach(std::shared_ptr<CursorBackend> cursor);
+    // Runs a read taken at once and puts its rows in.
+    void runRead(RecordRead& read);
     void startReading(std::shared_ptr<CursorBackend> cursor);
     // Makes fetched records (their values already in the store) records of the data set, after
     // the cached changes parked for them; returns how many were kept.
@@ -232,6 +261,8 @@ private:
     RecordWrite::Reselect reselector() const;
     // Whether the outcome of `write` still belongs to the record it was taken from.
     bool fits(const RecordWrite& write) const;
+    // A write that needs the server is under way from here on.
+    void beginWrite(const RecordWrite& write);
     void reread(int row);
     void insertRecordAt(int row, Record record);
     void insertBlankAt(int row);
@@ -247,6 +278,11 @@ private:
 
     std::shared_ptr<ResultCursor> cursor_;
     bool cursorLent_ = false;
+    // Counts the opens and closes, so that a read taken before one of them is known as stale.
+    quint64 generation_ = 0;
+    bool writeUnderWay_ = false;   // from take... to finish...
+    bool writeTaken_ = false;      // from take... to endWrite
+    std::vector<std::function<void(bool)>> afterWrite_;
     RecordStore store_;
     std::vector<Record> records_;
     int current_ = -1;

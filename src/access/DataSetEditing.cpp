@@ -9,11 +9,14 @@
 #include "access/SelectText.h"
 #include "access/Session.h"
 
+#include <algorithm>
+
 namespace dbaccess {
 
 namespace {
 
 const QString rowidVariable = QStringLiteral("KV_ROW_ID");
+const QString beingWritten = QStringLiteral("The record is being written");
 
 int rowidIndexIn(const QList<FieldDef>& fields) {
     for (int i = 0; i < fields.size(); ++i)
@@ -108,6 +111,8 @@ void DataSet::removeRecordAt(int row) {
 }
 
 void DataSet::edit() {
+    if (writeUnderWay_)
+        throw OracleError(0, beingWritten);
     if (state_ != DataSetState::Browse) {
         if (state_ == DataSetState::Inactive)
             throw OracleError(0, QStringLiteral("Data set is not open"));
@@ -153,6 +158,9 @@ void DataSet::insertBlankAt(int row) {
 
 void DataSet::setFieldValue(int index, const QVariant& value) {
     requireEditing("set a field");
+    // The values on their way are those the record will hold: what is typed now would be lost.
+    if (writeUnderWay_ && state_ != DataSetState::QueryByExample)
+        throw OracleError(0, beingWritten);
     if (index < 0 || index >= fields_.size())
         throw OracleError(0, QStringLiteral("Field index %1 out of range").arg(index));
     if (index == rowidFieldIndex() && state_ != DataSetState::QueryByExample)
@@ -172,27 +180,63 @@ namespace {
 // Runs the server's part of a write at once; what was written before a later step failed still
 // goes into the records.
 template <class Finish>
-void writeNow(RecordWrite& write, Finish finish) {
+void writeNow(DataSet& dataSet, RecordWrite& write, Finish finish) {
     try {
         write.run();
     } catch (...) {
         if (write.written())
             finish(write);
+        dataSet.endWrite(false);
         throw;
     }
     finish(write);
+    dataSet.endWrite(true);
 }
 
 } // namespace
 
 void DataSet::post() {
     if (const std::shared_ptr<RecordWrite> write = takePost())
-        writeNow(*write, [this](const RecordWrite& w) { finishPost(w); });
+        writeNow(*this, *write, [this](const RecordWrite& w) { finishPost(w); });
+}
+
+void DataSet::afterWrite(std::function<void(bool)> next) {
+    if (!next)
+        return;
+    if (!writeUnderWay_) {
+        next(true);
+        return;
+    }
+    afterWrite_.push_back(std::move(next));
+}
+
+void DataSet::endWrite(bool succeeded) {
+    if (!writeTaken_)
+        return;
+    writeTaken_ = false;
+    writeUnderWay_ = false;
+    notify([this](DataSetListener& l) { l.writeStateChanged(*this); });
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(afterWrite_);
+    for (const std::function<void(bool)>& next : waiting)
+        next(succeeded);
+}
+
+bool DataSet::handOverTyped() {
+    bool handed = true;
+    const std::vector<DataSetListener*> listeners = listeners_;
+    for (DataSetListener* listener : listeners)
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end() && !listener->handOverTyped(*this))
+            handed = false;
+    return handed;
 }
 
 std::shared_ptr<RecordWrite> DataSet::takePost() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return nullptr;
+    // A second write of the record would go out with the values of the first.
+    if (writeUnderWay_)
+        throw OracleError(0, beingWritten);
     const Record& record = records_[current_];
     std::shared_ptr<RecordWrite> write(new RecordWrite(RecordWrite::Kind::Post, session(), writer()));
     write->row_ = current_;
@@ -208,7 +252,16 @@ std::shared_ptr<RecordWrite> DataSet::takePost() {
         if (refreshAfterPost_)
             write->reselect_ = reselector();
     }
+    beginWrite(*write);
     return write;
+}
+
+void DataSet::beginWrite(const RecordWrite& write) {
+    if (!write.needsServer())
+        return;
+    writeUnderWay_ = true;
+    writeTaken_ = true;
+    notify([this](DataSetListener& l) { l.writeStateChanged(*this); });
 }
 
 bool DataSet::fits(const RecordWrite& write) const {
@@ -224,6 +277,9 @@ bool DataSet::fits(const RecordWrite& write) const {
 }
 
 void DataSet::finishPost(const RecordWrite& write) {
+    // The record takes typing again (views that move meanwhile move at once); what waited for
+    // the write follows at endWrite.
+    writeUnderWay_ = false;
     if (!fits(write))
         return;
     const int row = write.row_;
@@ -286,10 +342,12 @@ void DataSet::cancel() {
 
 void DataSet::deleteRecord() {
     if (const std::shared_ptr<RecordWrite> write = takeDeletion())
-        writeNow(*write, [this](const RecordWrite& w) { finishDeletion(w); });
+        writeNow(*this, *write, [this](const RecordWrite& w) { finishDeletion(w); });
 }
 
 std::shared_ptr<RecordWrite> DataSet::takeDeletion() {
+    if (writeUnderWay_)
+        throw OracleError(0, beingWritten);
     if (state_ == DataSetState::Insert) {
         cancel();
         return nullptr;
@@ -310,10 +368,12 @@ std::shared_ptr<RecordWrite> DataSet::takeDeletion() {
         write->write_ = !cachedUpdates_;
         write->commit_ = !cachedUpdates_ && commitOnPost_;
     }
+    beginWrite(*write);
     return write;
 }
 
 void DataSet::finishDeletion(const RecordWrite& write) {
+    writeUnderWay_ = false;
     if (!fits(write))
         return;
     const int row = write.row_;

@@ -29,6 +29,14 @@ public:
     virtual void currentChanged(DataSet&, int /*row*/) {}
     // Browse, edit, insert, query by example.
     virtual void stateChanged(DataSet&) {}
+    // The data set is to open again for its master's current record: a listener that runs the
+    // query elsewhere (a grid's worker) takes it and returns true; otherwise it opens at once.
+    virtual bool reopenForMaster(DataSet&) { return false; }
+    // A post or deletion of the data set goes to the server, or has ended (DataSet::writeUnderWay).
+    virtual void writeStateChanged(DataSet&) {}
+    // A post is about to take the record's values: hand over what editors hold; false when a
+    // text could not be taken.
+    virtual bool handOverTyped(DataSet&) { return true; }
     // Last call: the data set is being destroyed.
     virtual void dataSetDestroyed(DataSet&) {}
 };

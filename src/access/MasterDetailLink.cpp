@@ -63,8 +63,11 @@ void MasterDetailLink::follow(bool reopened) {
         }
         return;
     }
-    if (reopened || !detail_.isOpen() || masterValues() != bound_)
-        detail_.open();
+    const QVariantList values = masterValues();
+    if (!reopened && detail_.isOpen() && values == bound_)
+        return;
+    bound_ = values;
+    detail_.reopenForMaster();
 }
 
 void MasterDetailLink::dataSetReset(DataSet&) {

@@ -29,9 +29,11 @@ public:
     // a variable the query names but nobody declared is declared with the master field's kind.
     // With detail fields the variables are the link's own and `condition()` names them.
     void bind(VariableList& variables) const;
-    // The detail opened with the values bind() gave: a later move to a record with the same
-    // values needs no new open.
-    void markBound() { bound_ = masterValues(); }
+    // The master's current values, which bind() gives the variables.
+    QVariantList masterValues() const;
+    // The detail opened with these values: a later move to a record with the same values needs
+    // no new open.
+    void markBound(QVariantList values) { bound_ = std::move(values); }
     QString condition() const;
 
     // The detail opened or was closed by its owner: follow the master from now on, or stop.
@@ -44,14 +46,15 @@ public:
 
 private:
     QString variableName(int i) const;
-    QVariantList masterValues() const;
     void follow(bool reopened);
 
     DataSet& detail_;
     DataSet* master_;
     QStringList masterFields_;
     QStringList detailFields_;
-    QVariantList bound_;        // the master values the detail was opened with
+    // The master values the detail was opened with, or is being opened with on a worker: a move
+    // back to the record of the last open while a read for another one is on its way reads again.
+    QVariantList bound_;
     bool following_ = false;
     bool closingForMaster_ = false;
 };

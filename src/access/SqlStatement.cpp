@@ -87,9 +87,9 @@ ExecOutcome SqlStatement::run(const QString& text, VariableList& variables) {
     return outcome;
 }
 
-ExecOutcome SqlStatement::runOn(Session& session, const QString& text, VariableList& variables) {
-    StatementShape shape;
-    return session.execute(text, variables, shape);
+ExecOutcome SqlStatement::runOn(Session& session, const QString& text, VariableList& variables, StatementShape* shape) {
+    StatementShape fresh;
+    return session.execute(text, variables, shape ? *shape : fresh);
 }
 
 QList<FieldDef> SqlStatement::describeText() {

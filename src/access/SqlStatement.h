@@ -65,8 +65,10 @@ protected:
     ExecOutcome run();
     // Runs another text (the statement with conditions added) with its own set of variables.
     ExecOutcome run(const QString& text, VariableList& variables);
-    // The same without a statement object, for work handed to another thread.
-    static ExecOutcome runOn(Session& session, const QString& text, VariableList& variables);
+    // The same without a statement object, for work handed to another thread; `shape` (when
+    // given) is what the back end learnt from the text before, and learns now.
+    static ExecOutcome runOn(Session& session, const QString& text, VariableList& variables, StatementShape* shape = nullptr);
+    StatementShape& shape() { return shape_; }
     QList<FieldDef> describeText();
     // The cursor a Cursor variable received from the last run, or null.
     std::shared_ptr<CursorBackend> cursorOf(const QString& name) const;
@@ -78,6 +80,8 @@ protected:
     QList<FieldDef> fields_;
 
 private:
+    friend class RecordRead;
+
     Session& session_;
     QStringList lines_;
     QString text_;   // the lines joined, as sent

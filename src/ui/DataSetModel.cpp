@@ -7,6 +7,7 @@
 #include "ui/SessionReach.h"
 #include "ui/StatementRunner.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -21,19 +22,20 @@ namespace {
 constexpr int kFetchRetryMs = 100;
 }
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), writer_(new StatementRunner(this)) {
+DataSetModel::DataSetModel(QObject* parent)
+    : QAbstractTableModel(parent), writer_(new StatementRunner(this)), reader_(new StatementRunner(this)) {
     connect(writer_, &StatementRunner::succeeded, this, [this](quint64 run) { writeEnded(run, nullptr); });
     connect(writer_, &StatementRunner::failed, this,
             [this](quint64 run, const dbaccess::OracleError& error) { writeEnded(run, &error); });
+    connect(reader_, &StatementRunner::succeeded, this, [this](quint64 run) { readEnded(run, nullptr); });
+    connect(reader_, &StatementRunner::failed, this,
+            [this](quint64 run, const dbaccess::OracleError& error) { readEnded(run, &error); });
     fetchRetry_.setSingleShot(true);
     fetchRetry_.setInterval(kFetchRetryMs);
     connect(&fetchRetry_, &QTimer::timeout, this, [this] { fetchMore(QModelIndex()); });
     editRetry_.setSingleShot(true);
     editRetry_.setInterval(kFetchRetryMs);
     connect(&editRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingEdit);
-    commandRetry_.setSingleShot(true);
-    commandRetry_.setInterval(kFetchRetryMs);
-    connect(&commandRetry_, &QTimer::timeout, this, &DataSetModel::retryWaitingCommand);
 }
 
 DataSetModel::~DataSetModel() {
@@ -41,16 +43,23 @@ DataSetModel::~DataSetModel() {
     // holds it; one under way is broken as the runner ends.
     if (write_ && write_->reach->giveUp())
         writer_->spareSession();
-    if (dataSet_)
-        dataSet_->removeListener(this);
+    if (read_ && read_->reach->giveUp())
+        reader_->spareSession();
+    if (dbaccess::DataSet* shown = std::exchange(dataSet_, nullptr)) {
+        shown->removeListener(this);
+        // The data set stays with its window: its record takes typing again.
+        if (write_)
+            shown->endWrite(false);
+    }
 }
 
 void DataSetModel::setDataSet(dbaccess::DataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
     dropWaitingEdit();
-    dropWaitingCommand();
+    dropRead();
     dropWrite();
+    reopenQueued_ = false;
     beginResetModel();
     if (dataSet_)
         dataSet_->removeListener(this);
@@ -214,15 +223,17 @@ bool DataSetModel::postOrRetry(std::function<void()> retry) {
     // A row whose edit waits for its lock keeps the current record until the edit has begun.
     if (waitingEdit_)
         return false;
-    if (write_) {
+    if (writing()) {
         afterWrite(std::move(retry));
         return false;
     }
     if (!editing())
         return true;
-    updateFailed_ = false;
-    emit updatingRecord();
-    if (updateFailed_)
+    // The record's rows are about to be read again: they take no post.
+    if (reading())
+        return false;
+    // Every view of the record hands over what its editors hold, not only this one's.
+    if (!dataSet_->handOverTyped())
         return false;
     if (events_.beforePost && !events_.beforePost())
         return false;
@@ -238,17 +249,21 @@ bool DataSetModel::writeRecord(TakeWrite take, FinishWrite finish, bool deletion
     if (!write || !write->needsServer()) {
         if (write && !guarded([&] { (dataSet_->*finish)(*write); }))
             return false;
-        writeDone(deletion, {});
+        writeDone(deletion);
         return true;
     }
-    std::vector<std::function<void()>> follow;
-    if (then)
-        follow.push_back(std::move(then));
+    // The window's after-handler comes first once the server has taken it, then what waits for it.
+    QPointer<DataSetModel> guard(this);
+    dbaccess::DataSet* on = dataSet_;
+    dataSet_->afterWrite([guard, on, deletion](bool succeeded) {
+        if (succeeded && guard && guard->dataSet_ == on)
+            guard->writeDone(deletion);
+    });
+    afterWrite(std::move(then));
     dbaccess::Session& session = dataSet_->session();
     auto reach = std::make_shared<SessionReach>();
     const quint64 run = writer_->run(session, SessionReach::reaching(reach, session, holderName(), [write] { write->run(); }));
-    write_ = PendingWrite{run, std::move(write), std::move(reach), finish, deletion, std::move(follow)};
-    emit writingChanged(true);
+    write_ = PendingWrite{run, std::move(write), std::move(reach), finish, deletion};
     return false;
 }
 
@@ -257,34 +272,39 @@ void DataSetModel::writeEnded(quint64 run, const dbaccess::OracleError* error) {
         return;
     PendingWrite ended = std::move(*write_);
     write_.reset();
-    emit writingChanged(false);
     if (!dataSet_) {
+        emit writingChanged(false);
         emit writeFinished(false);
         return;
     }
     // A write that failed after the row was written (its commit) still shows in the record.
     if (ended.write->written())
         guarded([&] { (dataSet_->*ended.finish)(*ended.write); });
+    // The after-handler and what waits for the write follow only when it succeeded.
+    dataSet_->endWrite(!error);
     if (error) {
         emit errorOccurred(*error);
         emit writeFinished(false);
         return;
     }
-    writeDone(ended.deletion, std::move(ended.then));
     emit writeFinished(true);
 }
 
-void DataSetModel::writeDone(bool deletion, std::vector<std::function<void()>> then) {
+void DataSetModel::writeDone(bool deletion) {
     const auto& after = deletion ? events_.afterDelete : events_.afterPost;
     if (after)
         after();
-    for (const std::function<void()>& next : then)
-        next();
 }
 
 void DataSetModel::afterWrite(std::function<void()> retry) {
-    if (write_ && retry)
-        write_->then.push_back(std::move(retry));
+    if (!retry || !dataSet_)
+        return;
+    QPointer<DataSetModel> guard(this);
+    dbaccess::DataSet* on = dataSet_;
+    dataSet_->afterWrite([guard, on, retry = std::move(retry)](bool succeeded) {
+        if (succeeded && guard && guard->dataSet_ == on)
+            retry();
+    });
 }
 
 void DataSetModel::dropWrite() {
@@ -294,7 +314,99 @@ void DataSetModel::dropWrite() {
         writer_->spareSession();
     writer_->forget();
     write_.reset();
-    emit writingChanged(false);
+    if (dataSet_)
+        dataSet_->endWrite(false);
+    else
+        emit writingChanged(false);
+}
+
+void DataSetModel::writeStateChanged(dbaccess::DataSet&) {
+    emit writingChanged(writing());
+}
+
+bool DataSetModel::handOverTyped(dbaccess::DataSet&) {
+    updateFailed_ = false;
+    emit updatingRecord();
+    return !updateFailed_;
+}
+
+// --- Reading on the worker -----------------------------------------------------------------
+
+bool DataSetModel::startRead(const std::function<std::shared_ptr<dbaccess::RecordRead>()>& take) {
+    if (!dataSet_)
+        return false;
+    std::shared_ptr<dbaccess::RecordRead> read;
+    if (!guarded([&] { read = take(); }))
+        return false;
+    if (!read)
+        return true;
+    const bool wasReading = reading();
+    dropRead(true);
+    dbaccess::Session& session = dataSet_->session();
+    auto reach = std::make_shared<SessionReach>();
+    const quint64 run = reader_->run(session, SessionReach::reaching(reach, session, holderName(), [read] { read->run(); }));
+    read_ = PendingRead{run, std::move(read), std::move(reach)};
+    if (!wasReading)
+        emit commandWaitingChanged(true);
+    return false;
+}
+
+void DataSetModel::readEnded(quint64 run, const dbaccess::OracleError* error) {
+    if (!read_ || read_->run != run)
+        return;
+    const std::shared_ptr<dbaccess::RecordRead> read = std::move(read_->read);
+    read_.reset();
+    if (dataSet_) {
+        if (error)
+            dataSet_->failRead(*read);
+        else
+            guarded([&] { dataSet_->finishRead(*read); });
+    }
+    emit commandWaitingChanged(false);
+    if (error && dataSet_)
+        emit errorOccurred(*error);
+}
+
+void DataSetModel::dropRead(bool quiet) {
+    if (!read_)
+        return;
+    // A read that reached the session runs on until its call returns; nobody waits for it.
+    if (read_->reach->giveUp())
+        reader_->spareSession();
+    reader_->forget();
+    read_.reset();
+    if (!quiet)
+        emit commandWaitingChanged(false);
+}
+
+void DataSetModel::cancelRead() {
+    if (!read_)
+        return;
+    // Only the read's own call is broken: one that still waits for the session is given up.
+    if (read_->reach->reached())
+        reader_->cancel();
+    else
+        dropRead();
+}
+
+bool DataSetModel::reopenForMaster(dbaccess::DataSet&) {
+    // The detail's record on its way to the server is written before its rows are read again.
+    if (writing()) {
+        if (!reopenQueued_) {
+            reopenQueued_ = true;
+            QPointer<DataSetModel> guard(this);
+            dbaccess::DataSet* on = dataSet_;
+            dataSet_->afterWrite([guard, on](bool) {
+                if (!guard || guard->dataSet_ != on)
+                    return;
+                guard->reopenQueued_ = false;
+                guard->startRead([on] { return on->takeOpen(); });
+            });
+        }
+        return true;
+    }
+    startRead([this] { return dataSet_->takeOpen(); });
+    return true;
 }
 
 QString DataSetModel::holderName() const {
@@ -306,7 +418,6 @@ QString DataSetModel::holderName() const {
 
 bool DataSetModel::cancel() {
     dropWaitingEdit();
-    dropWaitingCommand();
     if (write_) {
         // The statements under way cannot be taken back: they are broken, and fail.
         if (write_->reach->reached()) {
@@ -315,9 +426,18 @@ bool DataSetModel::cancel() {
         }
         dropWrite();
     }
-    // Leaving query by example reads the rows again under the conditions that were in force.
-    if (state() == DataSetState::QueryByExample && !sessionFree([this] { cancel(); }))
+    // Another view's write of the record ends by itself (or by that view's cancel).
+    if (writing())
         return false;
+    // Leaving query by example reads the rows again under the conditions that were in force;
+    // while that (or an executed query) is on its way, cancel breaks it.
+    if (state() == DataSetState::QueryByExample) {
+        if (reading()) {
+            cancelRead();
+            return false;
+        }
+        return startRead([this] { return dataSet_->takeOpen(); });
+    }
     return guarded([&] { dataSet_->cancel(); });
 }
 
@@ -330,7 +450,7 @@ bool DataSetModel::appendRecord() {
 }
 
 bool DataSetModel::addRecord(void (dbaccess::DataSet::*add)()) {
-    if (!postOrRetry([this, add] { addRecord(add); }) || !guarded([&] { (dataSet_->*add)(); }))
+    if (!postOrRetry([this, add] { addRecord(add); }) || reading() || !guarded([&] { (dataSet_->*add)(); }))
         return false;
     if (events_.afterInsert)
         events_.afterInsert();
@@ -346,7 +466,7 @@ bool DataSetModel::editLocksRow() const {
 bool DataSetModel::editRecord() {
     if (!dataSet_)
         return false;
-    if (write_)
+    if (writing() || reading())
         return false;
     if (editing())
         return true;
@@ -404,7 +524,7 @@ bool DataSetModel::beginEdit() {
 }
 
 bool DataSetModel::deleteRecord() {
-    if (!dataSet_ || write_)
+    if (!dataSet_ || writing() || reading())
         return false;
     if (state() == DataSetState::Insert)
         return cancel();
@@ -416,47 +536,15 @@ bool DataSetModel::deleteRecord() {
 }
 
 bool DataSetModel::refresh() {
-    return postOrRetry([this] { refresh(); }) && sessionFree([this] { refresh(); }) && guarded([&] { dataSet_->refresh(); });
-}
-
-bool DataSetModel::sessionFree(std::function<void()> retry) {
-    if (!dataSet_ || !dataSet_->session().isHeldElsewhere())
-        return true;
-    const bool wasWaiting = commandWaiting();
-    waitingCommand_ = std::move(retry);
-    commandRetry_.start();
-    if (!wasWaiting)
-        emit commandWaitingChanged(true);
-    return false;
-}
-
-void DataSetModel::retryWaitingCommand() {
-    if (!waitingCommand_)
-        return;
-    if (dataSet_ && dataSet_->session().isHeldElsewhere()) {
-        commandRetry_.start();
-        return;
-    }
-    const std::function<void()> command = std::exchange(waitingCommand_, nullptr);
-    emit commandWaitingChanged(false);
-    if (dataSet_)
-        command();
-}
-
-void DataSetModel::dropWaitingCommand() {
-    commandRetry_.stop();
-    if (!waitingCommand_)
-        return;
-    waitingCommand_ = nullptr;
-    emit commandWaitingChanged(false);
+    return postOrRetry([this] { refresh(); }) && startRead([this] { return dataSet_->takeRefresh(); });
 }
 
 bool DataSetModel::enterQueryByExample() {
-    return postOrRetry([this] { enterQueryByExample(); }) && guarded([&] { dataSet_->enterQueryByExample(); });
+    return postOrRetry([this] { enterQueryByExample(); }) && !reading() && guarded([&] { dataSet_->enterQueryByExample(); });
 }
 
 bool DataSetModel::executeQueryByExample() {
-    return !write_ && sessionFree([this] { executeQueryByExample(); }) && guarded([&] { dataSet_->executeQueryByExample(); });
+    return !writing() && startRead([this] { return dataSet_->takeQueryByExample(); });
 }
 
 void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QString& text) {
@@ -465,8 +553,9 @@ void DataSetModel::reportInvalidValue(const dbaccess::FieldDef& def, const QStri
 }
 
 bool DataSetModel::setCurrentValue(int fieldAt, const QVariant& value) {
-    // The record being written takes no typing until the server has answered.
-    if (write_ || !editRecord())
+    // The record being written takes no typing until the server has answered (in no view of
+    // it), nor do rows about to be read again.
+    if (writing() || reading() || !editRecord())
         return false;
     if (waitingEdit_) {
         waitingEdit_->values.emplace_back(fieldAt, value);
@@ -546,7 +635,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const int fieldAt = fieldIndex(index.column());
-    if (!index.isValid() || !dataSet_ || fieldAt < 0 || readOnly_ || write_)
+    if (!index.isValid() || !dataSet_ || fieldAt < 0 || readOnly_ || writing() || reading())
         return flags;
     const dbaccess::FieldDef& def = dataSet_->fieldDefs()[fieldAt];
     const bool qbe = state() == DataSetState::QueryByExample;
@@ -659,7 +748,7 @@ void DataSetModel::recordsReordered(dbaccess::DataSet&) {
 }
 
 bool DataSetModel::applySortOrder(int column, Qt::SortOrder sortOrder, const std::vector<int>& order) {
-    if (column < 0 || column >= columns_.size() || write_ || !post())
+    if (column < 0 || column >= columns_.size() || writing() || reading() || !post())
         return false;
     reordering_ = &order;
     const bool done = guarded([&] { dataSet_->reorderRecords(order); });
@@ -696,8 +785,12 @@ void DataSetModel::stateChanged(dbaccess::DataSet&) {
 
 void DataSetModel::dataSetDestroyed(dbaccess::DataSet&) {
     dropWaitingEdit();
-    dropWaitingCommand();
+    dropRead();
+    // The data set goes with whatever waits for its write.
+    dbaccess::DataSet* going = std::exchange(dataSet_, nullptr);
     dropWrite();
+    dataSet_ = going;
+    reopenQueued_ = false;
     beginResetModel();
     dataSet_ = nullptr;
     resetting_ = 0;

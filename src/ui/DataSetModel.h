@@ -38,6 +38,17 @@ class StatementRunner;
 // and comes as errorOccurred; what waits for the write (a move to another row, an insert, a
 // window's own continuation given to post) follows only once it has succeeded.
 //
+// A refresh, a query by example (and leaving one) and a detail's reopen for its master's current
+// record read on another worker of the model's: the grid shows busy and keeps the old rows (which
+// take no typing meanwhile) until the new ones come; a refused read closes the data set as a
+// failed open does and comes as errorOccurred; cancelRead breaks it. A read asked for while
+// another is on its way replaces it, so a quick series of master moves ends with the detail of
+// the last.
+//
+// Several models may show one data set (two grids): a post taken by one makes the others hand
+// over what their editors hold first, and while it is under way none of them takes typing, and
+// what waits for it (a move, a post) in any of them follows it.
+//
 // A data set that a worker opens or fetches must not be attached meanwhile: the model hears of
 // every change on the thread that makes it. Attach it (setDataSet) when the worker is done.
 class DataSetModel : public QAbstractTableModel, private dbaccess::DataSetListener {
@@ -98,8 +109,8 @@ public:
     // Drops what was typed. A write still waiting for the session is given up first; one the
     // server is working on is broken (it fails, and the record stays in edit) and false returned.
     bool cancel();
-    // A post or deletion is on its way to the server.
-    bool writing() const { return write_.has_value(); }
+    // A post or deletion of the data set (this model's or another view's) is on its way to the server.
+    bool writing() const { return write_.has_value() || (dataSet_ && dataSet_->writeUnderWay()); }
 
     // The window's row handlers; replaces those set before.
     void setEvents(DataSetEvents events) { events_ = std::move(events); }
@@ -117,12 +128,13 @@ public:
     // Deletes the current record once the before-handler agrees; true when it is done now, false
     // when refused or while the deletion runs on the worker (see post).
     bool deleteRecord();
-    // Reads the rows again. While another window's work holds the session it waits for it on a
-    // timer (commandWaiting), and false is returned; so do executing a query by example and
-    // leaving one with cancel, which read the rows again too. The reading itself still runs on
-    // the window thread.
+    // Reads the rows again, on the worker (false is returned; reading() holds until the rows
+    // came); so do executing a query by example and leaving one with cancel.
     bool refresh();
-    bool commandWaiting() const { return static_cast<bool>(waitingCommand_); }
+    bool reading() const { return read_.has_value(); }
+    bool commandWaiting() const { return reading(); }
+    // Breaks the read under way (or gives it up while it still waits for the session).
+    void cancelRead();
     // Query by example: the one row of conditions, and the data set opened again narrowed by them.
     bool enterQueryByExample();
     bool executeQueryByExample();
@@ -161,7 +173,7 @@ signals:
     void updatingRecord();
     // An edit starts or stops waiting for the session to lock its row.
     void editWaitingChanged(bool waiting);
-    // A refresh or query waits for the session held by another window's work, or has stopped waiting.
+    // A refresh, query or detail's reopen starts or stops reading on the worker.
     void commandWaitingChanged(bool waiting);
     // A post or deletion starts or stops running on the worker.
     void writingChanged(bool writing);
@@ -181,6 +193,9 @@ private:
     void currentChanged(dbaccess::DataSet&, int row) override;
     void stateChanged(dbaccess::DataSet&) override;
     void dataSetDestroyed(dbaccess::DataSet&) override;
+    bool reopenForMaster(dbaccess::DataSet&) override;
+    void writeStateChanged(dbaccess::DataSet&) override;
+    bool handOverTyped(dbaccess::DataSet&) override;
 
     // Fills the definitions from the fields (default columns) and finds each column's field.
     void resolveColumns();
@@ -197,16 +212,18 @@ private:
     // Takes the server's part of a post or deletion from the data set and runs it on the worker
     // (at once when the server has nothing to do); the window's after-handler follows it.
     bool writeRecord(TakeWrite take, FinishWrite finish, bool deletion, std::function<void()> then);
-    void writeDone(bool deletion, std::vector<std::function<void()>> then);
+    void writeDone(bool deletion);
     void writeEnded(quint64 run, const dbaccess::OracleError* error);
     // `retry` follows once the write under way has succeeded.
     void afterWrite(std::function<void()> retry);
     // The data set goes: a write still waiting is given up, the outcome of one under way dropped.
     void dropWrite();
-    // True when the session is free now; otherwise `retry` comes again once it is.
-    bool sessionFree(std::function<void()> retry);
-    void retryWaitingCommand();
-    void dropWaitingCommand();
+    // Takes a read from the data set and runs it on the worker, in place of one under way;
+    // false when it went there (or was refused), true when there was nothing to read.
+    bool startRead(const std::function<std::shared_ptr<dbaccess::RecordRead>()>& take);
+    void readEnded(quint64 run, const dbaccess::OracleError* error);
+    // A read under way is given up (its outcome dropped); `quiet`: another takes its place.
+    void dropRead(bool quiet = false);
     // The window the model's work is done for (Session::reserve).
     QString holderName() const;
     void retryWaitingEdit();
@@ -241,12 +258,18 @@ private:
         std::shared_ptr<SessionReach> reach;
         FinishWrite finish = nullptr;
         bool deletion = false;
-        std::vector<std::function<void()>> then;
     };
     std::optional<PendingWrite> write_;
     StatementRunner* writer_;
-    std::function<void()> waitingCommand_;
-    QTimer commandRetry_;
+    // A query on the worker whose rows replace the data set's.
+    struct PendingRead {
+        quint64 run = 0;
+        std::shared_ptr<dbaccess::RecordRead> read;
+        std::shared_ptr<SessionReach> reach;
+    };
+    std::optional<PendingRead> read_;
+    StatementRunner* reader_;
+    bool reopenQueued_ = false;   // a detail's reopen waits for a write of its record
     DataSetEvents events_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

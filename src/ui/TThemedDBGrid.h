@@ -88,6 +88,8 @@ public:
     // runs once all rows are in (at once when they are), not after a Cancel or an error.
     // False when there is no data set.
     bool fetchAll(std::function<void()> then = {});
+    // Stops a Fetch all, and breaks a refresh or query the model reads (the same Cancel shows
+    // under the grid for both).
     void cancelFetch();
     bool fetching() const;
     // "N rows fetched" while more rows follow, "N rows (all)" when none do; empty without an

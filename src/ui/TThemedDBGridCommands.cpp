@@ -57,6 +57,7 @@ void TThemedDBGrid::buildRowStatus() {
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model_, signal, this, &TThemedDBGrid::updateRowStatus);
     connect(model_, &QAbstractItemModel::modelReset, this, &TThemedDBGrid::updateRowStatus);
+    connect(model_, &DataSetModel::commandWaitingChanged, this, &TThemedDBGrid::updateRowStatus);
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         // A new query: a sort or a text of the old rows comes too late.
         background_->forget();
@@ -78,9 +79,13 @@ void TThemedDBGrid::updateRowStatus() {
     QString text = rowCountText();
     if (running)
         text = (fetcher_->cancelling() ? QStringLiteral("Cancelling: ") : QStringLiteral("Fetching all: ")) + text;
+    // A refresh or query reads on the model's worker; the same Cancel breaks it.
+    const bool reading = model_->reading();
+    if (reading)
+        text = QStringLiteral("Reading: ") + text;
     rowStatus_->setText(text);
-    cancelFetch_->setVisible(running);
-    cancelFetch_->setEnabled(running && !fetcher_->cancelling());
+    cancelFetch_->setVisible(running || reading);
+    cancelFetch_->setEnabled((running && !fetcher_->cancelling()) || reading);
 }
 
 // --- Fetch all -------------------------------------------------------------------------------
@@ -118,6 +123,7 @@ bool TThemedDBGrid::fetchAll(std::function<void()> then) {
 }
 
 void TThemedDBGrid::cancelFetch() {
+    model_->cancelRead();
     afterFetch_ = nullptr;
     fetcher_->cancel();
     updateRowStatus();

@@ -467,6 +467,7 @@ TEST_F(TfmMoreUsersTest, InstallationMadeHere_IsRunByTheMultiInstallationRun) {
     EXPECT_EQ(statuses, (QStringList{"X", "X", "X"}));
     dbaExecute("update orvi_util.orvi_instalations set lastscriptstatus = 'E' where userindex = 3");
     w.DBNavigator1->click(Button::Refresh);
+    ASSERT_TRUE(uitest::read(*w.dbUsers->dataModel()));
     EXPECT_EQ(w.dbUsers->dataModel()->field(2, "LASTSCRIPTSTATUS").asString(), "E");
 }
 

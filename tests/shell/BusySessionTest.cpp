@@ -484,8 +484,8 @@ TEST_F(BusySession, APostAndADeletionInAGridWaitForTheSessionOnAWorker) {
     EXPECT_EQ(stored(doomed), "(gone)");
 }
 
-// A grid's refresh reads the rows again on the window thread: while another window's statement
-// holds the session it waits for it on a timer, shown busy, and reads once the session is free.
+// A grid's refresh reads the rows again on the model's worker: while another window's statement
+// holds the session it waits for it there, shown busy, and reads once the session is free.
 TEST_F(BusySession, AGridsRefreshWaitsForTheSessionWithoutBlocking) {
     QPointer<shell::TfmSistemskiParametri> editor = openSystemParameters();
     ASSERT_FALSE(editor.isNull());

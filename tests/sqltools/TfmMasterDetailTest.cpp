@@ -148,6 +148,7 @@ TEST_F(MasterDetailWindow, ADetailOnATwoColumnKeyFollowsTheMaster) {
     EXPECT_FALSE(w.dbgD2->isHidden());
     EXPECT_EQ(column(w.quD2, "TXT"), QStringList({"one", "two"}));
     ASSERT_TRUE(w.dbgD1->dataModel()->setCurrentRow(1));
+    ASSERT_TRUE(uitest::read(*w.dbgD2->dataModel()));
     EXPECT_EQ(column(w.quD2, "TXT"), QStringList({"three"})) << "the detail follows the master's row";
 
     // Column clicks on the designer's list: one added, the same again removed.
@@ -303,6 +304,7 @@ TEST_F(MasterDetailWindow, ThreeLevelsAreSavedAndReopenedWithTheWindow) {
     EXPECT_EQ(reopened.pcGlavni->currentWidget(), reopened.tabGrid);
     EXPECT_EQ(column(reopened.quD2, "TXT"), QStringList({"one", "two"}));
     ASSERT_TRUE(reopened.dbgD2->dataModel()->setCurrentRow(1));
+    ASSERT_TRUE(uitest::read(*reopened.dbgD3->dataModel()));
     EXPECT_EQ(column(reopened.quD3, "NOTE"), QStringList{"deep"});
 
     // Loading a file that holds level 1 only: the others are closed.

@@ -168,6 +168,7 @@ TEST_F(DataSetModelTest, MasterDetail_DetailRefetchesWhenTheMasterRowMoves) {
 
     master.setCurrentIndex(master.dataModel()->index(1, 0));
     EXPECT_EQ(dept.recNo(), 2);
+    ASSERT_TRUE(uitest::read(*detail.dataModel()));
     EXPECT_EQ(resets, 1);
     ASSERT_EQ(detail.dataModel()->rowCount(), 3);
     EXPECT_EQ(cell(*detail.dataModel(), 0, 0), "BLAKE");

@@ -97,6 +97,7 @@ TEST_F(DataSetNavigatorTest, CommandsRunTheRowHandlersAndDeleteAsksFirst) {
     run("insert into emp values (7, 10, 'LATE')");
     session->commit();
     navigator.click(Button::Refresh);
+    ASSERT_TRUE(uitest::read(model));
     EXPECT_EQ(staff->recordCount(), 6);
 }
 

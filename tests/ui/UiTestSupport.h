@@ -32,4 +32,11 @@ bool written(const Model& model) {
     return waitUntil([&model] { return !model.writing(); }, 60000);
 }
 
+// A refresh, query or detail's reopen of a data-set model, which the model reads on a worker, has
+// brought its rows (`model` is a ui::DataSetModel or anything with reading()).
+template <class Model>
+bool read(const Model& model) {
+    return waitUntil([&model] { return !model.reading(); }, 60000);
+}
+
 } // namespace uitest
