@@ -1,8 +1,6 @@
 // Flat storage of a data set's values.
 #include "access/RecordStore.h"
 
-#include "access/FreshPages.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -32,10 +30,8 @@ std::vector<QVariant>& RecordStore::room(std::size_t rows) {
     // Each buffer at least doubles the one before, up to the largest.
     const std::size_t largest = std::max<std::size_t>(1, kBufferValues / std::max<std::size_t>(width_, 1));
     lastRows_ = std::min(largest, std::max({rows, lastRows_ * 2, std::size_t{1}}));
-    std::vector<QVariant>& buffer = buffers_.emplace_back();
-    buffer.reserve(lastRows_ * std::max<std::size_t>(width_, 1));
-    mapFreshPages(buffer.data(), buffer.capacity() * sizeof(QVariant));
-    return buffer;
+    buffers_.emplace_back().reserve(lastRows_ * std::max<std::size_t>(width_, 1));
+    return buffers_.back();
 }
 
 QVariant* RecordStore::addBlank() {
