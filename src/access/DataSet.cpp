@@ -228,6 +228,24 @@ int DataSet::appendRecords(std::vector<QVariantList> rows) {
     return addFetched(std::move(fetched));
 }
 
+int DataSet::appendRecords(std::vector<QVariant> values) {
+    std::vector<Record> fetched;
+    const auto width = static_cast<std::size_t>(store_.width());
+    const std::size_t rows = width == 0 ? 0 : values.size() / width;
+    fetched.reserve(rows);
+    for (std::size_t row = 0; row < rows;) {
+        std::vector<QVariant>& buffer = store_.room(rows - row);
+        const std::size_t start = buffer.size();
+        const std::size_t count = std::min(rows - row, store_.freeRows(buffer));
+        const auto from = values.begin() + static_cast<std::ptrdiff_t>(row * width);
+        buffer.insert(buffer.end(), std::make_move_iterator(from), std::make_move_iterator(from + static_cast<std::ptrdiff_t>(count * width)));
+        for (std::size_t i = 0; i < count; ++i)
+            fetched.push_back(Record{buffer.data() + start + i * width});
+        row += count;
+    }
+    return addFetched(std::move(fetched));
+}
+
 int DataSet::addFetched(std::vector<Record> fetched) {
     if (!parked_.isEmpty()) {
         std::vector<Record> kept;

@@ -85,6 +85,8 @@ public:
     bool cursorLent() const { return cursorLent_; }
     // Adds rows read from the cursor as fetched records; returns how many were kept.
     int appendRecords(std::vector<QVariantList> rows);
+    // The same for rows laid one after another, as ResultCursor::fetchRows reads them.
+    int appendRecords(std::vector<QVariant> values);
 
     // Puts the fetched records in a new order: `order[i]` is the record number (from 0) that
     // comes i-th. The current record stays the same record. An edited record is posted first.

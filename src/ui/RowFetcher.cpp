@@ -8,13 +8,19 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ui {
 
 namespace {
 // A batch goes to the window thread after this long or this many rows, whichever comes first:
 // the grid grows visibly, and each addition costs the window thread little.
 constexpr int kBatchMs = 100;
-constexpr int kBatchRows = 20000;
+constexpr std::size_t kBatchRows = 20000;
+// The rows read from the cursor at a time, one after another in the batch without a list per
+// row; a Cancel is seen between them.
+constexpr std::size_t kReadRows = 256;
 }
 
 // Reads the lent cursor until its end or a stop, handing the rows on in batches.
@@ -22,7 +28,8 @@ class FetchAllThread : public StatementThread {
     Q_OBJECT
 
 public:
-    using Deliver = std::function<void(std::vector<QVariantList>)>;
+    // The rows of a batch, one after another (the data set's width values each).
+    using Deliver = std::function<void(std::vector<QVariant>)>;
 
     FetchAllThread(std::shared_ptr<dbaccess::ResultCursor> cursor, dbaccess::Session& session, QString holder,
                    std::shared_ptr<std::atomic<bool>> stop, Deliver deliver)
@@ -34,11 +41,11 @@ public:
 
 protected:
     void work() override {
-        std::vector<QVariantList> batch;
+        std::vector<QVariant> batch;
         // Rows read before an error are handed on too: the cursor has moved past them.
         struct Flush {
             FetchAllThread& thread;
-            std::vector<QVariantList>& batch;
+            std::vector<QVariant>& batch;
             ~Flush() {
                 if (!batch.empty())
                     thread.deliver_(std::move(batch));
@@ -50,14 +57,14 @@ protected:
             {
                 // One reservation per batch: another window's work gets the session in between.
                 const dbaccess::Session::Reservation reservation = session_.reserve(holder_);
-                QVariantList row;
-                while (!stop_->load() && static_cast<int>(batch.size()) < kBatchRows && clock.elapsed() < kBatchMs) {
-                    if (!cursor_->fetch(row)) {
+                std::size_t rows = 0;
+                while (!stop_->load() && rows < kBatchRows && clock.elapsed() < kBatchMs) {
+                    const std::size_t read = cursor_->fetchRows(batch, std::min(kReadRows, kBatchRows - rows));
+                    if (read == 0) {
                         exhausted_ = true;
                         return;
                     }
-                    batch.push_back(std::move(row));
-                    row = QVariantList();
+                    rows += read;
                 }
             }
             deliver_(std::move(batch));
@@ -96,7 +103,7 @@ bool RowFetcher::start(dbaccess::DataSet& dataSet, const QString& holder) {
     stop_ = std::make_shared<std::atomic<bool>>(false);
     reset_ = std::make_shared<std::atomic<bool>>(false);
     const quint64 run = ++run_;
-    auto deliver = [this, run](std::vector<QVariantList> rows) {
+    auto deliver = [this, run](std::vector<QVariant> rows) {
         QMetaObject::invokeMethod(this, [this, run, rows = std::move(rows)]() mutable { batchRead(run, std::move(rows)); },
                                   Qt::QueuedConnection);
     };
@@ -136,12 +143,11 @@ void RowFetcher::takeBack(dbaccess::DataSet* dataSet) {
     detach();
 }
 
-void RowFetcher::batchRead(quint64 run, std::vector<QVariantList> rows) {
+void RowFetcher::batchRead(quint64 run, std::vector<QVariant> rows) {
     if (run != run_ || !dataSet_ || reset_->load())
         return;
     if (letGo_) {
-        for (QVariantList& row : rows)
-            keptBack_.push_back(std::move(row));
+        keptBack_.insert(keptBack_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         return;
     }
     fetched_ += dataSet_->appendRecords(std::move(rows));

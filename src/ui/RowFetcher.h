@@ -24,10 +24,10 @@ class FetchAllThread;
 // The data set lends its cursor (DataSet::lendCursor) to a FetchAllThread, which reads the rows
 // under a reservation of the session in the window's name, one batch at a time, and hands each
 // batch to the window thread, where it joins the data set's records (and so the grid). The window
-// thread never waits for a row: a Cancel stops the worker after the row it is reading, and every
-// row read so far is kept, so that the rest can still be fetched later. A close or an open of the
-// data set ends the fetch (the worker's rows then belong to no one); a data set that goes away
-// waits for the worker, which reads its cursor.
+// thread never waits for a row: a Cancel stops the worker after the few hundred rows it is
+// reading, and every row read so far is kept, so that the rest can still be fetched later. A
+// close or an open of the data set ends the fetch (the worker's rows then belong to no one); a
+// data set that goes away waits for the worker, which reads its cursor.
 //
 // A window lets go of a data set (its grid shows none) before a worker of its own opens it, and
 // the data set then tells its listeners on that worker: what the fetcher hears from a data set
@@ -44,7 +44,7 @@ public:
     // Starts fetching the rest of `dataSet`'s rows; `holder` names the window (see
     // Session::reserve). False when there is nothing more to fetch or a fetch is under way.
     bool start(dbaccess::DataSet& dataSet, const QString& holder);
-    // Stops after the row being read; finished follows once the worker has ended.
+    // Stops after the rows being read; finished follows once the worker has ended.
     void cancel();
     // The grid no longer shows the data set: the fetch stops, and the rows it read are kept back.
     void letGo();
@@ -65,7 +65,7 @@ signals:
     void finished(bool all, const std::optional<dbaccess::OracleError>& error);
 
 private:
-    void batchRead(quint64 run, std::vector<QVariantList> rows);
+    void batchRead(quint64 run, std::vector<QVariant> rows);
     void threadEnded(FetchAllThread* thread, quint64 run);
     void detach();
     void stopWaiting();
@@ -78,7 +78,7 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;
     std::shared_ptr<std::atomic<bool>> reset_;   // the data set was closed or opened again
     bool letGo_ = false;
-    std::vector<QVariantList> keptBack_;
+    std::vector<QVariant> keptBack_;   // rows one after another, as read
     quint64 run_ = 0;
     int fetched_ = 0;
 };

@@ -180,6 +180,17 @@ QVariant fieldValue(const engine::ValueRef& value, engine::OraType type, JulianD
 
 namespace {
 
+// A value into a slot: written over where it lies when the slot holds one of the same type, else
+// built by the type's own constructor (setValue() into an empty slot, as every slot of a freshly
+// fetched row is, goes the slower way through the meta-type system).
+template <class T>
+void assignValue(QVariant& slot, const T& value) {
+    if (slot.metaType() == QMetaType::fromType<T>())
+        slot.setValue(value);
+    else
+        slot = QVariant(value);
+}
+
 // Text into a slot: most fetched text is ASCII and the slot holds the text of the same column
 // of an earlier row, no longer shared; its buffer takes the new text without an allocation.
 void assignText(QVariant& slot, std::string_view bytes) {
@@ -210,7 +221,7 @@ constexpr std::size_t kRememberedText = 128;
 // A text the row before held too is shared, not converted again.
 void assignColumnText(QVariant& slot, std::string_view bytes, ColumnMemory& memory) {
     if (memory.hasText && bytes == memory.textBytes) {
-        slot.setValue(memory.text);
+        assignValue(slot, memory.text);
         return;
     }
     assignText(slot, bytes);
@@ -226,17 +237,16 @@ void assignColumnText(QVariant& slot, std::string_view bytes, ColumnMemory& memo
 } // namespace
 
 void assignFieldValue(QVariant& slot, const engine::ValueRef& value, engine::OraType type, ColumnMemory& memory) {
-    // setValue() writes over a value of the same type where it lies.
     switch (type) {
     case engine::OraType::Number:
         if (value.kind == Kind::Integer)
-            return slot.setValue(static_cast<qlonglong>(value.integer));
+            return assignValue(slot, static_cast<qlonglong>(value.integer));
         if (value.kind == Kind::Real)
-            return slot.setValue(value.real);
+            return assignValue(slot, value.real);
         break;
     case engine::OraType::Date:
         if (value.isNumeric())
-            return slot.setValue(memory.dates.toDateTime(value.asReal()));
+            return assignValue(slot, memory.dates.toDateTime(value.asReal()));
         break;
     case engine::OraType::Varchar2:
     case engine::OraType::Char:

@@ -21,26 +21,11 @@ struct Registration {
     ScalarFunction body;
 };
 
-void setResult(sqlite3_context* context, const Value& result) {
-    const auto& storage = result.storage();
-    if (auto p = std::get_if<std::int64_t>(&storage)) {
-        sqlite3_result_int64(context, *p);
-    } else if (auto p = std::get_if<double>(&storage)) {
-        sqlite3_result_double(context, *p);
-    } else if (auto p = std::get_if<std::string>(&storage)) {
-        sqlite3_result_text(context, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
-    } else if (auto p = std::get_if<Blob>(&storage)) {
-        sqlite3_result_blob(context, p->bytes.data(), static_cast<int>(p->bytes.size()), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_result_null(context);
-    }
-}
-
 void invoke(sqlite3_context* context, int argc, sqlite3_value** argv) {
     auto* registration = static_cast<Registration*>(sqlite3_user_data(context));
     try {
         SqlFunctionCall call(context, argc, argv, *registration->host);
-        setResult(context, registration->body(call));
+        sqlite::setResult(context, registration->body(call));
     } catch (const OraError& e) {
         sqlite3_result_error(context, e.message().c_str(), -1);
     } catch (const std::bad_alloc&) {
@@ -160,10 +145,18 @@ Value SqlFunctionCall::number(int index) const {
 }
 
 double SqlFunctionCall::real(int index) const {
+    // Counts and positions are mostly stored numbers, read without building a value on the way.
+    if (!values_ && index < argc_) {
+        const int type = sqlite3_value_type(argv_[index]);
+        if (type == SQLITE_INTEGER) return static_cast<double>(sqlite3_value_int64(argv_[index]));
+        if (type == SQLITE_FLOAT) return sqlite3_value_double(argv_[index]);
+    }
     return number(index).asReal();
 }
 
 std::int64_t SqlFunctionCall::integer(int index) const {
+    if (!values_ && index < argc_ && sqlite3_value_type(argv_[index]) == SQLITE_INTEGER)
+        return sqlite3_value_int64(argv_[index]);
     const Value n = number(index);
     if (n.isInteger()) return n.asInteger();
     const double d = std::trunc(n.asReal());

@@ -52,10 +52,27 @@ std::optional<Cut> substrCut(SqlFunctionCall& call, std::int64_t n) {
     return Cut{start, count};
 }
 
+// SUBSTR with a count, from a position counted from the start, reads only the characters up to its
+// cut. When those are ASCII (a code at the start of a message, say) they are bytes, and the cut is
+// the same whatever follows it, so the rest of the text is not read at all.
+std::optional<Value> substrOfAsciiStart(SqlFunctionCall& call, std::string_view text) {
+    const std::int64_t position = call.integer(1);
+    const double length = call.real(2);
+    if (position < 0 || length < 1) return std::nullopt;
+    const std::size_t start = position > 0 ? static_cast<std::size_t>(position - 1) : 0;
+    const auto count = static_cast<std::uint64_t>(std::min(length, 9e18));
+    const std::size_t end = start >= text.size() ? text.size() : start + static_cast<std::size_t>(std::min<std::uint64_t>(count, text.size() - start));
+    if (!isAscii(text.substr(0, end))) return std::nullopt;
+    if (start >= text.size()) return Value::null();
+    return Value::text(std::string(text.substr(start, end - start)));
+}
+
 Value substr(SqlFunctionCall& call) {
     if (call.anyNull()) return Value::null();
     std::string scratch;
     const std::string_view text = call.textView(0, scratch);
+    if (call.has(2))
+        if (std::optional<Value> cut = substrOfAsciiStart(call, text)) return *std::move(cut);
     const Utf8Scan scan = scanUtf8(text);
     if (!scan.wellFormed) {
         const Text s = decodeUtf8(std::string(text));
@@ -97,8 +114,13 @@ Value instr(SqlFunctionCall& call) {
     const std::int64_t position = call.has(2) ? call.integer(2) : 1;
     const std::int64_t occurrence = call.has(3) ? call.integer(3) : 1;
     if (occurrence < 1) throw oraError(1428, std::to_string(occurrence));
-    const Utf8Scan scanS = scanUtf8(s);
-    const Utf8Scan scanSub = scanUtf8(sub);
+    // Most searches are of ASCII in ASCII, which needs no counting of characters at all.
+    Utf8Scan scanS{s.size(), true, true};
+    Utf8Scan scanSub{sub.size(), true, true};
+    if (!isAscii(s) || !isAscii(sub)) {
+        scanS = scanUtf8(s);
+        scanSub = scanUtf8(sub);
+    }
     if (!scanS.wellFormed || !scanSub.wellFormed)
         return instrDecoded(decodeUtf8(std::string(s)), decodeUtf8(std::string(sub)), position, occurrence);
     // In well-formed text a byte match of well-formed text starts and ends between characters.

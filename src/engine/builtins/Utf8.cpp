@@ -153,6 +153,16 @@ Utf8Scan scanUtf8(std::string_view text) {
     return scan;
 }
 
+bool isAscii(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) any |= load(p + i);
+    for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+    return (any & kHigh) == 0;
+}
+
 std::size_t utf8Offset(std::string_view text, std::size_t index, std::size_t from) {
     std::size_t seen = 0;
     for (std::size_t i = from; i < text.size(); ++i) {

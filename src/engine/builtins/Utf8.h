@@ -22,6 +22,8 @@ struct Utf8Scan {
     bool ascii = true;   // then characters and bytes are the same
 };
 Utf8Scan scanUtf8(std::string_view text);
+// Whether every byte is ASCII: a quicker test than a scan, for the text most functions are given.
+bool isAscii(std::string_view text);
 
 // The byte offset of the character `index` (counted from 0) of well-formed text, or its size
 // when the text has fewer characters.

@@ -5,7 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+
 namespace engine::sqlite {
+
+namespace {
+
+// A function reads its text arguments through sqlite3_value_text(), which wants the text ended by
+// a NUL: SQLite copies a text it was handed by length alone once more, for every such read (every
+// row, for a bind or a nested function's result). Text without a NUL of its own is handed over
+// with its terminator (a negative length), so that SQLite keeps it terminated.
+bool terminable(const std::string& text) {
+    return text.size() < static_cast<std::size_t>(INT_MAX) && text.find('\0') == std::string::npos;
+}
+
+} // namespace
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, OnFailure onFailure)
     : db_(db), onFailure_(onFailure) {
@@ -122,6 +136,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
     } else if (std::holds_alternative<std::string>(s)) {
         const auto& t = std::get<std::string>(s);
         if (t.empty()) sqlite3_bind_null(stmt, index);
+        else if (terminable(t)) sqlite3_bind_text(stmt, index, t.c_str(), -1, SQLITE_TRANSIENT);
         else sqlite3_bind_text64(stmt, index, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (std::holds_alternative<Blob>(s)) {
         const auto& b = std::get<Blob>(s).bytes;
@@ -174,7 +189,8 @@ void setResult(sqlite3_context* ctx, const Value& value) {
     else if (std::holds_alternative<double>(s)) sqlite3_result_double(ctx, std::get<double>(s));
     else if (std::holds_alternative<std::string>(s)) {
         const auto& t = std::get<std::string>(s);
-        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (terminable(t)) sqlite3_result_text(ctx, t.c_str(), -1, SQLITE_TRANSIENT);
+        else sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (std::holds_alternative<Blob>(s)) {
         const auto& b = std::get<Blob>(s).bytes;
         sqlite3_result_blob64(ctx, b.data(), b.size(), SQLITE_TRANSIENT);
