@@ -272,9 +272,6 @@ private:
     void parkPendingUpdates();
     void discardUpdates();
     void adoptParked(Record& record, bool& deleted);
-    // Cached updates: write them all (CachedUpdates holds the savepoint), then forget them.
-    void writePendingUpdates(std::vector<std::pair<int, QString>>& insertedRowids);
-    void forgetPendingUpdates(const std::vector<std::pair<int, QString>>& insertedRowids);
 
     void notify(const std::function<void(DataSetListener&)>& call);
 
