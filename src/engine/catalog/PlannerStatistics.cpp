@@ -9,10 +9,9 @@ void describeCatalogShape(sqlite3* db) {
     // The first ANALYZE makes sqlite_stat1 when the file has none yet (it analyses no table);
     // the last one makes the planner read the figures written.
     sqlite::execSql(db, "ANALYZE sqlite_schema; "
-                        "DELETE FROM sqlite_stat1 WHERE tbl IN ('SYS.OBJ$', 'SYS.ERROR$'); "
+                        "DELETE FROM sqlite_stat1 WHERE tbl = 'SYS.ERROR$'; "
                         "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES "
-                        "('SYS.OBJ$', 'SYS.I_OBJ2', '5000 250 2 1'), "
-                        "('SYS.ERROR$', 'sqlite_autoindex_SYS.ERROR$_1', '50 10 1'); "
+                        "('SYS.ERROR$', 'sqlite_autoindex_SYS.ERROR$_1', '5 2 1'); "
                         "ANALYZE sqlite_schema");
 }
 
