@@ -172,11 +172,12 @@ private:
     bool running_ = false;
     bool editorHadFocus_ = false;   // when the run began
     quint64 currentRun_ = 0;
-    // What the statement under way is; written by its worker (output_) before the run ends.
+    // What the statement under way is; written by its worker (output_, gridLines_) before the run ends.
     QString statement_;
     bool isSelect_ = false;
     bool fromButton_ = false;
     QStringList output_;
+    QStringList gridLines_;   // the automatic run's query as text, made by its worker
     QStringList collected_;   // what the automatic run writes to its results file
     bool autoStarted_ = false;
     bool autoFailed_ = false;

@@ -8,8 +8,10 @@
 #include "sqltools/StatementFinder.h"
 #include "ui/CodeEditor.h"
 #include "ui/CommitButtons.h"
+#include "ui/DataSetModel.h"
 #include "ui/GridSnapshot.h"
 #include "ui/GridText.h"
+#include "ui/SessionQueue.h"
 #include "ui/TThemedDBGrid.h"
 #include "ui/WindowMessages.h"
 #include "workspace/ClosingSemicolon.h"
@@ -89,10 +91,19 @@ void TfmSQLPart::executeCurrentStatement(bool fromButton) {
     const QString statement = workspace::withoutClosingSemicolon(statement_);
     const bool editable = isSelect_ && statement.toUpper().contains(QStringLiteral("ROWID"));
     const bool isSelect = isSelect_;
+    // The automatic run's results file takes every row of a query as text: the rows are fetched,
+    // and the text made as the grid would show it, by the run itself, which Break reaches.
+    const bool asText = pAuto && isSelect;
+    const QString separator = main_.pretvoriDescriptor();
+    const QString dateFormat = dgResult->dataModel()->dateFormat();
+    const QString holder = ui::SessionQueue::holderName(*this);
+    gridLines_.clear();
     dgResult->setDataSet(nullptr);
     setRunning(true);
     dbaccess::Session& session = main_.osOracle;
-    currentRun_ = runner_.run(session, [this, &session, statement, editable, isSelect] {
+    currentRun_ = runner_.run(session, [this, &session, statement, editable, isSelect, asText, separator, dateFormat, holder] {
+        // No other window's call comes between the statement and the fetch of its rows.
+        const dbaccess::Session::Reservation reservation = session.reserve(holder);
         session.enableServerOutput(kOutputBuffer);
         quDyn.close();
         quDyn.setCachedUpdates(false);
@@ -100,6 +111,14 @@ void TfmSQLPart::executeCurrentStatement(bool fromButton) {
         quDyn.deleteVariables();
         quDyn.setCachedUpdates(editable);
         quDyn.open();
+        if (asText) {
+            quDyn.fetchAll();
+            ui::DataSetModel rows;
+            rows.setDateFormat(dateFormat);
+            rows.setDataSet(&quDyn);
+            gridLines_ = ui::gridText(rows, separator);
+            rows.setDataSet(nullptr);
+        }
         if (isSelect)
             return;
         QString line;
@@ -125,7 +144,7 @@ void TfmSQLPart::statementDone(quint64 run, const std::optional<dbaccess::Oracle
         dgResult->setDataSet(&quDyn);
         pcPart->setCurrentWidget(tabResult);
         if (pAuto)
-            appendResultLines(ui::gridText(*dgResult->dataModel(), main_.pretvoriDescriptor()));
+            appendResultLines(gridLines_);
     } else {
         showResultLines(SqlPartResults::outputOrDone(output_));
         pcPart->setCurrentWidget(tabMemo);

@@ -113,6 +113,9 @@ TfmWorkSheet::TfmWorkSheet(workspace::Workspace& main, QWidget* parent)
     tiCas->setInterval(1000);
     tiBreak_ = new QTimer(this);
     tiBreak_->setInterval(100);
+    outputClear_ = new QTimer(this);
+    outputClear_->setSingleShot(true);
+    outputClear_->setInterval(kOutputClearDelayMs);
 
     commitButtons_ = new ui::CommitButtons(btCommit, btRollback, this);
     sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main);

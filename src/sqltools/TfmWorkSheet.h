@@ -252,6 +252,8 @@ public:
     // Appends each line as its own paragraph.
     void appendLines(QPlainTextEdit* pane, QStringList lines);
     void clearPane(QPlainTextEdit* pane);
+    // The output pane's clearing that Execute asked for, when the run has not already ended.
+    void clearOutputNow();
 
     // --- History ------------------------------------------------------------------------------
     void spBackClick();
@@ -380,6 +382,14 @@ private:
     ui::RunBreak control_;
     ui::StatementRunner runner_;
     QTimer* tiBreak_ = nullptr;        // asks the break again while the run goes on
+    // Execute clears the output pane once the run has lasted this long; a run that ends sooner
+    // finds the pane as it was, and leaves it so when its text would come out the same.
+    static constexpr int kOutputClearDelayMs = 100;
+    QTimer* outputClear_ = nullptr;
+    bool outputClearPending_ = false;
+    // The output pane's text after a completion that began with it cleared (a failed statement
+    // has no done lines and its server output goes to the error pane).
+    static QString outputText(const QStringList& done, const QStringList& output, bool failed);
     QElapsedTimer elapsed_;
     bool running_ = false;
     quint64 currentRun_ = 0;

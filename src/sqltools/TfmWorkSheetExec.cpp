@@ -26,6 +26,7 @@ namespace sqltools {
 
 namespace {
 constexpr const char* kPrivilegeMissing = "SELECT ANY DICTIONARY privileg is missing";
+constexpr const char* kStatementProcessed = "Statement processed";
 }
 
 void TfmWorkSheet::spExeClick() {
@@ -86,10 +87,12 @@ void TfmWorkSheet::startRun(const PreparedStatement& statement) {
         launch(new TSelectThread(*this, statements(), control_, request), QStringLiteral("GRID"));
         return;
     }
-    if (mmClearOutputON->isChecked())
-        meRespSQL->clear();
-    else
+    if (mmClearOutputON->isChecked()) {
+        outputClearPending_ = true;
+        outputClear_->start();
+    } else {
         meRespSQL->appendPlainText(QString());
+    }
     launch(new TSQLThread(*this, statements(), control_, request), QStringLiteral("MEMO"));
 }
 
@@ -187,9 +190,10 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
             main_.mainTransaction.settle();
         enableCommitButtons(outcome.inTransaction);
     }
+    QStringList done;
     if (!failed) {
         lError = false;
-        QStringList done{main_.nizDone};
+        done << main_.nizDone;
         if (mmEchoON->isChecked()) {
             for (const QString& line : meWork->textLines())
                 done << u'>' + line;
@@ -197,15 +201,45 @@ void TfmWorkSheet::statementCompleted(TSQLThread& worker) {
         }
         if (lDelete || lUpdate || lInsert)
             done << QString::number(worker.iRowsProcessed) + QStringLiteral(" rows processed");
-        appendLines(meRespSQL, done);
         page = TabRespSQL;
     }
+    // A run that ended before the pane was cleared: when the pane already shows what it would
+    // show now, it is left as it is (clearing and filling it again costs two layouts of its text).
+    const bool unchanged = outputClearPending_ && meRespSQL->toPlainText() == outputText(done, outcome.output, failed);
+    outputClear_->stop();
+    if (!unchanged) {
+        clearOutputNow();
+        if (!failed)
+            appendLines(meRespSQL, done);
+    }
+    outputClearPending_ = false;
     if (page)
         pcResp->setCurrentWidget(page);
-    if (meRespSQL->document()->isEmpty())
-        meRespSQL->setPlainText(QStringLiteral("Statement processed"));
-    showOutputLines(outcome.output, failed);
+    if (!unchanged && meRespSQL->document()->isEmpty())
+        meRespSQL->setPlainText(QString::fromLatin1(kStatementProcessed));
+    if (!unchanged || failed)
+        showOutputLines(outcome.output, failed);
     finishExecution(outcome);
+}
+
+QString TfmWorkSheet::outputText(const QStringList& done, const QStringList& output, bool failed) {
+    // What clearing the pane and appending each part to it leaves: an empty pane drops the leading
+    // empty lines of the first part, and the pane never stays empty.
+    QStringList lines = done;
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    if (lines.isEmpty())
+        lines << QString::fromLatin1(kStatementProcessed);
+    if (!failed)
+        lines += output;
+    return lines.join(u'\n');
+}
+
+void TfmWorkSheet::clearOutputNow() {
+    if (!outputClearPending_)
+        return;
+    outputClearPending_ = false;
+    clearPane(meRespSQL);
 }
 
 void TfmWorkSheet::showOutputLines(const QStringList& lines, bool toErrorPane) {

@@ -25,6 +25,7 @@ namespace sqltools {
 void TfmWorkSheet::connectHandlers() {
     connect(&runner_, &ui::StatementRunner::finished, this, &TfmWorkSheet::workerDone);
     connect(tiCas, &QTimer::timeout, this, &TfmWorkSheet::tiCasTimer);
+    connect(outputClear_, &QTimer::timeout, this, &TfmWorkSheet::clearOutputNow);
     connect(tiBreak_, &QTimer::timeout, this, [this] {
         if (running_)
             control_.request(*currDataBase);

@@ -7,6 +7,7 @@
 #include "shell/TaskWindowRegistry.h"
 #include "shell/TfmConnect.h"
 #include "shell/TfmSistemskiParametri.h"
+#include "sqltools/TfmSQLPart.h"
 #include "sqltools/TfmWorkSheet.h"
 #include "ui/CodeEditor.h"
 #include "ui/DataSetModel.h"
@@ -20,15 +21,18 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -643,6 +647,32 @@ TEST_F(BusySession, ClosingWithOpenWorkWaitsForTheSessionThenCommitsAndCloses) {
     read.setSqlText(QStringLiteral("select val1_107 from plom.pr107par where attr_007 = 'aiPhone'"));
     read.execute();
     EXPECT_EQ(read.field(0).asString(), "CLOSE");
+}
+
+// The automatic run of the script worksheet writes every row of a query as text: the rows beyond
+// the first page are fetched by the statement's run, not by its completion on the window thread,
+// which another window's statement that took the session meanwhile would hold up.
+TEST_F(BusySession, TheScriptWorksheetsQueryAsTextIsFetchedByItsRun) {
+    auto* part = new sqltools::TfmSQLPart(*main);
+    part->pAuto = true;
+    part->mePart->setText(QStringLiteral("select level n from dual connect by level <= 500"));
+    part->executeCurrentStatement(true);
+    // The run's calls end before its completion reaches the window thread, which does not turn
+    // meanwhile; then another window's statement takes the session.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(part->quDyn.isOpen() && !main->osOracle.isHeldElsewhere()) && waited.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    SessionHold hold(main->osOracle, kHolder);
+    BlockWatch watch(main->osOracle);
+    watch.step(QStringLiteral("the automatic run's query as text"));
+    ASSERT_TRUE(uitest::waitUntil([part] { return !part->isRunning(); }, 60000));
+    turn(100);
+    expectNotBlocked(watch);
+    EXPECT_TRUE(hold.holding()) << "the other window's statement goes on";
+    expectBroken(hold);
+    const QStringList lines = part->MeResult->toPlainText().split(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("1")) && lines.contains(QStringLiteral("500"))) << "every row, not only the first page";
 }
 
 } // namespace

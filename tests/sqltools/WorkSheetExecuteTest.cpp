@@ -146,6 +146,39 @@ TEST_F(WorkSheetExecute, DdlSaysStatementProcessedAndEchoRepeatsTheLines) {
     EXPECT_EQ(text(w.meRespSQL), "Narejeno.\n>drop table ws_ddl\n");
 }
 
+// Statements run one after another: the output pane shows the last one's text (cleared first),
+// or every one's (Clear output off), however quickly each ends and whether or not its text is
+// the one the pane already shows.
+TEST_F(WorkSheetExecute, TheOutputPaneShowsTheLastStatementsTextOrEveryOneWithClearingOff) {
+    makeTable(5);
+    const QString three = QStringLiteral("update ws_t set name = 'x' where id <= 3");
+    const QString two = QStringLiteral("update ws_t set name = 'y' where id <= 2");
+    const QString output = QStringLiteral("begin\r\n  dbms_output.put_line('out');\r\nend;");
+    const QString failing = QStringLiteral("update ws_missing set name = 'z'");
+    struct Case {
+        bool clear;
+        QStringList statements;
+        QString pane;
+    };
+    const Case cases[] = {
+        {true, {three, two}, "2 rows processed"},
+        {true, {three, three}, "3 rows processed"},
+        {true, {output, output}, "Statement processed\nout"},
+        {true, {output, three}, "3 rows processed"},
+        {true, {three, failing}, "Statement processed"},
+        {false, {three, two}, "3 rows processed\n\n\n2 rows processed"},
+        {false, {three, three}, "3 rows processed\n\n\n3 rows processed"},
+    };
+    for (const Case& c : cases) {
+        auto& w = openSheet();
+        if (w.mmClearOutputON->isChecked() != c.clear)
+            w.mmClearOutputON->trigger();
+        for (const QString& statement : c.statements)
+            run(w, statement);
+        EXPECT_EQ(text(w.meRespSQL), c.pane) << c.statements.join(QStringLiteral(" / ")).toStdString() << " clear " << c.clear;
+    }
+}
+
 TEST_F(WorkSheetExecute, BlockOutputGoesToTheOutputAndAFailingBlocksToTheErrorPane) {
     auto& w = sheet();
     ASSERT_TRUE(w.mmDBMS_Output->isChecked());

@@ -16,6 +16,7 @@
 #include "engine/catalog/CatalogUpgrade.h"
 #include "engine/catalog/DatabaseProperties.h"
 #include "engine/catalog/PipeRows.h"
+#include "engine/catalog/PlannerStatistics.h"
 #include "engine/catalog/SessionRows.h"
 #include "engine/catalog/StorageNames.h"
 #include "engine/catalog/UndoRows.h"
@@ -148,6 +149,7 @@ void DatabaseState::open() {
         catalog::setProperty(db_, "RESTRICTED", "NO");
         if (auto limit = catalog::parameter(db_, "pga_aggregate_limit"))
             plsqlMemoryLimit_ = std::strtoll(limit->c_str(), nullptr, 10);
+        catalog::describeCatalogShape(db_);
         group_.commit();
     }
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &DatabaseState::traceStatement, this);
