@@ -300,6 +300,8 @@ private:
     LockingMode lockingMode_ = LockingMode::Immediate;
     bool refreshAfterPost_ = false;
     QString updatingTable_;
+    // The table named by the query's text, found once per text: every edit and post asks for it.
+    mutable std::optional<std::pair<QString, QString>> tableOfText_;   // the text, its table
     QVariantList editValues_;            // the record being edited or inserted
     std::vector<Record> deleted_;        // cached deletions of fetched records
     QHash<QString, ParkedChange> parked_;

@@ -41,7 +41,12 @@ int DataSet::rowidFieldIndex() const {
 }
 
 QString DataSet::updatingTable() const {
-    return updatingTable_.isEmpty() ? SelectText(sqlText()).table() : updatingTable_;
+    if (!updatingTable_.isEmpty())
+        return updatingTable_;
+    const QString text = sqlText();
+    if (!tableOfText_ || tableOfText_->first != text)
+        tableOfText_.emplace(text, SelectText(text).table());
+    return tableOfText_->second;
 }
 
 bool DataSet::canModify() const {

@@ -160,6 +160,11 @@ RowOutcome ScriptExecutor::runDirect(const QString& sql) {
 }
 
 QString ScriptExecutor::firstCompileError(dbaccess::Session& session, const QString& sql) {
+    // Only CREATE and ALTER name a unit; most rows of a script are neither, and reading the
+    // header of each would cost more than some of the statements themselves.
+    if (!sql.contains(QLatin1StringView("CREATE"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1StringView("ALTER"), Qt::CaseInsensitive))
+        return {};
     workspace::PlSqlBlock unit;
     unit.text = sql;
     workspace::PlSqlBlockCompiler::readHeader(unit, session.logonUsername().toUpper());

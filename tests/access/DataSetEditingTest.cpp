@@ -169,6 +169,27 @@ TEST_P(DataSetEditingTest, PostWithoutCachedUpdates_WritesAtOnceAndCommitsOnlyWi
     EXPECT_EQ(namesInTable(), QStringList({"ADAMS", "BLAKE", "CLARK"}));
 }
 
+TEST_P(DataSetEditingTest, QueryOfAnotherTable_WritesToThatTable) {
+    run("create table dept (id number(6) primary key, name varchar2(20))");
+    run("insert into dept values (1, 'SALES')");
+    session->commit();
+    auto ds = employees(*session, false);
+    ds->edit();
+    ds->setFieldValue("NAME", "ALLEN");
+    ds->post();
+    // The same data set, given a query of another table, writes its records there.
+    ds->setSqlText("select d.*, d.rowid from plom.dept d");
+    ds->open();
+    ds->edit();
+    ds->setFieldValue("NAME", "RESEARCH");
+    ds->post();
+    EXPECT_EQ(namesInTable(), QStringList({"ALLEN", "BLAKE", "CLARK"}));
+    Query q(*session);
+    q.setSqlText("select name from dept");
+    q.execute();
+    EXPECT_EQ(q.field(0).asString(), "RESEARCH");
+}
+
 TEST_P(DataSetEditingTest, FailedPost_KeepsTheRecordInEditState) {
     auto ds = employees(*session, false);
     ds->edit();
