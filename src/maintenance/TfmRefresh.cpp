@@ -92,13 +92,7 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
     laStatus->clear();
     for (QLabel* l : {laCounter, laUpdated, laInserted, laDeleted}) l->clear();
     pcRefresh->setCurrentWidget(tsRefresh);
-    if (main_.osOracle.isConnected()) {
-        try {
-            osOracleThread.logon(main_.osOracle.logonUsername(), main_.osOracle.logonPassword(), main_.osOracle.logonDatabase());
-        } catch (const dbaccess::OracleError& e) {
-            ui::showError(main_.dialogs(), e.message());
-        }
-    }
+    if (main_.osOracle.isConnected()) logOnRefreshSession();
     // 3.-4. The owner and link lists.
     pcRefresh->setTabVisible(pcRefresh->indexOf(tsScriptErrors), false);
     fillOwners(cbUserDest, false);
@@ -123,6 +117,25 @@ TfmRefresh::TfmRefresh(workspace::Workspace& main, const QString& runSkriptaFile
 }
 
 TfmRefresh::~TfmRefresh() = default;
+
+void TfmRefresh::logOnRefreshSession() {
+    // A slow logon must not stop the windows: it runs on the worker, first in the window's queue,
+    // so that the lists and the actions queued behind it find the session logged on.
+    setCursor(Qt::BusyCursor);
+    sessionWork_->post(
+        osOracleThread,
+        [this, user = main_.osOracle.logonUsername(), password = main_.osOracle.logonPassword(), database = main_.osOracle.logonDatabase()] {
+            osOracleThread.logon(user, password, database);
+        },
+        [this] {
+            unsetCursor();
+            setTransactionButtons();
+        },
+        [this](const dbaccess::OracleError& e) {
+            unsetCursor();
+            ui::showError(main_.dialogs(), e.message());
+        });
+}
 
 void TfmRefresh::buildComponents() {
     auto* layout = new QVBoxLayout(this);

@@ -147,6 +147,9 @@ protected:
 
 private:
     void buildComponents();
+    // The second session as the main session's user, on the worker; the window shows busy until
+    // it is connected, and a failed logon is reported.
+    void logOnRefreshSession();
     void fillHelp();
     void setTransactionButtons();
     void setRunning(bool running);

@@ -2,10 +2,12 @@
 #include "shell/TFmSetup.h"
 
 #include "access/OracleError.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "shell/SpecialParameters.h"
 #include "shell/TKript.h"
+#include "ui/SessionQueue.h"
 #include "ui/WindowMessages.h"
 #include "workspace/SessionSetup.h"
 #include "workspace/Workspace.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace shell {
@@ -64,7 +67,16 @@ TFmSetup::TFmSetup(workspace::Workspace& main, QWidget* parent, std::optional<QP
     tiAutoSave->setInterval(500);
     connect(tiAutoSave, &QTimer::timeout, this, &TFmSetup::tiAutoSaveTimer);
 
+    sessionWork_ = std::make_unique<ui::SessionQueue>(*this, main_);
+
     FormCreate();
+}
+
+TFmSetup::~TFmSetup() = default;
+
+bool TFmSetup::settingsIdle() const
+{
+    return sessionWork_->isIdle();
 }
 
 void TFmSetup::FormCreate()
@@ -138,7 +150,7 @@ void TFmSetup::FormActivate()
         tiAutoSave->start();
 }
 
-bool TFmSetup::applySettings(bool closeWhenApplied)
+bool TFmSetup::applySettings(bool closeWhenApplied, std::function<void()> thenSave)
 {
     workspace::Workspace& m = main_;
     m.currEditPLFont = cbEditPLFont->currentText();
@@ -188,20 +200,54 @@ bool TFmSetup::applySettings(bool closeWhenApplied)
         m.currCommentsFile += QLatin1Char('\\');
 
     m.currShrani = cbSavePassword->isChecked() ? ecm1 : QStringLiteral("N");
+    m.currCubeCompany = edCubeCompany->text();
 
-    // Without a session the format cannot be tried; the next logon applies it and says so then.
-    if (!m.osOracle.isConnected() || m.changeDateFormat(m.osOracle, edDateFormat->text())) {
-        m.currentDateFormat = edDateFormat->text();
+    takeDateFormat(closeWhenApplied, lastVersionSaved ? std::move(thenSave) : std::function<void()>());
+    return lastVersionSaved;
+}
+
+void TFmSetup::takeDateFormat(bool closeWhenApplied, std::function<void()> then)
+{
+    const QString format = edDateFormat->text();
+    const auto taken = [this, format, closeWhenApplied, then] {
+        main_.currentDateFormat = format;
         if (closeWhenApplied)
             close();
+        if (then)
+            then();
+    };
+    // Without a session the format cannot be tried; the next logon applies it and says so then.
+    if (!main_.osOracle.isConnected()) {
+        taken();
+        return;
     }
-
-    m.currCubeCompany = edCubeCompany->text();
-    return lastVersionSaved;
+    // Another window's statement may hold the main session: the format waits for it on the
+    // worker. The editor stays open meanwhile, and being modal it lets no window start a
+    // statement before the format has reached the session.
+    if (!sessionWork_->admitClick(main_.osOracle))
+        return;
+    auto accepted = std::make_shared<bool>(false);
+    sessionWork_->post(
+        main_.osOracle, [this, format, accepted] { *accepted = workspace::applyDateFormat(main_, main_.osOracle, format); },
+        [this, accepted, taken, then] {
+            if (*accepted) {
+                taken();
+                return;
+            }
+            platform::MessageRequest request;
+            request.text = workspace::wrongDateFormatText();
+            main_.dialogs().messageBox(request);
+            // The old format stays; the other settings are saved all the same.
+            if (then)
+                then();
+        },
+        [this](const dbaccess::OracleError& error) { ui::showError(main_.dialogs(), error.message()); });
 }
 
 void TFmSetup::btSaveToDiskClick()
 {
+    if (!settingsIdle())
+        return;   // a click on its way already
     // The file keeps the typed place of the folded window; one that is not a whole number would
     // be lost at the next start, so it is refused before anything changes.
     const std::optional<int> top = workspace::wholeNumber(edTop->text());
@@ -212,12 +258,17 @@ void TFmSetup::btSaveToDiskClick()
         return;
     }
 
-    if (!applySettings(false))
-        return;   // reported; the editor stays open so that nothing typed is lost
+    // Written once the session has answered about the date format, so that the file keeps the
+    // format the session took. A last version that could not be written is reported, and the
+    // editor stays open so that nothing typed is lost.
+    applySettings(false, [this, top = *top, left = *left] { saveToDisk(top, left); });
+}
 
+void TFmSetup::saveToDisk(int top, int left)
+{
     workspace::MainSettings saved = main_;
-    saved.currMinTop = *top;
-    saved.currMinLeft = *left;
+    saved.currMinTop = top;
+    saved.currMinLeft = left;
     saved.currLanguage = edLanguage->text();
     platform::IniFile ini(platform::ProgramFolder::filePath(QStringLiteral("MONITOR.INI")));
     bool written = saved.writeSettings(ini, main_.connUser, main_.connServer);
@@ -232,6 +283,8 @@ void TFmSetup::btSaveToDiskClick()
 
 void TFmSetup::btChangeParamClick()
 {
+    if (!settingsIdle())
+        return;   // a click on its way already
     applySettings(true);
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/TextEncoding.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ class QToolButton;
 class QTimer;
 class QWidget;
 
+namespace ui {
+class SessionQueue;
+}
+
 namespace workspace {
 class Workspace;
 }
@@ -43,6 +49,7 @@ public:
     // is what the user means to keep.
     explicit TFmSetup(workspace::Workspace& main, QWidget* parent = nullptr,
                       std::optional<QPoint> foldedMainPlace = std::nullopt);
+    ~TFmSetup() override;
 
     bool autoSave = false;
     QString trenUser;   // connUser when the editor was opened
@@ -210,11 +217,15 @@ public:
     void FormActivate();
     void setCaptions();
 
-    // Copies the edits into the main window's fields. Closes the editor when the session takes
-    // the date format; a refused format leaves it open with the old format kept.
+    // Copies the edits into the main window's fields. The date format is tried on the main
+    // session on a worker (after asking whether to wait when another window's statement holds
+    // it); a refused format leaves the editor open with the old format kept, an accepted one
+    // closes it when `closeWhenApplied`. `thenSave` runs once the session has answered (at once
+    // without a session), unless the last version could not be written or the wait was cancelled.
     // False when the last version could not be written to MONITOR.INI (already reported).
-    // An accepted date format closes the editor when `closeWhenApplied`.
-    bool applySettings(bool closeWhenApplied);
+    bool applySettings(bool closeWhenApplied, std::function<void()> thenSave = {});
+    // No date format waits for the main session or is being tried.
+    bool settingsIdle() const;
     void btSaveToDiskClick();
     void btChangeParamClick();
     void btExitClick();
@@ -250,12 +261,15 @@ private:
     QWidget* buildMacroPage();
     QString macroFilePath() const;
     void fillParamPage();
+    void takeDateFormat(bool closeWhenApplied, std::function<void()> then);
+    void saveToDisk(int top, int left);
 
     workspace::Workspace& main_;
     std::optional<QPoint> foldedMainPlace_;
     // The macro file is written back in the encoding it was read in.
     platform::TextEncoding macroFileEncoding_ = platform::TextEncoding::Windows1250;
     bool showingMacro_ = false;
+    std::unique_ptr<ui::SessionQueue> sessionWork_;
 };
 
 } // namespace shell

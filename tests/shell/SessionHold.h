@@ -21,17 +21,20 @@
 
 #include <gtest/gtest.h>
 
-// Runs `begin loop null; end loop; end;` on `session` from a worker, with the session reserved in
-// the name of `window` as a worksheet's Execute does, until release() breaks it.
+// Runs `begin loop null; end loop; end;` (or another endless `statement`) on `session` from a
+// worker, with the session reserved in the name of `window` as a worksheet's Execute does, until
+// release() breaks it.
 class SessionHold {
 public:
-    SessionHold(dbaccess::Session& session, const QString& window) : session_(session) {
-        worker_ = std::thread([this, window] {
+    SessionHold(dbaccess::Session& session, const QString& window,
+                const QString& statement = QStringLiteral("begin loop null; end loop; end;"))
+        : session_(session) {
+        worker_ = std::thread([this, window, statement] {
             const dbaccess::Session::Reservation reservation = session_.reserve(window);
             holding_ = true;
             try {
                 dbaccess::Query loop(session_);
-                loop.setSqlText(QStringLiteral("begin loop null; end loop; end;"));
+                loop.setSqlText(statement);
                 loop.execute();
             } catch (const dbaccess::OracleError& error) {
                 std::lock_guard guard(mutex_);

@@ -1,4 +1,5 @@
 // Tests of the settings editor: edits applied to the main window, MONITOR.INI written, the special-parameter page.
+#include "../ui/UiTestSupport.h"
 #include "TfmMainFixture.h"
 
 #include "access/Query.h"
@@ -40,6 +41,9 @@ protected:
         return platform::IniFile(home.filePath(QStringLiteral("MONITOR.INI"))).readString(section, key);
     }
 
+    // The date format is tried on the main session on a worker: waits for its answer.
+    void settle() { ASSERT_TRUE(uitest::waitUntil([this] { return setup->settingsIdle(); }, 60000)); }
+
     std::unique_ptr<shell::TFmSetup> setup;
 };
 
@@ -64,6 +68,7 @@ TEST_F(SetupTest, SavedSettingIsInTheFileAndReadAtTheNextStartWithOtherSectionsK
     setup->cbUnicode->setChecked(true);
     setup->show();
     setup->btSaveToDiskClick();
+    settle();
 
     EXPECT_FALSE(setup->isVisible()) << "saving closes the editor";
     EXPECT_EQ(main->currLoader, "IMP92");
@@ -91,6 +96,7 @@ TEST_F(SetupTest, TickedSaveStoresThePasswordForTheServerAndUser) {
     setup->edPassword->setText(QStringLiteral("SECRET1"));
     setup->cbSavePassword->setChecked(true);
     setup->btSaveToDiskClick();
+    settle();
     EXPECT_EQ(saved(QStringLiteral("CURR_SHRANI"), QStringLiteral("MONITOR")), "ECM1");
     EXPECT_EQ(shell::TKript::vzemiGeslo(QStringLiteral("DEMO"), QStringLiteral("PLOM")), "SECRET1");
     EXPECT_NE(saved(QStringLiteral("PLOM"), QStringLiteral("BAZA_DEMO")), "SECRET1") << "never in clear text";
@@ -103,6 +109,7 @@ TEST_F(SetupTest, RefusedDateFormatKeepsTheOldOneAndTheEditorOpen) {
         setup->edDateFormat->setText(QString::fromUtf8(mask));
         dialogs.answerMessage(DialogResult::Ok, QStringLiteral("Wrong DATE FORMAT"));
         setup->btChangeParamClick();
+        settle();
         EXPECT_EQ(main->currentDateFormat, "DD.MM.YYYY") << mask;
         EXPECT_TRUE(setup->isVisible()) << mask;
     }
@@ -110,6 +117,7 @@ TEST_F(SetupTest, RefusedDateFormatKeepsTheOldOneAndTheEditorOpen) {
 
     setup->edDateFormat->setText(QStringLiteral("YYYY-MM-DD"));
     setup->btChangeParamClick();
+    settle();
     EXPECT_EQ(main->currentDateFormat, "YYYY-MM-DD");
     EXPECT_FALSE(setup->isVisible());
 }
@@ -120,6 +128,7 @@ TEST_F(SetupTest, WhileDisconnectedTheDateFormatIsTakenUncheckedAndTheUserUpperC
     setup->edUser->setText(QStringLiteral("plom"));
     setup->show();
     setup->btSaveToDiskClick();
+    settle();
     EXPECT_FALSE(setup->isVisible()) << "no \"Wrong DATE FORMAT\": the scripted dialogs refuse any box";
     EXPECT_EQ(main->currentDateFormat, "DD.MM.YYYY HH24:MI");
     EXPECT_EQ(main->connUser, "PLOM");
@@ -131,6 +140,7 @@ TEST_F(SetupTest, TopAndLeftMustBeWholeNumbersToBeSaved) {
     setup->show();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("whole numbers"));
     setup->btSaveToDiskClick();
+    settle();
     EXPECT_TRUE(setup->isVisible());
     EXPECT_TRUE(saved(QStringLiteral("CURR_MIN_LEFT")).isEmpty()) << "nothing written";
 }
@@ -248,6 +258,7 @@ TEST_F(UnwritableSetupTest, FailedSaveIsReportedAndTheEditorStaysOpen) {
     setup->show();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("could not be saved"));
     setup->btSaveToDiskClick();
+    settle();
     EXPECT_TRUE(setup->isVisible()) << "nothing typed may be lost";
 }
 
@@ -257,6 +268,7 @@ TEST_F(UnwritableSetupTest, FailedLastVersionIsReportedAndTheEditorStaysOpen) {
     setup->show();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("could not be saved"));
     setup->btSaveToDiskClick();
+    settle();
     EXPECT_TRUE(setup->isVisible());
 }
 
@@ -266,6 +278,7 @@ TEST_F(UnwritableSetupTest, AutomaticSaveThatFailsIsReportedAndStaysOpen) {
     setup->show();
     dialogs.answerMessage(DialogResult::Ok, QStringLiteral("could not be saved"));
     setup->tiAutoSaveTimer();
+    settle();
     EXPECT_TRUE(setup->isVisible());
 }
 
