@@ -42,6 +42,8 @@ void ControlExecutor::run(const ControlStatement& c) {
     case ControlKind::Rollback: Transaction::rollback(db_, session_); break;
     case ControlKind::RollbackToSavepoint: Transaction::rollbackTo(db_, session_, c.name); break;
     case ControlKind::Savepoint: Transaction::savepoint(session_, c.name); break;
+    // No distributed transaction is ever in doubt here.
+    case ControlKind::ForceInDoubt: throw oraError(2058, "no prepared transaction found with ID " + c.name, c.nameOffset);
     case ControlKind::SetTransaction:
         if (session_.inTransaction) throw oraError(1453);
         // The rollback segment is only a name here; the statement opens the transaction.
@@ -60,19 +62,25 @@ void ControlExecutor::run(const ControlStatement& c) {
 }
 
 void ControlExecutor::lockTable(const ControlStatement& c) {
-    std::int64_t table = 0;
+    std::vector<std::int64_t> tables;
     {
         StatementLock lock(db_, &session_);
         catalog::CatalogLookup lookup(db_.connection(), lookupIdentity(db_, session_));
-        auto object = lookup.findObject(c.owner, c.name);
-        if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, c.nameOffset);
-        table = object->objectId;
+        for (const auto& table : c.tables) {
+            auto object = lookup.findObject(table.owner, table.name);
+            if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, table.offset);
+            tables.push_back(object->objectId);
+        }
     }
-    for (;;) {
-        int holder = db_.locks().tryLockTable(session_.txId, table, c.mode);
-        if (holder == 0) break;
-        StatementRunner::waitOut(db_, session_, LockConflict{holder, true, RowKey{table, 0}, c.mode}, c.nowait);
-    }
+    LockManager::Deadline until;
+    if (c.waitSeconds) until = std::chrono::steady_clock::now() + std::chrono::seconds(*c.waitSeconds);
+    for (std::int64_t table : tables)
+        for (;;) {
+            int holder = db_.locks().tryLockTable(session_.txId, table, c.mode);
+            if (holder == 0) break;
+            StatementRunner::waitOut(db_, session_, LockConflict{holder, true, RowKey{table, 0}, c.mode},
+                                     c.nowait || c.waitSeconds == 0, until);
+        }
     session_.inTransaction = true;
 }
 

@@ -142,6 +142,7 @@ const Sweep kSweep[] = {
      nullptr},
     {"LOCK TABLE emp IN EXCLUSIVE MODE NOWAIT", nullptr},
     {"LOCK TABLE emp PARTITION (p1) IN SHARE MODE", "partition-extended table names"},
+    {"LOCK TABLE emp, dept IN ROW EXCLUSIVE MODE WAIT 5", nullptr},
     {"CALL noop()", nullptr},
     {"EXPLAIN PLAN FOR SELECT * FROM emp", nullptr},
     // transaction control and session statements
@@ -150,6 +151,10 @@ const Sweep kSweep[] = {
     {"SAVEPOINT a", nullptr},
     {"ROLLBACK TO SAVEPOINT a", nullptr},
     {"COMMIT WORK", nullptr},
+    {"COMMIT WRITE BATCH NOWAIT", nullptr},
+    {"COMMIT FORCE '22.57.53', 1234", "ORA-02058"},
+    {"ROLLBACK FORCE '22.57.53'", "ORA-02058"},
+    {"ALTER SESSION SET EVENTS '10046 trace name context forever, level 12'", nullptr},
     {"SET CONSTRAINTS ALL DEFERRED", nullptr},
     {"SET ROLE ALL", "SET ROLE"},
     {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", nullptr},
