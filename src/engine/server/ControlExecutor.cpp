@@ -69,6 +69,11 @@ void ControlExecutor::lockTable(const ControlStatement& c) {
         for (const auto& table : c.tables) {
             auto object = lookup.findObject(table.owner, table.name);
             if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, table.offset);
+            // Any object privilege on the table but READ lets it be locked, as LOCK ANY TABLE does.
+            bool mayLock = false;
+            for (const char* privilege : {catalog::kLockRows, "INSERT", "UPDATE", "DELETE", "LOCK"})
+                mayLock = mayLock || lookup.mayAccess(*object, privilege);
+            if (!mayLock) throw oraError(1031, {}, table.offset);
             tables.push_back(object->objectId);
         }
     }

@@ -253,6 +253,7 @@ const Sweep kSweep[] = {
     {"ALTER USER sweep_u ACCOUNT LOCK", nullptr},
     {"CREATE ROLE sweep_r", nullptr},
     {"GRANT SELECT ON emp TO sweep_r", nullptr},
+    {"GRANT READ ON emp TO sweep_r", nullptr},
     {"GRANT CREATE SESSION, CREATE TABLE TO sweep_u", nullptr},
     {"GRANT CREATE MATERIALIZED VIEW, CREATE ANY DIMENSION TO sweep_u", nullptr},
     {"REVOKE CREATE TABLE FROM sweep_u", nullptr},
