@@ -13,13 +13,13 @@ namespace engine::sql {
 using bound::ExprPtr;
 using bound::Kind;
 
-namespace {
-
 bool aggregatesForbidden(Clause clause) {
     return clause == Clause::Where || clause == Clause::On || clause == Clause::GroupBy ||
            clause == Clause::ConnectBy || clause == Clause::Values || clause == Clause::Set ||
            clause == Clause::Check || clause == Clause::Returning;
 }
+
+namespace {
 
 // ROWNUM is SQLite's row_number() window, which an aggregate's argument may not hold.
 bool numbersRows(const bound::Expr& e) {

@@ -11,6 +11,9 @@ namespace engine::sql {
 // Which clause an expression stands in: decides what it may contain.
 enum class Clause { SelectList, Where, On, GroupBy, Having, OrderBy, ConnectBy, Values, Set, Returning, Check };
 
+// The clauses where a group function is ORA-00934.
+bool aggregatesForbidden(Clause clause);
+
 // The FROM items visible at one query level, inside those of enclosing levels.
 struct Scope {
     std::vector<bound::Source>* sources = nullptr;
