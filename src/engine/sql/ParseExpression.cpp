@@ -453,6 +453,7 @@ ExprPtr Parser::parseNameOrCall() {
             parseJsonObject(*e);
             return e;
         }
+        if (fn == "LNNVL") return parseLnnvl(e->offset);
     }
     if (e->parts.size() == 1 && fn == "TRIM" &&
         (current().isWord("LEADING") || current().isWord("TRAILING") || current().isWord("BOTH") ||
@@ -551,7 +552,6 @@ ExprPtr Parser::parseNameOrCall() {
                 fail(907, current());   // a positional argument after a named one
             }
             e->argNames.push_back(name);
-            if (e->parts.size() == 1 && e->parts[0] == "LNNVL") fail(3001, current(), "LNNVL");
             e->args.push_back(parseArithmetic());
             refuseUnkeptArgumentClause(*e);
         } while (acceptOperator(","));

@@ -94,6 +94,7 @@ private:
     std::shared_ptr<ast::WindowSpec> parseWindow();
     ast::FrameBound parseFrameBound();
     ast::ExprPtr parseCase();
+    ast::ExprPtr parseLnnvl(int offset);   // after LNNVL (; ParseLnnvl.cpp
     bool atQueryStart() const;      // SELECT, or ( leading to SELECT
 
     // queries (ParseSelect.cpp)

@@ -7,6 +7,7 @@
 #include "engine/sqlite/SqliteQuote.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine::sql {
 
@@ -94,8 +95,12 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (spec->arguments == ArgumentRule::DatesFirst && argc > 0) args[0] = types::toDate(args[0]);
         if (spec->arguments == ArgumentRule::AllDates)
             for (auto& a : args) a = types::toDate(a);
+        // WIDTH_BUCKET over dates counts in days from the range's ends, dates too
+        const bool datedBuckets = name == "WIDTH_BUCKET" && args[0]->type == OraType::Date;
+        if (datedBuckets)
+            for (std::size_t i = 0; i < 3; ++i) args[i] = types::toDate(args[i]);
         // a DATE given to a character function is written in the session's date format first
-        bool characterFunction = spec->arguments == ArgumentRule::AsIs && !spec->aggregate &&
+        bool characterFunction = spec->arguments == ArgumentRule::AsIs && !spec->aggregate && !datedBuckets &&
                                  spec->result != ResultRule::FirstArgument && name != "TO_DATE" && name != "TO_NUMBER";
         if (characterFunction)
             for (auto& a : args)
@@ -206,6 +211,18 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         auto e = types::makeCall("ORA_" + name + (date ? "_DATE" : ""), std::move(args),
                                  name == "DUMP" ? OraType::Varchar2 : OraType::Number, offset);
         e->size = name == "DUMP" ? 4000 : 22;
+        return e;
+    }
+    if (name == "STANDARD_HASH") {
+        needArgs(1, 2);
+        const bool date = args[0]->type == OraType::Date;
+        std::string method = "SHA1";
+        if (args.size() == 2) method = args[1]->kind == Kind::Literal ? args[1]->text : "";
+        std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+        // the digest's length, where the method is written as a literal
+        auto e = types::makeCall(date ? "ORA_STANDARD_HASH_DATE" : "ORA_STANDARD_HASH", std::move(args), OraType::Raw, offset);
+        e->size = method.find("SHA1") != std::string::npos ? 20 : method.find("SHA256") != std::string::npos ? 32
+                : method.find("SHA384") != std::string::npos ? 48 : method.find("MD5") != std::string::npos ? 16 : 64;
         return e;
     }
     if (name == "SYS_GUID") {

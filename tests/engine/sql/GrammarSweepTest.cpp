@@ -107,11 +107,11 @@ const Sweep kSweep[] = {
     {"SELECT CAST('x' AS NUMBER DEFAULT 0 ON CONVERSION ERROR) FROM dual", "ON CONVERSION ERROR"},
     {"SELECT VALIDATE_CONVERSION('x' AS NUMBER) FROM dual", "VALIDATE_CONVERSION"},
     {"SELECT LISTAGG(ename, ',' ON OVERFLOW TRUNCATE) WITHIN GROUP (ORDER BY ename) FROM emp", "ON OVERFLOW"},
-    {"SELECT ename FROM emp WHERE LNNVL(sal > 1000)", "LNNVL"},
+    {"SELECT ename FROM emp WHERE LNNVL(sal > 1000)", nullptr},
     // Oracle's built-in functions this database does not compute name themselves; a name nobody
     // defined stays Oracle's invalid identifier.
     {"SELECT ORA_HASH(ename) FROM emp", "ORA_HASH function"},
-    {"SELECT WIDTH_BUCKET(sal, 0, 5000, 5) FROM emp", "WIDTH_BUCKET function"},
+    {"SELECT WIDTH_BUCKET(sal, 0, 5000, 5), BIN_TO_NUM(1, 0), STANDARD_HASH(ename, 'SHA256') FROM emp", nullptr},
     {"SELECT STATS_MODE(deptno) FROM emp", "STATS_MODE function"},
     {"SELECT no_such_function(sal) FROM emp", "ORA-00904"},
     {"SELECT TRANSLATE('abc' USING CHAR_CS) FROM dual", "USING CHAR_CS"},
