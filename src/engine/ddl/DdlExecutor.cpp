@@ -64,6 +64,7 @@ void create(DdlStatement& st) {
     if (const char* kind = unkeptObjectKind(p, "CREATE")) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p) || p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) storedUnits(p);
     if (orReplace) p.fail(922);
+    if (p.isWord("PRIVATE") && p.isWord("TEMPORARY", 1)) throw unimplemented("private temporary tables", p.peek().offset);
     if (p.acceptWords({"GLOBAL", "TEMPORARY"})) {
         p.expectWord("TABLE");
         return createTable(st);

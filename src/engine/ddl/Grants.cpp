@@ -260,8 +260,16 @@ bool isObjectGrant(DdlParser& p) {
 
 } // namespace
 
+// [INHERIT | TRANSLATE SQL] ... ON USER: rights over a user rather than a schema object.
+void refuseUserPrivileges(const DdlParser& p) {
+    if (p.isWord("INHERIT") && (p.isWord("PRIVILEGES", 1) || p.isWord("ANY", 1)))
+        throw unimplemented("INHERIT PRIVILEGES", p.peek().offset);
+    if (p.isWord("TRANSLATE") && p.isWord("SQL", 1)) throw unimplemented("TRANSLATE SQL", p.peek().offset);
+}
+
 void grant(DdlStatement& st) {
     DdlParser& p = st.parser;
+    refuseUserPrivileges(p);
     bool onObject = isObjectGrant(p);
     auto items = parsePrivileges(p);
     if (onObject) {
@@ -273,6 +281,7 @@ void grant(DdlStatement& st) {
 
 void revoke(DdlStatement& st) {
     DdlParser& p = st.parser;
+    refuseUserPrivileges(p);
     bool onObject = isObjectGrant(p);
     auto items = parsePrivileges(p);
     if (onObject) {
