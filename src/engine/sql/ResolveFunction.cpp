@@ -50,6 +50,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     if (expr.over) return resolveAnalytic(expr, scope, clause);
     if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]) && !expr.withinGroup)
         context_.fail(30484, offset, "missing window specification for this function");
+    if (expr.ignoreNulls) context_.fail(3001, offset, "IGNORE NULLS outside FIRST_VALUE, LAST_VALUE, LAG and LEAD");
     if (expr.parts.size() == 1 && context_.names)
         if (auto element = context_.names->resolveElement(expr)) {
             auto e = types::makeNode(Kind::Param, offset, element->type);

@@ -62,6 +62,9 @@ private:
     void checkGrouping(const bound::Block& block);
 
     void resolveDefaults(bound::Dml& dml);
+    bound::ExprPtr columnDefault(const ColumnInfo& column, int offset);
+    bound::ExprPtr nullSkippingLag(bool lag, std::vector<bound::ExprPtr> args, OraType type, int size,
+                                   std::shared_ptr<bound::Window>& window, int offset);
     // ResolveErrorLogging.cpp: LOG ERRORS' table (ORA-00942 without one, INSERT privilege needed),
     // tag and reject limit.
     std::shared_ptr<bound::ErrorLogTarget> resolveErrorLogging(const ast::ErrorLogging& logging, const bound::Dml& dml);
