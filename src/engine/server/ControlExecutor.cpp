@@ -135,6 +135,19 @@ void ControlExecutor::alterSession(const Setting& s) {
                                            "PLSQL_WARNINGS", "PLSQL_OPTIMIZE_LEVEL", "DB_FILE_MULTIBLOCK_READ_COUNT"};
     for (const char* name : accepted)
         if (s.name == name) return;
+    // Redo writing, the recycle bin (which this database does not keep) and the optimizer's
+    // hidden parameters change no answer either.
+    static const char* const unseen[] = {"COMMIT_WRITE", "COMMIT_WAIT", "COMMIT_LOGGING", "RECYCLEBIN",
+                                         "NLS_TIMESTAMP_TZ_FORMAT", "OPTIMIZER_INDEX_COST_ADJ", "OPTIMIZER_INDEX_CACHING",
+                                         "OPTIMIZER_DYNAMIC_SAMPLING", "OPTIMIZER_FEATURES_ENABLE", "RESULT_CACHE_MODE",
+                                         "WORKAREA_SIZE_POLICY", "PARALLEL_DEGREE_POLICY", "QUERY_REWRITE_ENABLED"};
+    for (const char* name : unseen)
+        if (s.name == name) return;
+    if (s.name.rfind("_", 0) == 0) return;
+    if (s.name == "NLS_LENGTH_SEMANTICS" && upper(s.value) == "BYTE") return;   // the only semantics kept
+    if (s.name == "CONTAINER") throw oraError(65090, "operation only allowed in a container database", s.offset);
+    if (s.name == "DDL_LOCK_TIMEOUT" || s.name == "NLS_LENGTH_SEMANTICS" || s.name == "EDITION")
+        throw unimplemented("ALTER SESSION SET " + s.name, s.offset);
     throw oraError(2248, "invalid option for ALTER SESSION", s.offset);
 }
 

@@ -145,6 +145,7 @@ const Sweep kSweep[] = {
     {"LOCK TABLE emp PARTITION (p1) IN SHARE MODE", "partition-extended table names"},
     {"LOCK TABLE emp, dept IN ROW EXCLUSIVE MODE WAIT 5", nullptr},
     {"CALL noop()", nullptr},
+    {"CALL twice(2) INTO :x", "ORA-01008"},
     {"EXPLAIN PLAN FOR SELECT * FROM emp", nullptr},
     // transaction control and session statements
     {"COMMIT", nullptr},
@@ -159,6 +160,8 @@ const Sweep kSweep[] = {
     {"SET CONSTRAINTS ALL DEFERRED", nullptr},
     {"SET ROLE ALL", "SET ROLE"},
     {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", nullptr},
+    {"ALTER SESSION SET RECYCLEBIN = OFF COMMIT_WRITE = 'BATCH,NOWAIT' \"_optimizer_use_feedback\" = FALSE", nullptr},
+    {"ALTER SESSION SET DDL_LOCK_TIMEOUT = 10", "DDL_LOCK_TIMEOUT"},
     {"ALTER SESSION ENABLE PARALLEL DML", "ALTER SESSION ENABLE"},
     {"ALTER SYSTEM FLUSH SHARED_POOL", "ALTER SYSTEM FLUSH"},
     {"ALTER SYSTEM KILL SESSION '1,2'", "ALTER SYSTEM KILL"},
