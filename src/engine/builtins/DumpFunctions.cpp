@@ -1,5 +1,5 @@
-// DUMP and VSIZE: a value as the database stores it, byte by byte, in Oracle's internal formats
-// (NUMBER in base 100, DATE in seven bytes, text in the database character set).
+// DUMP, VSIZE and STANDARD_HASH: a value as the database stores it, byte by byte, in Oracle's
+// internal formats (NUMBER in base 100, DATE in seven bytes, text in the database character set).
 #include "engine/builtins/SqlFunctionFamilies.h"
 
 #include "engine/OraError.h"
@@ -8,7 +8,10 @@
 #include "engine/builtins/Utf8.h"
 #include "engine/builtins/Windows1250.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -135,7 +138,31 @@ Value vsize(SqlFunctionCall& call, bool date) {
     return Value::integer(static_cast<std::int64_t>(stored(call, date).bytes.size()));
 }
 
+// STANDARD_HASH(expr [, 'method']): a digest of the stored bytes (SHA1 unless named), as RAW.
+Value standardHash(SqlFunctionCall& call, bool date) {
+    std::string method = call.has(1) ? call.text(1) : "SHA1";
+    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+    const EVP_MD* digest = method == "SHA1"     ? EVP_sha1()
+                           : method == "SHA256" ? EVP_sha256()
+                           : method == "SHA384" ? EVP_sha384()
+                           : method == "SHA512" ? EVP_sha512()
+                           : method == "MD5"    ? EVP_md5()
+                                                : nullptr;
+    if (!digest) throw oraError(3052, "invalid argument for STANDARD_HASH function");
+    if (call.isNull(0)) return Value::null();
+    const Stored s = stored(call, date);
+    const std::vector<unsigned char> bytes(s.bytes.begin(), s.bytes.end());
+    std::vector<unsigned char> out(EVP_MAX_MD_SIZE);
+    unsigned size = 0;
+    if (!EVP_Digest(bytes.data(), bytes.size(), out.data(), &size, digest, nullptr))
+        throw oraError(3052, "invalid argument for STANDARD_HASH function");
+    out.resize(size);
+    return Value::blob(std::move(out));
+}
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_STANDARD_HASH", 1, 2, true, [](SqlFunctionCall& call) { return standardHash(call, false); }},
+    {"ORA_STANDARD_HASH_DATE", 1, 2, true, [](SqlFunctionCall& call) { return standardHash(call, true); }},
     {"ORA_DUMP", 1, 4, true, [](SqlFunctionCall& call) { return dump(call, false); }},
     {"ORA_DUMP_DATE", 1, 4, true, [](SqlFunctionCall& call) { return dump(call, true); }},
     {"ORA_VSIZE", 1, 1, true, [](SqlFunctionCall& call) { return vsize(call, false); }},

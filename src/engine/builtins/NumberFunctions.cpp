@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace engine::builtins {
 
@@ -120,7 +121,41 @@ Value bitAnd(SqlFunctionCall& call) {
     return Value::integer(call.integer(0) & call.integer(1));
 }
 
+// WIDTH_BUCKET(expr, min, max, buckets): the bucket of an equal-width histogram over [min, max)
+// (or (max, min] when min is the larger), 0 below it and buckets + 1 above. Dates are days here.
+Value widthBucket(SqlFunctionCall& call) {
+    if (call.isNull(0)) return Value::null();
+    for (int i = 1; i < 4; ++i)
+        if (call.isNull(i)) throw oraError(30494, "The argument [" + std::to_string(i + 1) + "] of WIDTH_BUCKET function is NULL or invalid.");
+    const Value x = call.number(0), low = call.number(1), high = call.number(2), buckets = call.number(3);
+    if (buckets.asReal() < 1 || buckets.asReal() != std::floor(buckets.asReal()))
+        throw oraError(30494, "The argument [4] of WIDTH_BUCKET function is NULL or invalid.");
+    const double lo = low.asReal(), hi = high.asReal(), v = x.asReal();
+    if (lo == hi) throw oraError(30494, "The argument [3] of WIDTH_BUCKET function is NULL or invalid.");
+    const std::int64_t count = buckets.asInteger();
+    const bool rising = lo < hi;
+    if (rising ? v < lo : v > lo) return Value::integer(0);
+    if (rising ? v >= hi : v <= hi) return Value::integer(count + 1);
+    // exact decimal steps, so that a value on a bucket's lower edge is not taken for the one below
+    const Value share = divideNumbers(multiplyNumbers(subtractNumbers(x, low), buckets), subtractNumbers(high, low));
+    return Value::integer(std::min<std::int64_t>(count, static_cast<std::int64_t>(std::floor(share.asReal())) + 1));
+}
+
+// BIN_TO_NUM(bit, ...): the bits, most significant first, as a number.
+Value binToNum(SqlFunctionCall& call) {
+    Value n = Value::integer(0);
+    for (int i = 0; i < call.argumentCount(); ++i) {
+        if (call.isNull(i)) throw oraError(1760, "illegal argument for function");
+        const double bit = call.real(i);
+        if (bit != 0 && bit != 1) throw oraError(1760, "illegal argument for function");
+        n = addNumbers(multiplyNumbers(n, Value::integer(2)), Value::integer(static_cast<std::int64_t>(bit)));
+    }
+    return n;
+}
+
 const SqlFunctionSpec kSpecs[] = {
+    {"ORA_WIDTH_BUCKET", 4, 4, true, widthBucket},
+    {"ORA_BIN_TO_NUM", 1, -1, true, binToNum},
     {"ORA_EXP", 1, 1, true, exponential},
     {"ORA_LN", 1, 1, true, naturalLog},
     {"ORA_LOG", 2, 2, true, logarithm},

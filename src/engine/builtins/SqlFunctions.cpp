@@ -2,6 +2,7 @@
 #include "engine/builtins/SqlFunctions.h"
 
 #include "engine/builtins/AggregateFunctions.h"
+#include "engine/builtins/NullSkippingWindows.h"
 #include "engine/builtins/SqlFunctionFamilies.h"
 
 namespace engine::builtins {
@@ -12,6 +13,7 @@ void registerSqlFunctions(sqlite3* db, FunctionHost& host) {
                        lobFunctionSpecs(), jsonFunctionSpecs(), dumpFunctionSpecs(), intervalNumberFunctionSpecs()})
         registerScalarFunctions(db, host, specs);
     registerAggregateFunctions(db);
+    registerNullSkippingWindows(db);
 }
 
 } // namespace engine::builtins

@@ -259,7 +259,8 @@ bool CatalogLookup::visible(const ObjectInfo& object, Grantee who) {
     switch (object.type) {
     case ObjectType::Table:
     case ObjectType::View:
-        return privileges.hasSystemPrivilege("SELECT ANY TABLE") || privileges.hasSystemPrivilege("INSERT ANY TABLE") ||
+        return privileges.hasSystemPrivilege("SELECT ANY TABLE") || privileges.hasSystemPrivilege("READ ANY TABLE") ||
+               privileges.hasSystemPrivilege("INSERT ANY TABLE") ||
                privileges.hasSystemPrivilege("UPDATE ANY TABLE") || privileges.hasSystemPrivilege("DELETE ANY TABLE");
     case ObjectType::Sequence: return privileges.hasSystemPrivilege("SELECT ANY SEQUENCE");
     case ObjectType::Procedure:
@@ -278,10 +279,14 @@ bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privi
     return mayAccess(object, privilege, Grantee{identity_.user, identity_.userId, identity_.sysdba, privileges_});
 }
 
-bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privilege, Grantee who) {
+bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& asked, Grantee who) {
     Privileges& privileges = who.privileges;
     if (object.owner == who.user || who.sysdba || who.userId == kSysUserId) return true;
+    // A query of a table or view takes SELECT or READ; locking its rows takes SELECT itself.
+    const bool query = asked == "SELECT" && object.type != ObjectType::Sequence;
+    const std::string privilege = asked == kLockRows ? "SELECT" : asked;
     if (privileges.hasObjectPrivilege(object.objectId, privilege)) return true;
+    if (query && privileges.hasObjectPrivilege(object.objectId, "READ")) return true;
     if (object.owner == "SYS") {
         if (privilege == "SELECT" && isPublicDictionaryName(object.name)) return true;
         return privilege == "SELECT" && (privileges.isDba() || privileges.hasSystemPrivilege("SELECT ANY DICTIONARY"));
@@ -289,7 +294,7 @@ bool CatalogLookup::mayAccess(const ObjectInfo& object, const std::string& privi
     if (privileges.isDba()) return true;
     if (privilege == "EXECUTE") return privileges.hasSystemPrivilege("EXECUTE ANY PROCEDURE");
     if (object.type == ObjectType::Sequence) return privileges.hasSystemPrivilege("SELECT ANY SEQUENCE");
-    return privileges.hasSystemPrivilege(privilege + " ANY TABLE");
+    return privileges.hasSystemPrivilege(privilege + " ANY TABLE") || (query && privileges.hasSystemPrivilege("READ ANY TABLE"));
 }
 
 std::string CatalogLookup::returnTypeOf(std::int64_t objectId, const std::string& member) {

@@ -140,7 +140,8 @@ CREATE TABLE "SYS.SYN$" (
 );
 CREATE TABLE "SYS.VIEW$" (
   "OBJ#" INTEGER PRIMARY KEY,
-  "TEXT" TEXT NOT NULL                   -- the query as written
+  "TEXT" TEXT NOT NULL,                  -- the query as written
+  "READ_ONLY" INTEGER                    -- 1: WITH READ ONLY or ALTER VIEW ... READ ONLY
 );
 CREATE TABLE "SYS.SOURCE$" (
   "OBJ#" INTEGER NOT NULL,

@@ -43,6 +43,9 @@ struct IndexInfo {
 };
 
 // A table, view, sequence or stored unit, after synonyms have been followed.
+// What locking a table's rows asks (FOR UPDATE, LOCK TABLE): SELECT, where a query also takes READ.
+inline constexpr const char* kLockRows = "SELECT FOR UPDATE";
+
 struct ObjectInfo {
     std::int64_t objectId = 0;
     std::string owner;
@@ -91,7 +94,7 @@ public:
                                                  const std::string& link = {}) = 0;
 
     // True when the session may use the object as `privilege` (SELECT, INSERT, UPDATE, DELETE,
-    // EXECUTE). The compiler raises ORA-00942 (or ORA-01031 for DML on a visible object) otherwise.
+    // EXECUTE, kLockRows). The compiler raises ORA-00942 (or ORA-01031 for DML on a visible object) otherwise.
     virtual bool mayAccess(const ObjectInfo& object, const std::string& privilege) = 0;
 
     // True when triggers hang on the table or view: its DML then runs row by row.

@@ -6,10 +6,16 @@ namespace engine::catalog {
 
 using sqlite::SqliteStatement;
 
-void setViewText(sqlite3* db, std::int64_t viewId, const std::string& text) {
+void setViewText(sqlite3* db, std::int64_t viewId, const std::string& text, bool readOnly) {
     sqlite::deleteRows(db, "SYS.VIEW$", "OBJ#", viewId);
-    SqliteStatement s(db, "INSERT INTO \"SYS.VIEW$\" (\"OBJ#\", \"TEXT\") VALUES (?1, ?2)");
-    s.bind(1, viewId).bind(2, text);
+    SqliteStatement s(db, "INSERT INTO \"SYS.VIEW$\" (\"OBJ#\", \"TEXT\", \"READ_ONLY\") VALUES (?1, ?2, ?3)");
+    s.bind(1, viewId).bind(2, text).bind(3, readOnly ? 1 : 0);
+    s.run();
+}
+
+void setViewReadOnly(sqlite3* db, std::int64_t viewId, bool readOnly) {
+    SqliteStatement s(db, "UPDATE \"SYS.VIEW$\" SET \"READ_ONLY\" = ?2 WHERE \"OBJ#\" = ?1");
+    s.bind(1, viewId).bind(2, readOnly ? 1 : 0);
     s.run();
 }
 

@@ -9,7 +9,8 @@ struct sqlite3;
 
 namespace engine::catalog {
 
-void setViewText(sqlite3* db, std::int64_t viewId, const std::string& text);
+void setViewText(sqlite3* db, std::int64_t viewId, const std::string& text, bool readOnly = false);
+void setViewReadOnly(sqlite3* db, std::int64_t viewId, bool readOnly);
 std::string viewText(sqlite3* db, std::int64_t viewId);
 // COL$ names in column order.
 std::vector<std::string> columnNames(sqlite3* db, std::int64_t objectId);

@@ -62,6 +62,8 @@ public:
             p_.acceptWords({"UPDATE", "INDEXES"});
             return p_.expectEnd();
         }
+        refuseUnkeptTableClause();
+        if (p_.isWord("SET") && p_.isWord("UNUSED", 1)) return setUnused();
         if (p_.acceptWord("ADD")) return add();
         if (p_.acceptWord("MODIFY")) return modify();
         if (p_.acceptWord("DROP")) return drop();
@@ -73,6 +75,37 @@ public:
             throw unimplemented("ALTER TABLE ... " + p_.peek().text, p_.peek().offset);
         if (p_.position() == before) p_.fail(1735, "invalid ALTER TABLE option");
         p_.expectEnd();
+    }
+
+    // Clauses of redo logging and time-valid rows this database does not keep.
+    void refuseUnkeptTableClause() {
+        const std::size_t at = (p_.isWord("ADD") || p_.isWord("DROP")) ? 1 : 0;
+        if (at && p_.isWord("SUPPLEMENTAL", at)) throw unimplemented("supplemental logging", p_.peek(at).offset);
+        if (at && p_.isWord("PERIOD", at) && p_.isWord("FOR", at + 1))
+            throw unimplemented("temporal validity (PERIOD FOR)", p_.peek(at).offset);
+    }
+
+    // SET UNUSED COLUMN c | SET UNUSED (c, ...): the columns are gone for every statement at once.
+    // This database gives their space back at once as well, so that DROP UNUSED COLUMNS finds none.
+    void setUnused() {
+        p_.next();
+        p_.next();
+        std::vector<std::string> columns;
+        int offset = p_.peek().offset;
+        if (p_.acceptWord("COLUMN")) columns.push_back(p_.name(904));
+        else columns = p_.nameList(904);
+        bool cascade = p_.acceptWords({"CASCADE", "CONSTRAINTS"});
+        p_.acceptWord("INVALIDATE");
+        p_.acceptWord("ONLINE");
+        p_.expectEnd();
+        dropColumns(columns, cascade, offset);
+    }
+
+    // [KEEP | DROP] INDEX after a dropped key: the index made for the key goes with it.
+    void keyIndex() {
+        if (p_.isWord("KEEP") && p_.isWord("INDEX", 1)) throw unimplemented("KEEP INDEX", p_.peek().offset);
+        p_.acceptWords({"DROP", "INDEX"});
+        p_.acceptWord("ONLINE");
     }
 
     void finish() {
@@ -154,6 +187,13 @@ private:
             std::string name = p_.name(904);
             return applyState(name, offset);
         }
+        // LOB (c) (storage ...): how the LOB is stored, which this database does not choose
+        if (p_.isWord("LOB") && p_.isOperator("(", 1)) {
+            p_.next();
+            p_.nameList(904);
+            if (p_.isOperator("(")) p_.skipParenthesized();
+            return p_.expectEnd();
+        }
         bool list = p_.acceptOperator("(");
         std::map<std::string, std::string> sources;
         std::vector<ParsedConstraint> constraints;
@@ -167,6 +207,8 @@ private:
                                    [&](const ColumnDef& c) { return c.name == name; });
             if (it == table_.columns.end()) throw oraError(904, "\"" + name + "\"", offset);
             ColumnDef& column = *it;
+            if (p_.isWord("INVISIBLE")) throw unimplemented("invisible columns", p_.peek().offset);
+            p_.acceptWord("VISIBLE");   // as every column is here
             if (p_.acceptWord("GENERATED")) {
                 if (column.identity.empty()) throw oraError(30673, {}, offset);
                 ColumnDef changed = column;
@@ -251,6 +293,7 @@ private:
             int offset = p_.peek().offset;
             std::string name = p_.name(904);
             bool cascade = p_.acceptWord("CASCADE");
+            keyIndex();
             p_.expectEnd();
             const ConstraintDef* c = table_.constraint(name);
             if (!c) throw oraError(2443, {}, offset);
@@ -259,6 +302,7 @@ private:
         if (p_.acceptWords({"PRIMARY", "KEY"})) {
             int offset = p_.peek().offset;
             bool cascade = p_.acceptWord("CASCADE");
+            keyIndex();
             p_.expectEnd();
             const ConstraintDef* pk = table_.primaryKey();
             if (!pk) throw oraError(2441, "Cannot drop nonexistent primary key", offset);
@@ -268,10 +312,16 @@ private:
             int offset = p_.peek().offset;
             std::vector<std::string> columns = p_.nameList(904);
             bool cascade = p_.acceptWord("CASCADE");
+            keyIndex();
             p_.expectEnd();
             for (const auto& c : table_.constraints)
                 if (c.kind == ConstraintKind::Unique && c.columns == columns) return dropKeyed(c, cascade, offset);
             throw oraError(2442, "Cannot drop nonexistent unique key", offset);
+        }
+        // columns set unused are dropped at once here: none is left over
+        if (p_.acceptWords({"UNUSED", "COLUMNS"}) || p_.acceptWords({"COLUMNS", "CONTINUE"})) {
+            if (p_.acceptWord("CHECKPOINT")) p_.integer();
+            return p_.expectEnd();
         }
         std::vector<std::string> columns;
         int offset = p_.peek().offset;

@@ -34,6 +34,11 @@ void parseConstraintState(DdlParser& p, ConstraintDef& c) {
             c.validated = false;
             validateGiven = true;
         } else if (p.acceptWords({"USING", "INDEX"})) {
+            // the key always gets an index of its own here
+            if (p.atName() && !p.isWord("TABLESPACE") && !p.isWord("PCTFREE") && !p.isWord("INITRANS") &&
+                !p.isWord("STORAGE") && !p.isWord("LOGGING") && !p.isWord("NOLOGGING") && !p.isWord("COMPRESS") &&
+                !p.isWord("NOCOMPRESS") && !p.isWord("LOCAL") && !p.isWord("GLOBAL") && !p.isWord("ONLINE"))
+                throw unimplemented("USING INDEX of an existing index", p.peek().offset);
             if (p.isOperator("(")) p.skipParenthesized();
             while (p.acceptWord("TABLESPACE") || p.acceptWord("PCTFREE") || p.acceptWord("INITRANS")) p.next();
             if (p.isWord("STORAGE")) { p.next(); p.skipParenthesized(); }

@@ -39,14 +39,22 @@ bool isStoredUnitWord(const DdlParser& p) {
 void create(DdlStatement& st) {
     DdlParser& p = st.parser;
     bool orReplace = p.acceptWords({"OR", "REPLACE"});
+    // EDITIONABLE and NONEDITIONABLE matter only to a schema enabled for editions, which this
+    // database has none of: views and synonyms are made as they would be without the word.
+    if ((p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) &&
+        (p.isWord("VIEW", 1) || p.isWord("EDITIONING", 1) || p.isWord("SYNONYM", 1) || p.isWord("PUBLIC", 1)))
+        p.next();
     if (p.acceptWord("PUBLIC")) {
         if (p.acceptWord("SYNONYM")) return createSynonym(st, orReplace, true);
         if (p.acceptWords({"DATABASE", "LINK"})) return createDatabaseLink(st, true);
         p.fail(901);
     }
-    if (p.isWord("FORCE") || p.isWord("NOFORCE") || p.isWord("VIEW")) {
+    if (p.isWord("FORCE") || p.isWord("NOFORCE") || (p.isWord("NO") && p.isWord("FORCE", 1)) || p.isWord("VIEW") ||
+        p.isWord("EDITIONING")) {
         bool force = p.acceptWord("FORCE");
-        p.acceptWord("NOFORCE");
+        if (!p.acceptWord("NOFORCE")) p.acceptWords({"NO", "FORCE"});
+        if (!p.acceptWord("EDITIONABLE")) p.acceptWord("NONEDITIONABLE");
+        if (p.isWord("EDITIONING")) throw unimplemented("editioning views", p.peek().offset);
         p.expectWord("VIEW");
         return createView(st, orReplace, force);
     }
@@ -56,6 +64,7 @@ void create(DdlStatement& st) {
     if (const char* kind = unkeptObjectKind(p, "CREATE")) throw unimplemented(kind, p.peek().offset);
     if (isStoredUnitWord(p) || p.isWord("EDITIONABLE") || p.isWord("NONEDITIONABLE")) storedUnits(p);
     if (orReplace) p.fail(922);
+    if (p.isWord("PRIVATE") && p.isWord("TEMPORARY", 1)) throw unimplemented("private temporary tables", p.peek().offset);
     if (p.acceptWords({"GLOBAL", "TEMPORARY"})) {
         p.expectWord("TABLE");
         return createTable(st);

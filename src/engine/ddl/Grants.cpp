@@ -102,8 +102,9 @@ ObjectRow resolveGrantObject(DdlStatement& st, QualifiedName name) {
 
 std::vector<std::string> objectPrivilegesFor(ObjectType type) {
     switch (type) {
-    case ObjectType::Table: return {"ALTER", "DELETE", "INDEX", "INSERT", "REFERENCES", "SELECT", "UPDATE"};
-    case ObjectType::View: return {"DELETE", "INSERT", "REFERENCES", "SELECT", "UPDATE"};
+    // READ: a query's privilege without SELECT's locking (FOR UPDATE, LOCK TABLE).
+    case ObjectType::Table: return {"ALTER", "DELETE", "INDEX", "INSERT", "READ", "REFERENCES", "SELECT", "UPDATE"};
+    case ObjectType::View: return {"DELETE", "INSERT", "READ", "REFERENCES", "SELECT", "UPDATE"};
     case ObjectType::Sequence: return {"ALTER", "SELECT"};
     case ObjectType::Procedure:
     case ObjectType::Function:
@@ -119,7 +120,9 @@ std::vector<std::string> resolveObjectPrivileges(const std::vector<PrivilegeItem
     std::vector<std::string> privileges;
     for (const auto& item : items) {
         if (item.name == "ALL" || item.name == "ALL PRIVILEGES") {
-            privileges.insert(privileges.end(), valid.begin(), valid.end());
+            // SELECT already holds all that READ gives; ALL is listed as before READ came.
+            for (const auto& privilege : valid)
+                if (privilege != "READ" || object.type == ObjectType::Directory) privileges.push_back(privilege);
             continue;
         }
         static const std::vector<std::string> known = {"ALTER",  "DEBUG",  "DELETE", "EXECUTE", "INDEX", "INSERT",
@@ -257,8 +260,16 @@ bool isObjectGrant(DdlParser& p) {
 
 } // namespace
 
+// [INHERIT | TRANSLATE SQL] ... ON USER: rights over a user rather than a schema object.
+void refuseUserPrivileges(const DdlParser& p) {
+    if (p.isWord("INHERIT") && (p.isWord("PRIVILEGES", 1) || p.isWord("ANY", 1)))
+        throw unimplemented("INHERIT PRIVILEGES", p.peek().offset);
+    if (p.isWord("TRANSLATE") && p.isWord("SQL", 1)) throw unimplemented("TRANSLATE SQL", p.peek().offset);
+}
+
 void grant(DdlStatement& st) {
     DdlParser& p = st.parser;
+    refuseUserPrivileges(p);
     bool onObject = isObjectGrant(p);
     auto items = parsePrivileges(p);
     if (onObject) {
@@ -270,6 +281,7 @@ void grant(DdlStatement& st) {
 
 void revoke(DdlStatement& st) {
     DdlParser& p = st.parser;
+    refuseUserPrivileges(p);
     bool onObject = isObjectGrant(p);
     auto items = parsePrivileges(p);
     if (onObject) {

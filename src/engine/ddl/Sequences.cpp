@@ -22,6 +22,7 @@ struct SequenceOptions {
     std::optional<std::int64_t> cache;
     int startOffset = -1;
     bool startAtLimit = false;   // START WITH LIMIT VALUE, for an identity column's sequence only
+    int restartOffset = -1;      // ALTER SEQUENCE ... RESTART: where the word is
 };
 
 double numberValue(DdlParser& p) {
@@ -58,9 +59,14 @@ SequenceOptions parseOptions(DdlParser& p) {
             if (*o.cache < 2) p.failAt(4010, offset, "the number of values to CACHE must be greater than 1");
         } else if (p.acceptWord("NOCACHE")) {
             o.cache = 0;
+        } else if (p.isWord("RESTART")) {
+            o.restartOffset = p.next().offset;
+        } else if (p.isWord("SCALE")) {
+            throw unimplemented("scalable sequences", p.peek().offset);
+        } else if (p.isWord("SESSION")) {
+            throw unimplemented("session sequences", p.peek().offset);
         } else if (p.acceptWord("ORDER") || p.acceptWord("NOORDER") || p.acceptWord("KEEP") ||
-                   p.acceptWord("NOKEEP") || p.acceptWord("NOSCALE") || p.acceptWord("GLOBAL") ||
-                   p.acceptWord("SESSION")) {
+                   p.acceptWord("NOKEEP") || p.acceptWord("NOSCALE") || p.acceptWord("GLOBAL")) {
         } else {
             p.expectEnd();
         }
@@ -106,6 +112,7 @@ void createSequence(DdlStatement& st) {
     st.requireSchemaPrivilege(owner, "CREATE ANY SEQUENCE", name.offset);
     SequenceOptions options = parseOptions(p);
     if (options.startAtLimit) p.failAt(1722, options.startOffset, "invalid number");
+    if (options.restartOffset >= 0) p.failAt(933, options.restartOffset);
     SequenceState s;
     apply(options, s, true);
     s.lastNumber = options.start.value_or(s.increment > 0 ? s.minValue : s.maxValue);
@@ -127,17 +134,25 @@ void alterSequence(DdlStatement& st) {
     if (!seq) throw oraError(2289, {}, name.offset);
     st.requireSchemaPrivilege(owner, "ALTER ANY SEQUENCE", name.offset);
     SequenceOptions options = parseOptions(p);
-    if (options.start) throw oraError(2283, "cannot alter starting sequence number", options.startOffset);
+    const bool restart = options.restartOffset >= 0;
+    if (options.start && !restart) throw oraError(2283, "cannot alter starting sequence number", options.startOffset);
     auto stored = catalog::findSequence(st.db(), seq->id);
     if (!stored) throw oraError(2289, {}, name.offset);
     SequenceState s = *stored;
     apply(options, s, false);
     checkLimits(s, name.offset);
-    if (s.maxValue < s.lastNumber - s.increment && s.increment > 0)
+    if (!restart && s.maxValue < s.lastNumber - s.increment && s.increment > 0)
         throw oraError(4009, "MAXVALUE cannot be made to be less than the current value", name.offset);
-    if (s.minValue > s.lastNumber - s.increment && s.increment < 0)
+    if (!restart && s.minValue > s.lastNumber - s.increment && s.increment < 0)
         throw oraError(4007, "MINVALUE cannot be made to exceed the current value", name.offset);
     catalog::updateSequenceSettings(st.db(), seq->id, s);
+    // RESTART: the next number is START WITH's, else the first of the range
+    if (restart) {
+        const double next = options.start.value_or(s.increment > 0 ? s.minValue : s.maxValue);
+        if (next < s.minValue) throw oraError(4006, "START WITH cannot be less than MINVALUE", options.startOffset);
+        if (next > s.maxValue) throw oraError(4008, "START WITH cannot be more than MAXVALUE", options.startOffset);
+        catalog::setSequenceLastNumber(st.db(), seq->id, numberOf(next));
+    }
     st.catalog.touchObject(seq->id, st.now());
     st.objectChanged(seq->id);
 }

@@ -107,6 +107,10 @@ void renameObject(DdlStatement& st) {
 void commentOn(DdlStatement& st) {
     DdlParser& p = st.parser;
     p.expectWord("ON");
+    if (p.isWord("MATERIALIZED")) throw unimplemented("materialized views", p.peek().offset);
+    if (p.isWord("MINING") || p.isWord("OPERATOR") || p.isWord("INDEXTYPE") || p.isWord("EDITION") ||
+        p.isWord("AUDIT") || (p.isWord("ANALYTIC") && p.isWord("VIEW", 1)) || p.isWord("HIERARCHY"))
+        throw unimplemented("COMMENT ON " + p.peek().text, p.peek().offset);
     bool onColumn = false;
     if (p.acceptWord("COLUMN")) onColumn = true;
     else if (!p.acceptWord("TABLE")) p.fail(905);

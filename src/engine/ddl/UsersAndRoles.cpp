@@ -63,7 +63,13 @@ UserOptions parseUserOptions(DdlStatement& st) {
             int offset = p.peek().offset;
             requireTablespace(st, p.name(959), offset);
         } else if (p.acceptWord("PROFILE")) {
-            p.name(922);
+            // DEFAULT is the one profile there is: CREATE PROFILE is not covered
+            int offset = p.peek().offset;
+            if (!p.acceptWord("DEFAULT")) throw oraError(2380, "profile " + p.name(922) + " does not exist", offset);
+        } else if (p.isWord("NO") && p.isWord("AUTHENTICATION", 1)) {
+            throw unimplemented("schema-only accounts (NO AUTHENTICATION)", p.peek().offset);
+        } else if (p.isWord("GRANT") || p.isWord("REVOKE")) {
+            throw unimplemented("proxy users (CONNECT THROUGH)", p.peek().offset);
         } else if (p.acceptWords({"PASSWORD", "EXPIRE"})) {
         } else if (p.acceptWord("ACCOUNT")) {
             if (!p.acceptWord("LOCK")) p.expectWord("UNLOCK");

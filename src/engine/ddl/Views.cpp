@@ -49,6 +49,47 @@ void keepGivenNames(sqlite3* db, std::int64_t viewId, const std::vector<std::str
     }
 }
 
+bool startsViewConstraint(const DdlParser& p) {
+    return p.isWord("CONSTRAINT") || p.isWord("PRIMARY") || p.isWord("UNIQUE") || p.isWord("FOREIGN") ||
+           p.isWord("REFERENCES") || p.isWord("CHECK") || p.isWord("SCOPE") || p.isWord("REF");
+}
+
+// ( alias [VISIBLE | INVISIBLE], ... ): the names of the view's columns. Constraints on a view
+// are declarations for the optimizer only, which this database does not keep.
+std::vector<std::string> viewColumnNames(DdlParser& p) {
+    std::vector<std::string> names;
+    p.expectOperator("(");
+    do {
+        if (startsViewConstraint(p)) throw unimplemented("view constraints", p.peek().offset);
+        names.push_back(p.name(904));
+        p.acceptWord("VISIBLE");
+        if (p.isWord("INVISIBLE")) throw unimplemented("invisible columns", p.peek().offset);
+        if (startsViewConstraint(p)) throw unimplemented("view constraints", p.peek().offset);
+    } while (p.acceptOperator(","));
+    p.expectOperator(")");
+    return names;
+}
+
+// DEFAULT COLLATION and BEQUEATH, between the column names and AS.
+void viewClauses(DdlParser& p) {
+    for (;;) {
+        if (p.isWord("DEFAULT") && p.isWord("COLLATION", 1)) {
+            int at = p.peek().offset;
+            p.next();
+            p.next();
+            // USING_NLS_COMP compares as the session's NLS_COMP says, which is all this database does.
+            if (!p.acceptWord("USING_NLS_COMP")) throw unimplemented("collations", at);
+        } else if (p.isWord("BEQUEATH")) {
+            p.next();
+            // DEFINER: functions the view calls run with the view owner's rights, as they do here.
+            if (p.isWord("CURRENT_USER")) throw unimplemented("BEQUEATH CURRENT_USER", p.peek().offset);
+            p.expectWord("DEFINER");
+        } else {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void createView(DdlStatement& st, bool orReplace, bool force) {
@@ -56,9 +97,17 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
     QualifiedName name = p.qualifiedName(903);
     UserRow owner = st.schemaOf(name);
     st.requireSchemaPrivilege(owner, "CREATE ANY VIEW", name.offset);
+    // SHARING = NONE is how a view outside an application container is shared anyway.
+    if (p.isWord("SHARING")) {
+        int at = p.peek().offset;
+        p.next();
+        p.expectOperator("=");
+        if (!p.acceptWord("NONE")) throw unimplemented("SHARING in application containers", at);
+    }
     std::vector<std::string> names;
     int namesOffset = p.peek().offset;
-    if (p.isOperator("(")) names = p.nameList(904);
+    if (p.isOperator("(")) names = viewColumnNames(p);
+    viewClauses(p);
     p.expectWord("AS");
     std::size_t first = p.position();
     int textOffset = p.peek().offset;
@@ -70,9 +119,12 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
         p.next();
         last = p.position();
     }
+    bool readOnly = false;
     if (p.acceptWord("WITH")) {
-        if (p.acceptWord("READ")) p.expectWord("ONLY");
-        else {
+        if (p.acceptWord("READ")) {
+            p.expectWord("ONLY");
+            readOnly = true;
+        } else {
             p.expectWord("CHECK");
             p.expectWord("OPTION");
         }
@@ -91,7 +143,7 @@ void createView(DdlStatement& st, bool orReplace, bool force) {
                                                   owner.name + "." + name.name);
         view = st.catalog.objectById(id);
     }
-    catalog::setViewText(st.db(), view->id, text);
+    catalog::setViewText(st.db(), view->id, text, readOnly);
 
     if (force) {
         // A view forced over missing objects exists, invalid and without columns, until it compiles.
@@ -148,12 +200,25 @@ void DdlContext::recompileView(std::int64_t viewId) { ddl::recompileView(*this, 
 void alterView(DdlStatement& st) {
     DdlParser& p = st.parser;
     QualifiedName name = p.qualifiedName(903);
-    p.expectWord("COMPILE");
+    if (p.isWord("ADD") || p.isWord("MODIFY") || p.isWord("DROP"))
+        throw unimplemented("view constraints", p.peek().offset);
+    std::optional<bool> readOnly;
+    if (p.acceptWord("READ")) {
+        readOnly = p.acceptWord("ONLY");
+        if (!*readOnly) p.expectWord("WRITE");
+    } else if (!p.acceptWord("EDITIONABLE") && !p.acceptWord("NONEDITIONABLE")) {
+        p.expectWord("COMPILE");
+    }
     p.expectEnd();
     UserRow owner = st.schemaOf(name);
     st.requireSchemaPrivilege(owner, "ALTER ANY TABLE", name.offset);
     auto view = st.catalog.findObject(owner.id, name.name, {catalog::ObjectType::View});
     if (!view) throw oraError(942, {}, name.offset);
+    if (readOnly) {
+        catalog::setViewReadOnly(st.db(), view->id, *readOnly);
+        st.catalog.touchObject(view->id, st.now());
+        return;
+    }
     try {
         st.context.recompileView(view->id);
     } catch (const OraError&) {

@@ -135,6 +135,11 @@ Unit PlParser::parseAnonymous() {
         auto block = std::make_shared<Block>();
         block->pos = pos;
         auto stmt = parseNameStatement();
+        // CALL function(args) INTO :result gives the bind the function's value
+        if (stmt->kind == StmtKind::Call && acceptWord("INTO")) {
+            stmt->kind = StmtKind::Assign;
+            stmt->target = parseTarget();
+        }
         block->body.push_back(stmt);
         acceptOp(";");
         unit.block = block;

@@ -42,6 +42,8 @@ void ControlExecutor::run(const ControlStatement& c) {
     case ControlKind::Rollback: Transaction::rollback(db_, session_); break;
     case ControlKind::RollbackToSavepoint: Transaction::rollbackTo(db_, session_, c.name); break;
     case ControlKind::Savepoint: Transaction::savepoint(session_, c.name); break;
+    // No distributed transaction is ever in doubt here.
+    case ControlKind::ForceInDoubt: throw oraError(2058, "no prepared transaction found with ID " + c.name, c.nameOffset);
     case ControlKind::SetTransaction:
         if (session_.inTransaction) throw oraError(1453);
         // The rollback segment is only a name here; the statement opens the transaction.
@@ -60,19 +62,30 @@ void ControlExecutor::run(const ControlStatement& c) {
 }
 
 void ControlExecutor::lockTable(const ControlStatement& c) {
-    std::int64_t table = 0;
+    std::vector<std::int64_t> tables;
     {
         StatementLock lock(db_, &session_);
         catalog::CatalogLookup lookup(db_.connection(), lookupIdentity(db_, session_));
-        auto object = lookup.findObject(c.owner, c.name);
-        if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, c.nameOffset);
-        table = object->objectId;
+        for (const auto& table : c.tables) {
+            auto object = lookup.findObject(table.owner, table.name);
+            if (!object || object->type != catalog::ObjectType::Table) throw oraError(942, {}, table.offset);
+            // Any object privilege on the table but READ lets it be locked, as LOCK ANY TABLE does.
+            bool mayLock = false;
+            for (const char* privilege : {catalog::kLockRows, "INSERT", "UPDATE", "DELETE", "LOCK"})
+                mayLock = mayLock || lookup.mayAccess(*object, privilege);
+            if (!mayLock) throw oraError(1031, {}, table.offset);
+            tables.push_back(object->objectId);
+        }
     }
-    for (;;) {
-        int holder = db_.locks().tryLockTable(session_.txId, table, c.mode);
-        if (holder == 0) break;
-        StatementRunner::waitOut(db_, session_, LockConflict{holder, true, RowKey{table, 0}, c.mode}, c.nowait);
-    }
+    LockManager::Deadline until;
+    if (c.waitSeconds) until = std::chrono::steady_clock::now() + std::chrono::seconds(*c.waitSeconds);
+    for (std::int64_t table : tables)
+        for (;;) {
+            int holder = db_.locks().tryLockTable(session_.txId, table, c.mode);
+            if (holder == 0) break;
+            StatementRunner::waitOut(db_, session_, LockConflict{holder, true, RowKey{table, 0}, c.mode},
+                                     c.nowait || c.waitSeconds == 0, until);
+        }
     session_.inTransaction = true;
 }
 
@@ -122,6 +135,19 @@ void ControlExecutor::alterSession(const Setting& s) {
                                            "PLSQL_WARNINGS", "PLSQL_OPTIMIZE_LEVEL", "DB_FILE_MULTIBLOCK_READ_COUNT"};
     for (const char* name : accepted)
         if (s.name == name) return;
+    // Redo writing, the recycle bin (which this database does not keep) and the optimizer's
+    // hidden parameters change no answer either.
+    static const char* const unseen[] = {"COMMIT_WRITE", "COMMIT_WAIT", "COMMIT_LOGGING", "RECYCLEBIN",
+                                         "NLS_TIMESTAMP_TZ_FORMAT", "OPTIMIZER_INDEX_COST_ADJ", "OPTIMIZER_INDEX_CACHING",
+                                         "OPTIMIZER_DYNAMIC_SAMPLING", "OPTIMIZER_FEATURES_ENABLE", "RESULT_CACHE_MODE",
+                                         "WORKAREA_SIZE_POLICY", "PARALLEL_DEGREE_POLICY", "QUERY_REWRITE_ENABLED"};
+    for (const char* name : unseen)
+        if (s.name == name) return;
+    if (s.name.rfind("_", 0) == 0) return;
+    if (s.name == "NLS_LENGTH_SEMANTICS" && upper(s.value) == "BYTE") return;   // the only semantics kept
+    if (s.name == "CONTAINER") throw oraError(65090, "operation only allowed in a container database", s.offset);
+    if (s.name == "DDL_LOCK_TIMEOUT" || s.name == "NLS_LENGTH_SEMANTICS" || s.name == "EDITION")
+        throw unimplemented("ALTER SESSION SET " + s.name, s.offset);
     throw oraError(2248, "invalid option for ALTER SESSION", s.offset);
 }
 

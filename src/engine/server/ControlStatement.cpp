@@ -70,12 +70,41 @@ TableLockMode lockMode(Reader& r) {
     return TableLockMode::Exclusive;
 }
 
+// WRITE's [WAIT | NOWAIT] and [IMMEDIATE | BATCH], which servers take in either order.
+void commitWrite(Reader& r) {
+    bool how = false, when = false;
+    for (;;) {
+        if (!how && (r.word("IMMEDIATE") || r.word("BATCH"))) how = true;
+        else if (!when && (r.word("WAIT") || r.word("NOWAIT"))) when = true;
+        else return;
+    }
+}
+
+// FORCE 'id' [, scn]: the id of an in-doubt distributed transaction.
+void inDoubt(Reader& r, ControlStatement& c) {
+    r.expect("FORCE");
+    c.kind = ControlKind::ForceInDoubt;
+    c.nameOffset = r.peek().offset;
+    if (r.peek().kind != TokenKind::String) throw oraError(905, {}, r.peek().offset);
+    c.name = r.value();
+    if (r.op(",")) {
+        if (r.peek().kind != TokenKind::Number) throw oraError(936, {}, r.peek().offset);
+        r.take();
+    }
+}
+
 std::vector<Setting> settings(Reader& r, bool system) {
     std::vector<Setting> list;
     do {
         Setting s;
         s.offset = r.peek().offset;
         s.name = r.name();
+        // EVENTS 'event specification' takes no equal sign.
+        if (s.name == "EVENTS" && r.peek().kind == TokenKind::String) {
+            s.value = r.value();
+            list.push_back(std::move(s));
+            continue;
+        }
         if (!r.op("=")) throw oraError(927, {}, r.peek().offset);
         s.value = r.value();
         list.push_back(std::move(s));
@@ -97,11 +126,20 @@ std::optional<ControlStatement> parseControlStatement(std::string_view text) {
     if (r.word("COMMIT")) {
         c.kind = ControlKind::Commit;
         r.word("WORK");
-        if (r.word("COMMENT")) r.value();
+        if (r.peek().isWord("FORCE")) {
+            inDoubt(r, c);
+        } else {
+            if (r.word("COMMENT")) r.value();
+            // WRITE [IMMEDIATE | BATCH] [WAIT | NOWAIT] says when the redo is written; every commit
+            // here is durable before it returns, which all of them allow.
+            if (r.word("WRITE")) commitWrite(r);
+        }
     } else if (r.word("ROLLBACK")) {
         c.kind = ControlKind::Rollback;
         r.word("WORK");
-        if (r.word("TO")) {
+        if (r.peek().isWord("FORCE")) {
+            inDoubt(r, c);
+        } else if (r.word("TO")) {
             r.word("SAVEPOINT");
             c.kind = ControlKind::RollbackToSavepoint;
             c.nameOffset = r.peek().offset;
@@ -134,19 +172,31 @@ std::optional<ControlStatement> parseControlStatement(std::string_view text) {
         r.take();
         r.take();
         c.kind = ControlKind::LockTable;
-        c.nameOffset = r.peek().offset;
-        c.name = r.name();
-        if (r.op(".")) {
-            c.owner = c.name;
-            c.name = r.name();
-        }
-        if (r.peek().isWord("PARTITION") || r.peek().isWord("SUBPARTITION"))
-            throw unimplemented("partition-extended table names", r.peek().offset);
-        if (r.peek().isOperator("@")) throw unimplemented("LOCK TABLE over a database link", r.peek().offset);
+        do {
+            LockedTable table;
+            table.offset = r.peek().offset;
+            table.name = r.name();
+            if (r.op(".")) {
+                table.owner = table.name;
+                table.name = r.name();
+            }
+            if (r.peek().isWord("PARTITION") || r.peek().isWord("SUBPARTITION"))
+                throw unimplemented("partition-extended table names", r.peek().offset);
+            if (r.peek().isOperator("@")) throw unimplemented("LOCK TABLE over a database link", r.peek().offset);
+            c.tables.push_back(std::move(table));
+        } while (r.op(","));
         r.expect("IN");
         c.mode = lockMode(r);
         r.expect("MODE");
         c.nowait = r.word("NOWAIT");
+        if (!c.nowait && r.word("WAIT")) {
+            const Token& seconds = r.peek();
+            if (seconds.kind != TokenKind::Number || seconds.text.find_first_not_of("0123456789") != std::string::npos ||
+                seconds.text.size() > 9)
+                throw oraError(30005, "missing or invalid WAIT interval", seconds.offset);
+            c.waitSeconds = std::stoi(seconds.text);
+            r.take();
+        }
     } else if (r.peek().isWord("ALTER") && r.peek(1).isWord("SESSION")) {
         r.take();
         r.take();

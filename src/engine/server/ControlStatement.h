@@ -16,6 +16,8 @@ enum class ControlKind {
     Rollback,
     RollbackToSavepoint,
     Savepoint,
+    // COMMIT FORCE / ROLLBACK FORCE: settles an in-doubt distributed transaction by its id.
+    ForceInDoubt,
     SetTransaction,
     LockTable,
     AlterSession,
@@ -32,13 +34,20 @@ struct Setting {
     int offset = 0;
 };
 
+struct LockedTable {
+    std::string owner;   // empty when not written
+    std::string name;
+    int offset = 0;
+};
+
 struct ControlStatement {
     ControlKind kind = ControlKind::Commit;
-    std::string name;                 // savepoint; LOCK TABLE: the table
-    std::string owner;                // LOCK TABLE: the owner, if written
+    std::string name;                 // savepoint; FORCE: the transaction id
     int nameOffset = 0;
+    std::vector<LockedTable> tables;  // LOCK TABLE, in the order written
     TableLockMode mode = TableLockMode::Exclusive;
     bool nowait = false;
+    std::optional<int> waitSeconds;   // LOCK TABLE ... WAIT n
     bool enable = false;              // ALTER SYSTEM ENABLE|DISABLE RESTRICTED SESSION
     std::vector<Setting> settings;    // ALTER SESSION / SYSTEM SET
 };

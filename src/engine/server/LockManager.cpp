@@ -195,7 +195,7 @@ void LockManager::resume(int caller) {
 }
 
 template <class Blocker>
-void LockManager::waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk) {
+void LockManager::waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk, Deadline until) {
     std::unique_lock lock(mutex_);
     struct Leave {
         std::map<int, int>& waits;
@@ -208,9 +208,12 @@ void LockManager::waitWhile(int sid, Blocker blocker, const std::atomic<bool>& b
         if (holder == 0) return;
         // The session whose wait would close the cycle is the one told of the deadlock.
         if (closesCycle(sid, holder)) throw oraError(60);
+        if (until && std::chrono::steady_clock::now() >= *until)
+            throw oraError(54);
         waitsFor_[sid] = holder;
         // The timeout only guards against a missed wake-up; releases and breaks notify.
-        changed_.wait_for(lock, std::chrono::milliseconds(200));
+        auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        changed_.wait_until(lock, until ? std::min(wake, *until) : wake);
     }
 }
 
@@ -218,8 +221,9 @@ void LockManager::waitForRow(int sid, const RowKey& key, const std::atomic<bool>
     waitWhile(sid, [&] { return rowHolder(sid, key); }, brk);
 }
 
-void LockManager::waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk) {
-    waitWhile(sid, [&] { return tableConflict(sid, table, mode); }, brk);
+void LockManager::waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk,
+                               Deadline until) {
+    waitWhile(sid, [&] { return tableConflict(sid, table, mode); }, brk, until);
 }
 
 void LockManager::wake() {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -56,9 +58,12 @@ public:
     void releaseAll(int sid);   // the transaction of `sid` ended
 
     // Blocks until the row or table no longer conflicts. Throws ORA-00060 when waiting would
-    // close a cycle of waiting sessions, ORA-01013 when `brk` becomes true.
+    // close a cycle of waiting sessions, ORA-01013 when `brk` becomes true, ORA-00054 (its
+    // "timeout expired") when `until` passes first.
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
     void waitForRow(int sid, const RowKey& key, const std::atomic<bool>& brk);
-    void waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk);
+    void waitForTable(int sid, std::int64_t table, TableLockMode mode, const std::atomic<bool>& brk,
+                      Deadline until = std::nullopt);
 
     // While an autonomous transaction runs, its caller's transaction waits for it to end: a wait
     // of the autonomous one on its caller's locks closes a cycle.
@@ -86,7 +91,8 @@ private:
     };
     int rowHolder(int sid, const RowKey& key) const;
     int tableConflict(int sid, std::int64_t table, TableLockMode mode) const;
-    template <class Blocker> void waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk);
+    template <class Blocker>
+    void waitWhile(int sid, Blocker blocker, const std::atomic<bool>& brk, Deadline until = std::nullopt);
     bool closesCycle(int sid, int blocker) const;
     void forgetHeld(int sid, std::int64_t table);
 

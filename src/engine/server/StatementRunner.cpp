@@ -250,9 +250,11 @@ OraError dmlFailure(sqlite3* db, int rc, const sql::CompiledStatement& statement
     return sqlite::oraErrorFromSqlite(db, rc);
 }
 
-void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait) {
+void StatementRunner::waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait,
+                              LockManager::Deadline until) {
     if (nowait) throw oraError(54);
-    if (conflict.isTable) db.locks().waitForTable(session.txId, conflict.row.table, conflict.mode, session.breakRequested);
+    if (conflict.isTable)
+        db.locks().waitForTable(session.txId, conflict.row.table, conflict.mode, session.breakRequested, until);
     else db.locks().waitForRow(session.txId, conflict.row, session.breakRequested);
 }
 

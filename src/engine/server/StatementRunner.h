@@ -5,6 +5,7 @@
 #include "engine/OraError.h"
 #include "engine/Session.h"
 #include "engine/server/ErrorLoggedDml.h"
+#include "engine/server/LockManager.h"
 #include "engine/sql/CompiledStatement.h"
 
 #include <memory>
@@ -26,8 +27,10 @@ public:
     // cursor shows its rows as of now, whatever changes while it is read (QueryCursor).
     ExecResult run(std::shared_ptr<const sql::CompiledStatement> statement, BindSet& binds, bool consistent = false);
 
-    // Gives up (NOWAIT: ORA-00054) or waits until the conflicting lock is released.
-    static void waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait);
+    // Gives up (NOWAIT: ORA-00054) or waits until the conflicting lock is released (or until
+    // `until` passes: ORA-00054 too).
+    static void waitOut(DatabaseState& db, SessionState& session, const LockConflict& conflict, bool nowait,
+                        LockManager::Deadline until = std::nullopt);
 
 private:
     long long runDml(const sql::CompiledStatement& statement, BindSet& binds);

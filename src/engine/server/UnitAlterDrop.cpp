@@ -70,6 +70,9 @@ void UnitDdl::alter() {
         });
         return;
     }
+    if (trigger && peek().isWord("RENAME")) throw unimplemented("ALTER TRIGGER ... RENAME", peek().offset);
+    // editions are not kept: every unit is as it would be in a schema not enabled for them
+    if (accept("EDITIONABLE") || accept("NONEDITIONABLE")) return expectEnd();
     if (!accept("COMPILE")) throw oraError(922, "missing or invalid option", peek().offset);
     bool header = true, body = package;
     if (package) {

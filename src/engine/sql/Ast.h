@@ -58,6 +58,8 @@ struct Expr {
     bool hasOperand = false;
     bool hasElse = false;
     bool hasParens = false;   // a call written with parentheses, even empty ones
+    bool isDefault = false;   // Name: the keyword DEFAULT as a value (INSERT ... VALUES, UPDATE ... SET)
+    bool ignoreNulls = false; // FIRST_VALUE, LAST_VALUE, LAG, LEAD ... IGNORE NULLS
     std::shared_ptr<WindowSpec> over;                      // an analytic call: f(...) OVER (...)
     std::shared_ptr<std::vector<OrderItem>> withinGroup;   // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
 

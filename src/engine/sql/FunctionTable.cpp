@@ -61,6 +61,8 @@ constexpr std::array kFunctions = {
     FunctionSpec{"LN", "ORA_LN", 1, 1, ResultRule::Number},
     FunctionSpec{"LOG", "ORA_LOG", 2, 2, ResultRule::Number},
     FunctionSpec{"BITAND", "ORA_BITAND", 2, 2, ResultRule::Number},
+    FunctionSpec{"WIDTH_BUCKET", "ORA_WIDTH_BUCKET", 4, 4, ResultRule::Number},
+    FunctionSpec{"BIN_TO_NUM", "ORA_BIN_TO_NUM", 1, -1, ResultRule::Number},
     FunctionSpec{"SOUNDEX", "ORA_SOUNDEX", 1, 1, ResultRule::Text},
     FunctionSpec{"NEXT_DAY", "ORA_NEXT_DAY", 2, 2, ResultRule::Date, ArgumentRule::DatesFirst},
     FunctionSpec{"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR", 2, 6, ResultRule::Text},

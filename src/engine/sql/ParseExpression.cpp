@@ -365,7 +365,13 @@ ExprPtr Parser::parsePrimary() {
             return parseNameOrCall();
         // SQL inside PL/SQL: `row.a` is a field of a record that PL/SQL let the code call ROW.
         if (plsqlNames_ && !isPlSqlReservedWord(t.text) && peek(1).isOperator(".")) return parseNameOrCall();
-        if (t.text == "DEFAULT" && !plsql_) fail(3001, t, "DEFAULT as a value in INSERT and UPDATE");
+        if (t.text == "DEFAULT" && !plsql_) {
+            // where a value may be DEFAULT, the resolver knows; elsewhere it is a missing expression
+            auto e = makeExpr(ExprKind::Name, advance().offset);
+            e->parts = {"DEFAULT"};
+            e->isDefault = true;
+            return e;
+        }
         fail(936, t);
     case TokenKind::Operator:
         if (t.isOperator("(")) {
@@ -453,6 +459,7 @@ ExprPtr Parser::parseNameOrCall() {
             parseJsonObject(*e);
             return e;
         }
+        if (fn == "LNNVL") return parseLnnvl(e->offset);
     }
     if (e->parts.size() == 1 && fn == "TRIM" &&
         (current().isWord("LEADING") || current().isWord("TRAILING") || current().isWord("BOTH") ||
@@ -551,8 +558,8 @@ ExprPtr Parser::parseNameOrCall() {
                 fail(907, current());   // a positional argument after a named one
             }
             e->argNames.push_back(name);
-            if (e->parts.size() == 1 && e->parts[0] == "LNNVL") fail(3001, current(), "LNNVL");
             e->args.push_back(parseArithmetic());
+            acceptNullsTreatment(*e);
             refuseUnkeptArgumentClause(*e);
         } while (acceptOperator(","));
         if (!named) e->argNames.clear();
@@ -658,16 +665,22 @@ void Parser::refuseUnkeptArgumentClause(const Expr& call) const {
     if (t.isWord("AS")) fail(3001, t, call.parts.empty() ? std::string("AS") : call.parts.back() + " ... AS");
 }
 
+// RESPECT NULLS (what every window function does) or IGNORE NULLS, inside the parentheses after
+// the value or after them; the resolver tells which functions take it.
+void Parser::acceptNullsTreatment(Expr& call) {
+    if ((current().isWord("RESPECT") || current().isWord("IGNORE")) && peek(1).isWord("NULLS")) {
+        call.ignoreNulls = call.ignoreNulls || current().isWord("IGNORE");
+        advance();
+        advance();
+    }
+}
+
 void Parser::parseCallTail(Expr& call) {
     // FIRST_VALUE(x) RESPECT NULLS OVER (...): respecting nulls is what every window function does
     if (current().isWord("FROM") && (peek(1).isWord("FIRST") || peek(1).isWord("LAST")) &&
         (peek(2).isWord("OVER") || peek(2).isWord("IGNORE") || peek(2).isWord("RESPECT")))
         fail(3001, current(), "NTH_VALUE ... FROM FIRST/LAST");
-    if (current().isWord("RESPECT") && peek(1).isWord("NULLS") && peek(2).isWord("OVER")) {
-        advance();
-        advance();
-    }
-    if (current().isWord("IGNORE") && peek(1).isWord("NULLS")) fail(3001, current(), "IGNORE NULLS");
+    if (peek(2).isWord("OVER")) acceptNullsTreatment(call);
     if (current().isWord("WITHIN") && peek(1).isWord("GROUP")) {
         advance();
         advance();

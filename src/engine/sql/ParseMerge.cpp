@@ -95,10 +95,10 @@ std::vector<Statement> Parser::parseMerge() {
                 assignment.columns.emplace_back(name, at);
                 expectOperator("=", 927);
                 ExprPtr value = parseArithmetic();
-                // the new value comes from the matching source row
+                // the new value comes from the matching source row; DEFAULT is the column's own
                 auto sub = Parser::makeExpr(ExprKind::Subquery, value->offset);
                 sub->query = select({value}, source, on, value->offset);
-                assignment.value = sub;
+                assignment.value = value->isDefault ? value : sub;
                 update->sets.push_back(std::move(assignment));
             } while (acceptOperator(","));
             if (acceptWord("WHERE")) updateWhere = parseCondition();
@@ -128,8 +128,10 @@ std::vector<Statement> Parser::parseMerge() {
             expectWord("VALUES", 926);
             expectOperator("(", 906);
             std::vector<ExprPtr> values;
-            do values.push_back(parseArithmetic());
-            while (acceptOperator(","));
+            do {
+                values.push_back(parseArithmetic());
+                if (values.back()->isDefault) fail(3001, current(), "DEFAULT as a value of MERGE ... INSERT");
+            } while (acceptOperator(","));
             expectOperator(")", 907);
             if (acceptWord("WHERE")) insertWhere = parseCondition();
             auto unmatched = exists(select({one(offset)}, targetItem, on, offset), true, offset);

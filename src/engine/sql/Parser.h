@@ -88,12 +88,14 @@ private:
     static ast::ExprPtr addsMonths(const std::string& op, const ast::ExprPtr& left, const ast::ExprPtr& right);
     void refuseUnkeptArgumentClause(const ast::Expr& call) const;
     void parseCallTail(ast::Expr& call);
+    void acceptNullsTreatment(ast::Expr& call);
     void parseFieldOfCall(ast::Expr& call);
     static const char* unrunFunctionFamily(const std::string& name);
     void parseJsonObject(ast::Expr& call);   // WITHIN GROUP (...), KEEP (...), OVER (...)
     std::shared_ptr<ast::WindowSpec> parseWindow();
     ast::FrameBound parseFrameBound();
     ast::ExprPtr parseCase();
+    ast::ExprPtr parseLnnvl(int offset);   // after LNNVL (; ParseLnnvl.cpp
     bool atQueryStart() const;      // SELECT, or ( leading to SELECT
 
     // queries (ParseSelect.cpp)

@@ -34,6 +34,23 @@ std::shared_ptr<bound::Window> Resolver::resolveWindow(const ast::WindowSpec& sp
     return window;
 }
 
+// LAG / LEAD (x IGNORE NULLS, n): the n-th value before (after) the row that is not NULL, read
+// from the frame of the rows before (after) it. The caller puts the default in where it is NULL.
+ExprPtr Resolver::nullSkippingLag(bool lag, std::vector<ExprPtr> args, OraType type, int size,
+                                  std::shared_ptr<bound::Window>& window, int offset) {
+    auto frame = std::make_shared<bound::Window>(*window);
+    frame->frameUnit = "ROWS";
+    using Bound = ast::FrameBound::Kind;
+    frame->startKind = lag ? Bound::UnboundedPreceding : Bound::Following;
+    frame->endKind = lag ? Bound::Preceding : Bound::UnboundedFollowing;
+    (lag ? frame->endOffset : frame->startOffset) = types::makeLiteral("1", OraType::Number, offset);
+    window = frame;
+    args.resize(std::min<std::size_t>(args.size(), 2));
+    auto e = types::makeCall(lag ? "ORA_LAST_NOT_NULL" : "ORA_FIRST_NOT_NULL", std::move(args), type, offset);
+    e->size = size;
+    return e;
+}
+
 ExprPtr Resolver::resolveAnalytic(const ast::Expr& expr, const Scope& scope, Clause clause) {
     const int offset = expr.offset;
     if (clause != Clause::SelectList && clause != Clause::OrderBy)
@@ -71,6 +88,8 @@ ExprPtr Resolver::resolveAnalytic(const ast::Expr& expr, const Scope& scope, Cla
         if (!ordered) context_.fail(30485, offset, "missing ORDER BY expression in the window specification");
         return finish(types::makeCall("ntile", {types::toNumber(args[0])}, OraType::Number, offset));
     }
+    const bool skipsNulls = name == "FIRST_VALUE" || name == "LAST_VALUE" || name == "LAG" || name == "LEAD";
+    if (expr.ignoreNulls && !skipsNulls) context_.fail(3001, offset, "IGNORE NULLS in " + name);
     if (name == "LAG" || name == "LEAD") {
         needArgs(1, 3);
         if (!ordered) context_.fail(30485, offset, "missing ORDER BY expression in the window specification");
@@ -78,6 +97,15 @@ ExprPtr Resolver::resolveAnalytic(const ast::Expr& expr, const Scope& scope, Cla
         if (argc > 1) args[1] = types::toNumber(args[1]);
         if (argc > 2) args[2] = types::convertTo(args[2], type);
         int size = args[0]->size;
+        if (expr.ignoreNulls) {
+            ExprPtr fallback = argc > 2 ? args[2] : nullptr;
+            auto e = finish(nullSkippingLag(name == "LAG", std::move(args), type, size, window, offset));
+            if (!fallback) return e;
+            auto chosen = types::makeCall("coalesce", {e, fallback}, type, offset);
+            chosen->size = size;
+            chosen->aggregate = e->aggregate;
+            return chosen;
+        }
         auto e = types::makeCall(name == "LAG" ? "lag" : "lead", std::move(args), type, offset);
         e->size = size;
         return finish(e);
@@ -88,6 +116,8 @@ ExprPtr Resolver::resolveAnalytic(const ast::Expr& expr, const Scope& scope, Cla
         OraType type = args[0]->type == OraType::Char ? OraType::Varchar2 : args[0]->type;
         int size = args[0]->size;
         std::string lower = name == "FIRST_VALUE" ? "first_value" : name == "LAST_VALUE" ? "last_value" : "nth_value";
+        // the first or last value of the frame that is not NULL
+        if (expr.ignoreNulls) lower = name == "FIRST_VALUE" ? "ORA_FIRST_NOT_NULL" : "ORA_LAST_NOT_NULL";
         auto e = types::makeCall(lower, std::move(args), type, offset);
         e->size = size;
         return finish(e);

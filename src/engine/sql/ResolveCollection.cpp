@@ -149,6 +149,7 @@ bound::ExprPtr Resolver::resolveCollectionFunction(const ast::Expr& expr, const 
         return e;
     }
     if (name == "COLLECT" && expr.args.size() == 1) {
+        if (aggregatesForbidden(clause)) context_.fail(934, offset);
         auto e = types::makeCall("ORA_COLLECT", {resolveExpr(*expr.args[0], scope, clause)}, OraType::Blob, offset);
         e->aggregate = e->aggregateCall = true;
         return e;

@@ -142,7 +142,9 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
                 if (insert.values.size() < targets.size()) context_.fail(947, insert.valuesOffset);
                 if (insert.values.size() > targets.size()) context_.fail(913, insert.values[targets.size()]->offset);
                 Scope none;
-                for (const auto& value : insert.values) given.push_back(resolveExpr(*value, none, Clause::Values));
+                for (std::size_t i = 0; i < insert.values.size(); ++i)
+                    given.push_back(insert.values[i]->isDefault ? columnDefault(*targets[i], insert.values[i]->offset)
+                                                                : resolveExpr(*insert.values[i], none, Clause::Values));
             }
             for (std::size_t i = 0; i < given.size() && i < targets.size(); ++i)
                 dml.values.push_back(identityOnNull(types::convertToColumn(given[i], *targets[i]), *targets[i]));
@@ -170,6 +172,8 @@ bound::Dml Resolver::resolveDml(const ast::Statement& statement) {
             if (!set.attributes.empty()) {
                 value = attributeAssignment(*targets[0], set.attributes, resolveExpr(*set.value, scope, Clause::Set),
                                             set.columns[0].second);
+            } else if (targets.size() == 1 && set.value->isDefault) {
+                value = columnDefault(*targets[0], set.value->offset);
             } else if (targets.size() == 1) {
                 value = types::convertToColumn(resolveExpr(*set.value, scope, Clause::Set), *targets[0]);
             } else {
@@ -217,6 +221,14 @@ ExprPtr Resolver::identityOnNull(ExprPtr value, const ColumnInfo& column) {
     auto next = types::convertToColumn(resolveExpr(*parser.parseExpression(), none, Clause::Values), column);
     const int offset = value->offset;
     return types::makeCall("coalesce", {std::move(value), std::move(next)}, column.type, offset);
+}
+
+// DEFAULT as a value: the column's default, or NULL where it has none.
+ExprPtr Resolver::columnDefault(const ColumnInfo& column, int offset) {
+    if (column.defaultText.empty()) return types::convertToColumn(types::nullLiteral(offset), column);
+    Parser parser(Lexer::tokenize(column.defaultText));
+    Scope none;
+    return types::convertToColumn(resolveExpr(*parser.parseExpression(), none, Clause::Values), column);
 }
 
 void Resolver::resolveDefaults(bound::Dml& dml) {

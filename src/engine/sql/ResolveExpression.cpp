@@ -58,6 +58,11 @@ ExprPtr Resolver::resolveExpr(const ast::Expr& expr, const Scope& scope, Clause 
         return e;
     }
     case ExprKind::Name:
+        if (expr.isDefault) {
+            if (clause == Clause::Values || clause == Clause::Set)
+                context_.fail(3001, expr.offset, "DEFAULT as a value in this statement");
+            context_.fail(936, expr.offset);
+        }
         return resolveName(expr, scope, clause);
     case ExprKind::Call:
         return resolveCall(expr, scope, clause);

@@ -7,19 +7,20 @@
 #include "engine/sqlite/SqliteQuote.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine::sql {
 
 using bound::ExprPtr;
 using bound::Kind;
 
-namespace {
-
 bool aggregatesForbidden(Clause clause) {
     return clause == Clause::Where || clause == Clause::On || clause == Clause::GroupBy ||
            clause == Clause::ConnectBy || clause == Clause::Values || clause == Clause::Set ||
            clause == Clause::Check || clause == Clause::Returning;
 }
+
+namespace {
 
 // ROWNUM is SQLite's row_number() window, which an aggregate's argument may not hold.
 bool numbersRows(const bound::Expr& e) {
@@ -49,6 +50,7 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
     if (expr.over) return resolveAnalytic(expr, scope, clause);
     if (expr.parts.size() == 1 && isAnalyticOnly(expr.parts[0]) && !expr.withinGroup)
         context_.fail(30484, offset, "missing window specification for this function");
+    if (expr.ignoreNulls) context_.fail(3001, offset, "IGNORE NULLS outside FIRST_VALUE, LAST_VALUE, LAG and LEAD");
     if (expr.parts.size() == 1 && context_.names)
         if (auto element = context_.names->resolveElement(expr)) {
             auto e = types::makeNode(Kind::Param, offset, element->type);
@@ -94,8 +96,12 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         if (spec->arguments == ArgumentRule::DatesFirst && argc > 0) args[0] = types::toDate(args[0]);
         if (spec->arguments == ArgumentRule::AllDates)
             for (auto& a : args) a = types::toDate(a);
+        // WIDTH_BUCKET over dates counts in days from the range's ends, dates too
+        const bool datedBuckets = name == "WIDTH_BUCKET" && args[0]->type == OraType::Date;
+        if (datedBuckets)
+            for (std::size_t i = 0; i < 3; ++i) args[i] = types::toDate(args[i]);
         // a DATE given to a character function is written in the session's date format first
-        bool characterFunction = spec->arguments == ArgumentRule::AsIs && !spec->aggregate &&
+        bool characterFunction = spec->arguments == ArgumentRule::AsIs && !spec->aggregate && !datedBuckets &&
                                  spec->result != ResultRule::FirstArgument && name != "TO_DATE" && name != "TO_NUMBER";
         if (characterFunction)
             for (auto& a : args)
@@ -206,6 +212,18 @@ ExprPtr Resolver::resolveCall(const ast::Expr& expr, const Scope& scope, Clause 
         auto e = types::makeCall("ORA_" + name + (date ? "_DATE" : ""), std::move(args),
                                  name == "DUMP" ? OraType::Varchar2 : OraType::Number, offset);
         e->size = name == "DUMP" ? 4000 : 22;
+        return e;
+    }
+    if (name == "STANDARD_HASH") {
+        needArgs(1, 2);
+        const bool date = args[0]->type == OraType::Date;
+        std::string method = "SHA1";
+        if (args.size() == 2) method = args[1]->kind == Kind::Literal ? args[1]->text : "";
+        std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+        // the digest's length, where the method is written as a literal
+        auto e = types::makeCall(date ? "ORA_STANDARD_HASH_DATE" : "ORA_STANDARD_HASH", std::move(args), OraType::Raw, offset);
+        e->size = method.find("SHA1") != std::string::npos ? 20 : method.find("SHA256") != std::string::npos ? 32
+                : method.find("SHA384") != std::string::npos ? 48 : method.find("MD5") != std::string::npos ? 16 : 64;
         return e;
     }
     if (name == "SYS_GUID") {

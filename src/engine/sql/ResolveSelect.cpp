@@ -498,6 +498,10 @@ void Resolver::resolveForUpdate(const ast::ForUpdate& forUpdate, bound::Block& b
         }
     }
     for (const auto* s : targets) {
+        // READ lets the rows be seen, not locked.
+        if (auto object = context_.schema.findObject(s->owner, s->name);
+            object && object->objectId == s->objectId && !context_.schema.mayAccess(*object, catalog::kLockRows))
+            context_.fail(1031, forUpdate.offset);
         auto rowNumber = std::make_shared<bound::Expr>();
         rowNumber->kind = Kind::RowNumber;
         rowNumber->type = OraType::Number;

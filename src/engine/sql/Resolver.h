@@ -11,6 +11,9 @@ namespace engine::sql {
 // Which clause an expression stands in: decides what it may contain.
 enum class Clause { SelectList, Where, On, GroupBy, Having, OrderBy, ConnectBy, Values, Set, Returning, Check };
 
+// The clauses where a group function is ORA-00934.
+bool aggregatesForbidden(Clause clause);
+
 // The FROM items visible at one query level, inside those of enclosing levels.
 struct Scope {
     std::vector<bound::Source>* sources = nullptr;
@@ -59,6 +62,9 @@ private:
     void checkGrouping(const bound::Block& block);
 
     void resolveDefaults(bound::Dml& dml);
+    bound::ExprPtr columnDefault(const ColumnInfo& column, int offset);
+    bound::ExprPtr nullSkippingLag(bool lag, std::vector<bound::ExprPtr> args, OraType type, int size,
+                                   std::shared_ptr<bound::Window>& window, int offset);
     // ResolveErrorLogging.cpp: LOG ERRORS' table (ORA-00942 without one, INSERT privilege needed),
     // tag and reject limit.
     std::shared_ptr<bound::ErrorLogTarget> resolveErrorLogging(const ast::ErrorLogging& logging, const bound::Dml& dml);

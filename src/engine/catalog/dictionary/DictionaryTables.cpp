@@ -40,7 +40,7 @@ WHERE o."TYPE#" IN (2, 4))",
         EDITIONING_VIEW VARCHAR2(1), READ_ONLY VARCHAR2(1))",
      .query = R"(
 SELECT o."OWNER#", o."OWNER", o."NAME", length(v."TEXT"), v."TEXT", substr(v."TEXT", 1, 4000),
-       NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', 'N'
+       NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', CASE WHEN v."READ_ONLY" = 1 THEN 'Y' ELSE 'N' END
 FROM "SYS.INT$OBJ" o JOIN "SYS.VIEW$" v ON v."OBJ#" = o."OBJ#"
 WHERE o."TYPE#" = 4)",
      .userOmits = "OWNER"},
