@@ -57,16 +57,15 @@ std::vector<Column> columns(sqlite3* db, const std::string& table) {
     return found;
 }
 
-// The catalog as this version builds it, in a database of its own that only this function sees.
-std::unique_ptr<sqlite3, int (*)(sqlite3*)> currentCatalog() {
+} // namespace
+
+ScratchDatabase currentCatalog() {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close_v2);
+    ScratchDatabase db(raw, &sqlite3_close_v2);
     sqlite::execSql(db.get(), kCatalogSchemaSql);
     return db;
 }
-
-} // namespace
 
 void upgradeCatalog(sqlite3* db) {
     const auto current = currentCatalog();

@@ -3,6 +3,8 @@
 // up to this version's.
 #include "engine/catalog/dictionary/Dictionary.h"
 
+#include "engine/catalog/CatalogSchema.h"
+#include "engine/catalog/CatalogUpgrade.h"
 #include "engine/catalog/dictionary/DictionaryHelpers.h"
 #include "engine/catalog/dictionary/DictionarySets.h"
 #include "engine/catalog/dictionary/ObjectRegistrar.h"
@@ -10,12 +12,10 @@
 #include "engine/sqlite/SqliteError.h"
 #include "engine/sqlite/SqliteQuote.h"
 #include "engine/sqlite/SqliteStatement.h"
-#include "engine/catalog/CatalogSchema.h"
 
 #include <sqlite3.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 
@@ -57,10 +57,7 @@ std::map<std::string, std::string> viewsOf(sqlite3* db) {
 
 // The helper views as this version writes them, each with the statement that creates it.
 std::map<std::string, std::string> currentHelperViews() {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> scratch(raw, &sqlite3_close_v2);
-    sqlite::execSql(scratch.get(), kCatalogSchemaSql);
+    const auto scratch = currentCatalog();
     sqlite::runScript(scratch.get(), kDictionaryHelperSql, "dictionary helpers");
     return viewsOf(scratch.get());
 }
