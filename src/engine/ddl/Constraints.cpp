@@ -18,6 +18,18 @@ namespace {
 
 std::string q(const std::string& s) { return quoteIdentifier(s); }
 
+// Words that go on after USING INDEX without naming an index: its attributes, the constraint's
+// state, and the start of the next constraint. Any other name there is an existing index.
+bool followsUsingIndex(const DdlParser& p) {
+    static constexpr const char* kWords[] = {
+        "TABLESPACE", "PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "STORAGE",   "LOGGING", "NOLOGGING",
+        "COMPRESS",   "NOCOMPRESS", "LOCAL", "GLOBAL",   "ONLINE",   "REVERSE",   "SORT",    "NOSORT",
+        "VISIBLE",    "INVISIBLE", "PARALLEL", "NOPARALLEL", "COMPUTE", "ENABLE", "DISABLE", "VALIDATE",
+        "NOVALIDATE", "DEFERRABLE", "NOT",   "INITIALLY", "RELY",     "NORELY",    "EXCEPTIONS", "USING",
+        "CONSTRAINT", "PRIMARY",   "UNIQUE", "FOREIGN",  "CHECK",    "REFERENCES", "NULL",   "DEFAULT"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&p](const char* word) { return p.isWord(word); });
+}
+
 // ENABLE/DISABLE, VALIDATE/NOVALIDATE and the clauses the engine accepts but has no use for.
 void parseConstraintState(DdlParser& p, ConstraintDef& c) {
     bool validateGiven = false;
@@ -35,9 +47,7 @@ void parseConstraintState(DdlParser& p, ConstraintDef& c) {
             validateGiven = true;
         } else if (p.acceptWords({"USING", "INDEX"})) {
             // the key always gets an index of its own here
-            if (p.atName() && !p.isWord("TABLESPACE") && !p.isWord("PCTFREE") && !p.isWord("INITRANS") &&
-                !p.isWord("STORAGE") && !p.isWord("LOGGING") && !p.isWord("NOLOGGING") && !p.isWord("COMPRESS") &&
-                !p.isWord("NOCOMPRESS") && !p.isWord("LOCAL") && !p.isWord("GLOBAL") && !p.isWord("ONLINE"))
+            if (p.atName() && !followsUsingIndex(p))
                 throw unimplemented("USING INDEX of an existing index", p.peek().offset);
             if (p.isOperator("(")) p.skipParenthesized();
             while (p.acceptWord("TABLESPACE") || p.acceptWord("PCTFREE") || p.acceptWord("INITRANS")) p.next();
