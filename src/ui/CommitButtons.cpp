@@ -10,6 +10,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace ui {
@@ -131,7 +132,11 @@ void CommitButtons::rollback() {
 }
 
 void CommitButtons::commit(SessionQueue& queue, Failed failed) {
-    if (!session_ || settling_ || !queue.admitClick(*session_))
+    // The edits are taken from the rows a grid shows; rows a read is about to replace would
+    // lose track of what was written, so a commit waits until the grid has its rows.
+    const bool reading = std::any_of(models_.begin(), models_.end(),
+                                     [](const QPointer<DataSetModel>& model) { return model && model->reading(); });
+    if (!session_ || settling_ || reading || !queue.admitClick(*session_))
         return;
     // A record edited in a grid is posted through it (its handlers run); a post that goes to the
     // server brings the click back here once it has succeeded.
