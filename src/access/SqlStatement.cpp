@@ -80,13 +80,6 @@ ExecOutcome SqlStatement::run() {
     return outcome;
 }
 
-ExecOutcome SqlStatement::run(const QString& text, VariableList& variables) {
-    StatementShape shape;
-    ExecOutcome outcome = session_.execute(text, variables, shape);
-    kind_ = outcome.kind;
-    return outcome;
-}
-
 ExecOutcome SqlStatement::runOn(Session& session, const QString& text, VariableList& variables, StatementShape* shape) {
     StatementShape fresh;
     return session.execute(text, variables, shape ? *shape : fresh);

@@ -63,8 +63,6 @@ protected:
 
     // Runs the text with the variables; OUT values land in the variables. Throws OracleError.
     ExecOutcome run();
-    // Runs another text (the statement with conditions added) with its own set of variables.
-    ExecOutcome run(const QString& text, VariableList& variables);
     // The same without a statement object, for work handed to another thread; `shape` (when
     // given) is what the back end learnt from the text before, and learns now.
     static ExecOutcome runOn(Session& session, const QString& text, VariableList& variables, StatementShape* shape = nullptr);

@@ -24,7 +24,6 @@ public:
                                           const QString& holder, std::function<void()> work);
     // True when the work had not reached the session: nothing of it ran, nor will.
     bool giveUp();
-    bool givenUp() const { return givenUp_; }
     bool reached() const { return reached_; }
 
 private:

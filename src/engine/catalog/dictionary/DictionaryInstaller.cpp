@@ -5,6 +5,7 @@
 
 #include "engine/catalog/CatalogSchema.h"
 #include "engine/catalog/CatalogUpgrade.h"
+#include "engine/catalog/ViewRows.h"
 #include "engine/catalog/dictionary/DictionaryHelpers.h"
 #include "engine/catalog/dictionary/DictionarySets.h"
 #include "engine/catalog/dictionary/ObjectRegistrar.h"
@@ -87,7 +88,7 @@ public:
             auto columns = parseColumnDeclarations(table.columns);
             if (existing_) {
                 if (auto id = registrar_.findObject(kSysUserId, table.name, ObjectType::Table)) {
-                    if (registrar_.columnNames(*id) != namesOf(columns)) {
+                    if (columnNames(db_, *id) != namesOf(columns)) {
                         registrar_.replaceColumns(*id, columns);
                         ++changes_;
                     }

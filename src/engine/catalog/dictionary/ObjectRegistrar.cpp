@@ -85,18 +85,8 @@ std::optional<std::int64_t> ObjectRegistrar::findObject(int ownerId, const std::
     return find.integer(0);
 }
 
-std::vector<std::string> ObjectRegistrar::columnNames(std::int64_t objectId) {
-    SqliteStatement read(db_, R"(SELECT "NAME" FROM "SYS.COL$" WHERE "OBJ#" = ?1 ORDER BY "COL#")", OnFailure::InternalError);
-    read.bind(1, objectId);
-    std::vector<std::string> names;
-    while (read.step()) names.push_back(read.text(0));
-    return names;
-}
-
 void ObjectRegistrar::replaceColumns(std::int64_t objectId, const std::vector<ColumnDeclaration>& columns) {
-    SqliteStatement drop(db_, R"(DELETE FROM "SYS.COL$" WHERE "OBJ#" = ?1)", OnFailure::InternalError);
-    drop.bind(1, objectId);
-    drop.execute();
+    sqlite::deleteRows(db_, "SYS.COL$", "OBJ#", objectId);
     addColumns(objectId, columns);
 }
 

@@ -23,10 +23,8 @@ public:
     void addPublicSynonym(const std::string& name, const std::string& targetOwner, const std::string& targetName);
     void grantToPublic(std::int64_t objectId, const std::string& privilege);
 
-    // For a file an earlier version made: the OBJ# of an object already there, and its columns
-    // by name in their order.
+    // For a file an earlier version made: the OBJ# of an object already there.
     std::optional<std::int64_t> findObject(int ownerId, const std::string& name, ObjectType type);
-    std::vector<std::string> columnNames(std::int64_t objectId);
     void replaceColumns(std::int64_t objectId, const std::vector<ColumnDeclaration>& columns);
 
     // Keeps PROPS$ NEXT_OBJ# past every number handed out so far.
